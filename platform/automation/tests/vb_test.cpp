@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "platform/automation/clock.h"
+#include "platform/automation/oledate.h"
+#include "platform/automation/vb.h"
+#include "platform/testsupport/testsupport.h"
+
+using namespace pelmar;
+using namespace pelmar::vb;
+
+namespace {
+double D(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return MakeOleDate(y, m, d, h, mi, s); }
+}  // namespace
+
+TEST(Vb, DateTextsThePinnedLocaleReads) {
+  ScopedClock clock(std::make_shared<ManualClock>(D(2026, 12, 14, 9, 0, 0)));
+  struct Case { std::u16string text; double expected; } cases[] = {
+      {u"05-Mar-2004", D(2004, 3, 5)},
+      {u"5 March 2004", D(2004, 3, 5)},
+      {u"Mar 5, 2004", D(2004, 3, 5)},
+      {u"Friday, 5 March 2004", D(2004, 3, 5)},
+      {u"05/03/2004", D(2004, 3, 5)},          // day before month
+      {u"13/25/2004", 0},                       // placeholder, checked below as invalid
+      {u"03/25/2004", D(2004, 3, 25)},         // no month 25: month before day
+      {u"2004-03-05", D(2004, 3, 5)},
+      {u"05-03-04", D(2004, 3, 5)},            // century window
+      {u"05-03-30", D(1930, 3, 5)},
+      {u"05-03-29", D(2029, 3, 5)},
+      {u"5/3", D(2026, 3, 5)},                 // current year
+      {u"05-Mar-2004 14:07:09", D(2004, 3, 5, 14, 7, 9)},
+      {u"05-Mar-2004 02:07:09 PM", D(2004, 3, 5, 14, 7, 9)},
+      {u"05-Mar-2004 12:00:00 AM", D(2004, 3, 5)},
+      {u"05-Mar-2004 12:30 pm", D(2004, 3, 5, 12, 30, 0)},
+      {u"14:07", D(1899, 12, 30, 14, 7, 0)},
+      {u"29-Feb-2024", D(2024, 2, 29)},
+  };
+  for (const auto& c : cases) {
+    double out = -1;
+    bool ok = TryParseDate(c.text, out);
+    if (c.text == u"13/25/2004") {
+      EXPECT_FALSE(ok);
+      continue;
+    }
+    EXPECT_TRUE(ok) << ToUtf8(c.text);
+    EXPECT_DOUBLE_EQ(out, c.expected) << ToUtf8(c.text);
+  }
+  for (auto bad : {u"", u"abc", u"31-Feb-2004", u"29-Feb-2023", u"25:00", u"5-Mar-2004 13:00 PM", u"12.5.2004.1",
+                   u"1/2/3/4"}) {
+    double out;
+    EXPECT_FALSE(TryParseDate(bad, out)) << ToUtf8(bad);
+    EXPECT_FALSE(IsDate(Variant(std::u16string(bad))));
+  }
+}
+
+TEST(Vb, FormatDatePatterns) {
+  double dt = D(2004, 3, 5, 14, 7, 9);
+  struct Case { std::u16string pattern; std::u16string out; } cases[] = {
+      {u"dd-MMM-yyyy", u"05-Mar-2004"},
+      {u"dd/MMM/yyyy", u"05/Mar/2004"},
+      {u"dd-mm-yyyy", u"05-03-2004"},
+      {u"dd-mm-yy", u"05-03-04"},
+      {u"d/m/yyyy", u"5/3/2004"},
+      {u"hh:mm:ss AM/PM", u"02:07:09 PM"},
+      {u"hh:mm:ss ampm", u"02:07:09 PM"},
+      {u"HH:mm:ss", u"14:07:09"},
+      {u"h:nn a/p", u"2:07 p"},
+      {u"yyyymmdd", u"20040305"},
+      {u"dddd d mmmm yyyy", u"Friday 5 March 2004"},
+      {u"\"Date: \"dd", u"Date: 05"},
+      {u"Long Date", u"05 March 2004"},
+      {u"Short Date", u"05/03/2004"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Format(Variant::Date(dt), c.pattern), c.out) << ToUtf8(c.pattern);
+  EXPECT_EQ(Format(Variant(u"5-3-2004"), u"dd-MMM-yyyy"), u"05-Mar-2004");
+  EXPECT_EQ(Format(Variant::Date(D(2004, 3, 5, 0, 0, 0)), u"hh:mm:ss AM/PM"), u"12:00:00 AM");
+  EXPECT_EQ(Format(Variant::Date(D(2004, 3, 5, 12, 0, 0)), u"hh:mm:ss AM/PM"), u"12:00:00 PM");
+}
+
+TEST(Vb, FormatNumberPatterns) {
+  struct Case { Variant v; std::u16string pattern; std::u16string out; } cases[] = {
+      {Variant(1234.5), u"0.00", u"1234.50"},
+      {Variant(1234.5), u"#,##0.00", u"1,234.50"},
+      {Variant(1234567.891), u"###,###,##0.00", u"1,234,567.89"},
+      {Variant(0.5), u"###,##0.00", u"0.50"},
+      {Variant(-1234.5), u"#,##0.00", u"-1,234.50"},
+      {Variant(2.5), u"0", u"3"},            // Format rounds half away from zero
+      {Variant(1.005), u"0.00", u"1.01"},    // on the decimal value, not the binary one
+      {Variant(42), u"00000", u"00042"},
+      {Variant(123456), u"000", u"123456"},
+      {Variant(7), u"000", u"007"},
+      {Variant(0.25), u"0.0%", u"25.0%"},
+      {Variant(0), u"##0", u"0"},
+      {Variant(0.5), u"#.##", u".5"},
+      {Variant(-5), u"0;(0)", u"(5)"},
+      {Variant(0), u"0.00;-0.00;\"nil\"", u"nil"},
+      {Variant(u"12.345"), u"0.00", u"12.35"},
+      {Variant(u"abc"), u"0.00", u"abc"},
+      {Variant(1234.5), u"Standard", u"1,234.50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Format(c.v, c.pattern), c.out) << ToUtf8(c.pattern);
+  EXPECT_EQ(Format(Variant::Null(), u"0.00"), u"");
+}
+
+TEST(Vb, FormatNumberFunction) {
+  EXPECT_EQ(FormatNumber(Variant(1234.565)), u"1,234.57");
+  EXPECT_EQ(FormatNumber(Variant(-0.5), 0), u"-1");
+  EXPECT_EQ(FormatNumber(Variant(0.5), 2, 0), u".50");
+  EXPECT_EQ(FormatNumber(Variant(-12), 1, -2, -1), u"(12.0)");
+  EXPECT_EQ(FormatNumber(Variant(1234567), 0, -2, -2, 0), u"1234567");
+  EXPECT_EQ(FormatNumber(Variant(u"1000"), 2), u"1,000.00");
+}
+
+TEST(Vb, NumbersAndRounding) {
+  EXPECT_EQ(Round(2.5), 2);
+  EXPECT_EQ(Round(3.5), 4);
+  EXPECT_DOUBLE_EQ(Round(2.675, 2), 2.68);
+  EXPECT_DOUBLE_EQ(Round(2.665, 2), 2.66);
+  struct Case { std::u16string text; bool numeric; double value; } cases[] = {
+      {u"12", true, 12},      {u" -1,234.5 ", true, -1234.5}, {u"1e3", true, 1000}, {u".5", true, 0.5},
+      {u"&HFF", true, 255},   {u"", false, 0},                {u"1.2.3", false, 0}, {u"12abc", false, 0},
+      {u"-", false, 0},       {u",5", false, 0},
+  };
+  for (const auto& c : cases) {
+    double d = 0;
+    EXPECT_EQ(TryParseNumber(c.text, d), c.numeric) << ToUtf8(c.text);
+    if (c.numeric) {
+      EXPECT_DOUBLE_EQ(d, c.value);
+    }
+  }
+  EXPECT_TRUE(IsNumeric(Variant()));
+  EXPECT_FALSE(IsNumeric(Variant::Null()));
+  EXPECT_DOUBLE_EQ(Val(u" 1 2 3abc"), 123);
+  EXPECT_DOUBLE_EQ(Val(u"-12.5kg"), -12.5);
+  EXPECT_DOUBLE_EQ(Val(u"x"), 0);
+}
+
+TEST(Vb, DateArithmetic) {
+  EXPECT_EQ(DateAdd(u"m", 1, D(2004, 1, 31)), D(2004, 2, 29));
+  EXPECT_EQ(DateAdd(u"yyyy", 1, D(2004, 2, 29)), D(2005, 2, 28));
+  EXPECT_EQ(DateAdd(u"d", -1, D(2004, 3, 1)), D(2004, 2, 29));
+  EXPECT_EQ(DateAdd(u"M", 12, D(2004, 3, 5, 10, 0, 0)), D(2005, 3, 5, 10, 0, 0));
+  EXPECT_EQ(DateAdd(u"h", 25, D(2004, 3, 5)), D(2004, 3, 6, 1, 0, 0));
+  EXPECT_EQ(DateDiff(u"d", D(2004, 3, 5, 23, 0, 0), D(2004, 3, 6, 1, 0, 0)), 1);
+  EXPECT_EQ(DateDiff(u"yyyy", D(2004, 12, 31), D(2005, 1, 1)), 1);
+  EXPECT_EQ(DateDiff(u"m", D(2004, 3, 31), D(2004, 2, 1)), -1);
+  EXPECT_EQ(DateDiff(u"ww", D(2004, 3, 5), D(2004, 3, 7)), 1);  // Friday to Sunday crosses one Sunday
+  EXPECT_EQ(DateDiff(u"w", D(2004, 3, 5), D(2004, 3, 11)), 0);
+  EXPECT_EQ(DateSerial(2004, 13, 1), D(2005, 1, 1));
+  EXPECT_EQ(DateSerial(2004, 3, 0), D(2004, 2, 29));
+  EXPECT_THROW(DateAdd(u"x", 1, 0), ComError);
+}
+
+TEST(Vb, TextFunctions) {
+  EXPECT_EQ(Trim(u"  a b  "), u"a b");
+  EXPECT_EQ(Left(u"abc", 5), u"abc");
+  EXPECT_EQ(Right(u"abc", 2), u"bc");
+  EXPECT_EQ(Mid(u"abcdef", 2, 3), u"bcd");
+  EXPECT_EQ(Mid(u"abc", 5), u"");
+  EXPECT_EQ(InStr(u"abcabc", u"c"), 3);
+  EXPECT_EQ(InStr(4, u"abcabc", u"c"), 6);
+  EXPECT_EQ(InStr(1, u"ABC", u"b", 1), 2);
+  EXPECT_EQ(InStr(u"", u"x"), 0);
+  EXPECT_EQ(InStrRev(u"a;b;c", u";"), 4);
+  EXPECT_EQ(Replace(u"a-b-c", u"-", u"+"), u"a+b+c");
+  EXPECT_THROW(Mid(u"abc", 0), ComError);
+  EXPECT_THROW(Left(u"abc", -1), ComError);
+}
