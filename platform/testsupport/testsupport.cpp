@@ -1,1 +1,72 @@
 #include "platform/testsupport/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/files/machine.h"
+#include "platform/registry/regfile.h"
+#include "platform/registry/store.h"
+
+namespace pelmar::test {
+namespace fs = std::filesystem;
+
+namespace {
+
+class FreshMachineRoot : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    const char* old = std::getenv("PELMAR_ROOT");
+    saved_ = old ? std::optional<std::string>(old) : std::nullopt;
+    std::string pattern = (fs::temp_directory_path() / "pelmar-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      ADD_FAILURE() << "cannot make a temporary machine root";
+      return;
+    }
+    root_ = pattern;
+    ::setenv("PELMAR_ROOT", pattern.c_str(), 1);
+    registry::SetCurrent(nullptr);
+  }
+
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    registry::SetCurrent(nullptr);
+    if (!root_.empty() && !std::getenv("PELMAR_KEEP_TEST_ROOT")) {
+      std::error_code ec;
+      fs::remove_all(root_, ec);
+    }
+    root_.clear();
+    if (saved_) ::setenv("PELMAR_ROOT", saved_->c_str(), 1); else ::unsetenv("PELMAR_ROOT");
+  }
+
+ private:
+  fs::path root_;
+  std::optional<std::string> saved_;
+};
+
+// Installed before main runs; this library is linked as object files, so nothing drops it.
+const bool kInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshMachineRoot);
+  return true;
+}();
+
+}  // namespace
+
+fs::path TestMachineRoot() { return files::MachineRoot(); }
+
+void UseInMemoryRegistry() { registry::SetCurrent(registry::Store::InMemory()); }
+
+void InstallFreshMachine() {
+  const char* source = std::getenv("PELMAR_SOURCE_DIR");
+  fs::path file = fs::path(source ? source : PELMAR_SOURCE_DIR_DEFAULT) / "install" / "pelmar.reg";
+  auto result = registry::ImportRegFile(registry::Current(), file);
+  ASSERT_TRUE(result.ok) << file << ":" << result.line << ": " << result.message;
+  std::u16string install;
+  registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                                &install);
+  files::CreateInstallationFolders(install.empty() ? files::kDefaultInstallationPath : std::u16string_view(install));
+}
+
+}  // namespace pelmar::test

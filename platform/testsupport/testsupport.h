@@ -1,5 +1,26 @@
 #pragma once
 // Helpers shared by the project's tests.
+//
+// Every test of every pelmar_test() executable runs in a fresh temporary machine root: before a
+// test starts, a new empty folder is made and set as PELMAR_ROOT, and the current registry store
+// goes back to the machine's store (a new, empty registry.db in that folder, opened at first use).
+// When the test ends the folder is removed (kept when PELMAR_KEEP_TEST_ROOT is set) and
+// PELMAR_ROOT is restored. Child processes started by a test inherit the root.
+#include <filesystem>
 #include <string>
 
 #include "platform/automation/ustring.h"
+
+namespace pelmar::test {
+
+// The machine root of the running test.
+std::filesystem::path TestMachineRoot();
+
+// Makes the current registry store a private in-memory store for the rest of the test.
+void UseInMemoryRegistry();
+
+// Imports the installation registry file of the repository (install/pelmar.reg) into the current
+// store and creates the installation folders, as scripts/new-machine does for a real machine.
+void InstallFreshMachine();
+
+}  // namespace pelmar::test

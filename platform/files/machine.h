@@ -1,0 +1,44 @@
+#pragma once
+// The machine root: one folder that stands for the Windows machine the client was written for.
+//
+//   <root>/registry.db      the registry store (owner-only)
+//   <root>/drive_c/...      drive C: ("C:\Program Files\Torvane\Pelmar\" is the installation folder)
+//   <root>/drive_d/...      drive D: ("D:\Logs\" holds the log files)
+//
+// The root is the environment variable PELMAR_ROOT, or else "pelmar" under the user's data folder
+// ($XDG_DATA_HOME, or ~/.local/share). It is read afresh at every call, so a test that sets
+// PELMAR_ROOT moves every path with it.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pelmar::files {
+
+// Windows paths of the standard installation (what the installation registry file writes).
+inline constexpr std::u16string_view kDefaultInstallationPath = u"C:\\Program Files\\Torvane\\Pelmar\\";
+inline constexpr std::u16string_view kDefaultLogPath = u"D:\\Logs\\";
+
+// The machine root folder (not created).
+std::filesystem::path MachineRoot();
+
+// Creates the machine root (owner-only, 0700) when missing and returns it.
+std::filesystem::path EnsureMachineRoot();
+
+// The registry store file of the machine.
+std::filesystem::path RegistryFile();
+
+// Creates the standard folders of an installation at the given Windows path: the installation
+// folder with its "Data" and "Temp" folders, and the log folder.
+void CreateInstallationFolders(std::u16string_view installationPath = kDefaultInstallationPath,
+                               std::u16string_view logPath = kDefaultLogPath);
+
+// Maps a Windows path into the machine root.
+//  - "X:\a\b" goes to <root>/drive_x/a/b; a path without a drive ("\Temp\x.txt", "Temp\x.txt")
+//    is taken on drive C:; "\\server\share\x" goes to <root>/unc/server/share/x.
+//  - "/" counts as "\"; empty components ("C:\Pelmar\\Temp") are dropped; "." is dropped and ".."
+//    climbs at most to the drive's top, so a mapped path never leaves its drive folder.
+//  - Windows names are case-insensitive: each component takes the spelling of an existing entry
+//    that differs only in case; new components keep the caller's spelling.
+std::filesystem::path ToLocalPath(std::u16string_view windowsPath);
+
+}  // namespace pelmar::files

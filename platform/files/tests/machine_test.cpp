@@ -1,0 +1,61 @@
+#include "platform/files/machine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/automation/ustring.h"
+
+namespace pelmar::files {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(MachineRoot, ComesFromTheEnvironment) {
+  const fs::path root = MachineRoot();
+  EXPECT_NE(root.string().find("pelmar-test-"), std::string::npos);  // each test has its own
+  EXPECT_EQ(RegistryFile(), root / "registry.db");
+}
+
+TEST(MachineRoot, IsCreatedOwnerOnly) {
+  fs::path root = MachineRoot() / "fresh";
+  setenv("PELMAR_ROOT", root.c_str(), 1);
+  EXPECT_EQ(EnsureMachineRoot(), root);
+  struct stat st {};
+  ASSERT_EQ(stat(root.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(ToLocalPath, MapsDrivesAndPathsWithoutDrive) {
+  const fs::path root = MachineRoot();
+  struct Case {
+    std::u16string_view windows;
+    fs::path local;
+  };
+  const Case cases[] = {
+      {u"D:\\Logs\\", root / "drive_d" / "Logs"},
+      {u"d:\\Logs\\PelmarCOMError.txt", root / "drive_d" / "Logs" / "PelmarCOMError.txt"},
+      {u"C:\\Program Files\\Torvane\\Pelmar\\\\Temp\\mySelect.txt",
+       root / "drive_c" / "Program Files" / "Torvane" / "Pelmar" / "Temp" / "mySelect.txt"},
+      {u"\\Temp\\mySelect.txt", root / "drive_c" / "Temp" / "mySelect.txt"},
+      {u"Data/CoverNote.txt", root / "drive_c" / "Data" / "CoverNote.txt"},
+      {u"\\\\server\\share\\x.txt", root / "unc" / "server" / "share" / "x.txt"},
+      // ".." never leaves the drive folder.
+      {u"C:\\..\\..\\etc\\passwd", root / "drive_c" / "etc" / "passwd"},
+      {u"C:\\a\\.\\b\\..\\c", root / "drive_c" / "a" / "c"},
+      {u"", root / "drive_c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToLocalPath(c.windows), c.local) << pelmar::ToUtf8(c.windows);
+}
+
+TEST(ToLocalPath, TakesTheSpellingOfExistingEntries) {
+  CreateInstallationFolders();
+  const fs::path install = MachineRoot() / "drive_c" / "Program Files" / "Torvane" / "Pelmar";
+  EXPECT_TRUE(fs::is_directory(install / "Data"));
+  EXPECT_TRUE(fs::is_directory(install / "Temp"));
+  EXPECT_TRUE(fs::is_directory(MachineRoot() / "drive_d" / "Logs"));
+  EXPECT_EQ(ToLocalPath(u"c:\\PROGRAM FILES\\torvane\\PELMAR\\data\\New.txt"), install / "Data" / "New.txt");
+}
+
+}  // namespace
+}  // namespace pelmar::files

@@ -1,0 +1,58 @@
+#include "platform/files/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/automation/error.h"
+#include "platform/files/machine.h"
+
+namespace pelmar::files {
+namespace {
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(dir_); }
+  fs::path dir_ = EnsureMachineRoot() / "drive_c" / "Temp";
+};
+
+TEST_F(TextFileTest, UnicodeWithAndWithoutByteOrderMark) {
+  const std::u16string text = u"A\uFFFEB\u00E9\r\n";
+  WriteUnicodeText(dir_ / "with.txt", text, ByteOrderMark::With);
+  WriteUnicodeText(dir_ / "without.txt", text, ByteOrderMark::Without);
+  EXPECT_EQ(Bytes(dir_ / "with.txt"), std::string("\xFF\xFE" "A\0\xFE\xFF" "B\0\xE9\0\r\0\n\0", 14));
+  EXPECT_EQ(Bytes(dir_ / "without.txt"), std::string("A\0\xFE\xFF" "B\0\xE9\0\r\0\n\0", 12));
+  EXPECT_EQ(ReadUnicodeText(dir_ / "with.txt"), text);
+  EXPECT_EQ(ReadUnicodeText(dir_ / "without.txt"), text);
+}
+
+TEST_F(TextFileTest, AnsiTextGoesThroughTheCodePageWithCrLf) {
+  WriteAnsiText(dir_ / "log.txt", u"caf\u00E9 \u20AC\n", false);
+  WriteAnsiText(dir_ / "log.txt", u"\u4E2D\n", true);
+  EXPECT_EQ(Bytes(dir_ / "log.txt"), "caf\xE9 \x80\r\n?\r\n");
+  EXPECT_EQ(ReadAnsiText(dir_ / "log.txt"), u"caf\u00E9 \u20AC\r\n?\r\n");
+}
+
+TEST_F(TextFileTest, MissingFilesAndFoldersRaiseTheLegacyErrors) {
+  auto numberOf = [](auto&& f) {
+    try {
+      f();
+    } catch (const ComError& e) {
+      return e.Number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(numberOf([&] { ReadUnicodeText(dir_ / "none.txt"); }), 53);
+  EXPECT_EQ(numberOf([&] { ReadAnsiText(dir_ / "nofolder" / "none.txt"); }), 76);
+  EXPECT_EQ(numberOf([&] { WriteAnsiText(dir_ / "nofolder" / "x.txt", u"x", true); }), 76);
+}
+
+}  // namespace
+}  // namespace pelmar::files

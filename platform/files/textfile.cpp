@@ -1,0 +1,93 @@
+#include "platform/files/textfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/automation/codepage.h"
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
+
+namespace pelmar::files {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void RaiseFileError(const fs::path& file, int err, bool reading) {
+  std::u16string source = FromUtf8(file.string());
+  if (err == ENOENT) {
+    std::error_code ec;
+    if (reading && fs::is_directory(file.parent_path(), ec)) ThrowHr(VbErrorHr(53), u"File not found", source);
+    ThrowHr(VbErrorHr(76), u"Path not found", source);
+  }
+  ThrowHr(VbErrorHr(75), u"Path/File access error", source);
+}
+
+File OpenFile(const fs::path& file, const char* mode, bool reading) {
+  std::FILE* f = std::fopen(file.c_str(), mode);
+  if (!f) RaiseFileError(file, errno, reading);
+  return File(f);
+}
+
+std::string ReadAll(const fs::path& file) {
+  File f = OpenFile(file, "rb", true);
+  std::string bytes;
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
+  if (std::ferror(f.get())) RaiseFileError(file, EIO, true);
+  return bytes;
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes, bool append) {
+  File f = OpenFile(file, append ? "ab" : "wb", false);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fflush(f.get()) != 0)
+    RaiseFileError(file, EIO, false);
+}
+
+}  // namespace
+
+std::u16string ReadUnicodeText(const fs::path& file) {
+  std::string bytes = ReadAll(file);
+  size_t start = 0;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    start = 2;
+  std::u16string text;
+  text.reserve((bytes.size() - start) / 2);
+  for (size_t i = start; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  return text;
+}
+
+void WriteUnicodeText(const fs::path& file, std::u16string_view text, ByteOrderMark bom) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2 + 2);
+  if (bom == ByteOrderMark::With) bytes.append("\xFF\xFE", 2);
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  WriteAll(file, bytes, false);
+}
+
+std::u16string ReadAnsiText(const fs::path& file) { return FromAnsi(ReadAll(file)); }
+
+void WriteAnsiText(const fs::path& file, std::u16string_view text, bool append) {
+  std::string narrow = ToAnsi(text);
+  std::string bytes;
+  bytes.reserve(narrow.size() + narrow.size() / 16);
+  for (char c : narrow) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  WriteAll(file, bytes, append);
+}
+
+}  // namespace pelmar::files

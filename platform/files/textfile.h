@@ -1,0 +1,26 @@
+#pragma once
+// Text files as the Windows code wrote them: UTF-16LE ("Unicode") files with or without a
+// byte-order mark, and ANSI files through the system code page with CR LF line ends.
+// Paths are local paths (see ToLocalPath). Failures raise the legacy runtime's file errors:
+// 53 "File not found" when reading a missing file, 76 "Path not found" when the folder is missing,
+// 75 "Path/File access error" for any other failure.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pelmar::files {
+
+enum class ByteOrderMark { With, Without };
+
+// Reads a UTF-16LE file; a leading byte-order mark FF FE is dropped, an odd last byte is ignored.
+std::u16string ReadUnicodeText(const std::filesystem::path& file);
+// Writes (replaces) a UTF-16LE file, with or without the byte-order mark.
+void WriteUnicodeText(const std::filesystem::path& file, std::u16string_view text, ByteOrderMark bom);
+
+// Reads an ANSI file and widens it through the code page; line ends are kept as they are.
+std::u16string ReadAnsiText(const std::filesystem::path& file);
+// Narrows text through the code page ("?" for what it cannot hold) and writes it in text mode:
+// every line feed is stored as CR LF, as a file opened in text mode on Windows stores it.
+void WriteAnsiText(const std::filesystem::path& file, std::u16string_view text, bool append);
+
+}  // namespace pelmar::files

@@ -1,0 +1,495 @@
+#include "platform/registry/store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/automation/codepage.h"
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
+#include "platform/files/machine.h"
+
+namespace pelmar::registry {
+namespace fs = std::filesystem;
+
+Bytes StringBytes(std::u16string_view text) {
+  Bytes b;
+  b.reserve(text.size() * 2 + 2);
+  for (char16_t c : text) {
+    b.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  b.push_back(0);
+  b.push_back(0);
+  return b;
+}
+
+Bytes DWordBytes(std::uint32_t n) {
+  return {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
+          static_cast<std::uint8_t>(n >> 24)};
+}
+
+std::u16string TextOfBytes(const Bytes& data) {
+  std::u16string text;
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+namespace {
+
+bool IsText(ValueType t) {
+  return t == ValueType::String || t == ValueType::ExpandString || t == ValueType::MultiString;
+}
+
+// A key path made canonical: its root (HKEY_CLASSES_ROOT folded into HKEY_LOCAL_MACHINE) and its
+// names without empty parts.
+struct KeyPath {
+  std::uint32_t root = 0;
+  std::vector<std::u16string> names;
+
+  std::string Fold(size_t count) const {
+    std::u16string f;
+    for (size_t i = 0; i < count; ++i) {
+      if (i) f.push_back(u'\\');
+      f += ToLower(names[i]);
+    }
+    return ToUtf8(f);
+  }
+  std::string Fold() const { return Fold(names.size()); }
+};
+
+std::optional<KeyPath> Canonical(Root root, std::u16string_view path) {
+  KeyPath k;
+  switch (root) {
+    case Root::ClassesRoot:
+      k.root = static_cast<std::uint32_t>(Root::LocalMachine);
+      k.names = {u"Software", u"Classes"};
+      break;
+    case Root::CurrentUser:
+    case Root::LocalMachine:
+    case Root::Users:
+      k.root = static_cast<std::uint32_t>(root);
+      break;
+    default:
+      return std::nullopt;
+  }
+  for (auto& part : SplitText(path, u"\\"))
+    if (!part.empty()) k.names.push_back(std::move(part));
+  return k;
+}
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS keys(
+  id INTEGER PRIMARY KEY,
+  root INTEGER NOT NULL,
+  fold TEXT NOT NULL,
+  name TEXT NOT NULL,
+  parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+  UNIQUE(root, fold));
+CREATE INDEX IF NOT EXISTS keys_parent ON keys(parent);
+CREATE TABLE IF NOT EXISTS vals(
+  key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+  fold TEXT NOT NULL,
+  name TEXT NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY(key, fold));
+INSERT OR IGNORE INTO keys(root, fold, name, parent) VALUES
+  (2147483649, '', '', NULL), (2147483650, '', '', NULL), (2147483651, '', '', NULL);
+)sql";
+
+}  // namespace
+
+class Store::Impl {
+ public:
+  Impl(fs::path file, sqlite3* db) : file_(std::move(file)), db_(db) {}
+  ~Impl() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+  }
+
+  // One prepared statement, reset and bound for one use.
+  class Query {
+   public:
+    Query(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Query() {
+      sqlite3_reset(stmt_);
+      sqlite3_clear_bindings(stmt_);
+    }
+    Query& Bind(std::int64_t v) { sqlite3_bind_int64(stmt_, ++n_, v); return *this; }
+    Query& Bind(const std::string& v) { sqlite3_bind_text(stmt_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); return *this; }
+    Query& Bind(std::span<const std::uint8_t> v) { sqlite3_bind_blob(stmt_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); return *this; }
+    // True while a row is there; false at the end. Throws on a failure.
+    bool Step() {
+      int rc = sqlite3_step(stmt_);
+      if (rc == SQLITE_ROW) return true;
+      if (rc == SQLITE_DONE) return false;
+      throw StoreError();
+    }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    std::string Text(int col) const {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+      return p ? std::string(p, sqlite3_column_bytes(stmt_, col)) : std::string();
+    }
+    Bytes Blob(int col) const {
+      auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, col));
+      return p ? Bytes(p, p + sqlite3_column_bytes(stmt_, col)) : Bytes();
+    }
+
+   private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    int n_ = 0;
+  };
+
+  struct StoreError {};
+
+  Query Prepare(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) throw StoreError();
+      it = statements_.emplace(sql, stmt).first;
+    }
+    return Query(db_, it->second);
+  }
+
+  void Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw StoreError();
+  }
+
+  // A transaction that rolls back unless committed. Writers take the write lock at once, so two
+  // processes never dead-lock on an upgrade.
+  class Transaction {
+   public:
+    Transaction(Impl& impl, bool write) : impl_(impl) { impl_.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    ~Transaction() {
+      if (!done_) sqlite3_exec(impl_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+      impl_.Exec("COMMIT");
+      done_ = true;
+    }
+
+   private:
+    Impl& impl_;
+    bool done_ = false;
+  };
+
+  std::optional<std::int64_t> FindKey(const KeyPath& k, size_t count) {
+    auto q = Prepare("SELECT id FROM keys WHERE root = ? AND fold = ?");
+    q.Bind(static_cast<std::int64_t>(k.root)).Bind(k.Fold(count));
+    if (q.Step()) return q.Int(0);
+    return std::nullopt;
+  }
+  std::optional<std::int64_t> FindKey(const KeyPath& k) { return FindKey(k, k.names.size()); }
+
+  // Runs body under the store's lock, turning store failures into StoreFailure.
+  template <class F>
+  Status Guarded(F&& body) {
+    std::lock_guard lock(mutex_);
+    try {
+      return body();
+    } catch (const StoreError&) {
+      return Status::StoreFailure;
+    }
+  }
+
+  fs::path file_;
+  sqlite3* db_;
+  std::mutex mutex_;
+  std::map<const char*, sqlite3_stmt*> statements_;
+};
+
+namespace {
+
+std::shared_ptr<Store> OpenDatabase(const fs::path& file, bool inMemory) {
+  if (!inMemory) {
+    std::error_code ec;
+    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
+    // Create the file owner-only before SQLite sees it; its journal files take the same mode.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) ThrowHr(E_FAIL, u"The registry store cannot be created: " + FromUtf8(file.string()));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+    ::close(fd);
+  }
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    std::u16string why = FromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    ThrowHr(E_FAIL, u"The registry store cannot be opened: " + why);
+  }
+  sqlite3_busy_timeout(db, 30000);
+  const char* setup = inMemory ? "PRAGMA foreign_keys=ON;"
+                               : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
+  char* err = nullptr;
+  bool ok = sqlite3_exec(db, setup, nullptr, nullptr, &err) == SQLITE_OK;
+  if (ok) {
+    std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
+    ok = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &err) == SQLITE_OK;
+  }
+  if (!ok) {
+    std::u16string why = FromUtf8(err ? err : "unknown failure");
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ThrowHr(E_FAIL, u"The registry store cannot be prepared: " + why);
+  }
+  return std::shared_ptr<Store>(new Store(std::make_unique<Store::Impl>(inMemory ? fs::path(":memory:") : file, db)));
+}
+
+}  // namespace
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Store::~Store() = default;
+
+std::shared_ptr<Store> Store::Open(const fs::path& file) { return OpenDatabase(file, false); }
+std::shared_ptr<Store> Store::OpenMachine() {
+  files::EnsureMachineRoot();
+  return Open(files::RegistryFile());
+}
+std::shared_ptr<Store> Store::InMemory() { return OpenDatabase({}, true); }
+
+const fs::path& Store::File() const { return impl_->file_; }
+
+bool Store::KeyExists(Root root, std::u16string_view path) const {
+  auto k = Canonical(root, path);
+  if (!k) return false;
+  bool found = false;
+  impl_->Guarded([&] {
+    found = impl_->FindKey(*k).has_value();
+    return Status::Ok;
+  });
+  return found;
+}
+
+Status Store::CreateKey(Root root, std::u16string_view path) {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, true);
+    std::int64_t parent = *impl_->FindKey(*k, 0);
+    for (size_t i = 1; i <= k->names.size(); ++i) {
+      if (auto id = impl_->FindKey(*k, i)) {
+        parent = *id;
+        continue;
+      }
+      auto q = impl_->Prepare("INSERT INTO keys(root, fold, name, parent) VALUES(?, ?, ?, ?)");
+      q.Bind(static_cast<std::int64_t>(k->root)).Bind(k->Fold(i)).Bind(ToUtf8(k->names[i - 1])).Bind(parent);
+      q.Step();
+      parent = sqlite3_last_insert_rowid(impl_->db_);
+    }
+    tx.Commit();
+    return Status::Ok;
+  });
+}
+
+Status Store::DeleteKey(Root root, std::u16string_view path) {
+  auto k = Canonical(root, path);
+  if (!k || k->names.empty()) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, true);
+    if (!impl_->FindKey(*k)) return Status::NotFound;
+    std::string fold = k->Fold();
+    // The key itself and every key whose folded path starts with "<fold>\" ("]" follows "\").
+    auto q = impl_->Prepare("DELETE FROM keys WHERE root = ? AND (fold = ? OR (fold > ? AND fold < ?))");
+    q.Bind(static_cast<std::int64_t>(k->root)).Bind(fold).Bind(fold + "\\").Bind(fold + "]");
+    q.Step();
+    tx.Commit();
+    return Status::Ok;
+  });
+}
+
+std::vector<std::u16string> Store::SubKeys(Root root, std::u16string_view path) const {
+  std::vector<std::u16string> names;
+  auto k = Canonical(root, path);
+  if (!k) return names;
+  impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, false);
+    auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    auto q = impl_->Prepare("SELECT name FROM keys WHERE parent = ? ORDER BY id");
+    q.Bind(*id);
+    while (q.Step()) names.push_back(FromUtf8(q.Text(0)));
+    return Status::Ok;
+  });
+  return names;
+}
+
+Status Store::SetValue(Root root, std::u16string_view path, std::u16string_view name, ValueType type,
+                       std::span<const std::uint8_t> data) {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, true);
+    auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    auto q = impl_->Prepare(
+        "INSERT INTO vals(key, fold, name, type, data, seq) "
+        "VALUES(?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(seq), 0) + 1 FROM vals WHERE key = ?1)) "
+        "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    q.Bind(*id).Bind(ToUtf8(ToLower(name))).Bind(ToUtf8(name)).Bind(static_cast<std::int64_t>(type)).Bind(data);
+    q.Step();
+    tx.Commit();
+    return Status::Ok;
+  });
+}
+
+Status Store::GetValue(Root root, std::u16string_view path, std::u16string_view name, Value* out) const {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    auto q = impl_->Prepare(
+        "SELECT v.type, v.data FROM vals v JOIN keys k ON v.key = k.id WHERE k.root = ? AND k.fold = ? AND v.fold = ?");
+    q.Bind(static_cast<std::int64_t>(k->root)).Bind(k->Fold()).Bind(ToUtf8(ToLower(name)));
+    if (!q.Step()) return Status::NotFound;
+    if (out) {
+      out->type = static_cast<ValueType>(q.Int(0));
+      out->data = q.Blob(1);
+    }
+    return Status::Ok;
+  });
+}
+
+namespace {
+Status FitInto(Value& v, std::size_t capacity, Value* out, std::size_t* required) {
+  if (required) *required = v.data.size();
+  if (v.data.size() > capacity) {
+    if (out) *out = Value{v.type, {}};
+    return Status::MoreData;
+  }
+  if (out) *out = std::move(v);
+  return Status::Ok;
+}
+}  // namespace
+
+Status Store::QueryValue(Root root, std::u16string_view path, std::u16string_view name, std::size_t capacity,
+                         Value* out, std::size_t* required) const {
+  Value v;
+  Status s = GetValue(root, path, name, &v);
+  if (s != Status::Ok) return s;
+  return FitInto(v, capacity, out, required);
+}
+
+Status Store::DeleteValue(Root root, std::u16string_view path, std::u16string_view name) {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, true);
+    auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    auto q = impl_->Prepare("DELETE FROM vals WHERE key = ? AND fold = ?");
+    q.Bind(*id).Bind(ToUtf8(ToLower(name)));
+    q.Step();
+    bool deleted = sqlite3_changes(impl_->db_) > 0;
+    tx.Commit();
+    return deleted ? Status::Ok : Status::NotFound;
+  });
+}
+
+Status Store::EnumValues(Root root, std::u16string_view path, std::vector<NamedValue>* out) const {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  out->clear();
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, false);
+    auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    auto q = impl_->Prepare("SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq");
+    q.Bind(*id);
+    while (q.Step()) out->push_back({FromUtf8(q.Text(0)), {static_cast<ValueType>(q.Int(1)), q.Blob(2)}});
+    return Status::Ok;
+  });
+}
+
+Status Store::SetString(Root root, std::u16string_view path, std::u16string_view name, std::u16string_view text) {
+  return SetValue(root, path, name, ValueType::String, StringBytes(text));
+}
+
+Status Store::SetDWord(Root root, std::u16string_view path, std::u16string_view name, std::uint32_t number) {
+  return SetValue(root, path, name, ValueType::DWord, DWordBytes(number));
+}
+
+Status Store::SetBinary(Root root, std::u16string_view path, std::u16string_view name,
+                        std::span<const std::uint8_t> data) {
+  return SetValue(root, path, name, ValueType::Binary, data);
+}
+
+Status Store::GetString(Root root, std::u16string_view path, std::u16string_view name, std::u16string* out) const {
+  Value v;
+  Status s = GetValue(root, path, name, &v);
+  if (s != Status::Ok) return s;
+  if (v.type != ValueType::String && v.type != ValueType::ExpandString) return Status::UnsupportedType;
+  *out = TextOfBytes(v.data);
+  return Status::Ok;
+}
+
+Status Store::GetDWord(Root root, std::u16string_view path, std::u16string_view name, std::uint32_t* out) const {
+  Value v;
+  Status s = GetValue(root, path, name, &v);
+  if (s != Status::Ok) return s;
+  if (v.type != ValueType::DWord || v.data.size() != 4) return Status::UnsupportedType;
+  *out = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) | (static_cast<std::uint32_t>(v.data[3]) << 24);
+  return Status::Ok;
+}
+
+Status Store::GetBinary(Root root, std::u16string_view path, std::u16string_view name, Bytes* out) const {
+  Value v;
+  Status s = GetValue(root, path, name, &v);
+  if (s == Status::Ok) *out = std::move(v.data);
+  return s;
+}
+
+Status Store::SetValueAnsi(Root root, std::u16string_view path, std::u16string_view name, ValueType type,
+                           std::span<const std::uint8_t> data) {
+  if (!IsText(type)) return SetValue(root, path, name, type, data);
+  std::u16string wide = FromAnsi(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  Bytes b = StringBytes(wide);
+  b.resize(b.size() - 2);  // exactly the bytes given, no zero added
+  return SetValue(root, path, name, type, b);
+}
+
+Status Store::QueryValueAnsi(Root root, std::u16string_view path, std::u16string_view name, std::size_t capacity,
+                             Value* out, std::size_t* required) const {
+  Value v;
+  Status s = GetValue(root, path, name, &v);
+  if (s != Status::Ok) return s;
+  if (IsText(v.type)) {
+    std::u16string wide;
+    for (size_t i = 0; i + 1 < v.data.size(); i += 2) wide.push_back(static_cast<char16_t>(v.data[i] | (v.data[i + 1] << 8)));
+    std::string narrow = ToAnsi(wide);
+    v.data.assign(narrow.begin(), narrow.end());
+  }
+  return FitInto(v, capacity, out, required);
+}
+
+namespace {
+std::mutex g_currentMutex;
+std::shared_ptr<Store> g_current;
+}  // namespace
+
+std::shared_ptr<Store> CurrentShared() {
+  std::lock_guard lock(g_currentMutex);
+  if (!g_current) g_current = Store::OpenMachine();
+  return g_current;
+}
+
+Store& Current() { return *CurrentShared(); }
+
+void SetCurrent(std::shared_ptr<Store> store) {
+  std::lock_guard lock(g_currentMutex);
+  g_current = std::move(store);
+}
+
+}  // namespace pelmar::registry
