@@ -1,0 +1,174 @@
+#include "client/envelope/proxy_envelope.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "client/text/delimited.h"
+#include "platform/automation/codepage.h"
+
+namespace pelmar::client {
+
+namespace {
+
+// A length text longer than this cannot describe a body that fits in memory.
+constexpr std::size_t kMaxLengthDigits = 10;
+
+}  // namespace
+
+std::optional<UserIdField> MakeUserIdField(std::u16string_view userId) {
+  const std::string ansi = ToAnsi(UpToNul(userId));
+  if (ansi.size() >= kUserIdFieldSize) return std::nullopt;
+  UserIdField field{};
+  std::memcpy(field.data(), ansi.data(), ansi.size());
+  return field;
+}
+
+std::u16string UserIdOfField(const UserIdField& field) {
+  const auto end = std::find(field.begin(), field.end(), 0);
+  return FromAnsi(std::string_view(reinterpret_cast<const char*>(field.data()), end - field.begin()));
+}
+
+ByteArray PlaintextBytes(std::u16string_view text) {
+  ByteArray bytes;
+  bytes.reserve(2 * text.size() + 2);
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
+
+std::u16string PlaintextText(std::span<const std::uint8_t> bytes) {
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+std::optional<ReplyText> SplitReplyText(std::u16string_view text) {
+  text = UpToNul(text);
+  const std::size_t separator = text.find(ParamSeparator);
+  const std::u16string_view number = text.substr(0, separator);
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < number.size() && (number[at] == u'-' || number[at] == u'+')) {
+    negative = number[at] == u'-';
+    ++at;
+  }
+  const std::size_t firstDigit = at;
+  long long value = 0;
+  while (at < number.size() && number[at] >= u'0' && number[at] <= u'9') {
+    value = value * 10 + (number[at] - u'0');
+    if (value > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
+    ++at;
+  }
+  if (at == firstDigit) return std::nullopt;
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  ReplyText reply;
+  reply.error = static_cast<std::int32_t>(value);
+  if (CountFields(text, ParamSeparator) >= 2) reply.returnValue = std::u16string(text.substr(separator + 1));
+  return reply;
+}
+
+namespace ProxyEnvelope {
+
+ByteArray WriteFrame(std::string_view marker, std::size_t plainLength, const UserIdField* userId,
+                     const EnvelopeHeader& header, std::span<const std::uint8_t> ciphertext) {
+  const std::string length = std::to_string(plainLength);
+  ByteArray body;
+  body.reserve(kMarkerSize + length.size() + 1 + (userId ? kUserIdFieldSize : 0) + kHeaderSize + ciphertext.size());
+  body.insert(body.end(), marker.begin(), marker.begin() + kMarkerSize);
+  body.insert(body.end(), length.begin(), length.end());
+  body.push_back(0);
+  if (userId) body.insert(body.end(), userId->begin(), userId->end());
+  body.insert(body.end(), header.begin(), header.end());
+  body.insert(body.end(), ciphertext.begin(), ciphertext.end());
+  return body;
+}
+
+FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> body, bool withUserId, Frame& frame) {
+  const std::size_t markerBytes = std::min(body.size(), kMarkerSize);
+  if (std::memcmp(body.data(), marker.data(), markerBytes) != 0) return FrameStatus::BadMarker;
+  if (body.size() <= kMarkerSize) return FrameStatus::Malformed;
+
+  // The length text: ASCII digits up to a NUL that lies inside the body.
+  std::size_t at = kMarkerSize;
+  std::size_t length = 0;
+  while (at < body.size() && body[at] != 0) {
+    if (body[at] < '0' || body[at] > '9' || at - kMarkerSize >= kMaxLengthDigits) return FrameStatus::Malformed;
+    length = length * 10 + (body[at] - '0');
+    ++at;
+  }
+  if (at == body.size() || at == kMarkerSize) return FrameStatus::Malformed;
+  ++at;
+
+  if (withUserId) {
+    if (body.size() - at < kUserIdFieldSize) return FrameStatus::Malformed;
+    UserIdField field{};
+    std::memcpy(field.data(), body.data() + at, kUserIdFieldSize);
+    field.back() = 0;
+    frame.userId = field;
+    at += kUserIdFieldSize;
+  }
+  if (body.size() - at < kHeaderSize) return FrameStatus::Malformed;
+  std::memcpy(frame.header.data(), body.data() + at, kHeaderSize);
+  at += kHeaderSize;
+  frame.ciphertext = body.subspan(at);
+  // A padded ciphertext is always longer than its plaintext; anything else is not a sealed body.
+  if (frame.ciphertext.empty() || frame.ciphertext.size() % kBlockSize != 0 || length >= frame.ciphertext.size())
+    return FrameStatus::Malformed;
+  frame.plainLength = length;
+  return FrameStatus::Ok;
+}
+
+Variant BuildRequest(std::string_view marker, std::u16string_view appId, std::u16string_view input,
+                     const PrivateKey& senderPrivate, const PublicKey& recipientPublic, const UserIdField& userId,
+                     std::span<const std::uint8_t> macPad) {
+  std::u16string text = GetField(appId, RecordSeparator, 0);
+  text += ParamSeparator;
+  text += input;
+  const ByteArray plain = PlaintextBytes(text);
+
+  CSecureEnvelope envelope(macPad);
+  ByteArray cipher(plain.size() + kBlockSize);
+  std::size_t cipherLength = cipher.size();
+  EnvelopeHeader header{};
+  envelope.SignAndEncrypt(plain.data(), plain.size(), senderPrivate, recipientPublic, cipher.data(), cipherLength,
+                          header);
+  cipher.resize(cipherLength);
+  return Variant(WriteFrame(marker, plain.size(), &userId, header, cipher));
+}
+
+std::int32_t ParseResponse(std::string_view marker, const Variant& body, const PrivateKey& recipientPrivate,
+                           const PublicKey& senderPublic, std::span<const std::uint8_t> macPad,
+                           std::u16string& returnValue) {
+  if (!body.IsByteArray() || body.Bytes().empty()) return ProxyErrorCode::BadReply;
+  Frame frame;
+  switch (ReadFrame(marker, body.Bytes(), false, frame)) {
+    case FrameStatus::BadMarker: return ProxyErrorCode::BadMarker;
+    case FrameStatus::Malformed: return ProxyErrorCode::BadReply;
+    case FrameStatus::Ok: break;
+  }
+  CSecureEnvelope envelope(macPad);
+  ByteArray plain(frame.plainLength);
+  std::size_t plainLength = plain.size();
+  if (!envelope.DecryptAndVerify(frame.ciphertext.data(), frame.ciphertext.size(), frame.header, recipientPrivate,
+                                 senderPublic, plain.data(), plainLength))
+    return ProxyErrorCode::BadReply;
+  const auto reply = SplitReplyText(PlaintextText(std::span(plain.data(), plainLength)));
+  if (!reply) return ProxyErrorCode::BadReply;
+  returnValue = reply->returnValue;
+  return reply->error;
+}
+
+}  // namespace ProxyEnvelope
+
+}  // namespace pelmar::client

@@ -1,0 +1,255 @@
+#include "client/envelope/secure_envelope.h"
+
+#include <cryptopp/eccrypto.h>
+#include <cryptopp/ecp.h>
+#include <cryptopp/integer.h>
+#include <cryptopp/misc.h>
+#include <cryptopp/rng.h>
+#include <cryptopp/sha.h>
+#include <cryptopp/twofish.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/automation/clock.h"
+#include "platform/automation/error.h"
+#include "platform/automation/guid.h"
+
+namespace pelmar::client {
+
+namespace {
+
+using CryptoPP::ECP;
+using CryptoPP::Integer;
+using Point = ECP::Point;
+
+// secp160r1 (SEC 2).
+constexpr const char* kPrime = "0xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7FFFFFFF";
+constexpr const char* kCoefficientA = "0xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7FFFFFFC";
+constexpr const char* kCoefficientB = "0x1C97BEFC54BD7A8B65ACF89F81D4D4ADC565FA45";
+constexpr const char* kOrder = "0x0100000000000000000001F4C8F927AED3CA752257";
+constexpr std::uint8_t kBasePoint[kPublicKeySize] = {0x02, 0x4A, 0x96, 0xB5, 0x68, 0x8E, 0xF5, 0x73, 0x28, 0x46, 0x64,
+                                                     0x69, 0x89, 0x68, 0xC3, 0x8B, 0xB9, 0x13, 0xCB, 0xFC, 0x82};
+
+constexpr std::size_t kFieldBytes = 20;
+constexpr std::size_t kSecretBytes = 21;
+constexpr std::size_t kSOffset = kTagSize;
+constexpr std::size_t kSBytes = 21;
+
+// Seconds since 1970 from the OLE date of the system's clock.
+std::uint32_t UnixSeconds() {
+  const double days = CurrentClock().Now() - 25569.0;
+  const double seconds = std::floor(days * 86400.0);
+  return seconds <= 0 ? 0u : static_cast<std::uint32_t>(seconds);
+}
+
+Integer ReadUnsigned(const std::uint8_t* bytes, std::size_t size) { return Integer(bytes, size, Integer::UNSIGNED); }
+
+}  // namespace
+
+struct CSecureEnvelope::Generator {
+  std::unique_ptr<CryptoPP::X917RNG> rng;
+};
+
+struct CSecureEnvelope::Curve {
+  CryptoPP::DL_GroupParameters_EC<ECP> group;
+  Integer n;
+
+  // The shared secret of a point: its x coordinate as 21 unsigned big-endian bytes.
+  static void SecretOf(const Point& point, std::uint8_t (&out)[kSecretBytes]) {
+    point.x.Encode(out, kSecretBytes, Integer::UNSIGNED);
+  }
+
+  bool Decode(const PublicKey& key, Point& point) const {
+    if (key[0] != 0x02 && key[0] != 0x03) return false;
+    return group.GetCurve().DecodePoint(point, key.data(), key.size()) && !point.identity;
+  }
+
+  void Encode(const Point& point, PublicKey& key) const {
+    key[0] = static_cast<std::uint8_t>(0x02 | (point.y.IsOdd() ? 1 : 0));
+    point.x.Encode(key.data() + 1, kFieldBytes, Integer::UNSIGNED);
+  }
+};
+
+CSecureEnvelope::CSecureEnvelope(std::span<const std::uint8_t> macPad)
+    : creationTime_(UnixSeconds()), macPad_(macPad.begin(), macPad.end()) {
+  // The generator's key and the free part of its seed come from the operating system's entropy
+  // source; a predictable k would give away the sender's private key through s.
+  std::uint8_t key[16];
+  std::uint8_t seed[16];
+  SystemRandomBytes(key, sizeof key);
+  std::memcpy(seed, &creationTime_, sizeof creationTime_);
+  SystemRandomBytes(seed + sizeof creationTime_, sizeof seed - sizeof creationTime_);
+  generator_ = std::make_unique<Generator>();
+  generator_->rng = std::make_unique<CryptoPP::X917RNG>(new CryptoPP::Twofish::Encryption(key, sizeof key), seed);
+  CryptoPP::SecureWipeArray(key, sizeof key);
+  CryptoPP::SecureWipeArray(seed, sizeof seed);
+  InitCurve();
+}
+
+CSecureEnvelope::~CSecureEnvelope() {
+  if (!macPad_.empty()) CryptoPP::SecureWipeArray(macPad_.data(), macPad_.size());
+}
+
+void CSecureEnvelope::InitCurve() {
+  auto curve = std::make_unique<Curve>();
+  const Integer p(kPrime);
+  ECP ec(p, Integer(kCoefficientA), Integer(kCoefficientB));
+  Point g;
+  ec.DecodePoint(g, kBasePoint, sizeof kBasePoint);
+  curve->n = Integer(kOrder);
+  curve->group.Initialize(ec, g, curve->n, Integer::One());
+  curve_ = std::move(curve);
+}
+
+void CSecureEnvelope::DeriveKeyPair(const std::uint8_t* text, std::size_t length, PrivateKey& privateKey,
+                                    PublicKey& publicKey) const {
+  std::uint8_t digest[CryptoPP::SHA1::DIGESTSIZE];
+  CryptoPP::SHA1().CalculateDigest(digest, length ? text : reinterpret_cast<const std::uint8_t*>(""), length);
+  privateKey[0] = 0;
+  std::memcpy(privateKey.data() + 1, digest, sizeof digest);
+  curve_->Encode(curve_->group.ExponentiateBase(ReadUnsigned(digest, sizeof digest)), publicKey);
+}
+
+void CSecureEnvelope::GenerateKeyPair(PrivateKey& privateKey, PublicKey& publicKey) {
+  const Integer x(*generator_->rng, Integer::One(), curve_->n - 1);
+  x.Encode(privateKey.data(), privateKey.size(), Integer::UNSIGNED);
+  curve_->Encode(curve_->group.ExponentiateBase(x), publicKey);
+}
+
+namespace {
+
+struct DerivedKeys {
+  std::uint8_t cipherKey[16];
+  std::uint8_t macKey[16];
+  ~DerivedKeys() {
+    CryptoPP::SecureWipeArray(cipherKey, sizeof cipherKey);
+    CryptoPP::SecureWipeArray(macKey, sizeof macKey);
+  }
+};
+
+void DeriveKeys(const std::uint8_t (&secret)[kSecretBytes], DerivedKeys& keys) {
+  std::uint8_t d[CryptoPP::SHA256::DIGESTSIZE];
+  CryptoPP::SHA256().CalculateDigest(d, secret, sizeof secret);
+  std::memcpy(keys.cipherKey, d, 16);
+  std::memcpy(keys.macKey, d + 16, 16);
+  CryptoPP::SecureWipeArray(d, sizeof d);
+}
+
+// outer = SHA-1(MAC key || pad || SHA-1(MAC key || text)); the tag is its first 16 bytes.
+void ComputeTag(const DerivedKeys& keys, const std::vector<std::uint8_t>& pad, const std::uint8_t* text,
+                std::size_t length, std::uint8_t (&tag)[kTagSize]) {
+  std::uint8_t inner[CryptoPP::SHA1::DIGESTSIZE];
+  std::uint8_t outer[CryptoPP::SHA1::DIGESTSIZE];
+  CryptoPP::SHA1 sha;
+  sha.Update(keys.macKey, sizeof keys.macKey);
+  if (length) sha.Update(text, length);
+  sha.Final(inner);
+  sha.Update(keys.macKey, sizeof keys.macKey);
+  if (!pad.empty()) sha.Update(pad.data(), pad.size());
+  sha.Update(inner, sizeof inner);
+  sha.Final(outer);
+  std::memcpy(tag, outer, kTagSize);
+}
+
+}  // namespace
+
+void CSecureEnvelope::SignAndEncrypt(const std::uint8_t* plain, std::size_t plainLength,
+                                     const PrivateKey& senderPrivate, const PublicKey& recipientPublic,
+                                     std::uint8_t* cipher, std::size_t& cipherLength, EnvelopeHeader& header) {
+  const std::size_t padded = (plainLength / kBlockSize + 1) * kBlockSize;
+  if (cipherLength < padded) ThrowHr(E_INVALIDARG, u"The ciphertext buffer is too small.");
+
+  const Curve& c = *curve_;
+  const Integer k(*generator_->rng, Integer::One(), c.n - 1);
+
+  std::uint8_t secret[kSecretBytes];
+  Point recipient;
+  if (c.Decode(recipientPublic, recipient)) {
+    Curve::SecretOf(c.group.ExponentiateElement(recipient, k), secret);
+  } else {
+    // Not a point of the curve: nobody can open what is sealed here, and the server's answer decides.
+    generator_->rng->GenerateBlock(secret, sizeof secret);
+  }
+  DerivedKeys keys;
+  DeriveKeys(secret, keys);
+  CryptoPP::SecureWipeArray(secret, sizeof secret);
+
+  std::uint8_t tag[kTagSize];
+  ComputeTag(keys, macPad_, plain, plainLength, tag);
+  std::memcpy(header.data(), tag, kTagSize);
+
+  // s = (k - x_s * r) mod n
+  const Integer xs = ReadUnsigned(senderPrivate.data(), senderPrivate.size());
+  const Integer r = ReadUnsigned(tag, kTagSize);
+  const Integer s = (k - xs * r) % c.n;
+  s.Encode(header.data() + kSOffset, kSBytes, Integer::UNSIGNED);
+
+  // Twofish-128, CBC, zero initial vector, PKCS #7 padding over the whole plaintext.
+  CryptoPP::Twofish::Encryption twofish(keys.cipherKey, sizeof keys.cipherKey);
+  std::uint8_t chain[kBlockSize] = {};
+  std::uint8_t block[kBlockSize];
+  for (std::size_t offset = 0; offset < padded; offset += kBlockSize) {
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+      const std::size_t at = offset + i;
+      const std::uint8_t byte = at < plainLength ? plain[at] : static_cast<std::uint8_t>(padded - plainLength);
+      block[i] = byte ^ chain[i];
+    }
+    twofish.ProcessBlock(block, chain);
+    std::memcpy(cipher + offset, chain, kBlockSize);
+  }
+  cipherLength = padded;
+}
+
+bool CSecureEnvelope::DecryptAndVerify(const std::uint8_t* cipher, std::size_t cipherLength,
+                                       const EnvelopeHeader& header, const PrivateKey& recipientPrivate,
+                                       const PublicKey& senderPublic, std::uint8_t* plain, std::size_t& plainLength) {
+  const std::size_t capacity = plainLength;
+  plainLength = 0;
+  if (cipherLength == 0 || cipherLength % kBlockSize != 0) return false;
+
+  const Curve& c = *curve_;
+  Point sender;
+  if (!c.Decode(senderPublic, sender)) return false;
+
+  const Integer r = ReadUnsigned(header.data(), kTagSize);
+  const Integer s = ReadUnsigned(header.data() + kSOffset, kSBytes);
+  const Integer xr = ReadUnsigned(recipientPrivate.data(), recipientPrivate.size());
+
+  // P = x_r * (s*G + r*Q_s), which is the sender's k*Q_r.
+  const Point t = c.group.CascadeExponentiate(c.group.GetSubgroupGenerator(), s, sender, r);
+  const Point shared = c.group.ExponentiateElement(t, xr);
+  if (shared.identity) return false;
+  std::uint8_t secret[kSecretBytes];
+  Curve::SecretOf(shared, secret);
+  DerivedKeys keys;
+  DeriveKeys(secret, keys);
+  CryptoPP::SecureWipeArray(secret, sizeof secret);
+
+  std::vector<std::uint8_t> text(cipherLength);
+  CryptoPP::Twofish::Decryption twofish(keys.cipherKey, sizeof keys.cipherKey);
+  std::uint8_t chain[kBlockSize] = {};
+  for (std::size_t offset = 0; offset < cipherLength; offset += kBlockSize) {
+    std::uint8_t* out = text.data() + offset;
+    twofish.ProcessBlock(cipher + offset, out);
+    for (std::size_t i = 0; i < kBlockSize; ++i) out[i] ^= chain[i];
+    std::memcpy(chain, cipher + offset, kBlockSize);
+  }
+  const std::uint8_t pad = text.back();
+  if (pad == 0 || pad > kBlockSize) return false;
+  for (std::size_t i = cipherLength - pad; i < cipherLength; ++i) {
+    if (text[i] != pad) return false;
+  }
+  const std::size_t length = cipherLength - pad;
+  if (length > capacity) return false;
+
+  std::uint8_t tag[kTagSize];
+  ComputeTag(keys, macPad_, text.data(), length, tag);
+  if (length) std::memcpy(plain, text.data(), length);
+  plainLength = length;
+  CryptoPP::SecureWipeArray(text.data(), text.size());
+  return CryptoPP::VerifyBufsEqual(tag, header.data(), kTagSize);
+}
+
+}  // namespace pelmar::client
