@@ -113,9 +113,15 @@ char* DecodeRegistryCredential(char* buffer, std::size_t length, std::string_vie
   return buffer;
 }
 
+char* DecodeRegistryCredential(char* buffer, std::size_t length) {
+  return DecodeRegistryCredential(buffer, length, ReadCredentialKey());
+}
+
 std::string& DecodeRegistryCredential(std::string& bytes, std::string_view key) {
   DecodeRegistryCredential(bytes.data(), bytes.size(), key);
   return bytes;
 }
+
+std::string& DecodeRegistryCredential(std::string& bytes) { return DecodeRegistryCredential(bytes, ReadCredentialKey()); }
 
 }  // namespace pelmar::client

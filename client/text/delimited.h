@@ -68,12 +68,18 @@ std::int32_t CountFields(std::u16string_view text, std::u16string_view separator
 std::u16string ReplaceSeparator(std::u16string_view text, std::u16string_view oldSeparator,
                                 std::u16string_view newSeparator);
 
-// Registry store location of the key that scrambles the stored database user name and password.
+// The key that scrambles the stored database user name and password is an installation setting:
+// the text value "Credential Key" under HKEY_LOCAL_MACHINE "Software\Torvane\Ulvo\Pelmar\Security".
 inline constexpr std::u16string_view kCredentialKeyPath = u"Software\\Torvane\\Ulvo\\Pelmar\\Security";
 inline constexpr std::u16string_view kCredentialKeyValue = u"Credential Key";
-// Its installed default: 8 printable ASCII characters. The only place the value is written in code.
+// Its installed default, used when the setting is missing: 8 printable ASCII characters. The only
+// place the value is written in code.
 inline constexpr std::string_view kDefaultCredentialKey = "tV9kQ2mR";
 inline constexpr std::size_t kCredentialKeyLength = 8;
+
+// The credential key from the registry store (ANSI bytes), or the default when the value or its
+// key is missing. The text is returned as stored; DecodeRegistryCredential checks it.
+std::string ReadCredentialKey();
 
 // True when key is usable as the credential key: exactly 8 printable ASCII characters.
 bool IsValidCredentialKey(std::string_view key);
@@ -82,9 +88,11 @@ bool IsValidCredentialKey(std::string_view key);
 // (index mod 8), except that a byte equal to its key byte stays as it is, so no decoded byte is
 // ever NUL. The same call turns plain text into its stored form and back. Gives buffer back.
 // Raises E_INVALIDARG when key is not 8 printable ASCII characters, E_POINTER for a null buffer
-// with a non-zero length.
-char* DecodeRegistryCredential(char* buffer, std::size_t length, std::string_view key = kDefaultCredentialKey);
+// with a non-zero length. Without a key argument the installed setting is used (ReadCredentialKey).
+char* DecodeRegistryCredential(char* buffer, std::size_t length, std::string_view key);
+char* DecodeRegistryCredential(char* buffer, std::size_t length);
 // The same over a whole byte string.
-std::string& DecodeRegistryCredential(std::string& bytes, std::string_view key = kDefaultCredentialKey);
+std::string& DecodeRegistryCredential(std::string& bytes, std::string_view key);
+std::string& DecodeRegistryCredential(std::string& bytes);
 
 }  // namespace pelmar::client

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/automation/error.h"
+#include "platform/registry/store.h"
+#include "platform/testsupport/testsupport.h"
 #include "text_test_util.h"
 
 namespace pelmar::client {
@@ -188,6 +190,50 @@ TEST_F(TextCredential, RejectsAKeyThatIsNotEightPrintableCharacters) {
     }
     EXPECT_EQ(text, "password");
   }
+}
+
+
+// The key comes from the installation setting; a machine without it uses the installed default.
+class TextCredentialSetting : public ::testing::Test {
+ protected:
+  void SetUp() override { pelmar::test::UseInMemoryRegistry(); }
+  static void Install(std::u16string_view key) {
+    auto& store = registry::Current();
+    ASSERT_EQ(store.CreateKey(registry::Root::LocalMachine, kCredentialKeyPath), registry::Status::Ok);
+    ASSERT_EQ(store.SetString(registry::Root::LocalMachine, kCredentialKeyPath, kCredentialKeyValue, key),
+              registry::Status::Ok);
+  }
+};
+
+TEST_F(TextCredentialSetting, MissingSettingGivesTheDefault) {
+  EXPECT_EQ(ReadCredentialKey(), kDefaultCredentialKey);
+  std::string viaSetting = "password";
+  std::string viaDefault = "password";
+  DecodeRegistryCredential(viaSetting);
+  DecodeRegistryCredential(viaDefault, kDefaultCredentialKey);
+  EXPECT_EQ(viaSetting, viaDefault);
+}
+
+TEST_F(TextCredentialSetting, InstalledKeyDecodes) {
+  Install(u"Zq8#Lm2!");
+  EXPECT_EQ(ReadCredentialKey(), "Zq8#Lm2!");
+  std::string stored = "password";
+  DecodeRegistryCredential(stored, "Zq8#Lm2!");
+  char buffer[9] = {};
+  stored.copy(buffer, 8);
+  EXPECT_EQ(std::string(DecodeRegistryCredential(buffer, 8)), "password");
+}
+
+TEST_F(TextCredentialSetting, MalformedSettingIsRefusedNotGuessed) {
+  Install(u"toolongkey");
+  std::string text = "password";
+  try {
+    DecodeRegistryCredential(text);
+    ADD_FAILURE() << "decoded with a malformed key";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Error(), E_INVALIDARG);
+  }
+  EXPECT_EQ(text, "password");
 }
 
 }  // namespace
