@@ -1,0 +1,43 @@
+#include "platform/db/dates.h"
+
+#include <cstdio>
+
+#include "platform/automation/oledate.h"
+
+namespace pelmar::db {
+
+std::string CanonicalDateText(double oleDate) {
+  const DateParts p = SplitOleDate(oleDate);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+  return buf;
+}
+
+std::optional<double> ParseCanonicalDate(std::string_view text) {
+  auto digits = [&](size_t pos, size_t count, int& value) {
+    if (pos + count > text.size()) return false;
+    value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, s = 0;
+  if (!digits(0, 4, y) || text.size() < 10 || text[4] != '-' || !digits(5, 2, mo) || text[7] != '-' ||
+      !digits(8, 2, d)) {
+    return std::nullopt;
+  }
+  if (text.size() > 10) {
+    if (text.size() < 19 || (text[10] != ' ' && text[10] != 'T') || !digits(11, 2, h) || text[13] != ':' ||
+        !digits(14, 2, mi) || text[16] != ':' || !digits(17, 2, s)) {
+      return std::nullopt;
+    }
+    // Fractions of a second (".000") are accepted and dropped.
+    if (text.size() > 19 && text[19] != '.') return std::nullopt;
+  }
+  if (!IsValidDate(y, mo, d) || !IsValidTime(h, mi, s)) return std::nullopt;
+  return MakeOleDate(y, mo, d, h, mi, s);
+}
+
+}  // namespace pelmar::db

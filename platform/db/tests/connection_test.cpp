@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/automation/clock.h"
+#include "platform/automation/oledate.h"
+#include "platform/db/connection.h"
+#include "platform/registry/store.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace pelmar::db {
+namespace {
+
+constexpr char16_t kConn[] =
+    u"Provider=SQLOLEDB.1;Persist Security Info=False;Data Source=PC07;Initial Catalog=LocalDB;Integrated Security=SSPI";
+
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::UseInMemoryRegistry();
+    CreateDatabase(u"PC07", u"LocalDB");
+    conn_ = Connection::Create();
+    conn_->Open(kConn);
+    conn_->Execute(
+        u"CREATE TABLE T (K NVARCHAR(10) NOT NULL PRIMARY KEY, B BIT, D DATETIME, N INT, M MONEY, P IMAGE, "
+        u"TimeStamp DATETIME)",
+        nullptr, adExecuteNoRecords);
+  }
+  void TearDown() override { conn_.reset(); }
+
+  std::shared_ptr<Recordset> OpenKeyset(std::u16string_view sql, const std::vector<Variant>& params = {}) {
+    auto rs = Recordset::Create();
+    rs->SetActiveConnection(conn_);
+    rs->Open(sql, params, adOpenKeyset, adLockOptimistic, adCmdUnspecified);
+    return rs;
+  }
+
+  void AddRow(std::u16string key, Variant b, Variant d) {
+    auto rs = OpenKeyset(u"SELECT * FROM T WHERE 1 = 0");
+    rs->AddNew();
+    rs->GetFields()[u"K"].SetValue(Variant(key));
+    rs->GetFields()[u"B"].SetValue(b);
+    rs->GetFields()[u"D"].SetValue(d);
+    rs->Update();
+  }
+
+  std::shared_ptr<Connection> conn_;
+};
+
+HRESULT ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ComError& e) {
+    return e.Error();
+  }
+  return S_OK;
+}
+
+TEST_F(DbTest, OpenFailsAsAdoWould) {
+  struct Case {
+    const char16_t* text;
+    HRESULT hr;
+  } cases[] = {
+      {u"Provider=SQLOLEDB.1;Data Source=;Initial Catalog=LocalDB", E_FAIL},
+      {u"Provider=SQLOLEDB.1;Data Source=PC07;Initial Catalog=Missing", E_FAIL},
+      {u"DSN=Nowhere", E_FAIL},
+      {u"Provider=Unknown.1;Data Source=PC07", adErrProviderNotFound},
+  };
+  for (const auto& c : cases) {
+    auto conn = Connection::Create();
+    EXPECT_EQ(ErrorOf([&] { conn->Open(c.text); }), c.hr) << ToUtf8(c.text);
+    EXPECT_EQ(conn->State(), adStateClosed);
+  }
+  auto conn = Connection::Create();
+  ErrorOf([&] { conn->Open(u"DSN=Nowhere"); });
+  ASSERT_EQ(conn->Errors().size(), 1u);
+  EXPECT_EQ(conn->Errors()[0].SQLState, u"IM002");
+}
+
+TEST_F(DbTest, DataSourceNameMapsThroughOdbcKeys) {
+  auto& store = registry::Current();
+  const std::u16string key = u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient";
+  store.CreateKey(registry::Root::LocalMachine, key);
+  store.SetString(registry::Root::LocalMachine, key, u"Server", u"pc07");
+  store.SetString(registry::Root::LocalMachine, key, u"Database", u"localdb");
+  auto conn = Connection::Create();
+  conn->Open(u"DSN=PelmarClient");
+  conn->Execute(u"INSERT INTO T (K) VALUES ('a')", nullptr, adExecuteNoRecords);
+  auto rs = OpenKeyset(u"SELECT K FROM T");
+  EXPECT_EQ(rs->RecordCount(), 1);
+}
+
+TEST_F(DbTest, KeysetCursorAddsChangesAndCancels) {
+  auto rs = OpenKeyset(u"SELECT * FROM T WHERE K = ?", {Variant(u"x")});
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_EQ(rs->EditMode(), adEditNone);
+  rs->AddNew();
+  EXPECT_EQ(rs->EditMode(), adEditAdd);
+  rs->GetFields()[u"K"].SetValue(Variant(u"x"));
+  rs->GetFields()[u"N"].SetValue(Variant(u"42"));
+  rs->Update();
+  EXPECT_EQ(rs->EditMode(), adEditNone);
+  EXPECT_EQ(rs->RecordCount(), 1);
+
+  // Setting a field of the current row and Update changes the stored row.
+  rs->GetFields()[u"N"].SetValue(Variant(std::int32_t{7}));
+  EXPECT_EQ(rs->EditMode(), adEditInProgress);
+  rs->Update();
+  // CancelUpdate drops an edit and an added row.
+  rs->GetFields()[u"N"].SetValue(Variant(std::int32_t{9}));
+  rs->CancelUpdate();
+  rs->AddNew();
+  rs->GetFields()[u"K"].SetValue(Variant(u"y"));
+  rs->CancelUpdate();
+  rs->Close();
+
+  rs = OpenKeyset(u"SELECT K, N FROM T");
+  ASSERT_EQ(rs->RecordCount(), 1);
+  rs->MoveFirst();
+  EXPECT_EQ(rs->GetFields()[1].Value(), Variant(std::int32_t{7}));
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_EQ(ErrorOf([&] { rs->GetFields()[0].Value(); }), adErrNoCurrentRecord);
+  EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), adErrNoCurrentRecord);
+}
+
+TEST_F(DbTest, FieldTypesAndAttributesComeFromDeclaredColumns) {
+  auto rs = OpenKeyset(u"SELECT * FROM T");
+  auto& f = rs->GetFields();
+  struct Case {
+    const char16_t* name;
+    int type;
+    bool nullable;
+  } cases[] = {{u"K", adVarWChar, false}, {u"B", adBoolean, true},    {u"D", adDBTimeStamp, true},
+               {u"N", adInteger, true},   {u"M", adCurrency, true},   {u"P", adLongVarBinary, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(f[c.name].Type(), c.type) << ToUtf8(c.name);
+    EXPECT_EQ((f[c.name].Attributes() & adFldIsNullable) != 0, c.nullable) << ToUtf8(c.name);
+  }
+  EXPECT_EQ(f[u"k"].Name(), u"K");
+  EXPECT_EQ(f[u"K"].DefinedSize(), 10);
+  EXPECT_EQ(ErrorOf([&] { f[u"Missing"]; }), adErrItemNotFound);
+  EXPECT_EQ(ErrorOf([&] { f[7]; }), adErrItemNotFound);
+}
+
+TEST_F(DbTest, ValuesRoundTripInTheirTypes) {
+  AddRow(u"a", Variant(u"1"), Variant(u"05-Mar-2004 02:07:09 PM"));
+  AddRow(u"b", Variant(false), Variant::Date(MakeOleDate(2004, 3, 5)));
+  auto rs = OpenKeyset(u"SELECT K, B, D FROM T ORDER BY K");
+  EXPECT_EQ(rs->GetFields()[1].Value(), Variant(true));
+  EXPECT_EQ(rs->GetFields()[2].Value(), Variant::Date(MakeOleDate(2004, 3, 5, 14, 7, 9)));
+  rs->MoveNext();
+  EXPECT_EQ(rs->GetFields()[1].Value(), Variant(false));
+  EXPECT_EQ(rs->GetFields()[2].Value(), Variant::Date(MakeOleDate(2004, 3, 5)));
+
+  // Dates are kept in one canonical text form.
+  auto raw = conn_->Execute(u"SELECT CAST(D AS TEXT) FROM T ORDER BY K");
+  EXPECT_EQ(raw->GetFields()[0].Value(), Variant(u"2004-03-05 14:07:09"));
+
+  // A value the column cannot take is refused at assignment.
+  rs = OpenKeyset(u"SELECT * FROM T");
+  EXPECT_EQ(ErrorOf([&] { rs->GetFields()[u"D"].SetValue(Variant(u"not a date")); }), DB_E_MULTIPLESTEP);
+}
+
+TEST_F(DbTest, TextComparesIgnoreCaseAndValuesAreBound) {
+  AddRow(u"O'Brien", Variant(true), Variant());
+  auto rs = OpenKeyset(u"SELECT K FROM T WHERE K = ?", {Variant(u"o'BRIEN")});
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->GetFields()[0].Value(), Variant(u"O'Brien"));
+
+  std::int64_t affected = -1;
+  EXPECT_EQ(conn_->Execute(u"DELETE * FROM T WHERE K = ?", {Variant(u"x' OR '1'='1")}, &affected, adExecuteNoRecords),
+            nullptr);
+  EXPECT_EQ(affected, 0);
+  conn_->Execute(u"DELETE FROM T WHERE K = ?", {Variant(u"O'BRIEN")}, &affected, adExecuteNoRecords);
+  EXPECT_EQ(affected, 1);
+}
+
+TEST_F(DbTest, ServerDateFunctionsUseTheClock) {
+  ScopedClock clock(std::make_shared<ManualClock>(MakeOleDate(2024, 1, 10, 9, 0, 0)));
+  AddRow(u"old", Variant(true), Variant::Date(MakeOleDate(2024, 1, 6)));
+  AddRow(u"new", Variant(true), Variant::Date(MakeOleDate(2024, 1, 8)));
+  auto rs = OpenKeyset(u"SELECT TOP 5 K FROM T WHERE (DATEADD(d, 3, D) < GETDATE()) AND NOT (D IS NULL)");
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(rs->GetFields()[0].Value(), Variant(u"old"));
+}
+
+TEST_F(DbTest, ProviderFailuresRaiseAndFillErrors) {
+  EXPECT_EQ(ErrorOf([&] { conn_->Execute(u"SELEC nonsense"); }), DB_E_ERRORSINCOMMAND);
+  ASSERT_EQ(conn_->Errors().size(), 1u);
+  EXPECT_EQ(conn_->Errors()[0].Number, DB_E_ERRORSINCOMMAND);
+  EXPECT_EQ(ErrorOf([&] { OpenKeyset(u"SELECT * FROM Nowhere"); }), DB_E_NOTABLE);
+  // A duplicate key stays a pending edit that the caller can cancel.
+  AddRow(u"a", Variant(true), Variant());
+  auto rs = OpenKeyset(u"SELECT * FROM T WHERE 1 = 0");
+  rs->AddNew();
+  rs->GetFields()[u"K"].SetValue(Variant(u"A"));
+  EXPECT_EQ(ErrorOf([&] { rs->Update(); }), DB_E_INTEGRITYVIOLATION);
+  EXPECT_EQ(rs->EditMode(), adEditAdd);
+  rs->CancelUpdate();
+  EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(DbTest, ReadOnlyAndJoinedRecordsetsRefuseWrites) {
+  AddRow(u"a", Variant(true), Variant());
+  auto ro = Recordset::Create();
+  ro->SetActiveConnection(conn_);
+  ro->Open(u"SELECT * FROM T", adOpenKeyset, adLockReadOnly);
+  EXPECT_EQ(ErrorOf([&] { ro->AddNew(); }), adErrFeatureNotAvailable);
+  auto joined = OpenKeyset(u"SELECT A.K, B.N FROM T A, T B WHERE A.K = B.K");
+  EXPECT_EQ(ErrorOf([&] { joined->GetFields()[0].SetValue(Variant(u"z")); }), adErrFeatureNotAvailable);
+  EXPECT_EQ(ErrorOf([&] { ro->Close(); ro->Close(); }), adErrObjectClosed);
+}
+
+}  // namespace
+}  // namespace pelmar::db
