@@ -9,3 +9,18 @@ function(pelmar_test)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "PELMAR_BUILD_DIR=${CMAKE_BINARY_DIR};PELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# pelmar_deliverable(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# Builds a deliverable: the shared library <build>/lib/<name>.so with the entry points
+# DllRegisterServer, DllUnregisterServer, DllGetClassObject and DllCanUnloadNow over the classes
+# that one of its sources names with PELMAR_DELIVERABLE_CLASSES (platform/registry/deliverable.h).
+# Register it with <build>/bin/pelmar_regsvr32; creation by class identifier or programmatic
+# identifier then loads it through the registry store. Code of static libraries linked into it is
+# its own (symbols hidden): their module state belongs to the deliverable.
+function(pelmar_deliverable)
+  cmake_parse_arguments(D "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${D_NAME} SHARED ${D_SOURCES} ${PROJECT_SOURCE_DIR}/platform/registry/deliverable_entry.cpp)
+  set_target_properties(${D_NAME} PROPERTIES PREFIX "")
+  target_link_libraries(${D_NAME} PRIVATE ${D_LIBS} pelmar_registry pelmar_automation)
+  target_link_options(${D_NAME} PRIVATE "LINKER:--exclude-libs,ALL")
+endfunction()
