@@ -1,0 +1,149 @@
+// Round trips over real loopback HTTP between the dispatcher and the insurer-server stand-in.
+#include "client/proxy/tests/proxy_fixture.h"
+
+namespace pelmar::client::testing {
+namespace {
+
+using peers::FailMode;
+
+const std::u16string kEcho(peers::kEchoAppId);
+const std::u16string kFail(peers::kFailAppId);
+
+class ClientProxyHttpTest : public ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    LogIn(u"AGENT01", u"secret");
+  }
+};
+
+TEST_F(ClientProxyHttpTest, OrdinaryCallIsSignedWithTheSessionAndAnswered) {
+  std::u16string rv = u"old";
+  const std::u16string input = u"A" + kSep + u"B" + kFld + u"C";
+  EXPECT_EQ(Call(kEcho, input, rv), 0);
+  EXPECT_EQ(rv, input);
+  const auto log = server->Requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].url, "/servlet/proxy");
+  EXPECT_EQ(log[0].userId, u"AGENT01");
+  EXPECT_EQ(log[0].appId, kEcho);
+  EXPECT_EQ(log[0].input, input);
+}
+
+TEST_F(ClientProxyHttpTest, ServerErrorNumberAndResultComeBack) {
+  std::u16string rv;
+  EXPECT_EQ(Call(kFail, u"7", rv), 7);
+  EXPECT_EQ(rv, u"Failed");
+  EXPECT_EQ(Call(kFail, u"-12", rv), -12);
+}
+
+TEST_F(ClientProxyHttpTest, LoginAppIdsAreSignedWithThePreLoginKey) {
+  LogOut();  // no session is needed before login
+  server->SetHandler(u"CavrelLoginServer.ServerLogin.VerifyUser",
+                     [](const std::u16string& user, const std::u16string& input) {
+                       return peers::HandlerResult{0, user + u":" + input};
+                     });
+  std::u16string rv;
+  const std::u16string input = u"AGENT01" + kSep + u"secret";
+  EXPECT_EQ(Call(u"CavrelLoginServer.ServerLogin.VerifyUser", input, rv), 0);
+  EXPECT_EQ(rv, u"_LOGIN:" + input);
+  EXPECT_EQ(server->Requests().back().userId, u"_LOGIN");
+
+  // The key choice is exact: another spelling is signed with the session, here missing (91).
+  EXPECT_EQ(Call(u"cavrelloginserver.serverlogin.verifyuser", input, rv), 91);
+  LogIn(u"AGENT01", u"secret");
+  EXPECT_EQ(Call(u"CAVRELLOGINSERVER.ServerLogin.VerifyUser", input, rv), 1);  // no handler under that name
+  EXPECT_EQ(server->Requests().back().userId, u"AGENT01");
+}
+
+TEST_F(ClientProxyHttpTest, UrlSelectorChoosesProxyOnlineAndIsNeverSent) {
+  struct Case {
+    std::u16string selector;
+    const char* url;
+  } cases[] = {{u"1", "/servlet/online"}, {u"2x", "/servlet/online"}, {u"0", "/servlet/proxy"},
+               {u"x", "/servlet/proxy"}, {u"", "/servlet/proxy"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.selector));
+    std::u16string rv;
+    EXPECT_EQ(Call(kEcho + kRec + c.selector, u"in", rv), 0);
+    EXPECT_EQ(rv, u"in");
+    EXPECT_EQ(server->Requests().back().url, c.url);
+    EXPECT_EQ(server->Requests().back().appId, kEcho);
+  }
+}
+
+TEST_F(ClientProxyHttpTest, OnlinePrefixIsStrippedWhileOffline) {
+  SetFullOnline(0);
+  SetMode(u"OFF");
+  std::u16string rv;
+  EXPECT_EQ(Call(u"ONLINE." + kEcho, u"x", rv), 0);
+  EXPECT_EQ(server->Requests().back().appId, kEcho);
+  EXPECT_EQ(Call(u"CavrelSynchServer.ServerSynch.CheckConnection", u"", rv), 0);
+  EXPECT_EQ(server->Requests().back().userId, u"AGENT01");
+}
+
+TEST_F(ClientProxyHttpTest, FailuresGiveTheirErrorAndKeepTheCallersValue) {
+  struct Case {
+    const char* name;
+    FailMode mode;
+    std::int32_t error;
+  } cases[] = {
+      {"error page", FailMode::ErrorPage, 98},
+      {"wrong marker", FailMode::WrongMarker, 98},
+      {"corrupted ciphertext", FailMode::CorruptCiphertext, 95},
+      {"truncated body", FailMode::TruncatedBody, 95},
+      {"empty body", FailMode::NoReply, 95},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->SetFailMode(c.mode);
+    std::u16string rv = u"kept";
+    EXPECT_EQ(Call(kEcho, u"x", rv), c.error);
+    EXPECT_EQ(rv, u"kept");
+  }
+}
+
+TEST_F(ClientProxyHttpTest, RequestsThatCannotBeMadeOrSent) {
+  std::u16string rv = u"kept";
+  EXPECT_EQ(Call(u"", u"x", rv), 99);
+
+  LogOut();
+  EXPECT_EQ(Call(kEcho, u"x", rv), 91);
+  LogIn(std::u16string(32, u'U'), u"pw");  // does not fit the 32-byte user id field
+  EXPECT_EQ(Call(kEcho, u"x", rv), 91);
+  LogIn(std::u16string(31, u'U'), u"pw");
+  EXPECT_EQ(Call(kEcho, u"x", rv), 0);
+  rv = u"kept";
+
+  const std::u16string url = listener->Url("/servlet/proxy");
+  listener.reset();  // nobody listens any more
+  EXPECT_EQ(Call(kEcho, u"x", rv), 97);
+  Reg().DeleteValue(registry::Root::LocalMachine, kUiKey, kProxyHttpUrlValue);
+  EXPECT_EQ(Call(kEcho, u"x", rv), 97);
+  Reg().SetString(registry::Root::LocalMachine, kUiKey, kProxyHttpUrlValue, url + std::u16string(256, u'x'));
+  EXPECT_EQ(Call(kEcho, u"x", rv), 97);  // too long for the URL buffer: no URL
+  EXPECT_EQ(rv, u"kept");
+  EXPECT_EQ(server->Requests().size(), 1u);
+}
+
+TEST_F(ClientProxyHttpTest, WrongServerKeyIsRefusedByTheServer) {
+  Reg().SetBinary(registry::Root::LocalMachine, kPelmarKey, kServerPublicKeyValue,
+                  peers::PublicKeyOfPhrase("another server"));
+  std::u16string rv = u"kept";
+  EXPECT_EQ(Call(kEcho, u"x", rv), 98);  // the server answers with its error page
+  EXPECT_EQ(rv, u"kept");
+}
+
+TEST_F(ClientProxyHttpTest, CreatedByProgIdAndCalledLateBound) {
+  ClassRegistry::Instance().Register(ClientProxy::Class());
+  const ObjectPtr proxy = CreateObject(u"UlvoClientProxyYelt.ClientProxy");
+  ASSERT_TRUE(proxy);
+  EXPECT_TRUE(proxy->Supports(IID_IClientProxy));
+  Arguments args{Variant(kEcho), Variant(u"late"), Variant()};
+  EXPECT_EQ(Invoke(proxy, u"Execute", args).ToLong(), 0);
+  EXPECT_EQ(args[2].Str(), u"late");
+  ClassRegistry::Instance().Unregister(CLSID_ClientProxy);
+}
+
+}  // namespace
+}  // namespace pelmar::client::testing

@@ -1,0 +1,57 @@
+// The insurer-server stand-in as a program: listens on a loopback port until stopped.
+//
+//   pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...
+//
+// It reads the envelope settings from the registry store of the machine root (PELMAR_ROOT) and
+// prints "Listening on <url>" once it accepts requests.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "peers/insurer/insurer_server.h"
+#include "platform/automation/error.h"
+
+int main(int argc, char** argv) {
+  using namespace pelmar;
+  bool ecn = false;
+  int port = 0;
+  std::vector<std::pair<std::u16string, std::u16string>> users;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--ecn") {
+      ecn = true;
+    } else if (arg == "--port" && i + 1 < argc) {
+      port = std::atoi(argv[++i]);
+    } else if (arg == "--user" && i + 1 < argc) {
+      const std::string user = argv[++i];
+      const auto colon = user.find(':');
+      if (colon == std::string::npos) {
+        std::cerr << "--user takes ID:PASSWORD\n";
+        return 2;
+      }
+      users.emplace_back(FromUtf8(user.substr(0, colon)), FromUtf8(user.substr(colon + 1)));
+    } else {
+      std::cerr << "usage: pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...\n";
+      return 2;
+    }
+  }
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  try {
+    peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
+    for (const auto& [id, password] : users) server.AddUser(id, password);
+    peers::HttpListener listener(server, port);
+    std::cout << "Listening on " << ToUtf8(listener.Url()) << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+  } catch (const ComError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

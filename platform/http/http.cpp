@@ -1,0 +1,147 @@
+#include "platform/http/http.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+
+#include "platform/automation/error.h"
+
+namespace pelmar::http {
+
+namespace {
+
+std::once_flag curlInit;
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<std::vector<std::uint8_t>*>(user);
+  body->insert(body->end(), data, data + size * count);
+  return size * count;
+}
+
+class CurlTransport : public Transport {
+ public:
+  Reply Post(const std::string& url, std::span<const std::uint8_t> body) override {
+    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL* curl = curl_easy_init();
+    if (!curl) ThrowHr(E_OUTOFMEMORY, u"The HTTP request could not be created.");
+    Reply reply;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(body.data()));
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) {
+      ThrowHr(E_FAIL, FromUtf8(std::string("The HTTP request failed: ") + (error[0] ? error : curl_easy_strerror(code))));
+    }
+    return reply;
+  }
+};
+
+std::mutex registryMutex;
+std::map<std::string, InProcessHandler>& Handlers() {
+  static std::map<std::string, InProcessHandler> handlers;
+  return handlers;
+}
+
+class DefaultTransport : public Transport {
+ public:
+  Reply Post(const std::string& url, std::span<const std::uint8_t> body) override {
+    if (url.starts_with(kInProcessScheme)) {
+      const std::string rest = url.substr(kInProcessScheme.size());
+      const std::string name = rest.substr(0, rest.find('/'));
+      InProcessHandler handler;
+      {
+        std::lock_guard lock(registryMutex);
+        auto it = Handlers().find(name);
+        if (it != Handlers().end()) handler = it->second;
+      }
+      if (!handler) ThrowHr(E_FAIL, u"The server name could not be resolved.");
+      return handler(url, body);
+    }
+    return curl_.Post(url, body);
+  }
+
+ private:
+  CurlTransport curl_;
+};
+
+std::mutex transportMutex;
+std::shared_ptr<Transport>& Installed() {
+  static std::shared_ptr<Transport> transport;
+  return transport;
+}
+
+}  // namespace
+
+std::shared_ptr<Transport> MakeCurlTransport() { return std::make_shared<CurlTransport>(); }
+
+void RegisterInProcess(const std::string& name, InProcessHandler handler) {
+  std::lock_guard lock(registryMutex);
+  Handlers()[name] = std::move(handler);
+}
+
+void UnregisterInProcess(const std::string& name) {
+  std::lock_guard lock(registryMutex);
+  Handlers().erase(name);
+}
+
+std::shared_ptr<Transport> CurrentTransport() {
+  std::lock_guard lock(transportMutex);
+  if (!Installed()) Installed() = std::make_shared<DefaultTransport>();
+  return Installed();
+}
+
+std::shared_ptr<Transport> SetTransport(std::shared_ptr<Transport> transport) {
+  std::lock_guard lock(transportMutex);
+  auto previous = Installed();
+  Installed() = std::move(transport);
+  return previous;
+}
+
+XmlHttpRequest::XmlHttpRequest() : transport_(CurrentTransport()) {}
+XmlHttpRequest::XmlHttpRequest(std::shared_ptr<Transport> transport) : transport_(std::move(transport)) {}
+
+void XmlHttpRequest::Open(std::u16string_view method, std::u16string_view url, bool async) {
+  opened_ = sent_ = false;
+  if (async) ThrowHr(E_NOTIMPL, u"Only synchronous requests are supported.");
+  const std::u16string upper = ToUpper(method);
+  if (upper != u"POST") ThrowHr(E_INVALIDARG, u"Only POST is supported.");
+  if (UpToNul(url).empty()) ThrowHr(E_INVALIDARG, u"The parameter is incorrect.");
+  url_ = ToUtf8(UpToNul(url));
+  opened_ = true;
+}
+
+void XmlHttpRequest::Send(const Variant& body) {
+  if (!opened_) ThrowHr(E_UNEXPECTED, u"The request has not been opened.");
+  std::vector<std::uint8_t> bytes;
+  if (body.IsByteArray()) {
+    bytes = body.Bytes();
+  } else if (body.IsString()) {
+    const std::string text = ToUtf8(body.Str());
+    bytes.assign(text.begin(), text.end());
+  }
+  sent_ = false;
+  reply_ = transport_->Post(url_, bytes);
+  sent_ = true;
+}
+
+Variant XmlHttpRequest::ResponseBody() const {
+  if (!sent_) ThrowHr(E_UNEXPECTED, u"The data necessary to complete this operation is not yet available.");
+  return Variant(ByteArray(reply_.body));
+}
+
+long XmlHttpRequest::Status() const {
+  if (!sent_) ThrowHr(E_UNEXPECTED, u"The data necessary to complete this operation is not yet available.");
+  return reply_.status;
+}
+
+}  // namespace pelmar::http

@@ -1,0 +1,82 @@
+#pragma once
+// The synchronous HTTP request object the client posts its server calls with (open, send the body
+// as bytes, read the reply body), and the transports that carry a request: libcurl for real URLs
+// and an in-process road that hands the body to a peer stand-in without sockets.
+//
+// The HTTP status is kept but never turns a reply into a failure: an error page comes back as a
+// body like any other. A request fails (ComError) only when it cannot be opened or carried.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/variant.h"
+
+namespace pelmar::http {
+
+struct Reply {
+  long status = 200;
+  std::vector<std::uint8_t> body;
+};
+
+// Carries one POST; throws ComError when the request cannot be delivered or no reply comes.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+  virtual Reply Post(const std::string& url, std::span<const std::uint8_t> body) = 0;
+};
+
+// Real HTTP over libcurl: no request header of our own, no time-out, redirects not followed.
+std::shared_ptr<Transport> MakeCurlTransport();
+
+// URLs of the form "inproc://<name>/..." go to the handler registered under <name>; every other
+// URL goes over libcurl. A handler may throw ComError to act as a failed connection.
+using InProcessHandler = std::function<Reply(const std::string& url, std::span<const std::uint8_t> body)>;
+void RegisterInProcess(const std::string& name, InProcessHandler handler);
+void UnregisterInProcess(const std::string& name);
+inline constexpr std::string_view kInProcessScheme = "inproc://";
+
+// The transport every request object uses: the in-process and libcurl roads unless replaced.
+std::shared_ptr<Transport> CurrentTransport();
+// Replaces it (nullptr: back to the default). Returns the previous one.
+std::shared_ptr<Transport> SetTransport(std::shared_ptr<Transport> transport);
+
+class ScopedTransport {
+ public:
+  explicit ScopedTransport(std::shared_ptr<Transport> t) : previous_(SetTransport(std::move(t))) {}
+  ~ScopedTransport() { SetTransport(previous_); }
+  ScopedTransport(const ScopedTransport&) = delete;
+  ScopedTransport& operator=(const ScopedTransport&) = delete;
+
+ private:
+  std::shared_ptr<Transport> previous_;
+};
+
+// The XMLHTTP request object, synchronous use only.
+class XmlHttpRequest {
+ public:
+  XmlHttpRequest();
+  explicit XmlHttpRequest(std::shared_ptr<Transport> transport);
+
+  // open(method, url, async): E_INVALIDARG for an empty URL or a method other than POST, E_NOTIMPL
+  // for an asynchronous request.
+  void Open(std::u16string_view method, std::u16string_view url, bool async = false);
+  // send(body): a byte-array variant, a text (sent as UTF-8) or nothing. E_UNEXPECTED before
+  // open; the transport's error when the request cannot be carried.
+  void Send(const Variant& body = Variant());
+  // The reply body as a byte array; E_UNEXPECTED before a successful send.
+  Variant ResponseBody() const;
+  long Status() const;
+
+ private:
+  std::shared_ptr<Transport> transport_;
+  std::string url_;
+  bool opened_ = false;
+  bool sent_ = false;
+  Reply reply_;
+};
+
+}  // namespace pelmar::http

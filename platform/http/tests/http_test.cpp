@@ -1,0 +1,115 @@
+#include "platform/http/http.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+namespace pelmar::http {
+namespace {
+
+// A loopback server that answers what the test tells it.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::function<void(const httplib::Request&, httplib::Response&)> answer) {
+    server_.Post(".*", [answer](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::u16string Url(const char* path = "/call") const {
+    return FromUtf8("http://127.0.0.1:" + std::to_string(port_) + path);
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST(HttpRequestTest, PostsAndReadsBytesExactly) {
+  std::string seen;
+  LoopbackServer server([&](const httplib::Request& req, httplib::Response& res) {
+    seen = req.body;
+    res.set_content(std::string("\0\xff\x01reply", 8), "application/octet-stream");
+  });
+  XmlHttpRequest request;
+  request.Open(u"POST", server.Url(), false);
+  request.Send(Variant(ByteArray{0, 1, 0xFF, 'x', 0}));
+  EXPECT_EQ(seen, std::string("\0\x01\xffx\0", 5));
+  EXPECT_EQ(request.Status(), 200);
+  EXPECT_EQ(request.ResponseBody().Bytes(), (ByteArray{0, 0xFF, 1, 'r', 'e', 'p', 'l', 'y'}));
+}
+
+TEST(HttpRequestTest, ErrorStatusStillGivesTheBody) {
+  LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("<html>Server Error</html>", "text/html");
+  });
+  XmlHttpRequest request;
+  request.Open(u"POST", server.Url(), false);
+  request.Send(Variant(ByteArray{1}));
+  EXPECT_EQ(request.Status(), 500);
+  const ByteArray body = request.ResponseBody().Bytes();
+  EXPECT_EQ(std::string(body.begin(), body.end()), "<html>Server Error</html>");
+}
+
+TEST(HttpRequestTest, FailuresRaise) {
+  XmlHttpRequest request;
+  EXPECT_THROW(request.Open(u"POST", u"", false), ComError);
+  EXPECT_THROW(request.Open(u"POST", u"http://127.0.0.1:1/x", true), ComError);
+  EXPECT_THROW(request.Open(u"DELETE", u"http://127.0.0.1:1/x", false), ComError);
+  EXPECT_THROW(request.Send(Variant(ByteArray{1})), ComError);  // not opened
+  EXPECT_THROW(request.ResponseBody(), ComError);
+  request.Open(u"POST", u"http://127.0.0.1:1/nobody-listens", false);
+  EXPECT_THROW(request.Send(Variant(ByteArray{1})), ComError);
+  EXPECT_THROW(request.ResponseBody(), ComError);
+  request.Open(u"POST", u"inproc://nobody/x", false);
+  EXPECT_THROW(request.Send(Variant(ByteArray{1})), ComError);
+}
+
+TEST(HttpRequestTest, InProcessRoadHandsTheBodyToTheRegisteredPeer) {
+  std::string seenUrl;
+  RegisterInProcess("peer", [&](const std::string& url, std::span<const std::uint8_t> body) {
+    seenUrl = url;
+    Reply reply;
+    reply.body.assign(body.rbegin(), body.rend());
+    return reply;
+  });
+  XmlHttpRequest request;
+  request.Open(u"POST", u"inproc://peer/servlet", false);
+  request.Send(Variant(ByteArray{1, 2, 3}));
+  EXPECT_EQ(seenUrl, "inproc://peer/servlet");
+  EXPECT_EQ(request.ResponseBody().Bytes(), (ByteArray{3, 2, 1}));
+  UnregisterInProcess("peer");
+  request.Open(u"POST", u"inproc://peer/servlet", false);
+  EXPECT_THROW(request.Send(Variant(ByteArray{1})), ComError);
+}
+
+TEST(HttpRequestTest, ReplacedTransportCarriesEveryRequest) {
+  struct Recording : Transport {
+    std::vector<std::string> urls;
+    Reply Post(const std::string& url, std::span<const std::uint8_t>) override {
+      urls.push_back(url);
+      return Reply{404, {}};
+    }
+  };
+  auto recording = std::make_shared<Recording>();
+  {
+    ScopedTransport scope(recording);
+    XmlHttpRequest request;
+    request.Open(u"post", u"http://example.invalid/a", false);
+    request.Send();
+    EXPECT_EQ(request.Status(), 404);
+    EXPECT_TRUE(request.ResponseBody().Bytes().empty());
+  }
+  EXPECT_EQ(recording->urls, std::vector<std::string>{"http://example.invalid/a"});
+  EXPECT_NE(CurrentTransport(), recording);
+}
+
+}  // namespace
+}  // namespace pelmar::http
