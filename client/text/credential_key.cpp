@@ -8,7 +8,8 @@ namespace pelmar::client {
 std::string ReadCredentialKey() {
   std::u16string text;
   if (registry::Current().GetString(registry::Root::LocalMachine, kCredentialKeyPath, kCredentialKeyValue, &text) !=
-      registry::Status::Ok)
+          registry::Status::Ok ||
+      text.empty())
     return std::string(kDefaultCredentialKey);
   return ToAnsi(text);
 }

@@ -78,7 +78,7 @@ inline constexpr std::string_view kDefaultCredentialKey = "tV9kQ2mR";
 inline constexpr std::size_t kCredentialKeyLength = 8;
 
 // The credential key from the registry store (ANSI bytes), or the default when the value or its
-// key is missing. The text is returned as stored; DecodeRegistryCredential checks it.
+// key is missing or the value is empty. The text is returned as stored; DecodeRegistryCredential checks it.
 std::string ReadCredentialKey();
 
 // True when key is usable as the credential key: exactly 8 printable ASCII characters.

@@ -212,6 +212,8 @@ TEST_F(TextCredentialSetting, MissingSettingGivesTheDefault) {
   DecodeRegistryCredential(viaSetting);
   DecodeRegistryCredential(viaDefault, kDefaultCredentialKey);
   EXPECT_EQ(viaSetting, viaDefault);
+  Install(u"");
+  EXPECT_EQ(ReadCredentialKey(), kDefaultCredentialKey);
 }
 
 TEST_F(TextCredentialSetting, InstalledKeyDecodes) {
