@@ -1,0 +1,553 @@
+#pragma once
+// The page runtime and document model: windows, documents, elements and events as the page
+// classes see them in the browser, without a screen.
+//
+// Ownership: a Window owns its Document, a Document owns its element tree, an element owns its
+// children and (for a frame element) the frame's window. Parents, owner documents and windows are
+// reached through weak references, so a page that keeps an element after its document went away
+// gets an error instead of a dangling object. The front end is reached through the Host of the
+// Runtime that created the window.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/com.h"
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
+#include "platform/automation/variant.h"
+#include "platform/dom/event_loop.h"
+
+namespace pelmar::dom {
+
+class Element;
+class Document;
+class Window;
+class Runtime;
+class PageClass;
+struct HtmlBuilder;  // the parser's access to element state
+using ElementPtr = std::shared_ptr<Element>;
+using DocumentPtr = std::shared_ptr<Document>;
+using WindowPtr = std::shared_ptr<Window>;
+using RuntimePtr = std::shared_ptr<Runtime>;
+
+// Errors raised as the browser raised them (legacy runtime numbers).
+constexpr int kErrNotSupported = 438;     // "Object doesn't support this property or method"
+constexpr int kErrObjectRequired = 424;   // "Object required": an element whose document is gone
+constexpr int kErrInvalidIndex = 5;       // "Invalid procedure call or argument": a row or cell index out of range
+constexpr int kErrCannotFocus = 2110;     // "Can't move focus to the control ..."
+// A script the front end could not run (unknown function, syntax).
+constexpr HRESULT kScriptError = Hr(0x80020101);
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+// The event object of the running handler (window.event).
+struct Event {
+  std::u16string type;           // the event name without "on": "click", "keypress", "blur" ...
+  ElementPtr srcElement;         // the element the event started at
+  int keyCode = 0;               // key events; a handler may change it (0 swallows the key)
+  std::optional<bool> returnValue;  // false cancels the default action
+  bool cancelBubble = false;     // true stops the event at the element handling it
+  std::u16string propertyName;   // propertychange: the property written
+  bool shiftKey = false;
+  bool ctrlKey = false;
+  bool altKey = false;
+
+  bool Cancelled() const { return returnValue.has_value() && !*returnValue; }
+};
+
+// An event handler. Its result is the handler's return value: false cancels the default action
+// (as returning False from a page handler does); true lets it take place.
+using EventHandler = std::function<bool(Event&)>;
+
+// Wraps any of void(), bool(), void(Event&), bool(Event&) as an EventHandler.
+template <class F>
+EventHandler MakeHandler(F f) {
+  if constexpr (std::is_invocable_v<F, Event&>) {
+    using R = std::invoke_result_t<F, Event&>;
+    if constexpr (std::is_same_v<R, void>) {
+      return [f = std::move(f)](Event& e) mutable { f(e); return true; };
+    } else {
+      return [f = std::move(f)](Event& e) mutable { return static_cast<bool>(f(e)); };
+    }
+  } else {
+    using R = std::invoke_result_t<F>;
+    if constexpr (std::is_same_v<R, void>) {
+      return [f = std::move(f)](Event&) mutable { f(); return true; };
+    } else {
+      return [f = std::move(f)](Event&) mutable { return static_cast<bool>(f()); };
+    }
+  }
+}
+
+// Events that travel from the element up through its ancestors (the others stay at the element).
+bool EventBubbles(std::u16string_view type);
+
+// ---------------------------------------------------------------------------------------------
+// Inline style
+
+// An element's style: properties by their script name ("backgroundColor") or style-sheet name
+// ("background-color"), both ignoring case. An unset property reads "".
+class Style {
+ public:
+  std::u16string Get(std::u16string_view name) const;
+  void Set(std::u16string_view name, std::u16string value);
+  // The style attribute text ("TEXT-ALIGN: right; BEHAVIOR: url(...)"), read and written whole.
+  std::u16string CssText() const;
+  void SetCssText(std::u16string_view text);
+
+  std::u16string Visibility() const { return Get(u"visibility"); }
+  void SetVisibility(std::u16string v) { Set(u"visibility", std::move(v)); }
+  std::u16string Display() const { return Get(u"display"); }
+  void SetDisplay(std::u16string v) { Set(u"display", std::move(v)); }
+  std::u16string BackgroundColor() const { return Get(u"backgroundColor"); }
+  void SetBackgroundColor(std::u16string v) { Set(u"backgroundColor", std::move(v)); }
+
+  // The script name of a style-sheet name: "text-align" gives "textAlign".
+  static std::u16string ScriptName(std::u16string_view name);
+
+ private:
+  std::vector<std::pair<std::u16string, std::u16string>> props_;  // script name, value
+};
+
+// ---------------------------------------------------------------------------------------------
+// Elements
+
+// One node of a document: an element, or a text node (tag "#text"). Tag names are upper case.
+class Element : public AutomationObject {
+ public:
+  ~Element() override;
+
+  // ---- identity and tree ----
+  const std::u16string& TagName() const { return tag_; }
+  bool IsText() const { return tag_ == u"#text"; }
+  bool Is(std::u16string_view tag) const;  // tag name ignoring case
+  std::u16string Id() const { return GetAttribute(u"id"); }
+  void SetId(std::u16string id) { SetAttribute(u"id", std::move(id)); }
+  std::u16string Name() const { return GetAttribute(u"name"); }
+  // "text", "checkbox", "radio", "hidden", ... for INPUT (lower case, "text" by default).
+  std::u16string Type() const;
+
+  ElementPtr Parent() const { return parent_.lock(); }
+  // The child elements (text nodes left out) and all child nodes.
+  std::vector<ElementPtr> Children() const;
+  const std::vector<ElementPtr>& ChildNodes() const { return children_; }
+  DocumentPtr OwnerDocument() const { return doc_.lock(); }
+  // The owner document; raises Object required when it is gone.
+  DocumentPtr RequireDocument() const;
+
+  ElementPtr AppendChild(const ElementPtr& child);
+  ElementPtr InsertBefore(const ElementPtr& child, const ElementPtr& before);
+  ElementPtr RemoveChild(const ElementPtr& child);
+  // Takes the element out of its parent (nothing when it has none).
+  void Detach();
+  bool Contains(const Element& other) const;  // other is this element or below it
+
+  // all(id): the first element below this one whose id or name matches, ignoring case; nullptr
+  // when none. AllMatching gives every match in document order.
+  ElementPtr All(std::u16string_view idOrName) const;
+  std::vector<ElementPtr> AllMatching(std::u16string_view idOrName) const;
+  std::vector<ElementPtr> GetElementsByTagName(std::u16string_view tag) const;
+
+  // ---- attributes (names ignore case) ----
+  // Attributes that mirror a property ("value", "checked", "class"/"className", "style",
+  // "disabled", "readOnly", "tabIndex", "maxLength") go through that property, as the browser did.
+  std::u16string GetAttribute(std::u16string_view name) const;
+  bool HasAttribute(std::u16string_view name) const;
+  void SetAttribute(std::u16string_view name, std::u16string value);
+  bool RemoveAttribute(std::u16string_view name);
+  const std::vector<std::pair<std::u16string, std::u16string>>& Attributes() const { return attrs_; }
+
+  // ---- content ----
+  std::u16string InnerText() const;
+  void SetInnerText(std::u16string_view text);
+  std::u16string InnerHTML() const;
+  // Parses the markup (gumbo) as the content of this element.
+  void SetInnerHTML(std::u16string_view html);
+  std::u16string OuterHTML() const;
+  // The text of a text node.
+  const std::u16string& NodeText() const { return text_; }
+
+  // ---- form state ----
+  // value: INPUT and TEXTAREA their own value; SELECT the selected option's value ("" when none);
+  // OPTION its value attribute or, without one, its text; any other element its text content.
+  std::u16string Value() const;
+  void SetValue(std::u16string_view value);
+  bool Checked() const { return checked_; }
+  // Ticking a radio button clears the other radio buttons of its group: same name, same form.
+  void SetChecked(bool checked);
+  bool Disabled() const { return HasAttribute(u"disabled"); }
+  void SetDisabled(bool disabled);
+  bool ReadOnly() const { return HasAttribute(u"readonly"); }
+  void SetReadOnly(bool readOnly);
+  int TabIndex() const;
+  void SetTabIndex(int tabIndex);
+  std::u16string ClassName() const { return GetAttribute(u"class"); }
+  void SetClassName(std::u16string className);
+  // maxLength of an INPUT; 2147483647 when not set.
+  int MaxLength() const;
+  void SetMaxLength(int maxLength);
+  Style& GetStyle() { return style_; }
+  const Style& GetStyle() const { return style_; }
+  // Writes one style property and reports it as a property change ("style.visibility").
+  void SetStyle(std::u16string_view name, std::u16string value);
+
+  // ---- selection lists (SELECT) and options ----
+  std::vector<ElementPtr> Options() const;
+  // options.add: appends (or inserts before index) an OPTION element.
+  void AddOption(const ElementPtr& option, int index = -1);
+  // options.remove: removes the option at index; an index out of range does nothing.
+  void RemoveOption(int index);
+  int SelectedIndex() const;
+  // -1 or an index out of range leaves nothing selected.
+  void SetSelectedIndex(int index);
+  bool Selected() const { return selected_; }   // OPTION
+  void SetSelected(bool selected);              // OPTION
+  std::u16string Text() const;                  // OPTION: its text, blanks collapsed
+  void SetText(std::u16string_view text);       // OPTION
+  int Index() const;                            // OPTION: its position in the list
+
+  // ---- tables ----
+  // TABLE: the rows of its head, bodies and foot in that order; THEAD/TBODY/TFOOT: their rows.
+  std::vector<ElementPtr> Rows() const;
+  // TR: its cells.
+  std::vector<ElementPtr> Cells() const;
+  // TABLE/section: a new TR at index (-1 or the row count: at the end, in the last body).
+  ElementPtr InsertRow(int index = -1);
+  // TABLE/section: removes the row at index (-1: the last row; nothing when there is none).
+  void DeleteRow(int index);
+  // TR: a new TD at index (-1: at the end).
+  ElementPtr InsertCell(int index = -1);
+  void DeleteCell(int index);
+  // TABLE: the head section, created as the table's first child when missing.
+  ElementPtr CreateTHead();
+  ElementPtr THead() const;
+  std::vector<ElementPtr> TBodies() const;
+  int RowIndex() const;   // TR: position among the table's rows
+  int CellIndex() const;  // TD/TH: position among the row's cells
+
+  // ---- actions ----
+  // focus(): makes the element the document's active element; the blur (with change) of the
+  // element losing the focus and the focus event follow as pending events. Raises
+  // kErrCannotFocus for a disabled or hidden element.
+  void Focus();
+  // select(): selects the whole text; the next typed key replaces it.
+  void Select();
+  bool IsTextSelected() const { return textSelected_; }
+  void ClearTextSelection() { textSelected_ = false; }
+  // click(): runs the click handlers synchronously (also for a disabled or read-only element) and
+  // the default action (ticking a check box or radio button) unless a handler cancelled it or the
+  // element is disabled. Returns false when the default action was cancelled.
+  bool Click();
+  void ScrollIntoView();
+  int ScrollIntoViewCount() const { return scrolledIntoView_; }
+  // applyElement(newElement, where): "inside" puts newElement between this element and its
+  // children; "outside" (the default) puts newElement in this element's place, holding it.
+  ElementPtr ApplyElement(const ElementPtr& newElement, std::u16string_view where = u"outside");
+
+  // ---- behaviours ----
+  // addBehavior(url): records the behaviour and returns its cookie (> 0).
+  int AddBehavior(std::u16string_view url);
+  // removeBehavior(cookie): false when the element has no behaviour with that cookie.
+  bool RemoveBehavior(int cookie);
+  // The behaviours attached, in order: cookie and url.
+  const std::vector<std::pair<int, std::u16string>>& Behaviors() const { return behaviors_; }
+  bool HasBehavior(std::u16string_view url) const;
+
+  // ---- events ----
+  // attachEvent on this element object (the handler stays with the element whatever its id).
+  template <class F>
+  void AttachEvent(std::u16string_view event, F handler) {
+    AttachHandler(event, MakeHandler(std::move(handler)));
+  }
+  void AttachHandler(std::u16string_view event, EventHandler handler);
+  void DetachEvents(std::u16string_view event);
+  // Dispatches an event that starts at this element; returns false when it was cancelled.
+  bool FireEvent(std::u16string_view type);
+  bool FireEvent(Event& event);
+
+  // ---- frames ----
+  // The window of an IFRAME or FRAME element, created on first use.
+  WindowPtr ContentWindow();
+
+  // Late-bound access (member table): value, innerText, innerHTML, checked, disabled, readOnly,
+  // tabIndex, className, id, maxLength.
+  const MemberTable* Members() const override;
+
+  // Construction (documents create their elements).
+  Element(std::u16string tag, const DocumentPtr& doc);
+  static ElementPtr MakeText(std::u16string text, const DocumentPtr& doc);
+  ElementPtr Self() const;
+
+ private:
+  friend class Document;
+  friend class Window;
+  friend struct HtmlBuilder;
+  void SetAttributeRaw(std::u16string_view name, std::u16string value);
+  void RemoveAttributeRaw(std::u16string_view name);
+  void AppendText(std::u16string& out) const;
+  void Serialize(std::u16string& out) const;
+  void ReplaceChildren(std::vector<ElementPtr> nodes);
+  void PropertyChanged(std::u16string_view property);
+  void ResetSelectedness();
+  ElementPtr OwningSelect() const;
+  ElementPtr OwningTable() const;
+  ElementPtr FormOwner() const;
+  void SetDocumentRecursive(const DocumentPtr& doc);
+  bool IsFormControl() const;
+
+  std::u16string tag_;
+  std::u16string text_;  // text nodes
+  std::vector<std::pair<std::u16string, std::u16string>> attrs_;
+  Style style_;
+  std::vector<ElementPtr> children_;
+  std::weak_ptr<Element> parent_;
+  std::weak_ptr<Document> doc_;
+  std::optional<std::u16string> value_;  // INPUT/TEXTAREA value once written
+  bool checked_ = false;
+  bool selected_ = false;
+  bool textSelected_ = false;
+  int scrolledIntoView_ = 0;
+  int nextBehavior_ = 1;
+  std::vector<std::pair<int, std::u16string>> behaviors_;
+  std::vector<std::pair<std::u16string, EventHandler>> handlers_;
+  WindowPtr contentWindow_;
+};
+
+// Cookies of the front end's site, shared by its windows. Pairs keep the order of first writing.
+class CookieJar {
+ public:
+  std::u16string Text() const;  // "a=1; b=2"
+  void Set(std::u16string_view name, std::u16string_view value);
+  void Remove(std::u16string_view name);
+  std::optional<std::u16string> Get(std::u16string_view name) const;
+  void Clear() { pairs_.clear(); }
+
+ private:
+  std::vector<std::pair<std::u16string, std::u16string>> pairs_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+class Document : public std::enable_shared_from_this<Document> {
+ public:
+  // An empty document (HTML, HEAD and BODY) belonging to a window (may be null for tests).
+  static DocumentPtr Create(const WindowPtr& window = nullptr);
+  // Parses a whole page (gumbo).
+  static DocumentPtr Parse(std::u16string_view html, const WindowPtr& window = nullptr);
+
+  ElementPtr DocumentElement() const { return root_; }
+  ElementPtr Body() const;
+  WindowPtr ParentWindow() const { return window_.lock(); }
+
+  // getElementById ignoring case ("cboPaymode" finds cboPayMode); nullptr when none.
+  ElementPtr GetElementById(std::u16string_view id) const;
+  // all(id): the first element with that id or name, ignoring case; AllMatching gives every one.
+  ElementPtr All(std::u16string_view idOrName) const;
+  std::vector<ElementPtr> AllMatching(std::u16string_view idOrName) const;
+  std::vector<ElementPtr> GetElementsByTagName(std::u16string_view tag) const;
+  // createElement("TABLE"), or createElement("<INPUT type=radio name=x>") as the browser allowed.
+  ElementPtr CreateElement(std::u16string_view tagOrMarkup);
+  ElementPtr CreateTextNode(std::u16string_view text);
+
+  // The element that has the focus (the body when none).
+  ElementPtr ActiveElement() const;
+
+  // document.cookie: "name=value; name2=value2" of the runtime's cookie store; writing one
+  // "name=value[; expires=...]" text stores or (with an expiry in the past) deletes one cookie.
+  std::u16string Cookie() const;
+  void SetCookie(std::u16string_view text);
+
+  // ---- handlers bound by element id and event name ----
+  // Bind(u"txtVehicleNumber", u"blur", h) or BindHandler(u"txtVehicleNumber_onblur", h). The id
+  // ignores case and need not exist yet; the pseudo id "document" receives bubbling events last.
+  template <class F>
+  void Bind(std::u16string_view id, std::u16string_view event, F handler) {
+    BindHandler(id, event, MakeHandler(std::move(handler)));
+  }
+  template <class F>
+  void Bind(std::u16string_view handlerName, F handler) {
+    BindNamed(handlerName, MakeHandler(std::move(handler)));
+  }
+  void BindHandler(std::u16string_view id, std::u16string_view event, EventHandler handler);
+  void BindNamed(std::u16string_view handlerName, EventHandler handler);
+  void UnbindAll();
+  bool HasHandler(std::u16string_view id, std::u16string_view event) const;
+
+  // Dispatches an event at target: the target's handlers, then (for bubbling events) its
+  // ancestors', each with the handlers attached to the element, those bound by its id, and its
+  // behaviours. Returns false when a handler cancelled the default action.
+  bool Dispatch(const ElementPtr& target, Event& event);
+
+  // Makes element (nullptr: none) the active element without events; its value is what a
+  // later change is measured against.
+  void NoteFocus(const ElementPtr& element);
+  // Moves the focus: change (when the value was edited since it got the focus) and blur on the
+  // element losing it, focus on the new one; now, or as pending events of the event loop.
+  void MoveFocus(const ElementPtr& element, bool synchronous);
+
+  explicit Document(const WindowPtr& window);
+
+ private:
+  friend class Element;
+  friend class Window;
+  std::weak_ptr<Window> window_;
+  ElementPtr root_;
+  CookieJar* Jar() const;
+  mutable std::unique_ptr<CookieJar> ownCookies_;  // a document without a window keeps its own
+  std::weak_ptr<Element> active_;
+  std::u16string valueAtFocus_;
+  std::map<std::pair<std::u16string, std::u16string>, std::vector<EventHandler>> bound_;
+};
+
+// What the browser settles after markup is parsed below root: one chosen option per list, one
+// ticked radio button per group (the last one marked).
+void SettleFormState(const ElementPtr& root);
+
+// Parses markup as the content of a context element (innerHTML); the nodes belong to doc.
+std::vector<ElementPtr> ParseFragment(std::u16string_view html, std::u16string_view contextTag,
+                                      const DocumentPtr& doc);
+
+// ---------------------------------------------------------------------------------------------
+// The front end as the page runtime reaches it
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // window.execScript(code, language): runs a front-end script in the window.
+  virtual Variant ExecScript(Window& window, const std::u16string& code, const std::u16string& language) = 0;
+  // window.showModalDialog(url, argument, features): the dialog's return value (Empty when it
+  // was closed without one).
+  virtual Variant ShowModalDialog(Window& opener, const std::u16string& url, const Variant& argument,
+                                  const std::u16string& features) = 0;
+  // window.navigate(url).
+  virtual void Navigate(Window& window, const std::u16string& url) = 0;
+  // An event reached an element carrying the behaviour url (once per behaviour and element on
+  // the event's way).
+  virtual void BehaviorEvent(Element& element, const std::u16string& url, Event& event) = 0;
+};
+
+// What one browser session shares: the event loop, the cookies and the front end.
+class Runtime : public std::enable_shared_from_this<Runtime> {
+ public:
+  static RuntimePtr Create(std::shared_ptr<ManualClock> clock = nullptr);
+  EventLoop& Loop() { return loop_; }
+  CookieJar& Cookies() { return cookies_; }
+  void SetHost(Host* host) { host_ = host; }
+  Host* GetHost() const { return host_; }
+  // A top-level window with an empty document.
+  WindowPtr CreateWindow();
+
+  explicit Runtime(std::shared_ptr<ManualClock> clock);
+
+ private:
+  EventLoop loop_;
+  CookieJar cookies_;
+  Host* host_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+class Window : public std::enable_shared_from_this<Window> {
+ public:
+  Window(const RuntimePtr& runtime, const WindowPtr& parent, std::u16string name);
+  ~Window();
+
+  RuntimePtr GetRuntime() const { return runtime_; }
+  DocumentPtr GetDocument() const { return document_; }
+  WindowPtr Parent() const;  // the window holding this frame; this window at the top
+  WindowPtr Top() const;
+  const std::u16string& Name() const { return name_; }
+
+  // Replaces the document by a parsed page (the hosted page, if any, is unloaded first).
+  DocumentPtr LoadDocument(std::u16string_view html);
+  // Loads a page and hosts a page class in it: binds it, then runs its initialize and load.
+  void LoadPage(std::u16string_view html, std::shared_ptr<PageClass> page);
+  // Runs the hosted page's unload, drops its handlers and releases it (frames first).
+  void UnloadPage();
+  std::shared_ptr<PageClass> HostedPage() const { return page_; }
+
+  // frames(name): the window of the frame element whose id or name matches, ignoring case;
+  // nullptr when the document has none.
+  WindowPtr Frame(std::u16string_view name);
+
+  // execScript: handed to the front end. Without a front end it raises kScriptError.
+  Variant ExecScript(std::u16string_view code, std::u16string_view language = u"JScript");
+  // showModalDialog: handed to the front end; Empty without one.
+  Variant ShowModalDialog(std::u16string_view url, const Variant& argument = Variant(),
+                          std::u16string_view features = u"");
+  void Navigate(std::u16string_view url);
+
+  // A dialog window's argument and result, and closing.
+  const Variant& DialogArguments() const { return dialogArguments_; }
+  void SetDialogArguments(Variant v) { dialogArguments_ = std::move(v); }
+  const Variant& ReturnValue() const { return returnValue_; }
+  void SetReturnValue(Variant v) { returnValue_ = std::move(v); }
+  void Close() { closed_ = true; }
+  bool Closed() const { return closed_; }
+
+  // window.status
+  const std::u16string& Status() const { return status_; }
+  void SetStatus(std::u16string s) { status_ = std::move(s); }
+
+  // Timers on the runtime's event loop. A script text runs through ExecScript when it falls due.
+  int SetTimeout(std::function<void()> fn, std::int64_t ms);
+  int SetTimeout(std::u16string_view script, std::int64_t ms);
+  int SetInterval(std::function<void()> fn, std::int64_t ms);
+  int SetInterval(std::u16string_view script, std::int64_t ms);
+  void ClearTimeout(int id);
+  void ClearInterval(int id);
+
+  // window.event: the event whose handler runs now; nullptr outside a handler.
+  Event* CurrentEvent() const { return events_.empty() ? nullptr : events_.back(); }
+
+ private:
+  friend class Document;
+  friend class Element;
+  friend class Runtime;
+  RuntimePtr runtime_;
+  std::weak_ptr<Window> parent_;
+  std::u16string name_;
+  DocumentPtr document_;
+  std::shared_ptr<PageClass> page_;
+  Variant dialogArguments_;
+  Variant returnValue_;
+  bool closed_ = false;
+  std::u16string status_;
+  std::vector<Event*> events_;
+  std::vector<int> timers_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Page classes
+
+// A page class hosted in a page: the runtime binds it to its window, then runs its handlers.
+class PageClass {
+ public:
+  virtual ~PageClass() = default;
+  // Keeps the window; page classes bind their element handlers here (call the base first).
+  virtual void Attach(const WindowPtr& window) { window_ = window; }
+  virtual void DHTMLPage_Initialize() {}
+  virtual void DHTMLPage_Load() {}
+  virtual void DHTMLPage_Unload() {}
+
+  WindowPtr BaseWindow() const { return window_.lock(); }
+  DocumentPtr GetDocument() const {
+    auto w = window_.lock();
+    return w ? w->GetDocument() : nullptr;
+  }
+
+ private:
+  std::weak_ptr<Window> window_;
+};
+
+}  // namespace pelmar::dom

@@ -1,0 +1,958 @@
+// Elements of the document model.
+#include <algorithm>
+#include <climits>
+
+#include "platform/automation/vb.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::dom {
+
+namespace {
+
+[[noreturn]] void RaiseVb(int number, std::u16string description = {}) {
+  RaiseError(number, std::move(description), u"Pelmar page runtime");
+}
+
+bool IsVoidTag(std::u16string_view tag) {
+  static const char16_t* const kVoid[] = {u"AREA", u"BASE", u"BR", u"COL", u"EMBED", u"HR", u"IMG", u"INPUT",
+                                         u"LINK", u"META", u"PARAM", u"SOURCE", u"WBR"};
+  for (auto v : kVoid)
+    if (tag == v) return true;
+  return false;
+}
+
+std::u16string NormaliseEvent(std::u16string_view event) {
+  std::u16string e = ToLower(event);
+  if (e.size() > 2 && e[0] == u'o' && e[1] == u'n') e.erase(0, 2);
+  return e;
+}
+
+std::u16string NormaliseBehaviorUrl(std::u16string_view url) {
+  std::u16string u = ToLower(url);
+  std::replace(u.begin(), u.end(), u'\\', u'/');
+  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
+  return u;
+}
+
+void EscapeText(std::u16string_view text, bool attribute, std::u16string& out) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += attribute ? u"<" : u"&lt;"; break;
+      case u'>': out += attribute ? u">" : u"&gt;"; break;
+      case u'"': out += attribute ? u"&quot;" : u"\""; break;
+      case 0xA0: out += u"&nbsp;"; break;
+      default: out += c;
+    }
+  }
+}
+
+// Attribute text that means "off" when a script writes a Boolean attribute.
+bool FalseText(std::u16string_view v) {
+  return v.empty() || EqualsNoCase(v, u"false") || v == u"0";
+}
+
+std::u16string CollapseBlanks(std::u16string_view text) {
+  std::u16string out;
+  bool blank = false;
+  for (char16_t c : text) {
+    bool isBlank = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    if (isBlank) {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += u' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool EventBubbles(std::u16string_view type) {
+  static const char16_t* const kBubbling[] = {u"click",    u"dblclick",  u"keydown",  u"keypress",
+                                             u"keyup",    u"mousedown", u"mouseup",  u"mouseover",
+                                             u"mouseout", u"mousemove", u"help",     u"contextmenu"};
+  for (auto b : kBubbling)
+    if (EqualsNoCase(type, b)) return true;
+  return false;
+}
+
+// ---- Style ----------------------------------------------------------------------------------
+
+std::u16string Style::ScriptName(std::u16string_view name) {
+  std::u16string out;
+  bool upper = false;
+  for (char16_t c : name) {
+    if (c == u'-') {
+      upper = !out.empty();
+      continue;
+    }
+    if (c == u' ') continue;
+    out += upper ? UpperChar(c) : c;
+    upper = false;
+  }
+  return out;
+}
+
+std::u16string Style::Get(std::u16string_view name) const {
+  std::u16string key = ScriptName(name);
+  for (const auto& [k, v] : props_)
+    if (EqualsNoCase(k, key)) return v;
+  return {};
+}
+
+void Style::Set(std::u16string_view name, std::u16string value) {
+  std::u16string key = ScriptName(name);
+  for (auto& [k, v] : props_) {
+    if (EqualsNoCase(k, key)) {
+      v = std::move(value);
+      return;
+    }
+  }
+  props_.emplace_back(std::move(key), std::move(value));
+}
+
+std::u16string Style::CssText() const {
+  std::u16string out;
+  for (const auto& [k, v] : props_) {
+    if (v.empty()) continue;
+    if (!out.empty()) out += u"; ";
+    for (char16_t c : k) {
+      if (c >= u'A' && c <= u'Z') {
+        out += u'-';
+        out += LowerChar(c);
+      } else {
+        out += c;
+      }
+    }
+    out += u": ";
+    out += v;
+  }
+  return out;
+}
+
+void Style::SetCssText(std::u16string_view text) {
+  props_.clear();
+  // Declarations are separated by ";" outside quotes and parentheses.
+  std::u16string decl;
+  int depth = 0;
+  char16_t quote = 0;
+  auto flush = [&] {
+    auto colon = decl.find(u':');
+    if (colon != std::u16string::npos) {
+      std::u16string name = vb::Trim(decl.substr(0, colon));
+      std::u16string value = vb::Trim(decl.substr(colon + 1));
+      if (!name.empty()) Set(name, value);
+    }
+    decl.clear();
+  };
+  for (char16_t c : text) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      if (depth > 0) --depth;
+    } else if (c == u';' && depth == 0) {
+      flush();
+      continue;
+    }
+    decl += c;
+  }
+  flush();
+}
+
+// ---- construction and tree ------------------------------------------------------------------
+
+Element::Element(std::u16string tag, const DocumentPtr& doc)
+    : tag_(tag == u"#text" ? std::move(tag) : ToUpper(tag)), doc_(doc) {}
+
+Element::~Element() = default;
+
+ElementPtr Element::MakeText(std::u16string text, const DocumentPtr& doc) {
+  auto e = std::make_shared<Element>(u"#text", doc);
+  e->text_ = std::move(text);
+  return e;
+}
+
+ElementPtr Element::Self() const {
+  return std::static_pointer_cast<Element>(std::const_pointer_cast<AutomationObject>(shared_from_this()));
+}
+
+bool Element::Is(std::u16string_view tag) const { return EqualsNoCase(tag_, tag); }
+
+std::u16string Element::Type() const {
+  if (!Is(u"INPUT")) return ToLower(GetAttribute(u"type"));
+  std::u16string t = ToLower(GetAttribute(u"type"));
+  return t.empty() ? u"text" : t;
+}
+
+std::vector<ElementPtr> Element::Children() const {
+  std::vector<ElementPtr> out;
+  for (const auto& c : children_)
+    if (!c->IsText()) out.push_back(c);
+  return out;
+}
+
+DocumentPtr Element::RequireDocument() const {
+  DocumentPtr d = doc_.lock();
+  if (!d) RaiseVb(kErrObjectRequired, u"Object required: the element's page is no longer loaded");
+  return d;
+}
+
+void Element::SetDocumentRecursive(const DocumentPtr& doc) {
+  doc_ = doc;
+  for (auto& c : children_) c->SetDocumentRecursive(doc);
+}
+
+ElementPtr Element::AppendChild(const ElementPtr& child) { return InsertBefore(child, nullptr); }
+
+ElementPtr Element::InsertBefore(const ElementPtr& child, const ElementPtr& before) {
+  if (!child) RaiseVb(kErrObjectRequired);
+  if (child->Contains(*this)) RaiseVb(kErrInvalidIndex, u"An element cannot hold itself");
+  child->Detach();
+  auto pos = children_.end();
+  if (before) {
+    pos = std::find(children_.begin(), children_.end(), before);
+    if (pos == children_.end()) RaiseVb(kErrInvalidIndex, u"The reference element is not a child");
+  }
+  children_.insert(pos, child);
+  child->parent_ = Self();
+  if (auto d = doc_.lock()) child->SetDocumentRecursive(d);
+  return child;
+}
+
+ElementPtr Element::RemoveChild(const ElementPtr& child) {
+  auto pos = std::find(children_.begin(), children_.end(), child);
+  if (pos == children_.end()) RaiseVb(kErrInvalidIndex, u"The element is not a child");
+  children_.erase(pos);
+  child->parent_.reset();
+  if (auto d = doc_.lock()) {
+    if (auto active = d->active_.lock(); active && child->Contains(*active)) d->active_.reset();
+  }
+  return child;
+}
+
+void Element::Detach() {
+  if (auto p = parent_.lock()) p->RemoveChild(Self());
+}
+
+bool Element::Contains(const Element& other) const {
+  for (const Element* e = &other; e; e = e->parent_.lock().get()) {
+    if (e == this) return true;
+  }
+  return false;
+}
+
+void Element::ReplaceChildren(std::vector<ElementPtr> nodes) {
+  auto old = children_;
+  for (auto& c : old) RemoveChild(c);
+  for (auto& n : nodes) AppendChild(n);
+}
+
+namespace {
+void CollectMatching(const Element& e, std::u16string_view key, bool byTag, std::vector<ElementPtr>& out,
+                     bool firstOnly) {
+  for (const auto& c : e.ChildNodes()) {
+    if (c->IsText()) continue;
+    bool match = byTag ? (key == u"*" || c->Is(key))
+                       : (EqualsNoCase(c->GetAttribute(u"id"), key) || EqualsNoCase(c->GetAttribute(u"name"), key));
+    if (match) {
+      out.push_back(c);
+      if (firstOnly) return;
+    }
+    CollectMatching(*c, key, byTag, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace
+
+ElementPtr Element::All(std::u16string_view idOrName) const {
+  std::vector<ElementPtr> out;
+  CollectMatching(*this, idOrName, false, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+std::vector<ElementPtr> Element::AllMatching(std::u16string_view idOrName) const {
+  std::vector<ElementPtr> out;
+  CollectMatching(*this, idOrName, false, out, false);
+  return out;
+}
+
+std::vector<ElementPtr> Element::GetElementsByTagName(std::u16string_view tag) const {
+  std::vector<ElementPtr> out;
+  CollectMatching(*this, tag, true, out, false);
+  return out;
+}
+
+// ---- attributes -----------------------------------------------------------------------------
+
+namespace {
+std::u16string AttributeKey(std::u16string_view name) {
+  if (EqualsNoCase(name, u"className")) return u"class";
+  if (EqualsNoCase(name, u"htmlFor")) return u"for";
+  return ToLower(name);
+}
+}  // namespace
+
+bool Element::IsFormControl() const { return Is(u"INPUT") || Is(u"TEXTAREA") || Is(u"SELECT"); }
+
+void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
+  std::u16string key = AttributeKey(name);
+  if (key == u"style") {
+    style_.SetCssText(value);
+    return;
+  }
+  for (auto& [k, v] : attrs_) {
+    if (k == key) {
+      v = std::move(value);
+      return;
+    }
+  }
+  attrs_.emplace_back(std::move(key), std::move(value));
+}
+
+void Element::RemoveAttributeRaw(std::u16string_view name) {
+  std::u16string key = AttributeKey(name);
+  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return a.first == key; }),
+               attrs_.end());
+}
+
+std::u16string Element::GetAttribute(std::u16string_view name) const {
+  std::u16string key = AttributeKey(name);
+  if (key == u"style") return style_.CssText();
+  if (key == u"value" && IsFormControl()) return Value();
+  if (key == u"checked") return checked_ ? u"true" : u"";
+  for (const auto& [k, v] : attrs_)
+    if (k == key) return v;
+  return {};
+}
+
+bool Element::HasAttribute(std::u16string_view name) const {
+  std::u16string key = AttributeKey(name);
+  for (const auto& [k, v] : attrs_)
+    if (k == key) return true;
+  return false;
+}
+
+void Element::SetAttribute(std::u16string_view name, std::u16string value) {
+  std::u16string key = AttributeKey(name);
+  if (key == u"value" && IsFormControl()) return SetValue(value);
+  if (key == u"checked") return SetChecked(!FalseText(value));
+  if (key == u"disabled") return SetDisabled(!FalseText(value));
+  if (key == u"readonly") return SetReadOnly(!FalseText(value));
+  if (key == u"style") {
+    style_.SetCssText(value);
+    return PropertyChanged(u"style");
+  }
+  SetAttributeRaw(key, std::move(value));
+  PropertyChanged(key == u"class" ? u"className" : std::u16string_view(key));
+}
+
+bool Element::RemoveAttribute(std::u16string_view name) {
+  if (!HasAttribute(name)) return false;
+  RemoveAttributeRaw(name);
+  return true;
+}
+
+// ---- content --------------------------------------------------------------------------------
+
+void Element::AppendText(std::u16string& out) const {
+  if (IsText()) {
+    out += text_;
+    return;
+  }
+  if (Is(u"BR")) out += u"\r\n";
+  for (const auto& c : children_) c->AppendText(out);
+}
+
+std::u16string Element::InnerText() const {
+  std::u16string out;
+  for (const auto& c : children_) c->AppendText(out);
+  return out;
+}
+
+void Element::SetInnerText(std::u16string_view text) {
+  std::vector<ElementPtr> nodes;
+  if (!text.empty()) nodes.push_back(MakeText(std::u16string(text), doc_.lock()));
+  ReplaceChildren(std::move(nodes));
+  if (Is(u"SELECT")) ResetSelectedness();
+  PropertyChanged(u"innerText");
+}
+
+void Element::Serialize(std::u16string& out) const {
+  if (IsText()) {
+    EscapeText(text_, false, out);
+    return;
+  }
+  out += u'<';
+  out += tag_;
+  for (const auto& [k, v] : attrs_) {
+    out += u' ';
+    out += k;
+    out += u"=\"";
+    EscapeText(v, true, out);
+    out += u'"';
+  }
+  std::u16string css = style_.CssText();
+  if (!css.empty()) {
+    out += u" style=\"";
+    EscapeText(css, true, out);
+    out += u'"';
+  }
+  out += u'>';
+  if (IsVoidTag(tag_)) return;
+  for (const auto& c : children_) c->Serialize(out);
+  out += u"</";
+  out += tag_;
+  out += u'>';
+}
+
+std::u16string Element::InnerHTML() const {
+  std::u16string out;
+  for (const auto& c : children_) c->Serialize(out);
+  return out;
+}
+
+std::u16string Element::OuterHTML() const {
+  std::u16string out;
+  Serialize(out);
+  return out;
+}
+
+void Element::SetInnerHTML(std::u16string_view html) {
+  DocumentPtr d = doc_.lock();
+  ReplaceChildren(ParseFragment(html, tag_, d));
+  if (Is(u"SELECT")) ResetSelectedness();
+  SettleFormState(Self());
+  PropertyChanged(u"innerHTML");
+}
+
+// ---- form state -----------------------------------------------------------------------------
+
+std::u16string Element::Value() const {
+  if (Is(u"INPUT")) {
+    if (value_) return *value_;
+    if (HasAttribute(u"value")) {
+      for (const auto& [k, v] : attrs_)
+        if (k == u"value") return v;
+    }
+    std::u16string t = Type();
+    return (t == u"checkbox" || t == u"radio") ? u"on" : u"";
+  }
+  if (Is(u"TEXTAREA")) return value_ ? *value_ : InnerText();
+  if (Is(u"SELECT")) {
+    for (const auto& o : Options())
+      if (o->selected_) return o->Value();
+    return {};
+  }
+  if (Is(u"OPTION")) {
+    for (const auto& [k, v] : attrs_)
+      if (k == u"value") return v;
+    return Text();
+  }
+  if (Is(u"BUTTON")) {
+    for (const auto& [k, v] : attrs_)
+      if (k == u"value") return v;
+    return {};
+  }
+  return InnerText();
+}
+
+void Element::SetValue(std::u16string_view value) {
+  if (Is(u"INPUT") || Is(u"TEXTAREA")) {
+    value_ = std::u16string(value);
+    textSelected_ = false;
+  } else if (Is(u"SELECT")) {
+    // The first option with exactly this value is chosen; with none nothing is selected.
+    bool found = false;
+    for (const auto& o : Options()) {
+      o->selected_ = !found && o->Value() == value;
+      if (o->selected_) found = true;
+    }
+  } else if (Is(u"OPTION") || Is(u"BUTTON")) {
+    SetAttributeRaw(u"value", std::u16string(value));
+  } else {
+    std::vector<ElementPtr> nodes;
+    if (!value.empty()) nodes.push_back(MakeText(std::u16string(value), doc_.lock()));
+    ReplaceChildren(std::move(nodes));
+  }
+  PropertyChanged(u"value");
+}
+
+ElementPtr Element::FormOwner() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock())
+    if (p->Is(u"FORM")) return p;
+  return nullptr;
+}
+
+void Element::SetChecked(bool checked) {
+  checked_ = checked;
+  if (checked && Is(u"INPUT") && Type() == u"radio") {
+    std::u16string name = Name();
+    DocumentPtr d = doc_.lock();
+    if (!name.empty() && d) {
+      ElementPtr form = FormOwner();
+      for (auto& other : d->GetElementsByTagName(u"INPUT")) {
+        if (other.get() == this || other->Type() != u"radio" || other->Name() != name) continue;
+        if (other->FormOwner() != form) continue;
+        other->checked_ = false;
+      }
+    }
+  }
+  PropertyChanged(u"checked");
+}
+
+void Element::SetDisabled(bool disabled) {
+  if (disabled)
+    SetAttributeRaw(u"disabled", u"");
+  else
+    RemoveAttributeRaw(u"disabled");
+  PropertyChanged(u"disabled");
+}
+
+void Element::SetReadOnly(bool readOnly) {
+  if (readOnly)
+    SetAttributeRaw(u"readonly", u"");
+  else
+    RemoveAttributeRaw(u"readonly");
+  PropertyChanged(u"readOnly");
+}
+
+int Element::TabIndex() const {
+  std::u16string t = GetAttribute(u"tabindex");
+  double v = 0;
+  if (t.empty() || !vb::TryParseNumber(t, v)) return 0;
+  return static_cast<int>(v);
+}
+
+void Element::SetTabIndex(int tabIndex) {
+  SetAttributeRaw(u"tabindex", ToText(tabIndex));
+  PropertyChanged(u"tabIndex");
+}
+
+void Element::SetClassName(std::u16string className) {
+  SetAttributeRaw(u"class", std::move(className));
+  PropertyChanged(u"className");
+}
+
+int Element::MaxLength() const {
+  std::u16string t = GetAttribute(u"maxlength");
+  double v = 0;
+  if (t.empty() || !vb::TryParseNumber(t, v) || v < 0) return INT_MAX;
+  return static_cast<int>(v);
+}
+
+void Element::SetMaxLength(int maxLength) {
+  SetAttributeRaw(u"maxlength", ToText(maxLength));
+  PropertyChanged(u"maxLength");
+}
+
+void Element::SetStyle(std::u16string_view name, std::u16string value) {
+  style_.Set(name, std::move(value));
+  PropertyChanged(u"style." + Style::ScriptName(name));
+}
+
+void Element::PropertyChanged(std::u16string_view property) {
+  DocumentPtr d = doc_.lock();
+  if (!d) return;
+  Event ev;
+  ev.type = u"propertychange";
+  ev.propertyName = std::u16string(property);
+  d->Dispatch(Self(), ev);
+}
+
+// ---- selection lists ------------------------------------------------------------------------
+
+std::vector<ElementPtr> Element::Options() const {
+  if (!Is(u"SELECT")) RaiseVb(kErrNotSupported);
+  return GetElementsByTagName(u"OPTION");
+}
+
+ElementPtr Element::OwningSelect() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock())
+    if (p->Is(u"SELECT")) return p;
+  return nullptr;
+}
+
+void Element::ResetSelectedness() {
+  std::vector<ElementPtr> opts = Options();
+  ElementPtr chosen;
+  for (auto& o : opts)
+    if (o->selected_) chosen = o;  // the last one marked wins
+  for (auto& o : opts) o->selected_ = false;
+  if (!chosen) {
+    for (auto& o : opts) {
+      if (!o->Disabled()) {
+        chosen = o;
+        break;
+      }
+    }
+  }
+  if (chosen) chosen->selected_ = true;
+}
+
+void Element::AddOption(const ElementPtr& option, int index) {
+  std::vector<ElementPtr> opts = Options();
+  if (!option) RaiseVb(kErrObjectRequired);
+  bool wasSelected = option->selected_;
+  if (index < 0 || index >= static_cast<int>(opts.size())) {
+    AppendChild(option);
+  } else {
+    opts[index]->Parent()->InsertBefore(option, opts[index]);
+  }
+  if (wasSelected) {
+    for (auto& o : Options()) o->selected_ = (o == option);
+  }
+  ResetSelectedness();
+}
+
+void Element::RemoveOption(int index) {
+  std::vector<ElementPtr> opts = Options();
+  if (index < 0 || index >= static_cast<int>(opts.size())) return;
+  opts[index]->Detach();
+  ResetSelectedness();
+}
+
+int Element::SelectedIndex() const {
+  std::vector<ElementPtr> opts = Options();
+  for (std::size_t i = 0; i < opts.size(); ++i)
+    if (opts[i]->selected_) return static_cast<int>(i);
+  return -1;
+}
+
+void Element::SetSelectedIndex(int index) {
+  std::vector<ElementPtr> opts = Options();
+  for (std::size_t i = 0; i < opts.size(); ++i) opts[i]->selected_ = static_cast<int>(i) == index;
+  PropertyChanged(u"selectedIndex");
+}
+
+void Element::SetSelected(bool selected) {
+  if (selected) {
+    if (auto s = OwningSelect())
+      for (auto& o : s->Options()) o->selected_ = false;
+  }
+  selected_ = selected;
+}
+
+std::u16string Element::Text() const { return CollapseBlanks(InnerText()); }
+
+void Element::SetText(std::u16string_view text) {
+  std::vector<ElementPtr> nodes;
+  if (!text.empty()) nodes.push_back(MakeText(std::u16string(text), doc_.lock()));
+  ReplaceChildren(std::move(nodes));
+}
+
+int Element::Index() const {
+  auto s = OwningSelect();
+  if (!s) return 0;
+  auto opts = s->Options();
+  for (std::size_t i = 0; i < opts.size(); ++i)
+    if (opts[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+// ---- tables ---------------------------------------------------------------------------------
+
+std::vector<ElementPtr> Element::Rows() const {
+  std::vector<ElementPtr> out;
+  auto rowsOf = [&](const Element& section) {
+    for (const auto& c : section.children_)
+      if (c->Is(u"TR")) out.push_back(c);
+  };
+  if (Is(u"THEAD") || Is(u"TBODY") || Is(u"TFOOT")) {
+    rowsOf(*this);
+    return out;
+  }
+  if (!Is(u"TABLE")) RaiseVb(kErrNotSupported);
+  for (const auto& c : children_)
+    if (c->Is(u"THEAD")) rowsOf(*c);
+  for (const auto& c : children_) {
+    if (c->Is(u"TBODY")) rowsOf(*c);
+    if (c->Is(u"TR")) out.push_back(c);
+  }
+  for (const auto& c : children_)
+    if (c->Is(u"TFOOT")) rowsOf(*c);
+  return out;
+}
+
+std::vector<ElementPtr> Element::Cells() const {
+  if (!Is(u"TR")) RaiseVb(kErrNotSupported);
+  std::vector<ElementPtr> out;
+  for (const auto& c : children_)
+    if (c->Is(u"TD") || c->Is(u"TH")) out.push_back(c);
+  return out;
+}
+
+ElementPtr Element::InsertRow(int index) {
+  std::vector<ElementPtr> rows = Rows();
+  int n = static_cast<int>(rows.size());
+  if (index < -1 || index > n) RaiseVb(kErrInvalidIndex, u"Row index out of range");
+  auto doc = doc_.lock();
+  auto tr = std::make_shared<Element>(u"TR", doc);
+  if (index == -1 || index == n) {
+    if (Is(u"TABLE")) {
+      ElementPtr body;
+      for (const auto& c : children_)
+        if (c->Is(u"TBODY")) body = c;
+      if (!body) body = AppendChild(std::make_shared<Element>(u"TBODY", doc));
+      body->AppendChild(tr);
+    } else {
+      AppendChild(tr);
+    }
+  } else {
+    rows[index]->Parent()->InsertBefore(tr, rows[index]);
+  }
+  return tr;
+}
+
+void Element::DeleteRow(int index) {
+  std::vector<ElementPtr> rows = Rows();
+  int n = static_cast<int>(rows.size());
+  if (index == -1) {
+    if (n == 0) return;
+    index = n - 1;
+  }
+  if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, u"Row index out of range");
+  rows[index]->Detach();
+}
+
+ElementPtr Element::InsertCell(int index) {
+  std::vector<ElementPtr> cells = Cells();
+  int n = static_cast<int>(cells.size());
+  if (index < -1 || index > n) RaiseVb(kErrInvalidIndex, u"Cell index out of range");
+  auto td = std::make_shared<Element>(u"TD", doc_.lock());
+  if (index == -1 || index == n)
+    AppendChild(td);
+  else
+    InsertBefore(td, cells[index]);
+  return td;
+}
+
+void Element::DeleteCell(int index) {
+  std::vector<ElementPtr> cells = Cells();
+  int n = static_cast<int>(cells.size());
+  if (index == -1) {
+    if (n == 0) return;
+    index = n - 1;
+  }
+  if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, u"Cell index out of range");
+  cells[index]->Detach();
+}
+
+ElementPtr Element::THead() const {
+  if (!Is(u"TABLE")) RaiseVb(kErrNotSupported);
+  for (const auto& c : children_)
+    if (c->Is(u"THEAD")) return c;
+  return nullptr;
+}
+
+ElementPtr Element::CreateTHead() {
+  if (auto head = THead()) return head;
+  auto head = std::make_shared<Element>(u"THEAD", doc_.lock());
+  ElementPtr first;
+  for (const auto& c : children_) {
+    if (!c->IsText() && !c->Is(u"CAPTION") && !c->Is(u"COLGROUP")) {
+      first = c;
+      break;
+    }
+  }
+  return InsertBefore(head, first);
+}
+
+std::vector<ElementPtr> Element::TBodies() const {
+  if (!Is(u"TABLE")) RaiseVb(kErrNotSupported);
+  std::vector<ElementPtr> out;
+  for (const auto& c : children_)
+    if (c->Is(u"TBODY")) out.push_back(c);
+  return out;
+}
+
+ElementPtr Element::OwningTable() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock())
+    if (p->Is(u"TABLE")) return p;
+  return nullptr;
+}
+
+int Element::RowIndex() const {
+  if (!Is(u"TR")) RaiseVb(kErrNotSupported);
+  auto t = OwningTable();
+  if (!t) return -1;
+  auto rows = t->Rows();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+int Element::CellIndex() const {
+  auto p = parent_.lock();
+  if (!p || !p->Is(u"TR")) return -1;
+  auto cells = p->Cells();
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- actions --------------------------------------------------------------------------------
+
+void Element::Focus() {
+  DocumentPtr d = RequireDocument();
+  if (Disabled() || EqualsNoCase(style_.Display(), u"none") || EqualsNoCase(style_.Visibility(), u"hidden")) {
+    RaiseVb(kErrCannotFocus,
+            u"Can't move focus to the control because it is invisible, not enabled, or of a type that does not "
+            u"accept the focus.");
+  }
+  d->MoveFocus(Self(), false);
+}
+
+void Element::Select() {
+  if (Is(u"INPUT") || Is(u"TEXTAREA")) textSelected_ = true;
+}
+
+bool Element::Click() {
+  ElementPtr self = Self();
+  bool toggles = Is(u"INPUT") && !Disabled() && (Type() == u"checkbox" || Type() == u"radio");
+  bool before = checked_;
+  std::vector<ElementPtr> group;
+  if (toggles) {
+    if (Type() == u"radio") {
+      if (auto d = doc_.lock()) {
+        for (auto& other : d->GetElementsByTagName(u"INPUT"))
+          if (other->checked_ && other != self) group.push_back(other);
+      }
+      SetChecked(true);
+    } else {
+      SetChecked(!checked_);
+    }
+  }
+  bool allowed = FireEvent(u"click");
+  if (!allowed && toggles) {
+    checked_ = before;
+    for (auto& other : group) other->checked_ = true;
+  }
+  return allowed;
+}
+
+void Element::ScrollIntoView() { ++scrolledIntoView_; }
+
+ElementPtr Element::ApplyElement(const ElementPtr& newElement, std::u16string_view where) {
+  if (!newElement) RaiseVb(kErrObjectRequired);
+  ElementPtr self = Self();
+  if (EqualsNoCase(where, u"inside")) {
+    newElement->Detach();
+    auto kids = children_;
+    for (auto& c : kids) newElement->AppendChild(c);
+    AppendChild(newElement);
+  } else {
+    auto p = parent_.lock();
+    if (!p) RaiseVb(kErrNotSupported, u"applyElement outside needs an element with a parent");
+    newElement->Detach();
+    p->InsertBefore(newElement, self);
+    newElement->AppendChild(self);
+  }
+  return newElement;
+}
+
+int Element::AddBehavior(std::u16string_view url) {
+  int cookie = nextBehavior_++;
+  behaviors_.emplace_back(cookie, std::u16string(url));
+  return cookie;
+}
+
+bool Element::RemoveBehavior(int cookie) {
+  auto it = std::find_if(behaviors_.begin(), behaviors_.end(), [&](const auto& b) { return b.first == cookie; });
+  if (it == behaviors_.end()) return false;
+  behaviors_.erase(it);
+  return true;
+}
+
+bool Element::HasBehavior(std::u16string_view url) const {
+  std::u16string key = NormaliseBehaviorUrl(url);
+  for (const auto& b : behaviors_)
+    if (NormaliseBehaviorUrl(b.second) == key) return true;
+  return false;
+}
+
+void Element::AttachHandler(std::u16string_view event, EventHandler handler) {
+  handlers_.emplace_back(NormaliseEvent(event), std::move(handler));
+}
+
+void Element::DetachEvents(std::u16string_view event) {
+  std::u16string e = NormaliseEvent(event);
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == e; }),
+                  handlers_.end());
+}
+
+bool Element::FireEvent(std::u16string_view type) {
+  Event ev;
+  ev.type = NormaliseEvent(type);
+  return FireEvent(ev);
+}
+
+bool Element::FireEvent(Event& event) {
+  event.type = NormaliseEvent(event.type);
+  if (DocumentPtr d = doc_.lock()) return d->Dispatch(Self(), event);
+  // An element outside any document still runs its own handlers.
+  if (!event.srcElement) event.srcElement = Self();
+  auto handlers = handlers_;
+  for (auto& [name, h] : handlers)
+    if (name == event.type && !h(event)) event.returnValue = false;
+  return !event.Cancelled();
+}
+
+WindowPtr Element::ContentWindow() {
+  if (!Is(u"IFRAME") && !Is(u"FRAME")) RaiseVb(kErrNotSupported);
+  if (!contentWindow_) {
+    DocumentPtr d = RequireDocument();
+    WindowPtr outer = d->ParentWindow();
+    if (!outer) RaiseVb(kErrObjectRequired, u"A frame needs a window");
+    std::u16string name = Name().empty() ? Id() : Name();
+    contentWindow_ = std::make_shared<Window>(outer->GetRuntime(), outer, name);
+    contentWindow_->document_ = Document::Create(contentWindow_);
+  }
+  return contentWindow_;
+}
+
+// ---- late binding ---------------------------------------------------------------------------
+
+const MemberTable* Element::Members() const {
+  static const MemberTable table = [] {
+    MemberTable t;
+    using E = Element;
+    auto text = [](std::u16string name, int id, std::u16string (E::*get)() const,
+                   void (E::*put)(std::u16string_view)) {
+      return std::pair{MemberTable::Get<E>(name, id, [get](E& e, Arguments&) { return Variant((e.*get)()); }),
+                       MemberTable::Put<E>(name, id, [put](E& e, Arguments& a) {
+                         (e.*put)(a.back().ToBStr());
+                         return Variant();
+                       })};
+    };
+    for (auto [g, p] : {text(u"value", 1, &E::Value, &E::SetValue), text(u"innerText", 2, &E::InnerText, &E::SetInnerText),
+                        text(u"innerHTML", 3, &E::InnerHTML, &E::SetInnerHTML)}) {
+      t.Add(g);
+      t.Add(p);
+    }
+    t.Add(MemberTable::Get<E>(u"checked", 4, [](E& e, Arguments&) { return Variant(e.Checked()); }));
+    t.Add(MemberTable::Put<E>(u"checked", 4, [](E& e, Arguments& a) { e.SetChecked(a.back().ToBool()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"disabled", 5, [](E& e, Arguments&) { return Variant(e.Disabled()); }));
+    t.Add(MemberTable::Put<E>(u"disabled", 5, [](E& e, Arguments& a) { e.SetDisabled(a.back().ToBool()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"readOnly", 6, [](E& e, Arguments&) { return Variant(e.ReadOnly()); }));
+    t.Add(MemberTable::Put<E>(u"readOnly", 6, [](E& e, Arguments& a) { e.SetReadOnly(a.back().ToBool()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"tabIndex", 7, [](E& e, Arguments&) { return Variant(static_cast<std::int16_t>(e.TabIndex())); }));
+    t.Add(MemberTable::Put<E>(u"tabIndex", 7, [](E& e, Arguments& a) { e.SetTabIndex(a.back().ToInt()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"className", 8, [](E& e, Arguments&) { return Variant(e.ClassName()); }));
+    t.Add(MemberTable::Put<E>(u"className", 8, [](E& e, Arguments& a) { e.SetClassName(a.back().ToBStr()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"id", 9, [](E& e, Arguments&) { return Variant(e.Id()); }));
+    t.Add(MemberTable::Put<E>(u"id", 9, [](E& e, Arguments& a) { e.SetId(a.back().ToBStr()); return Variant(); }));
+    t.Add(MemberTable::Get<E>(u"maxLength", 10, [](E& e, Arguments&) { return Variant(static_cast<std::int32_t>(e.MaxLength())); }));
+    t.Add(MemberTable::Put<E>(u"maxLength", 10, [](E& e, Arguments& a) { e.SetMaxLength(a.back().ToLong()); return Variant(); }));
+    return t;
+  }();
+  return &table;
+}
+
+}  // namespace pelmar::dom

@@ -1,0 +1,277 @@
+// Elements, selection lists, tables and markup of the document model.
+#include <gtest/gtest.h>
+
+#include "platform/dom/dom.h"
+
+namespace pelmar::dom {
+namespace {
+
+int ErrNumber(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ComError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(DomDocument, LookupByIdIgnoresCaseAndAllFindsNames) {
+  auto doc = Document::Parse(
+      u"<body><select id=cboPayMode><option value=C>Cash</option></select>"
+      u"<input name=optPDPA id=optPDPAYes type=radio><input name=optPDPA id=optPDPANo type=radio></body>");
+  ASSERT_NE(doc->GetElementById(u"cboPaymode"), nullptr);
+  EXPECT_EQ(doc->GetElementById(u"cboPaymode")->Id(), u"cboPayMode");
+  EXPECT_EQ(doc->GetElementById(u"missing"), nullptr);
+  EXPECT_EQ(doc->All(u"CBOPAYMODE")->TagName(), u"SELECT");
+  EXPECT_EQ(doc->All(u"optpdpa")->Id(), u"optPDPAYes");
+  EXPECT_EQ(doc->AllMatching(u"optPDPA").size(), 2u);
+}
+
+TEST(DomElement, GridCellMarkupParsesIntoInputsWithTheirState) {
+  auto doc = Document::Parse(u"<table><tr id=row><td id=c1></td><td id=c2></td><td id=c3></td></tr></table>");
+  auto c1 = doc->GetElementById(u"c1");
+  c1->SetInnerHTML(u"<Input id =txtACCDATE style=\"BEHAVIOR: url('Behaviors\\EntryDate.htc')\">");
+  auto date = doc->GetElementById(u"txtACCDATE");
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->TagName(), u"INPUT");
+  EXPECT_EQ(date->GetStyle().Get(u"behavior"), u"url('Behaviors\\EntryDate.htc')");
+  EXPECT_FALSE(date->ReadOnly());
+
+  doc->GetElementById(u"c2")->SetInnerHTML(
+      u"<INPUT id=txtPremium READONLY TABINDEX=-1 style=\"TEXT-ALIGN: right; BEHAVIOR: url('Behaviors\\EntryCur.htc')\">");
+  auto premium = doc->GetElementById(u"txtpremium");
+  EXPECT_TRUE(premium->ReadOnly());
+  EXPECT_EQ(premium->TabIndex(), -1);
+  EXPECT_EQ(premium->GetStyle().Get(u"textAlign"), u"right");
+  EXPECT_EQ(premium->GetStyle().Get(u"text-align"), u"right");
+
+  doc->GetElementById(u"c3")->SetInnerHTML(u"<Select tabindex=1 disabled=true id =txtGender></Select>");
+  auto gender = doc->GetElementById(u"txtGender");
+  EXPECT_TRUE(gender->Disabled());
+  EXPECT_EQ(gender->TabIndex(), 1);
+  // The row reaches its elements by id.
+  EXPECT_EQ(doc->GetElementById(u"row")->All(u"txtACCDATE"), date);
+}
+
+TEST(DomElement, TextAndMarkupRoundTrip) {
+  auto doc = Document::Parse(u"<div id=d>a<b>b</b></div><span id=UIF_ID_Msg></span>");
+  auto d = doc->GetElementById(u"d");
+  EXPECT_EQ(d->InnerText(), u"ab");
+  EXPECT_EQ(d->InnerHTML(), u"a<B>b</B>");
+  d->SetInnerText(u"x < y & z");
+  EXPECT_EQ(d->InnerText(), u"x < y & z");
+  EXPECT_EQ(d->InnerHTML(), u"x &lt; y &amp; z");
+  // The value of an element that is no form control is its text.
+  auto msg = doc->GetElementById(u"UIF_ID_Msg");
+  msg->SetValue(u"cmdSave");
+  EXPECT_EQ(msg->InnerHTML(), u"cmdSave");
+  msg->SetInnerHTML(u"cmdReset");
+  EXPECT_EQ(msg->Value(), u"cmdReset");
+}
+
+TEST(DomElement, FormPropertiesAndAttributes) {
+  auto doc = Document::Parse(u"<input id=t maxlength=14 value=init><input id=c type=checkbox checked>");
+  auto t = doc->GetElementById(u"t");
+  EXPECT_EQ(t->Value(), u"init");
+  EXPECT_EQ(t->MaxLength(), 14);
+  t->SetValue(u"new");
+  EXPECT_EQ(t->Value(), u"new");
+  EXPECT_EQ(t->GetAttribute(u"VALUE"), u"new");
+  t->SetAttribute(u"onClicked", u"esExecuteCommand.click();");
+  EXPECT_EQ(t->GetAttribute(u"onclicked"), u"esExecuteCommand.click();");
+  t->SetAttribute(u"disabled", u"true");
+  EXPECT_TRUE(t->Disabled());
+  t->SetAttribute(u"disabled", u"false");
+  EXPECT_FALSE(t->Disabled());
+  t->SetAttribute(u"className", u"clsOddRow");
+  EXPECT_EQ(t->ClassName(), u"clsOddRow");
+  EXPECT_TRUE(doc->GetElementById(u"c")->Checked());
+  EXPECT_EQ(doc->GetElementById(u"c")->Value(), u"on");
+
+  auto fresh = doc->CreateElement(u"INPUT");
+  EXPECT_EQ(fresh->MaxLength(), 2147483647);
+  EXPECT_EQ(fresh->TabIndex(), 0);
+  fresh->SetStyle(u"background-color", u"buttonface");
+  EXPECT_EQ(fresh->GetStyle().BackgroundColor(), u"buttonface");
+  fresh->GetStyle().SetVisibility(u"hidden");
+  EXPECT_EQ(fresh->GetStyle().CssText(), u"background-color: buttonface; visibility: hidden");
+}
+
+// Radio buttons of one named group clear each other, as in the browser; option buttons without a
+// shared name are independent, so a page whose markup does not group them can show both ticked.
+TEST(DomElement, RadioGroupsClearTheirOtherOptions) {
+  auto doc = Document::Parse(
+      u"<form><input type=radio name=grp id=a checked><input type=radio name=grp id=b></form>"
+      u"<input type=radio name=grp id=outside checked>"
+      u"<input type=radio id=optPDPAYes><input type=radio id=optPDPANo>");
+  auto a = doc->GetElementById(u"a");
+  auto b = doc->GetElementById(u"b");
+  auto outside = doc->GetElementById(u"outside");
+  EXPECT_TRUE(a->Checked());
+  b->SetChecked(true);
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(outside->Checked()) << "another form is another group";
+  auto yes = doc->GetElementById(u"optPDPAYes");
+  auto no = doc->GetElementById(u"optPDPANo");
+  yes->SetChecked(true);
+  no->SetChecked(true);
+  EXPECT_TRUE(yes->Checked());
+  EXPECT_TRUE(no->Checked());
+}
+
+TEST(DomSelect, OptionsValueAndSelectedIndex) {
+  auto doc = Document::Parse(u"<select id=s></select>");
+  auto s = doc->GetElementById(u"s");
+  EXPECT_EQ(s->SelectedIndex(), -1);
+  EXPECT_EQ(s->Value(), u"");
+  for (auto [value, text] : {std::pair{u"K1", u"First"}, {u"K2", u"Second"}, {u"K3", u"Third"}}) {
+    auto o = doc->CreateElement(u"OPTION");
+    s->AddOption(o);
+    o->SetText(text);
+    o->SetValue(value);
+  }
+  // The first option added is chosen, as a list always shows one.
+  EXPECT_EQ(s->SelectedIndex(), 0);
+  EXPECT_EQ(s->Value(), u"K1");
+  s->SetValue(u"K3");
+  EXPECT_EQ(s->SelectedIndex(), 2);
+  EXPECT_EQ(s->Options()[2]->Text(), u"Third");
+  // A value that no option has leaves nothing selected.
+  s->SetValue(u"K9");
+  EXPECT_EQ(s->SelectedIndex(), -1);
+  EXPECT_EQ(s->Value(), u"");
+  s->SetSelectedIndex(1);
+  EXPECT_EQ(s->Value(), u"K2");
+  s->RemoveOption(1);
+  EXPECT_EQ(s->Options().size(), 2u);
+  EXPECT_EQ(s->SelectedIndex(), 0) << "removing the chosen option chooses the first";
+  s->RemoveOption(7);
+  EXPECT_EQ(s->Options().size(), 2u);
+  s->SetInnerHTML(u"");
+  EXPECT_TRUE(s->Options().empty());
+  EXPECT_EQ(s->Value(), u"");
+}
+
+TEST(DomSelect, MarkupOptionsAndValueFallback) {
+  auto doc = Document::Parse(
+      u"<select id=s><option>  Plain   text </option><option value='' selected>Blank</option></select>");
+  auto s = doc->GetElementById(u"s");
+  EXPECT_EQ(s->SelectedIndex(), 1);
+  EXPECT_EQ(s->Options()[0]->Value(), u"Plain text") << "an option without value gives its text";
+  s->SetValue(u"");
+  EXPECT_EQ(s->SelectedIndex(), 1);
+  EXPECT_EQ(ErrNumber([&] { doc->GetElementById(u"s")->Rows(); }), kErrNotSupported);
+}
+
+TEST(DomTable, HeadBodyRowsCellsAndDeletion) {
+  auto doc = Document::Parse(u"<div id=container>old text</div>");
+  auto container = doc->GetElementById(u"container");
+  auto table = doc->CreateElement(u"TABLE");
+  container->SetInnerText(u"");
+  container->ApplyElement(table, u"inside");
+  ASSERT_EQ(container->Children().size(), 1u);
+  EXPECT_EQ(container->Children()[0], table);
+
+  auto head = table->CreateTHead();
+  EXPECT_EQ(table->CreateTHead(), head);
+  auto headRow = head->InsertRow();
+  headRow->SetId(u"Header");
+  auto caption = table->InsertRow(-1);
+  ASSERT_EQ(table->Rows().size(), 2u);
+  EXPECT_EQ(table->Rows()[1], caption) << "a row appended after the head is row 1";
+  EXPECT_EQ(caption->Parent()->TagName(), u"TBODY");
+  EXPECT_EQ(caption->RowIndex(), 1);
+
+  for (int i = 0; i < 3; ++i) {
+    auto row = table->InsertRow(-1);
+    row->SetId(u"ACCLOGROW" + ToText(i));
+    auto cell = row->InsertCell(-1);
+    cell->SetInnerHTML(u"<Input id =txtVEHNO>");
+    row->InsertCell(0)->SetInnerText(u"first");
+  }
+  auto row2 = doc->GetElementById(u"ACCLOGROW2");
+  EXPECT_EQ(row2->Cells().size(), 2u);
+  EXPECT_EQ(row2->Cells()[0]->InnerText(), u"first");
+  EXPECT_EQ(row2->Cells()[1]->CellIndex(), 1);
+  EXPECT_NE(row2->All(u"txtvehno"), nullptr);
+  EXPECT_NE(row2->All(u"txtVEHNO"), doc->GetElementById(u"ACCLOGROW0")->All(u"txtVEHNO"));
+
+  table->InsertRow(2)->SetId(u"inserted");
+  EXPECT_EQ(table->Rows()[2]->Id(), u"inserted");
+  table->DeleteRow(2);
+  table->DeleteRow(-1);
+  EXPECT_EQ(doc->GetElementById(u"ACCLOGROW2"), nullptr);
+  EXPECT_EQ(ErrNumber([&] { table->DeleteRow(9); }), kErrInvalidIndex);
+  EXPECT_EQ(ErrNumber([&] { table->InsertRow(9); }), kErrInvalidIndex);
+  while (!table->Rows().empty()) table->DeleteRow(-1);
+  table->DeleteRow(-1);  // nothing left: nothing happens
+  EXPECT_TRUE(table->Rows().empty());
+}
+
+TEST(DomElement, ApplyElementOutsideWrapsTheElement) {
+  auto doc = Document::Parse(u"<div id=outer><span id=s>x</span></div>");
+  auto s = doc->GetElementById(u"s");
+  auto wrapper = doc->CreateElement(u"<B id=w>");
+  s->ApplyElement(wrapper);
+  EXPECT_EQ(doc->GetElementById(u"outer")->InnerHTML(), u"<B id=\"w\"><SPAN id=\"s\">x</SPAN></B>");
+}
+
+TEST(DomElement, BehavioursAreRecordedPerElement) {
+  auto doc = Document::Parse(u"<table><tr id=r><td><input id=i></td></tr></table>");
+  auto r = doc->GetElementById(u"r");
+  auto i = doc->GetElementById(u"i");
+  int c1 = r->AddBehavior(u"./Behaviors/DataEntry.htc");
+  int c2 = r->AddBehavior(u"./Behaviors/DateEntry.htc");
+  EXPECT_NE(c1, c2);
+  EXPECT_TRUE(r->HasBehavior(u"Behaviors\\DataEntry.htc"));
+  EXPECT_FALSE(i->HasBehavior(u"./Behaviors/DataEntry.htc"));
+  EXPECT_TRUE(r->RemoveBehavior(c1));
+  EXPECT_FALSE(r->RemoveBehavior(c1));
+  ASSERT_EQ(r->Behaviors().size(), 1u);
+  EXPECT_EQ(r->Behaviors()[0].second, u"./Behaviors/DateEntry.htc");
+}
+
+TEST(DomElement, FocusSelectAndScroll) {
+  auto doc = Document::Parse(
+      u"<input id=a><input id=d disabled><input id=h style='visibility: hidden'><input id=n style='display:none'>");
+  auto a = doc->GetElementById(u"a");
+  a->Focus();
+  EXPECT_EQ(doc->ActiveElement(), a);
+  a->Select();
+  EXPECT_TRUE(a->IsTextSelected());
+  a->SetValue(u"x");
+  EXPECT_FALSE(a->IsTextSelected());
+  a->ScrollIntoView();
+  EXPECT_EQ(a->ScrollIntoViewCount(), 1);
+  for (auto id : {u"d", u"h", u"n"}) {
+    EXPECT_EQ(ErrNumber([&] { doc->GetElementById(id)->Focus(); }), kErrCannotFocus) << ToUtf8(id);
+  }
+  EXPECT_EQ(doc->ActiveElement(), a);
+}
+
+TEST(DomElement, ElementOfAnUnloadedPageRaisesObjectRequired) {
+  ElementPtr kept;
+  {
+    auto doc = Document::Parse(u"<input id=a>");
+    kept = doc->GetElementById(u"a");
+  }
+  EXPECT_EQ(kept->OwnerDocument(), nullptr);
+  EXPECT_EQ(ErrNumber([&] { kept->Focus(); }), kErrObjectRequired);
+  kept->SetValue(u"still usable");
+  EXPECT_EQ(kept->Value(), u"still usable");
+}
+
+TEST(DomElement, LateBoundProperties) {
+  auto doc = Document::Parse(u"<input id=a>");
+  ObjectPtr a = doc->GetElementById(u"a");
+  PutProperty(a, u"Value", Variant(u"12"));
+  PutProperty(a, u"ReadOnly", Variant(true));
+  PutProperty(a, u"TabIndex", Variant(static_cast<std::int16_t>(-1)));
+  EXPECT_EQ(GetProperty(a, u"value").ToBStr(), u"12");
+  EXPECT_TRUE(GetProperty(a, u"readonly").ToBool());
+  EXPECT_EQ(GetProperty(a, u"tabIndex").ToLong(), -1);
+}
+
+}  // namespace
+}  // namespace pelmar::dom

@@ -1,0 +1,120 @@
+#include "platform/dom/user_input.h"
+
+namespace pelmar::dom::user {
+
+namespace {
+
+void RunPending(const DocumentPtr& doc) {
+  if (!doc) return;
+  if (auto w = doc->ParentWindow()) w->GetRuntime()->Loop().RunPending();
+}
+
+bool TakesText(const Element& e) {
+  if (e.Is(u"TEXTAREA")) return true;
+  if (!e.Is(u"INPUT")) return false;
+  std::u16string t = e.Type();
+  return t == u"text" || t == u"password" || t.empty();
+}
+
+bool FocusNoSettle(const ElementPtr& element) {
+  if (!element || element->Disabled()) return false;
+  DocumentPtr doc = element->RequireDocument();
+  if (doc->ActiveElement() == element) return true;
+  doc->MoveFocus(element, true);
+  return true;
+}
+
+void KeyNoSettle(const ElementPtr& element, int keyCode) {
+  Event down;
+  down.type = u"keydown";
+  down.keyCode = (keyCode >= u'a' && keyCode <= u'z') ? keyCode - 32 : keyCode;
+  element->FireEvent(down);
+  Event press;
+  press.type = u"keypress";
+  press.keyCode = keyCode;
+  bool allowed = element->FireEvent(press);
+  if (allowed && press.keyCode >= 32 && TakesText(*element) && !element->ReadOnly() && !element->Disabled()) {
+    std::u16string value = element->IsTextSelected() ? std::u16string() : element->Value();
+    if (static_cast<int>(value.size()) < element->MaxLength()) {
+      value += static_cast<char16_t>(press.keyCode);
+      element->SetValue(value);
+    }
+    element->ClearTextSelection();
+  }
+  Event up;
+  up.type = u"keyup";
+  up.keyCode = down.keyCode;
+  element->FireEvent(up);
+}
+
+}  // namespace
+
+bool Focus(const ElementPtr& element) {
+  bool ok = FocusNoSettle(element);
+  if (ok) RunPending(element->OwnerDocument());
+  return ok;
+}
+
+void Blur(const DocumentPtr& document) {
+  if (!document) return;
+  document->MoveFocus(nullptr, true);
+  RunPending(document);
+}
+
+bool Click(const ElementPtr& element) {
+  if (!element || element->Disabled()) return false;
+  FocusNoSettle(element);
+  bool allowed = element->Click();
+  RunPending(element->OwnerDocument());
+  return allowed;
+}
+
+void Key(const ElementPtr& element, int keyCode) {
+  if (!element || element->Disabled()) return;
+  FocusNoSettle(element);
+  KeyNoSettle(element, keyCode);
+  RunPending(element->OwnerDocument());
+}
+
+void Type(const ElementPtr& element, std::u16string_view text) {
+  if (!element || element->Disabled()) return;
+  FocusNoSettle(element);
+  for (char16_t c : text) KeyNoSettle(element, c);
+  RunPending(element->OwnerDocument());
+}
+
+void Enter(const ElementPtr& element, std::u16string_view text) {
+  if (!element || element->Disabled()) return;
+  DocumentPtr doc = element->RequireDocument();
+  FocusNoSettle(element);
+  element->Select();
+  if (text.empty() && TakesText(*element) && !element->ReadOnly()) element->SetValue(u"");
+  for (char16_t c : text) KeyNoSettle(element, c);
+  doc->MoveFocus(nullptr, true);
+  RunPending(doc);
+}
+
+bool Choose(const ElementPtr& select, std::u16string_view value) {
+  if (!select || select->Disabled()) return false;
+  int index = -1;
+  auto options = select->Options();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i]->Value() == value) {
+      index = static_cast<int>(i);
+      break;
+    }
+  }
+  if (index < 0) return false;
+  FocusNoSettle(select);
+  select->SetSelectedIndex(index);
+  select->RequireDocument()->NoteFocus(select);
+  select->FireEvent(u"change");
+  RunPending(select->OwnerDocument());
+  return true;
+}
+
+void Settle(const ElementPtr& element) {
+  if (element) RunPending(element->OwnerDocument());
+}
+
+}  // namespace pelmar::dom::user
