@@ -12,6 +12,7 @@ namespace {
 struct Script {
   std::mutex mutex;
   std::map<std::u16string, std::u16string> answers;
+  std::map<std::u16string, LocalHandler> handlers;
   std::vector<LocalServerCall> calls;
 };
 
@@ -25,11 +26,18 @@ Script& TheScript() {
 HRESULT LocalServerStandIn::ExecuteRequest(const std::u16string& userId, const std::u16string& request,
                                            std::u16string& reply) {
   Script& script = TheScript();
-  std::lock_guard lock(script.mutex);
+  std::unique_lock lock(script.mutex);
   script.calls.push_back({userId, request});
-  auto it = script.answers.find(client::GetField(request, client::ParamSeparator, 0));
+  const std::u16string appId = client::GetField(request, client::ParamSeparator, 0);
+  auto it = script.answers.find(appId);
+  auto handler = script.handlers.find(appId);
   if (it != script.answers.end()) {
     reply = it->second;
+  } else if (handler != script.handlers.end()) {
+    LocalHandler run = handler->second;
+    lock.unlock();  // a handler may take its time (the local database)
+    const std::size_t cut = request.find(client::ParamSeparator);
+    reply = run(userId, cut == std::u16string::npos ? std::u16string() : request.substr(cut + 1));
   } else {
     reply = u"1";
     reply += client::ParamSeparator;
@@ -65,6 +73,16 @@ void ClearLocalScript() {
   std::lock_guard lock(TheScript().mutex);
   TheScript().answers.clear();
   TheScript().calls.clear();
+}
+
+void SetLocalHandler(const std::u16string& appId, LocalHandler handler) {
+  std::lock_guard lock(TheScript().mutex);
+  TheScript().handlers[appId] = std::move(handler);
+}
+
+void ClearLocalHandlers() {
+  std::lock_guard lock(TheScript().mutex);
+  TheScript().handlers.clear();
 }
 
 std::vector<LocalServerCall> LocalServerCalls() {

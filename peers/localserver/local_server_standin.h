@@ -2,6 +2,7 @@
 // Stand-in for the local server component that answers server calls while the workstation works
 // offline. It answers from scripted replies ("Error", parameter separator, "ReturnValue") keyed by
 // the AppID of the request, and records every call.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ void UnregisterLocalServer();
 // selector included) is appId. Without a script the answer is "1", separator, "No answer scripted".
 void ScriptLocalAnswer(const std::u16string& appId, const std::u16string& reply);
 void ClearLocalScript();
+
+// A handler that computes the reply to an AppID from the user id and the request's input (the text
+// behind the first parameter separator). A scripted answer for the same AppID takes precedence.
+using LocalHandler = std::function<std::u16string(const std::u16string& userId, const std::u16string& input)>;
+void SetLocalHandler(const std::u16string& appId, LocalHandler handler);
+void ClearLocalHandlers();
 std::vector<LocalServerCall> LocalServerCalls();
 
 }  // namespace pelmar::peers
