@@ -242,9 +242,17 @@ void AppendEventLogEntry(const EventLogEntry& entry) {
   const auto file = EventLogFile();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::string line = Escape(entry.source) + "\t" + Escape(entry.type) + "\t" + std::to_string(entry.category) + "\t" +
-                     std::to_string(entry.eventId);
-  for (const auto& s : entry.strings) line += "\t" + Escape(s);
+  std::string line = Escape(entry.source);
+  line += '\t';
+  line += Escape(entry.type);
+  line += '\t';
+  line += std::to_string(entry.category);
+  line += '\t';
+  line += std::to_string(entry.eventId);
+  for (const auto& s : entry.strings) {
+    line += '\t';
+    line += Escape(s);
+  }
   line += "\n";
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out << line;

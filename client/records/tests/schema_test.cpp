@@ -39,7 +39,9 @@ TEST(LocalSchema, TablesKeepTheOrderSynchronisationRelies) {
     auto rs = conn->Execute(u"SELECT * FROM " + std::u16string(c.table) + u" WHERE 1 = 0");
     auto& f = rs->GetFields();
     EXPECT_EQ(f[0].Name(), c.first) << ToUtf8(c.table);
-    if (c.second) EXPECT_EQ(f[1].Name(), c.second) << ToUtf8(c.table);
+    if (c.second) {
+      EXPECT_EQ(f[1].Name(), c.second) << ToUtf8(c.table);
+    }
     EXPECT_EQ(f[f.Count() - 1].Name(), u"TimeStamp") << ToUtf8(c.table);
     EXPECT_EQ(f[f.Count() - 1].Type(), db::adDBTimeStamp) << ToUtf8(c.table);
   }
