@@ -128,7 +128,12 @@ class Store::Impl {
     }
     Query& Bind(std::int64_t v) { sqlite3_bind_int64(stmt_, ++n_, v); return *this; }
     Query& Bind(const std::string& v) { sqlite3_bind_text(stmt_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); return *this; }
-    Query& Bind(std::span<const std::uint8_t> v) { sqlite3_bind_blob(stmt_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); return *this; }
+    Query& Bind(std::span<const std::uint8_t> v) {
+      // An empty blob, not NULL: a value may hold no bytes.
+      if (v.empty()) sqlite3_bind_zeroblob(stmt_, ++n_, 0);
+      else sqlite3_bind_blob(stmt_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      return *this;
+    }
     // True while a row is there; false at the end. Throws on a failure.
     bool Step() {
       int rc = sqlite3_step(stmt_);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/files/machine.h"
-#include "platform/registry/regfile.h"
+#include "platform/registry/machine_setup.h"
 #include "platform/registry/store.h"
 
 namespace pelmar::test {
@@ -61,12 +61,8 @@ void UseInMemoryRegistry() { registry::SetCurrent(registry::Store::InMemory()); 
 void InstallFreshMachine() {
   const char* source = std::getenv("PELMAR_SOURCE_DIR");
   fs::path file = fs::path(source ? source : PELMAR_SOURCE_DIR_DEFAULT) / "install" / "pelmar.reg";
-  auto result = registry::ImportRegFile(registry::Current(), file);
+  auto result = registry::SetUpMachine(file);
   ASSERT_TRUE(result.ok) << file << ":" << result.line << ": " << result.message;
-  std::u16string install;
-  registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
-                                &install);
-  files::CreateInstallationFolders(install.empty() ? files::kDefaultInstallationPath : std::u16string_view(install));
 }
 
 }  // namespace pelmar::test

@@ -44,6 +44,7 @@ TEST_P(StoreTest, TypedValuesRoundTrip) {
   EXPECT_EQ(s().SetDWord(HKLM, kPelmar, u"Full Online", 0xFFFFFFFF), Status::Ok);
   EXPECT_EQ(s().SetBinary(HKLM, kPelmar, u"Server Public Key", key21), Status::Ok);
   EXPECT_EQ(s().SetString(HKLM, kPelmar, u"", u"{machine}"), Status::Ok);
+  EXPECT_EQ(s().SetBinary(HKLM, kPelmar, u"Empty", {}), Status::Ok);
 
   std::u16string text;
   std::uint32_t number = 0;
@@ -56,6 +57,8 @@ TEST_P(StoreTest, TypedValuesRoundTrip) {
   EXPECT_EQ(bytes, key21);
   EXPECT_EQ(s().GetString(HKLM, kPelmar, u"", &text), Status::Ok);
   EXPECT_EQ(text, u"{machine}");
+  EXPECT_EQ(s().GetBinary(HKLM, kPelmar, u"Empty", &bytes), Status::Ok);
+  EXPECT_TRUE(bytes.empty());
 
   Value raw;
   EXPECT_EQ(s().GetValue(HKLM, kPelmar, u"", &raw), Status::Ok);
