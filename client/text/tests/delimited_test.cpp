@@ -238,5 +238,16 @@ TEST_F(TextCredentialSetting, MalformedSettingIsRefusedNotGuessed) {
   EXPECT_EQ(text, "password");
 }
 
+TEST(TextCredentialInstalled, InstallationWritesTheDefaultKey) {
+  // Stored credentials written with the built-in default must still decode on a new machine.
+  pelmar::test::InstallFreshMachine();
+  std::u16string installed;
+  ASSERT_EQ(registry::Current().GetString(registry::Root::LocalMachine, kCredentialKeyPath, kCredentialKeyValue,
+                                          &installed),
+            registry::Status::Ok);
+  EXPECT_EQ(installed, std::u16string(kDefaultCredentialKey.begin(), kDefaultCredentialKey.end()));
+  EXPECT_EQ(ReadCredentialKey(), kDefaultCredentialKey);
+}
+
 }  // namespace
 }  // namespace pelmar::client
