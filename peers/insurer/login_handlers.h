@@ -1,0 +1,58 @@
+#pragma once
+// The insurer server's login operations over fixture users:
+//   "CavrelLoginServer.ServerLogin.VerifyUser"   UserId, password -> 0 and the user's answer text
+//   "CavrelLoginServer.ServerLogin.GetUser"      UserId, password, machine id -> 0, the answer text,
+//                                                the parameter separator and the user record
+//   "CavrelSynchServer.ServerSynch.CheckConnection"  -> 0
+// The server holds each fixture user's public key as login derives it from id and password.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "peers/insurer/insurer_server.h"
+
+namespace pelmar::peers {
+
+// Answers of the verification besides 0.
+inline constexpr std::int32_t kLoginUnknownUser = 1;
+inline constexpr std::int32_t kLoginWrongPassword = 2;
+inline constexpr std::int32_t kLoginAgentInactive = 3;
+inline constexpr std::int32_t kLoginPasswordExpired = 4;
+inline constexpr std::int32_t kLoginNotOffline = 5;
+inline constexpr std::int32_t kLoginOtherMachine = 7;
+inline constexpr std::int32_t kLoginOnlyAgentsOffline = 10;
+inline constexpr std::int32_t kLoginUserInactive = 11;
+inline constexpr std::int32_t kLoginBlockedPasswords = 12;
+inline constexpr std::int32_t kLoginBlockedInactivity = 13;
+
+struct LoginUser {
+  std::u16string userId;
+  std::u16string password;
+  std::u16string name;
+  std::u16string userType;      // "AGENT" for agents
+  std::u16string agentCode;
+  std::u16string date;          // the user's creation date
+  std::u16string passwordDate;
+  std::u16string accessType;
+  std::int32_t refusal = 0;     // what the verification answers instead of 0 (3, 4, 11, 12, 13)
+  bool offlineAllowed = true;
+  bool readOnly = false;
+  bool transactionPassword = false;
+  bool cnPaymentInfo = false;
+};
+
+// The fixture users of the stand-in (tests and the demo).
+const std::vector<LoginUser>& FixtureLoginUsers();
+
+// The verification's answer text of a user: user id, name, agent code, user type and the read-only,
+// transaction-password and payment flags ("1" or "0"), joined by the item separator.
+std::u16string LoginAnswerText(const LoginUser& user);
+// The user record GetUser sends: date, name, user type, agent code, password date and access
+// type, joined by the field separator.
+std::u16string LoginUserRecord(const LoginUser& user);
+
+// Teaches the server the users (their public keys) and installs the three handlers. The server
+// remembers the machine each user registered for offline work.
+void InstallLoginHandlers(InsurerServer& server, const std::vector<LoginUser>& users = FixtureLoginUsers());
+
+}  // namespace pelmar::peers
