@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "client/uiutility/tests/code_tables_fixture.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
 
@@ -241,6 +242,45 @@ TEST_F(ValidationTest, LateBoundRules) {
   Arguments issue{Variant::Date(kToday - 10), Variant(std::int32_t{0}), Variant()};
   EXPECT_EQ(InvokeById(object, 0x6002000E, issue), Variant(false));
   EXPECT_EQ(issue[2], Variant(std::u16string(text::kIssue3Days)));
+}
+
+class ScopeOfCoverTest : public test::CodeTablesTest {};
+
+TEST_F(ScopeOfCoverTest, FirstListIsThirdPartyLaterListComprehensive) {
+  SetParameter(u"1001", u"TP;TF");
+  SetParameter(u"1006", u"CO;TF;C2");
+  Validation validation;
+  struct {
+    const char16_t* code;
+    MotorUIValidCoverConstants scope;
+  } cases[] = {{u"CO", muvComprehensive}, {u"C2", muvComprehensive}, {u"TP", muvThirdParty},
+               // Listed under both: the first row wins.
+               {u"TF", muvThirdParty},
+               // Exact comparison; nowhere is third party.
+               {u"co", muvThirdParty}, {u"XX", muvThirdParty}, {u"", muvThirdParty}};
+  for (const auto& c : cases) {
+    MotorUIValidCoverConstants scope = static_cast<MotorUIValidCoverConstants>(-1);
+    EXPECT_EQ(validation.GetScopeOfCover(c.code, scope), S_OK);
+    EXPECT_EQ(scope, c.scope) << ToUtf8(c.code);
+  }
+}
+
+TEST_F(ScopeOfCoverTest, AnEmptyItemMatchesTheEmptyCode) {
+  SetParameter(u"1001", u"TP");
+  SetParameter(u"1006", u"CO;");
+  Validation validation;
+  MotorUIValidCoverConstants scope = muvThirdParty;
+  validation.GetScopeOfCover(u"", scope);
+  EXPECT_EQ(scope, muvComprehensive);
+}
+
+TEST_F(ScopeOfCoverTest, MissingDataSourceIsAFailureToTheCaller) {
+  RemoveDataSource();
+  Validation validation;
+  MotorUIValidCoverConstants scope = muvComprehensive;
+  EXPECT_TRUE(Failed(validation.GetScopeOfCover(u"CO", scope)));
+  EXPECT_EQ(scope, muvComprehensive);
+  EXPECT_FALSE(EventsWithMethod(u"CDBRecord::CDBRecordConstructor").empty());
 }
 
 }  // namespace

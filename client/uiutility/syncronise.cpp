@@ -1,0 +1,246 @@
+#include "client/uiutility/syncronise.h"
+
+#include <utility>
+
+#include "client/text/delimited.h"
+#include "client/uiutility/server_call.h"
+
+namespace pelmar::uiutility {
+namespace {
+
+constexpr std::u16string_view kTableListSql = u"select SystemClientTableCode, TimeStamp from SystemClientTable";
+constexpr std::u16string_view kTableListName = u"SystemClientTable";
+constexpr std::u16string_view kStatusCurrent = u"2";
+constexpr std::u16string_view kStatusRebuild = u"0";
+
+struct ReplyRow {
+  std::u16string name;
+  std::u16string status;
+};
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The text read as a decimal integer: leading blanks, sign, digits; 0 when there are none.
+std::int32_t TypeCodeOf(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  long long value = 0;
+  for (; i < text.size() && IsAsciiDigit(text[i]) && value < 1000000; ++i) value = value * 10 + (text[i] - u'0');
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+bool IsAllDigits(std::u16string_view text) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char16_t c : text)
+    if (!IsAsciiDigit(c)) return false;
+  return true;
+}
+
+[[noreturn]] void RaiseBadReply(std::u16string description) { throw ComError(E_INVALIDARG, std::move(description)); }
+
+// The Compare answer as rows of name and status, SystemClientTable moved to the end.
+std::vector<ReplyRow> ReorderedReply(std::u16string_view reply) {
+  std::vector<ReplyRow> rows;
+  std::vector<ReplyRow> last;
+  const std::int32_t count = client::CountFields(reply, client::RecordSeparator);
+  for (std::int32_t r = 0; r < count; ++r) {
+    const std::u16string row = client::GetField(reply, client::RecordSeparator, r);
+    if (row.empty()) continue;
+    ReplyRow item{client::GetField(row, client::FieldSeparator, 0), client::GetField(row, client::FieldSeparator, 1)};
+    (EqualsNoCase(item.name, kTableListName) ? last : rows).push_back(std::move(item));
+  }
+  for (auto& item : last) rows.push_back(std::move(item));
+  return rows;
+}
+
+HRESULT FailureOf(const ComError& error) { return Failed(error.Error()) ? error.Error() : E_FAIL; }
+
+}  // namespace
+
+Syncronise::Syncronise() : holder_(client::RecordErrorRoute::EventLogAndContinue) {}
+Syncronise::~Syncronise() = default;
+
+bool Syncronise::Supports(const Guid& iid) const { return iid == IID_ISyncronise || AutomationObject::Supports(iid); }
+
+bool Syncronise::IsPlainName(std::u16string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  if (!IsAsciiLetter(name[0]) && name[0] != u'_') return false;
+  for (char16_t c : name)
+    if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_') return false;
+  return true;
+}
+
+std::u16string Syncronise::CreateLocalTable(std::u16string_view name, std::u16string_view columns) {
+  if (!IsPlainName(name)) RaiseBadReply(u"The table name is not a plain name.");
+  const std::int32_t count = client::CountFields(columns, client::RecordSeparator);
+  if (count == 0) RaiseBadReply(u"The table has no columns.");
+  std::u16string sql = u"CREATE TABLE [" + std::u16string(name) + u"]";
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::u16string row = client::GetField(columns, client::RecordSeparator, i);
+    const std::u16string column = client::GetField(row, client::FieldSeparator, 0);
+    const std::u16string size = client::GetField(row, client::FieldSeparator, 2);
+    if (!IsPlainName(column)) RaiseBadReply(u"A column name is not a plain name.");
+    sql += i == 0 ? u" (" : u" ,";
+    sql += u" [" + column + u"]";
+    switch (TypeCodeOf(client::GetField(row, client::FieldSeparator, 1))) {
+      case 6: sql += u" CURRENCY"; break;
+      case 11: sql += u" BIT"; break;
+      case 131: sql += u" SINGLE"; break;
+      case 135: sql += u" DATETIME"; break;
+      case 202:
+        if (!IsAllDigits(size)) RaiseBadReply(u"A text column has no valid size.");
+        sql += u" TEXT (" + size + u")";
+        break;
+      default: RaiseBadReply(u"A column has an unknown type.");
+    }
+  }
+  sql += u")";
+  return sql;
+}
+
+void Syncronise::RebuildTable(client::CDBRecord& record, std::u16string_view name, std::u16string_view columns,
+                              std::u16string_view data) {
+  // Everything is checked before the old table is touched.
+  const std::u16string create = CreateLocalTable(name, columns);
+  db::Connection* connection = record.GetConnection(&holder_);
+  if (!connection) throw ComError(E_UNEXPECTED);
+  // The list read at the start must not hold the table while it is replaced.
+  if (record.m_pRecordset && record.m_pRecordset->State() == db::adStateOpen) record.m_pRecordset->Close();
+
+  connection->Execute(u"BEGIN TRANSACTION", nullptr, db::adExecuteNoRecords);
+  try {
+    try {
+      connection->Execute(u"DROP TABLE [" + std::u16string(name) + u"]", nullptr, db::adExecuteNoRecords);
+    } catch (const ComError&) {
+      // A table that is not there yet is simply created.
+    }
+    connection->Execute(create, nullptr, db::adExecuteNoRecords);
+    record.ReOpen(u"select * from [" + std::u16string(name) + u"]");
+    if (!record.m_pRecordset || record.m_pRecordset->State() != db::adStateOpen)
+      throw ComError(E_FAIL, u"The rebuilt table cannot be opened.");
+    db::Recordset& rs = *record.m_pRecordset;
+    const std::int32_t rows = client::CountFields(data, client::RecordSeparator);
+    for (std::int32_t r = 0; r < rows; ++r) {
+      const std::u16string row = client::GetField(data, client::RecordSeparator, r);
+      const std::int32_t values = client::CountFields(row, client::FieldSeparator);
+      rs.AddNew();
+      for (std::int32_t k = 0; k < values; ++k) {
+        db::Field& field = rs.GetFields().Item(k);
+        const std::u16string value = client::GetField(row, client::FieldSeparator, k);
+        if (value.empty()) {
+          const bool nullable = field.Attributes() > 0 && (field.Attributes() & db::adFldIsNullable) != 0;
+          field.SetValue(nullable ? Variant::Null() : Variant(std::u16string()));
+        } else {
+          field.SetValue(Variant(value));
+        }
+      }
+      rs.Update();
+    }
+    connection->Execute(u"COMMIT TRANSACTION", nullptr, db::adExecuteNoRecords);
+  } catch (...) {
+    if (record.m_pRecordset && record.m_pRecordset->State() == db::adStateOpen) {
+      try {
+        record.m_pRecordset->CancelUpdate();
+      } catch (const ComError&) {
+      }
+      record.m_pRecordset->Close();
+    }
+    try {
+      connection->Execute(u"ROLLBACK TRANSACTION", nullptr, db::adExecuteNoRecords);
+    } catch (const ComError&) {
+    }
+    throw;
+  }
+}
+
+HRESULT Syncronise::ClientTable(std::int32_t& Status) {
+  Status = 0;
+  try {
+    client::CDBRecord record(&holder_, client::kEditionDataSource, kTableListSql);
+    const BStr request = record.GetString();
+    // The tables this refresh may drop or create: those of the list it sends.
+    std::vector<std::u16string> listed;
+    for (std::int32_t r = 0, n = client::CountFields(request, client::RecordSeparator); r < n; ++r)
+      listed.push_back(client::GetField(client::GetField(request, client::RecordSeparator, r), client::FieldSeparator, 0));
+    auto isListed = [&](std::u16string_view name) {
+      for (const auto& table : listed)
+        if (EqualsNoCase(table, name)) return true;
+      return false;
+    };
+
+    ObjectPtr proxy = CreateClientProxy();
+    if (!proxy) {
+      Status = kSyncStatusNoProxy;
+      return S_OK;
+    }
+    BStr reply;
+    std::optional<std::int32_t> error = ExecuteOnProxy(proxy, kAppIdCompare, request, reply);
+    if (!error || *error != 0) {
+      Status = error ? *error : kSyncStatusNoProxy;
+      return S_OK;
+    }
+
+    const std::vector<ReplyRow> rows = ReorderedReply(reply);
+    // An answer that names anything but a listed table changes nothing at all.
+    for (const auto& row : rows) {
+      if (!IsPlainName(row.name) || !isListed(row.name)) {
+        Status = E_INVALIDARG;
+        return S_OK;
+      }
+    }
+
+    for (const auto& row : rows) {
+      if (row.status == kStatusCurrent) continue;
+      if (row.status != kStatusRebuild) {
+        db::Connection* connection = record.GetConnection(&holder_);
+        if (record.m_pRecordset && record.m_pRecordset->State() == db::adStateOpen) record.m_pRecordset->Close();
+        try {
+          if (connection)
+            connection->Execute(u"DROP TABLE [" + row.name + u"]", nullptr, db::adExecuteNoRecords);
+        } catch (const ComError&) {
+          // A table that is not there needs no removing.
+        }
+        continue;
+      }
+      // Every request carries empty first fields; only the table name matters to the server.
+      const std::u16string input =
+          std::u16string(client::ParamSeparator) + std::u16string(client::ParamSeparator) + row.name;
+      BStr table;
+      error = ExecuteOnProxy(proxy, kAppIdReadTable, input, table);
+      if (!error || *error != 0) {
+        Status = error ? *error : kSyncStatusNoProxy;
+        return S_OK;
+      }
+      const std::u16string columns = client::GetField(table, client::ParamSeparator, 0);
+      const std::u16string data = client::GetField(table, client::ParamSeparator, 1);
+      try {
+        RebuildTable(record, row.name, columns, data);
+      } catch (const ComError& failure) {
+        Status = FailureOf(failure);
+        if (failure.Error() == E_INVALIDARG) return E_INVALIDARG;
+        return S_OK;
+      }
+    }
+    return S_OK;
+  } catch (const ComError& failure) {
+    // The local database failed; the record class has logged it.
+    Status = FailureOf(failure);
+    return S_OK;
+  }
+}
+
+const MemberTable* Syncronise::Members() const {
+  static const MemberTable table{MemberTable::Method<Syncronise>(u"ClientTable", kFirstDispId,
+                                                                 [](Syncronise& self, Arguments&) {
+                                                                   std::int32_t status = 0;
+                                                                   HRESULT hr = self.ClientTable(status);
+                                                                   if (Failed(hr)) ThrowHr(hr);
+                                                                   return Variant(status);
+                                                                 })};
+  return &table;
+}
+
+}  // namespace pelmar::uiutility

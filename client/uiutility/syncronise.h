@@ -1,0 +1,67 @@
+#pragma once
+// Syncronise: brings the local code tables up to date with the server in one call. The local
+// table list (SystemClientTable) goes to the server with its time stamps; each table the server
+// marks as out of date is read from the server and rebuilt, and each table it no longer knows is
+// removed. SystemClientTable itself is handled last.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/records/dbrecord.h"
+#include "client/uiutility/uiutility_ids.h"
+#include "platform/automation/com.h"
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
+
+namespace pelmar::uiutility {
+
+class ISyncronise {
+ public:
+  virtual ~ISyncronise() = default;
+  virtual HRESULT ClientTable(std::int32_t& Status) = 0;
+};
+
+inline constexpr std::u16string_view kAppIdCompare = u"Cavrel.Database.Compare";
+inline constexpr std::u16string_view kAppIdReadTable = u"Cavrel.Database.ReadTable";
+
+// Status of ClientTable: 0 when every row of the server's answer was handled. Otherwise the refresh
+// stopped at the first failure, leaving that table and every later one (SystemClientTable among
+// them) as they were, and Status tells why:
+//   the server's error number   the Compare or ReadTable call failed;
+inline constexpr std::int32_t kSyncStatusNoProxy = -97;  // the remote-call component is missing
+//   E_INVALIDARG                the answer names a table that is not in the local list, or a
+//                               table or column name that is no plain name, or an unknown column
+//                               type (ClientTable then also returns E_INVALIDARG);
+//   another HRESULT             the local database failed.
+
+class Syncronise : public AutomationObject, public ISyncronise {
+ public:
+  Syncronise();
+  ~Syncronise() override;
+
+  bool Supports(const Guid& iid) const override;
+  const MemberTable* Members() const override;
+
+  HRESULT ClientTable(std::int32_t& Status) override;
+
+  struct Column {
+    std::u16string name;
+    std::int32_t type = 0;
+    std::u16string size;
+  };
+
+  // The CREATE TABLE statement of a table from the server's column list. Raises E_INVALIDARG for
+  // an unknown type code, and for a table or column name that is not a plain name.
+  static std::u16string CreateLocalTable(std::u16string_view name, std::u16string_view columns);
+  // A plain name: a letter or "_", then letters, digits and "_", at most 128 characters.
+  static bool IsPlainName(std::u16string_view name);
+
+ private:
+  // Rebuilds one table from its ReadTable answer inside one transaction.
+  void RebuildTable(client::CDBRecord& record, std::u16string_view name, std::u16string_view columns,
+                    std::u16string_view data);
+
+  client::DBConnections holder_;
+};
+
+}  // namespace pelmar::uiutility
