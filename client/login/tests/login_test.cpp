@@ -1,6 +1,7 @@
 // End-to-end login: the insurer-server stand-in over loopback, the remote-call component
 // registered in-process, and the local server component stand-in answering from the local
 // [User] table.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "peers/localserver/login_answer.h"
 #include "platform/automation/codepage.h"
 #include "platform/db/connection.h"
+#include "platform/registry/classes.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
 #include "platform/testsupport/testsupport.h"
@@ -434,6 +436,29 @@ TEST_F(LoginTest, LateBoundCallWritesTheOutArguments) {
   EXPECT_EQ(error.ToLong(), 0);
   EXPECT_TRUE(args[2].ToBool());
   EXPECT_EQ(args[3].ToBStr(), peers::LoginAnswerText(Fixture(u"agent01")));
+}
+
+// The deliverable registers itself and is created by programmatic identifier; inside it the
+// remote-call component the host registered is found by class identifier.
+TEST_F(LoginTest, DeliverableLogsInThroughTheHostsRemoteCallComponent) {
+  void* lib = ::dlopen(LOGIN_CLIENT_LIBRARY, RTLD_NOW);
+  ASSERT_NE(lib, nullptr) << ::dlerror();
+  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
+  ASSERT_NE(reg, nullptr);
+  ASSERT_EQ(reg(), S_OK);
+  registry::InstallClassResolver();
+  std::u16string model;
+  Reg().GetString(Root::ClassesRoot, u"CLSID\\{9E625B38-F75C-4E5E-9ED1-3B044353F9F1}\\InprocServer32",
+                  u"ThreadingModel", &model);
+  EXPECT_EQ(model, u"Both");
+
+  SetFullOnline(1);
+  ObjectPtr login = CreateObject(u"PelmarLoginClient.UserLogin");
+  ASSERT_NE(login, nullptr);
+  Arguments args{Variant(u"agent01"), Variant(u"Secret01"), Variant(false), Variant(u"")};
+  EXPECT_EQ(Invoke(login, u"VerifyUser", args).ToLong(), 0);
+  EXPECT_TRUE(args[2].ToBool());
+  ExpectSession(u"agent01", u"Secret01");
 }
 
 TEST(SessionKeys, SameIdAndPasswordGiveTheSameKeys) {
