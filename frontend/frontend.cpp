@@ -1,0 +1,279 @@
+#include "frontend/frontend.h"
+
+#include <algorithm>
+
+#include "frontend/script.h"
+
+namespace pelmar::frontend {
+
+namespace {
+
+std::u16string Arg(const std::vector<Variant>& args, std::size_t i) {
+  return i < args.size() ? ScriptText(args[i]) : std::u16string();
+}
+
+bool BoolArg(const std::vector<Variant>& args, std::size_t i) {
+  if (i >= args.size()) return false;
+  const Variant& v = args[i];
+  if (v.IsBool()) return v.ToBool();
+  if (v.IsString()) return EqualsNoCase(v.Str(), u"true");
+  return v.ToBool();
+}
+
+std::u16string NormaliseUrl(std::u16string_view url) {
+  std::u16string u = ToLower(url);
+  std::replace(u.begin(), u.end(), u'\\', u'/');
+  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
+  return u;
+}
+
+
+}  // namespace
+
+FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock) : runtime_(dom::Runtime::Create(std::move(clock))) {
+  runtime_->SetHost(this);
+  main_ = runtime_->CreateWindow();
+}
+
+FrontEnd::~FrontEnd() {
+  try {
+    main_->UnloadPage();
+  } catch (...) {
+    // A page failing in its unload handler must not stop the front end from closing.
+  }
+  runtime_->SetHost(nullptr);
+}
+
+dom::WindowPtr FrontEnd::TabFrame() const { return main_->Frame(kTabFrameName); }
+
+dom::DocumentPtr FrontEnd::TabDocument() const {
+  auto f = TabFrame();
+  return f ? f->GetDocument() : nullptr;
+}
+
+void FrontEnd::AddPage(std::u16string name, std::u16string html, PageFactory factory) {
+  pages_[std::move(name)] = Page{std::move(html), std::move(factory)};
+}
+
+const FrontEnd::Page* FrontEnd::FindPage(std::u16string_view name) const {
+  auto it = pages_.find(name);
+  return it == pages_.end() ? nullptr : &it->second;
+}
+
+void FrontEnd::Show(std::u16string_view page) {
+  buttons_.clear();
+  tabs_.clear();
+  title_.clear();
+  focusedTab_.clear();
+  currentTabPage_.clear();
+  currentPage_ = std::u16string(page);
+  const Page* p = FindPage(page);
+  Record(u"show: " + currentPage_ + (p ? u"" : u" (no such page)"));
+  main_->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(),
+                  p && p->factory ? p->factory() : nullptr);
+}
+
+CmdButton* FrontEnd::FindButton(std::u16string_view id) {
+  for (auto& b : buttons_)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+TabButton* FrontEnd::FindTab(std::u16string_view id) {
+  for (auto& t : tabs_)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+const CmdButton* FrontEnd::CommandButton(std::u16string_view id) const {
+  return const_cast<FrontEnd*>(this)->FindButton(id);
+}
+
+const TabButton* FrontEnd::Tab(std::u16string_view id) const { return const_cast<FrontEnd*>(this)->FindTab(id); }
+
+bool FrontEnd::ChooseCommand(std::u16string_view id) {
+  CmdButton* b = FindButton(id);
+  if (!b || !b->enabled || !b->visible) {
+    Record(u"command refused: " + std::u16string(id));
+    return false;
+  }
+  auto msg = MainDocument()->GetElementById(kMessageElementId);
+  if (!msg) {
+    Record(u"command lost (the page has no UIF_ID_Msg): " + std::u16string(id));
+    return false;
+  }
+  Record(u"command: " + std::u16string(id));
+  msg->SetValue(id);
+  Settle();
+  return true;
+}
+
+bool FrontEnd::ChooseTab(std::u16string_view id) {
+  TabButton* t = FindTab(id);
+  if (!t || !t->enabled || !t->visible) {
+    Record(u"tab refused: " + std::u16string(id));
+    return false;
+  }
+  std::u16string tabId(id);
+  Record(u"tab: " + tabId);
+  int before = tabFocusCalls_;
+  if (auto msg = MainDocument()->GetElementById(kMessageElementId)) msg->SetValue(tabId);
+  // A page that moved to another tab while handling the choice keeps its choice.
+  if (tabFocusCalls_ == before) FocusTab(tabId);
+  Settle();
+  return true;
+}
+
+void FrontEnd::Settle() { runtime_->Loop().RunPending(); }
+
+void FrontEnd::AdvanceMs(std::int64_t ms) { runtime_->Loop().AdvanceMs(ms); }
+
+void FrontEnd::FocusTab(const std::u16string& id) {
+  focusedTab_ = id;
+  TabButton* t = FindTab(id);
+  if (!t) {
+    Record(u"tab focus: " + id + u" (no such tab)");
+    return;
+  }
+  std::u16string page = t->page;
+  runtime_->Loop().Post([this, page] { LoadTabPage(page); });
+}
+
+void FrontEnd::LoadTabPage(const std::u16string& page) {
+  dom::WindowPtr frame = TabFrame();
+  if (!frame) {
+    Record(u"load: " + page + u" (the page has no UIF_ID_UserEx)");
+    return;
+  }
+  const Page* p = FindPage(page);
+  Record(u"load: " + page + u" in UIF_ID_UserEx" + (p ? u"" : u" (no such page)"));
+  currentTabPage_ = page;
+  frame->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
+}
+
+void FrontEnd::AnswerDialog(std::u16string_view url, Variant answer) {
+  queuedAnswers_[std::u16string(url)].push_back(std::move(answer));
+}
+
+void FrontEnd::AnswerDialogWith(std::u16string_view url, DialogScript script) {
+  dialogScripts_[std::u16string(url)] = std::move(script);
+}
+
+void FrontEnd::ClearTranscript() {
+  transcript_.clear();
+  scripts_.clear();
+  dialogs_.clear();
+}
+
+Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Variant>& args) {
+  if (name == u"ShowTitle") {
+    title_ = Arg(args, 0);
+  } else if (name == u"InsertCmdButton") {
+    if (CmdButton* b = FindButton(Arg(args, 0))) {
+      b->caption = Arg(args, 1);
+      b->third = Arg(args, 2);
+    } else {
+      buttons_.push_back(CmdButton{Arg(args, 0), Arg(args, 1), Arg(args, 2)});
+    }
+  } else if (name == u"EnableCmdButton" || name == u"ShowCmdButton") {
+    CmdButton* b = FindButton(Arg(args, 0));
+    if (!b) {
+      Record(u"no such command button: " + Arg(args, 0));
+    } else if (name == u"EnableCmdButton") {
+      b->enabled = BoolArg(args, 1);
+    } else {
+      b->visible = BoolArg(args, 1);
+    }
+  } else if (name == u"InsertTabButton") {
+    if (TabButton* t = FindTab(Arg(args, 0))) {
+      t->caption = Arg(args, 1);
+      t->page = Arg(args, 2);
+    } else {
+      tabs_.push_back(TabButton{Arg(args, 0), Arg(args, 1), Arg(args, 2)});
+    }
+  } else if (name == u"TabFocus") {
+    ++tabFocusCalls_;
+    FocusTab(Arg(args, 0));
+  } else if (name == u"ShowTabButton" || name == u"EnableTabButton") {
+    TabButton* t = FindTab(Arg(args, 0));
+    if (!t) {
+      Record(u"no such tab: " + Arg(args, 0));
+    } else if (name == u"ShowTabButton") {
+      t->visible = BoolArg(args, 1);
+    } else {
+      t->enabled = BoolArg(args, 1);
+    }
+  } else if (name == u"NavigatePage") {
+    std::u16string page = Arg(args, 0);
+    runtime_->Loop().Post([this, page] { Show(page); });
+  } else if (name == u"SetCookie") {
+    runtime_->Cookies().Set(Arg(args, 0), Arg(args, 1));
+  } else if (name == u"DelCookie") {
+    runtime_->Cookies().Remove(Arg(args, 0));
+  } else if (name == u"LogOff") {
+    loggedOff_ = true;
+  } else if (name == u"ToggleMenuGroup") {
+    // The menu is not modelled; the call stays in the transcript.
+  } else {
+    ThrowHr(dom::kScriptError, u"Object expected: '" + name + u"' is not a front-end function", u"Pelmar front end");
+  }
+  return Variant();
+}
+
+Variant FrontEnd::ExecScript(dom::Window& window, const std::u16string& code, const std::u16string&) {
+  Record(u"script: " + code);
+  scripts_.push_back(code);
+  return RunScript(code, window, [this](const std::u16string& name, const std::vector<Variant>& args) {
+    return CallFunction(name, args);
+  });
+}
+
+Variant FrontEnd::ShowModalDialog(dom::Window&, const std::u16string& url, const Variant& argument,
+                                  const std::u16string& features) {
+  DialogCall call{url, argument, features, Variant()};
+  auto q = queuedAnswers_.find(url);
+  if (q != queuedAnswers_.end() && !q->second.empty()) {
+    call.answer = q->second.front();
+    q->second.pop_front();
+  } else if (auto s = dialogScripts_.find(url); s != dialogScripts_.end()) {
+    call.answer = s->second(call);
+  }
+  Record(u"dialog: " + url + u" (" + ScriptText(argument) + u") [" + features + u"] -> " +
+         (call.answer.IsEmpty() ? u"(no result)" : ScriptText(call.answer)));
+  dialogs_.push_back(call);
+  return call.answer;
+}
+
+void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
+  Record(u"navigate: " + url);
+  if (&window == main_.get()) {
+    runtime_->Loop().Post([this, url] { Show(url); });
+    return;
+  }
+  std::weak_ptr<dom::Window> target = window.shared_from_this();
+  runtime_->Loop().Post([this, target, url] {
+    if (auto w = target.lock()) {
+      const Page* p = FindPage(url);
+      w->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
+    }
+  });
+}
+
+void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) {
+  if (NormaliseUrl(url) != NormaliseUrl(kDataEntryBehavior)) return;
+  const char16_t* attribute = nullptr;
+  if (event.type == u"click") attribute = u"onClicked";
+  if (event.type == u"change") attribute = u"onInpChanged";
+  if (!attribute) return;
+  std::u16string script = element.GetAttribute(attribute);
+  if (script.empty()) return;
+  auto doc = element.OwnerDocument();
+  auto window = doc ? doc->ParentWindow() : nullptr;
+  if (!window) return;
+  Record(u"behaviour: " + std::u16string(attribute) + u" of " + element.Id() + u": " + script);
+  RunScript(script, *window, [this](const std::u16string& name, const std::vector<Variant>& args) {
+    return CallFunction(name, args);
+  });
+}
+
+}  // namespace pelmar::frontend

@@ -1,0 +1,202 @@
+// The headless front end hosting a frame page with tabs, its script functions, dialogs and the
+// editable-table behaviour.
+#include <gtest/gtest.h>
+
+#include "frontend/frontend.h"
+#include "platform/dom/user_input.h"
+
+namespace pelmar::frontend {
+namespace {
+
+constexpr char16_t kFrameHtml[] =
+    u"<body><span id=UIF_ID_Msg style='display:none'></span><iframe id=UIF_ID_UserEx></iframe></body>";
+constexpr char16_t kTabHtml[] = u"<body><input id=txtName></body>";
+
+// A frame page as the page families write them: buttons and tabs at load, commands through
+// UIF_ID_Msg.
+class FramePage : public dom::PageClass {
+ public:
+  explicit FramePage(std::vector<std::u16string>& log) : log_(log) {}
+  void Attach(const dom::WindowPtr& window) override {
+    PageClass::Attach(window);
+    GetDocument()->Bind(u"UIF_ID_Msg_onpropertychange", [this] {
+      std::u16string command = GetDocument()->GetElementById(u"UIF_ID_Msg")->InnerHTML();
+      auto tab = GetDocument()->GetElementById(u"UIF_ID_UserEx");
+      auto tabWindow = BaseWindow()->Frame(u"UIF_ID_UserEx");
+      auto field = tabWindow->GetDocument()->GetElementById(u"txtName");
+      log_.push_back(u"frame got " + command + u" while showing " + (field ? field->Value() : u"nothing"));
+      if (command == u"COVPrem" && redirectPremium) BaseWindow()->ExecScript(u"TabFocus('COVCover')");
+    });
+  }
+  void DHTMLPage_Load() override {
+    auto w = BaseWindow();
+    w->ExecScript(u"ShowTitle('Cover Note')");
+    w->ExecScript(u"InsertCmdButton('cmdSave','Save','')");
+    w->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
+    w->ExecScript(u"EnableCmdButton('cmdPrint', false)");
+    w->ExecScript(u"InsertTabButton('COVCover','Cover','COVCover.htm')");
+    w->ExecScript(u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')");
+    w->ExecScript(u"InsertTabButton('COVPrem','Premium','COVPrem.htm')");
+    w->ExecScript(u"TabFocus('COVCover')");
+    log_.push_back(u"frame loaded");
+  }
+  void DHTMLPage_Unload() override { log_.push_back(u"frame unloaded"); }
+  bool redirectPremium = true;
+
+ private:
+  std::vector<std::u16string>& log_;
+};
+
+class TabPage : public dom::PageClass {
+ public:
+  TabPage(std::vector<std::u16string>& log, std::u16string name) : log_(log), name_(std::move(name)) {}
+  void DHTMLPage_Load() override {
+    GetDocument()->GetElementById(u"txtName")->SetValue(name_);
+    log_.push_back(name_ + u" loaded");
+  }
+  void DHTMLPage_Unload() override { log_.push_back(name_ + u" unloaded"); }
+
+ private:
+  std::vector<std::u16string>& log_;
+  std::u16string name_;
+};
+
+class FrontEndTest : public ::testing::Test {
+ protected:
+  FrontEndTest() {
+    fe.AddPage(u"COVMain.htm", kFrameHtml, [this] { return std::make_shared<FramePage>(log); });
+    for (auto name : {u"COVCover", u"COVVeh", u"COVPrem"}) {
+      std::u16string n = name;
+      fe.AddPage(n + u".htm", kTabHtml, [this, n] { return std::make_shared<TabPage>(log, n); });
+    }
+    fe.AddPage(u"EnqMain.htm", u"<body><span id=UIF_ID_Msg></span></body>");
+  }
+  std::vector<std::u16string> log;  // outlives the front end, whose pages log their unload
+  FrontEnd fe;
+};
+
+TEST_F(FrontEndTest, FramePageBuildsItsToolbarAndFirstTab) {
+  fe.Show(u"COVMain.htm");
+  EXPECT_EQ(fe.Title(), u"Cover Note");
+  ASSERT_EQ(fe.CommandButtons().size(), 2u);
+  EXPECT_TRUE(fe.CommandButton(u"cmdSave")->enabled);
+  EXPECT_FALSE(fe.CommandButton(u"cmdPrint")->enabled);
+  ASSERT_EQ(fe.Tabs().size(), 3u);
+  EXPECT_EQ(fe.Tabs()[1].page, u"COVVeh.htm");
+  EXPECT_EQ(fe.FocusedTab(), u"COVCover");
+  // The tab's page loads once the frame page's load has returned.
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"frame loaded"}));
+  fe.Settle();
+  EXPECT_EQ(fe.CurrentTabPage(), u"COVCover.htm");
+  EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtName")->Value(), u"COVCover");
+}
+
+TEST_F(FrontEndTest, CommandsAndTabsReachTheFramePageThroughTheMessageElement) {
+  fe.Show(u"COVMain.htm");
+  fe.Settle();
+  log.clear();
+  EXPECT_TRUE(fe.ChooseCommand(u"cmdSave"));
+  EXPECT_FALSE(fe.ChooseCommand(u"cmdPrint")) << "disabled";
+  EXPECT_FALSE(fe.ChooseCommand(u"cmdNone"));
+  // The frame page sees the tab being left while it handles the choice; then the new tab loads.
+  EXPECT_TRUE(fe.ChooseTab(u"COVVeh"));
+  EXPECT_EQ(fe.FocusedTab(), u"COVVeh");
+  // A page that moves to another tab itself keeps its choice.
+  EXPECT_TRUE(fe.ChooseTab(u"COVPrem"));
+  EXPECT_EQ(fe.FocusedTab(), u"COVCover");
+  EXPECT_EQ(log, (std::vector<std::u16string>{
+                     u"frame got cmdSave while showing COVCover", u"frame got COVVeh while showing COVCover",
+                     u"COVCover unloaded", u"COVVeh loaded", u"frame got COVPrem while showing COVVeh",
+                     u"COVVeh unloaded", u"COVCover loaded"}));
+  fe.ExecScript(*fe.MainWindow(), u"ShowTabButton('COVVeh', false)", u"JScript");
+  EXPECT_FALSE(fe.ChooseTab(u"COVVeh"));
+  fe.ExecScript(*fe.MainWindow(), u"ShowTabButton('COVVeh', true)", u"JScript");
+  fe.ExecScript(*fe.MainWindow(), u"EnableTabButton('COVVeh', false)", u"JScript");
+  EXPECT_FALSE(fe.ChooseTab(u"COVVeh"));
+}
+
+TEST_F(FrontEndTest, ScriptFunctionsActOnTheModel) {
+  fe.Show(u"COVMain.htm");
+  auto w = fe.MainWindow();
+  w->ExecScript(u"ShowCmdButton('cmdSave', false)");
+  EXPECT_FALSE(fe.CommandButton(u"cmdSave")->visible);
+  w->ExecScript(u"InsertCmdButton('cmdSave','Save Now','')");
+  EXPECT_EQ(fe.CommandButtons().size(), 2u) << "inserting again updates the button";
+  EXPECT_EQ(fe.CommandButton(u"cmdSave")->caption, u"Save Now");
+  w->ExecScript(u"SetCookie('Cover Note', 'CN0001')");
+  w->ExecScript(u"SetCookie('FromProposal', 'a=b=c')");
+  EXPECT_EQ(w->GetDocument()->Cookie(), u"Cover Note=CN0001; FromProposal=a=b=c");
+  w->ExecScript(u"DelCookie('Cover Note')");
+  EXPECT_EQ(w->GetDocument()->Cookie(), u"FromProposal=a=b=c");
+  EXPECT_FALSE(fe.LoggedOff());
+  w->ExecScript(u"LogOff()");
+  EXPECT_TRUE(fe.LoggedOff());
+  EXPECT_THROW(w->ExecScript(u"NoSuchFunction('x')"), ComError);
+  EXPECT_EQ(fe.Scripts().back(), u"NoSuchFunction('x')");
+}
+
+TEST_F(FrontEndTest, NavigatePageReplacesThePageAndItsToolbar) {
+  fe.Show(u"COVMain.htm");
+  fe.Settle();
+  fe.MainWindow()->ExecScript(u"NavigatePage('EnqMain.htm')");
+  EXPECT_EQ(fe.CurrentPage(), u"COVMain.htm") << "navigation completes after the script";
+  fe.Settle();
+  EXPECT_EQ(fe.CurrentPage(), u"EnqMain.htm");
+  EXPECT_TRUE(fe.CommandButtons().empty());
+  EXPECT_TRUE(fe.Tabs().empty());
+  EXPECT_EQ(log.back(), u"frame unloaded");
+  EXPECT_EQ(log[log.size() - 2], u"COVCover unloaded");
+}
+
+TEST_F(FrontEndTest, DialogsAreAnsweredFromTheScript) {
+  fe.Show(u"EnqMain.htm");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(u"1"));
+  fe.AnswerDialogWith(u"DLGENQ.HTM", [](const DialogCall& c) {
+    return Variant(c.argument.ToBStr().substr(0, 6) == u"Client" ? u"C001" : u"");
+  });
+  auto w = fe.MainWindow();
+  const char16_t* features = u"status=no; dialogwidth=460px; dialogheight=200px; help: no; resizable: no; center: yes';";
+  EXPECT_EQ(w->ShowModalDialog(u"dlgSrch.htm", Variant(u"VerifyPassword\uFFFDUSER1"), features).ToBStr(), u"1");
+  EXPECT_TRUE(w->ShowModalDialog(u"dlgSrch.htm", Variant(u"VerifyPassword\uFFFDUSER1"), features).IsEmpty());
+  EXPECT_EQ(w->ShowModalDialog(u"dlgEnq.htm", Variant(u"Client Enquiry\uFFFDA1")).ToBStr(), u"C001");
+  ASSERT_EQ(fe.Dialogs().size(), 3u);
+  EXPECT_EQ(fe.Dialogs()[0].features, features);
+  EXPECT_EQ(fe.Dialogs()[1].argument.ToBStr(), u"VerifyPassword\uFFFDUSER1");
+  EXPECT_EQ(fe.Transcript().back(), u"dialog: dlgEnq.htm (Client Enquiry\uFFFDA1) [] -> C001");
+}
+
+// The behaviour of the editable tables: a row's "onClicked" on a click (also from a field in the
+// row), an input's "onInpChanged" when the user changed its value.
+TEST_F(FrontEndTest, DataEntryBehaviourRunsTheTableCommandScripts) {
+  fe.AddPage(u"Grid.htm",
+             u"<body><span id=esExecuteCommand></span><table><tr id=ACCLOGROW2><td><input id=txtVEHNO></td>"
+             u"<td><input id=txtACCDATE></td></tr></table></body>");
+  fe.Show(u"Grid.htm");
+  auto doc = fe.MainDocument();
+  auto eec = doc->GetElementById(u"esExecuteCommand");
+  std::vector<std::u16string> commands;
+  eec->AttachEvent(u"onclick", [&] {
+    commands.push_back(eec->InnerText());
+    return false;
+  });
+  auto row = doc->GetElementById(u"ACCLOGROW2");
+  auto script = [](std::u16string command) {
+    return u"esExecuteCommand.innerText='" + command + u"{#+#}' + event.srcElement.id + '{#,#}2';esExecuteCommand.click();";
+  };
+  row->AddBehavior(kDataEntryBehavior);
+  row->SetAttribute(u"onClicked", script(u"cmdHighliteRow"));
+  auto date = doc->GetElementById(u"txtACCDATE");
+  date->AddBehavior(kDataEntryBehavior);
+  date->SetAttribute(u"onInpChanged", script(u"cmdValidDate"));
+
+  dom::user::Click(doc->GetElementById(u"txtVEHNO"));
+  dom::user::Enter(date, u"01-Jan-2020");
+  dom::user::Focus(date);
+  dom::user::Blur(doc);  // left without a change: no command
+  // Entering the date moves there by the keyboard: no click, only the edit command.
+  EXPECT_EQ(commands, (std::vector<std::u16string>{u"cmdHighliteRow{#+#}txtVEHNO{#,#}2",
+                                                   u"cmdValidDate{#+#}txtACCDATE{#,#}2"}));
+}
+
+}  // namespace
+}  // namespace pelmar::frontend
