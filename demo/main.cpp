@@ -1,37 +1,240 @@
-// The demo of the main road. For now: create a class by programmatic identifier and call it late-bound.
-#include <cstdio>
+// The demo of the main road, as far as it is built: a fresh machine, the insurer-server stand-in
+// on a loopback port, a user logged in online and then offline, and an ordinary server call.
+// Message boxes are answered from a script and printed as they appear.
+//
+//   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
+//
+// Exit code 0 when every step had the expected outcome.
+#include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "client/records/schema.h"
+#include "peers/insurer/login_handlers.h"
+#include "peers/localserver/local_server_standin.h"
+#include "peers/localserver/login_answer.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
+#include "platform/db/connection.h"
+#include "platform/files/machine.h"
+#include "platform/registry/classes.h"
+#include "platform/registry/machine_setup.h"
+#include "platform/registry/store.h"
+#include "platform/ui/headless.h"
 
 using namespace pelmar;
+namespace fs = std::filesystem;
+using registry::Root;
 
 namespace {
 
-const Guid kDemoClsid = Guid::Of(u"{3F6C1E7A-9B52-4D0E-8C1A-5E2B7D9F0A11}");
+constexpr std::u16string_view kPelmarKey = u"SOFTWARE\\Torvane\\Ulvo\\Pelmar";
+constexpr std::u16string_view kUiKey = u"SOFTWARE\\Torvane\\Ulvo\\Pelmar\\UI";
+constexpr std::u16string_view kUserIdKey = u"SOFTWARE\\Torvane\\Ulvo\\Pelmar\\UserId";
+constexpr char16_t kDemoUser[] = u"agent01";
+constexpr char16_t kDemoPassword[] = u"Secret01";
 
-// A small script-facing class: formats a premium the way the pages show it.
-class DemoFormatter : public AutomationObject {
- public:
-  const MemberTable* Members() const override {
-    static const MemberTable table{
-        MemberTable::Method<DemoFormatter>(u"FormatPremium", 1, [](DemoFormatter&, Arguments& a) {
-          return Variant(vb::Format(a.at(0), u"###,##0.00"));
-        }),
-    };
-    return &table;
+int failures = 0;
+
+std::string U8(std::u16string_view text) {
+  std::string out = ToUtf8(text);
+  // The separators of delimited text are shown as visible marks.
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case 0xFFFB: shown += " | "; break;
+      case 0xFFFD: shown += ", "; break;
+      case 0xFFFE: shown += " ; "; break;
+      case 0xFFFF: shown += " // "; break;
+      case u'\n': shown += "\\n"; break;
+      case u'\r': shown += "\\r"; break;
+      case u'\t': shown += "\\t"; break;
+      default: shown += ToUtf8(text.substr(i, 1));
+    }
   }
+  return shown;
+}
+
+void Step(const char* title) { std::printf("\n== %s\n", title); }
+
+void Outcome(bool ok, const std::string& text) {
+  std::printf("   %s %s\n", ok ? "ok  " : "FAIL", text.c_str());
+  if (!ok) ++failures;
+}
+
+std::string RegText(std::u16string_view key, std::u16string_view name) {
+  std::u16string text;
+  if (registry::Current().GetString(Root::LocalMachine, key, name, &text) != registry::Status::Ok) return "(none)";
+  return "\"" + U8(text) + "\"";
+}
+
+// Registers one deliverable library in the machine's registry store, as regsvr32 does.
+bool RegisterDeliverable(const fs::path& library) {
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW);
+  if (!handle) {
+    std::printf("   cannot load %s: %s\n", library.c_str(), ::dlerror());
+    return false;
+  }
+  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(handle, "DllRegisterServer"));
+  return reg && reg() == S_OK;
+}
+
+struct LoginResult {
+  std::int32_t error = -1;
+  bool connected = false;
+  std::u16string answer;
 };
+
+LoginResult LogIn(const std::u16string& user, const std::u16string& password) {
+  ObjectPtr login = CreateObject(u"PelmarLoginClient.UserLogin");
+  Arguments args{Variant(user), Variant(password), Variant(false), Variant(u"")};
+  LoginResult r;
+  r.error = Invoke(login, u"VerifyUser", args).ToLong();
+  r.connected = args[2].ToBool();
+  r.answer = args[3].ToBStr();
+  return r;
+}
+
+void ShowLogin(const LoginResult& r) {
+  std::printf("   error %d, server reachable %s, answer \"%s\"\n", r.error, r.connected ? "yes" : "no",
+              U8(r.answer).c_str());
+  std::printf("   session: _CurrentUserID %s, _CurrentMode %s\n", RegText(kUserIdKey, u"_CurrentUserID").c_str(),
+              RegText(kUserIdKey, u"_CurrentMode").c_str());
+}
+
+// Shows a catalogue message through the message_catalogue deliverable; gives the button pressed.
+std::int32_t ShowMessage(std::int32_t id, std::u16string_view title, std::u16string_view option1 = {}) {
+  ObjectPtr message = CreateObject(u"UlvoCMInsurance.Message");
+  return Invoke(message, u"MessageBox",
+                {Variant(id), Variant(title), Variant(option1), Variant(u""), Variant(u""), Variant(u""), Variant(u"")})
+      .ToLong();
+}
 
 }  // namespace
 
-int main() {
-  ClassRegistry::Instance().Register(ClassInfo{kDemoClsid, u"PelmarDemo.Formatter", {}, u"Demo formatter",
-                                               ThreadingModel::Apartment, {},
-                                               [] { return std::make_shared<DemoFormatter>(); }});
-  std::printf("Creating \"PelmarDemo.Formatter\" by programmatic identifier\n");
-  ObjectPtr formatter = CreateObject(u"PelmarDemo.Formatter");
-  Variant result = Invoke(formatter, u"FormatPremium", {Variant(u"1234.5")});
-  std::printf("FormatPremium(\"1234.5\") called late-bound gives \"%s\"\n", ToUtf8(result.ToBStr()).c_str());
-  return 0;
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const fs::path out = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path("out/demo"));
+  const fs::path source = std::getenv("PELMAR_SOURCE_DIR") ? fs::path(std::getenv("PELMAR_SOURCE_DIR"))
+                                                           : fs::path(PELMAR_DEMO_SOURCE_DIR);
+  const fs::path libraries = PELMAR_DEMO_LIBRARY_DIR;
+
+  try {
+    Step("A fresh machine");
+    const fs::path root = out / "machine";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ::setenv("PELMAR_ROOT", root.c_str(), 1);
+    auto imported = registry::SetUpMachine(source / "install" / "pelmar.reg");
+    Outcome(imported.ok, "machine root " + root.string() + ", installation settings imported from install/pelmar.reg");
+    bool registered = true;
+    for (const char* name : {"client_proxy.so", "login_client.so", "message_catalogue.so"})
+      registered = RegisterDeliverable(libraries / name) && registered;
+    registry::InstallClassResolver();
+    Outcome(registered, "deliverables client_proxy, login_client and message_catalogue registered");
+    std::u16string server, catalog;
+    registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Data Source", &server);
+    registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Initial Catalog", &catalog);
+    db::CreateDatabase(server, catalog);
+    {
+      auto connection = db::Connection::Create();
+      connection->Open(u"Provider=SQLOLEDB.1;Data Source=" + server + u";Initial Catalog=" + catalog);
+      client::CreateLocalSchema(*connection);
+    }
+    Outcome(true, "local database " + U8(catalog) + " created");
+
+    // Message boxes: a headless window answers from the demo's script.
+    auto ui = std::make_shared<ui::HeadlessUi>();
+    ui::ScopedUserInterface uiScope(ui);
+    ui->AnswerScript(u"OK, Yes");
+    ui->SetEcho([](const ui::MessageBoxRecord& box) {
+      std::printf("   [message box \"%s\", style %u] %s -> %s\n", U8(box.caption).c_str(), box.style,
+                  U8(box.text).c_str(), ToUtf8(ui::ButtonName(box.answer)).c_str());
+    });
+
+    Step("The insurer-server stand-in on a loopback port");
+    peers::InsurerServer insurer(peers::InsurerConfig());
+    peers::InstallLoginHandlers(insurer);
+    auto listener = std::make_unique<peers::HttpListener>(insurer);
+    auto& reg = registry::Current();
+    reg.SetBinary(Root::LocalMachine, kPelmarKey, u"Server Public Key", insurer.Config().serverPublic);
+    reg.SetString(Root::LocalMachine, kUiKey, u"Proxy Http Url", listener->Url("/Pelmar/ProxyServer"));
+    reg.SetString(Root::LocalMachine, kUiKey, u"Proxy Online", listener->Url("/Pelmar/ProxyOnline"));
+    Outcome(true, "listening at " + U8(listener->Url("/Pelmar/ProxyServer")) + "; its public key is the machine's "
+                  "\"Server Public Key\"");
+    peers::RegisterLocalServer();
+    peers::InstallLocalLoginAnswer();
+    Outcome(true, "local server component stand-in answers offline calls from the local database");
+
+    Step("Online login (\"Full Online\" = 1)");
+    reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", 1);
+    LoginResult online = LogIn(kDemoUser, kDemoPassword);
+    ShowLogin(online);
+    Outcome(online.error == 0 && online.connected, "agent01 verified by the server");
+    LoginResult refused = LogIn(kDemoUser, u"not-the-password");
+    std::printf("   with a wrong password: error %d\n", refused.error);
+    Outcome(refused.error == 2, "a wrong password is refused and the session stays agent01's: _CurrentUserID " +
+                                    RegText(kUserIdKey, u"_CurrentUserID"));
+
+    Step("Offline login (\"Full Online\" = 0): first login on this workstation");
+    reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", 0);
+    LoginResult offline = LogIn(kDemoUser, kDemoPassword);
+    ShowLogin(offline);
+    std::printf("   machine id %s\n", RegText(kPelmarKey, u"").c_str());
+    {
+      auto connection = db::Connection::Create();
+      connection->Open(u"Provider=SQLOLEDB.1;Data Source=" + server + u";Initial Catalog=" + catalog);
+      auto rs = connection->Execute(u"SELECT UserId, Name, AgentCode, Online FROM [User]");
+      for (; !rs->Eof(); rs->MoveNext()) {
+        std::printf("   [User] row: %s, %s, agent %s, Online %s\n",
+                    U8(rs->GetFields().Item(0).Value().ToDisplayText()).c_str(),
+                    U8(rs->GetFields().Item(1).Value().ToDisplayText()).c_str(),
+                    U8(rs->GetFields().Item(2).Value().ToDisplayText()).c_str(),
+                    U8(rs->GetFields().Item(3).Value().ToDisplayText()).c_str());
+      }
+      auto count = connection->Execute(u"SELECT COUNT(*) FROM SynchClientTransaction WHERE UserId = ?",
+                                       {Variant(std::u16string(kDemoUser))});
+      std::printf("   %d tables marked for a full first synchronisation\n",
+                  count->GetFields().Item(0).Value().ToLong());
+    }
+    Outcome(offline.error == 0 && RegText(kUserIdKey, u"_CurrentMode") == "\"ON\"",
+            "the local component did not know agent01; the user was downloaded and registered, the server is "
+            "reachable, so the mode is back ON");
+
+    Step("An ordinary server call");
+    ObjectPtr proxy = CreateObject(u"UlvoClientProxyYelt.ClientProxy");
+    Arguments call{Variant(u"PelmarStandIn.Test.Echo"), Variant(u"Hello from agent01"), Variant(u"")};
+    std::int32_t error = Invoke(proxy, u"Execute", call).ToLong();
+    auto last = insurer.Requests().back();
+    std::printf("   Execute(\"PelmarStandIn.Test.Echo\") -> error %d, result \"%s\"; the server saw user \"%s\"\n",
+                error, U8(call[2].ToBStr()).c_str(), U8(last.userId).c_str());
+    Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
+
+    Step("Offline login with the server unreachable");
+    listener.reset();
+    LoginResult local = LogIn(kDemoUser, kDemoPassword);
+    ShowLogin(local);
+    Outcome(local.error == 0 && !local.connected && RegText(kUserIdKey, u"_CurrentMode") == "\"OFF\"",
+            "verified by the local component against the registered user; the session works offline");
+    LoginResult other = LogIn(u"agent02", u"Secret02");
+    std::printf("   agent02 on the same workstation: error %d\n", other.error);
+    if (other.error != 0) ShowMessage(2310006, u"Pelmar Login");
+    Outcome(other.error == 6, "only one offline user per workstation while the server cannot be reached");
+
+    Step("Leaving");
+    std::int32_t answer = ShowMessage(2010005, u"Pelmar", u"Pelmar");
+    Outcome(answer == ui::IDYES, "the exit question was answered from the script");
+    peers::UnregisterLocalServer();
+  } catch (const ComError& e) {
+    std::printf("FAIL: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::printf("FAIL: %s\n", e.what());
+    return 1;
+  }
+  std::printf("\n%s\n", failures == 0 ? "Demo finished: every step as expected." : "Demo finished with failures.");
+  return failures == 0 ? 0 : 1;
 }
