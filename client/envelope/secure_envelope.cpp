@@ -92,14 +92,30 @@ CSecureEnvelope::~CSecureEnvelope() {
   if (!macPad_.empty()) CryptoPP::SecureWipeArray(macPad_.data(), macPad_.size());
 }
 
+namespace {
+
+// The curve as loaded once per process from the published parameters; every envelope works on its
+// own copy (the arithmetic objects hold scratch state and are not shared between threads).
+const CryptoPP::DL_GroupParameters_EC<ECP>& Secp160r1() {
+  static const CryptoPP::DL_GroupParameters_EC<ECP> group = [] {
+    const Integer p(kPrime);
+    ECP ec(p, Integer(kCoefficientA), Integer(kCoefficientB));
+    Point g;
+    if (!ec.DecodePoint(g, kBasePoint, sizeof kBasePoint)) ThrowHr(E_UNEXPECTED, u"The curve's base point is invalid.");
+    CryptoPP::DL_GroupParameters_EC<ECP> params;
+    params.Initialize(ec, g, Integer(kOrder), Integer::One());
+    params.Precompute();
+    return params;
+  }();
+  return group;
+}
+
+}  // namespace
+
 void CSecureEnvelope::InitCurve() {
   auto curve = std::make_unique<Curve>();
-  const Integer p(kPrime);
-  ECP ec(p, Integer(kCoefficientA), Integer(kCoefficientB));
-  Point g;
-  ec.DecodePoint(g, kBasePoint, sizeof kBasePoint);
-  curve->n = Integer(kOrder);
-  curve->group.Initialize(ec, g, curve->n, Integer::One());
+  curve->group = Secp160r1();
+  curve->n = curve->group.GetSubgroupOrder();
   curve_ = std::move(curve);
 }
 
@@ -218,7 +234,7 @@ bool CSecureEnvelope::DecryptAndVerify(const std::uint8_t* cipher, std::size_t c
   const Integer xr = ReadUnsigned(recipientPrivate.data(), recipientPrivate.size());
 
   // P = x_r * (s*G + r*Q_s), which is the sender's k*Q_r.
-  const Point t = c.group.CascadeExponentiate(c.group.GetSubgroupGenerator(), s, sender, r);
+  const Point t = c.group.GetCurve().Add(c.group.ExponentiateBase(s), c.group.ExponentiateElement(sender, r));
   const Point shared = c.group.ExponentiateElement(t, xr);
   if (shared.identity) return false;
   std::uint8_t secret[kSecretBytes];
