@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
-    std::cout << "Listening on " << ToUtf8(listener.Url()) << std::endl;
+    std::cout << "Listening on " << ToUtf8(listener.Url("/")) << std::endl;
     int received = 0;
     sigwait(&signals, &received);
   } catch (const ComError& e) {
