@@ -15,7 +15,9 @@
 #include "peers/insurer/login_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
+#include "platform/automation/clock.h"
 #include "platform/automation/codepage.h"
+#include "platform/automation/oledate.h"
 #include "platform/db/connection.h"
 #include "platform/registry/classes.h"
 #include "platform/files/machine.h"
@@ -396,6 +398,39 @@ TEST_F(LoginTest, OfflineDownloadRefusalsAndTransportFailure) {
   EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [User]"), 0);
   EXPECT_EQ(Count(u"SELECT COUNT(*) FROM SynchClientTransaction"), 0);
   ExpectPreviousSession();
+}
+
+TEST_F(LoginTest, MachineIdTooLongToBeOneIsReplacedByANewOne) {
+  Reg().SetString(Root::LocalMachine, kPelmarKey, u"", std::u16string(40, u'X'));
+  SetFullOnline(0);
+  PreviousSession();
+  ASSERT_EQ(Login(u"agent01", u"Secret01").error, 0);
+  auto machine = Text(kPelmarKey, u"");
+  ASSERT_TRUE(machine);
+  EXPECT_TRUE(Guid::Parse(*machine)) << ToUtf8(*machine);
+  EXPECT_EQ(GetField(server->Requests().back().input, ParamSeparator, 2), *machine);
+}
+
+TEST_F(LoginTest, SynchronisationIsOverdueAfterThreeDays) {
+  ScopedClock clock(std::make_shared<ManualClock>(MakeOleDate(2026, 3, 10, 9, 0, 0)));
+  struct Case {
+    const char16_t* id;
+    std::optional<double> lastSynch;
+    bool overdue;
+  } cases[] = {
+      {u"five", MakeOleDate(2026, 3, 5), true},
+      {u"justover", MakeOleDate(2026, 3, 7, 8, 0, 0), true},
+      {u"one", MakeOleDate(2026, 3, 9), false},
+      {u"never", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    local->Execute(u"INSERT INTO [User] (UserId, LastSynchDate) VALUES (?, ?)",
+                   {Variant(std::u16string(c.id)), c.lastSynch ? Variant::Date(*c.lastSynch) : Variant::Null()},
+                   nullptr, db::adExecuteNoRecords);
+  }
+  UserLogin login;
+  for (const auto& c : cases) EXPECT_EQ(login.IsSynchOverdue(c.id), c.overdue) << ToUtf8(c.id);
+  EXPECT_FALSE(login.IsSynchOverdue(u"x' OR '1'='1"));
 }
 
 TEST_F(LoginTest, UserRegisteredOnAnotherMachineIsRefused) {
