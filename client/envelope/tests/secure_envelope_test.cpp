@@ -4,6 +4,8 @@
 
 #include <cryptopp/integer.h>
 
+#include "platform/automation/clock.h"
+
 #include <string>
 #include <vector>
 
@@ -105,6 +107,9 @@ TEST(SecureEnvelopeTest, SealedTextOpensWithPaddingToTheNextBlock) {
 }
 
 TEST(SecureEnvelopeTest, EverySealingDrawsAFreshNonce) {
+  // Envelopes made in the same second still draw different nonces: the generator's key and seed
+  // come from the entropy source, not from the clock alone.
+  ScopedClock sameSecond(std::make_shared<ManualClock>(46000.5));
   const Parties p;
   const std::vector<std::uint8_t> plain(20, 'x');
   const Sealed a = Seal(p, plain);
