@@ -30,6 +30,8 @@ class Find : public AutomationObject, public IFind {
 
   bool Supports(const Guid& iid) const override;
   const MemberTable* Members() const override;
+  // The registration of the class (creation by class identifier or programmatic identifier).
+  static ClassInfo Class();
 
   HRESULT Browse(NullableBStr& Results, MotorUIFindSourceConstants Source,
                  MotorUIFindResultConstants& ReturnValue) override;

@@ -43,6 +43,8 @@ class Formatting : public AutomationObject, public IFormatting {
  public:
   bool Supports(const Guid& iid) const override;
   const MemberTable* Members() const override;
+  // The registration of the class (creation by class identifier or programmatic identifier).
+  static ClassInfo Class();
 
   HRESULT CheckIsPercentage(BStr& ValueToCheck, BStr& ReturnMsg, BStr& ReturnMsgTitle, VariantBool& Status) override;
   HRESULT CheckIsCurrency(BStr& ValueToCheck, BStr& ReturnMsg, BStr& ReturnMsgTitle, VariantBool& Status) override;

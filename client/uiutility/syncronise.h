@@ -41,6 +41,8 @@ class Syncronise : public AutomationObject, public ISyncronise {
 
   bool Supports(const Guid& iid) const override;
   const MemberTable* Members() const override;
+  // The registration of the class (creation by class identifier or programmatic identifier).
+  static ClassInfo Class();
 
   HRESULT ClientTable(std::int32_t& Status) override;
 

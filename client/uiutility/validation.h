@@ -68,6 +68,8 @@ class Validation : public AutomationObject, public IValidation {
 
   bool Supports(const Guid& iid) const override;
   const MemberTable* Members() const override;
+  // The registration of the class (creation by class identifier or programmatic identifier).
+  static ClassInfo Class();
 
   HRESULT CheckDOB(double DateOfBirth, BStr& ReturnValue) override;
   HRESULT CheckLicenseDate(double LicenseDate, BStr& ReturnValue) override;

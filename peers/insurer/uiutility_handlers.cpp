@@ -1,5 +1,6 @@
 #include "peers/insurer/uiutility_handlers.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "client/text/delimited.h"
@@ -53,7 +54,8 @@ HandlerResult VerifyCoverNoteSeries(const CodeTableData& data, const std::u16str
   const std::u16string* best = nullptr;
   for (const auto& series : data.coverNoteSeries)
     if (input.compare(0, series.size(), series) == 0 && (!best || series.size() > best->size())) best = &series;
-  if (!best) return {kUnknownSeries, u""};
+  // An unknown series is refused with the code the number names (the text before its "-").
+  if (!best) return {kUnknownSeries, input.substr(0, std::min(input.find(u'-'), input.size()))};
   return {0, *best};
 }
 

@@ -2,7 +2,8 @@
 // The insurer server's operations behind the field checks and the code-table refresh of the
 // client, over fixture data:
 //   "UlvoGIUWR.CoverNote.VerifyCNoteSeries"  number -> 0 and the series code the number begins
-//                                            with, or kUnknownSeries and ""
+//                                            with, or kUnknownSeries and the text before the
+//                                            number's first "-"
 //   "Cavrel.Database.Compare"                rows of table name and time stamp -> rows of table
 //                                            name and status: "2" current, "0" to be rebuilt,
 //                                            "1" no longer kept by the server

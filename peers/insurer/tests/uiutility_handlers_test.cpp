@@ -24,7 +24,8 @@ TEST(UIUtilityHandlers, SeriesCheckAnswersTheLongestSeries) {
     const char16_t* number;
     std::int32_t error;
     const char16_t* reply;
-  } cases[] = {{u"A-123456", 0, u"A"}, {u"KL-1", 0, u"KL"}, {u"K-1", kUnknownSeries, u""}, {u"", kUnknownSeries, u""}};
+  } cases[] = {{u"A-123456", 0, u"A"}, {u"KL-1", 0, u"KL"}, {u"K-1", kUnknownSeries, u"K"}, {u"ZZ", kUnknownSeries, u"ZZ"},
+               {u"", kUnknownSeries, u""}};
   for (const auto& c : cases) {
     HandlerResult r = VerifyCoverNoteSeries(data, c.number);
     EXPECT_EQ(r.error, c.error);
