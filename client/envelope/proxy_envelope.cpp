@@ -95,6 +95,7 @@ ByteArray WriteFrame(std::string_view marker, std::size_t plainLength, const Use
 }
 
 FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> body, bool withUserId, Frame& frame) {
+  if (body.empty()) return FrameStatus::Malformed;
   const std::size_t markerBytes = std::min(body.size(), kMarkerSize);
   if (std::memcmp(body.data(), marker.data(), markerBytes) != 0) return FrameStatus::BadMarker;
   if (body.size() <= kMarkerSize) return FrameStatus::Malformed;

@@ -29,7 +29,9 @@ class CurlTransport : public Transport {
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(body.data()));
+    // Never a null pointer: libcurl would then read the body from standard input.
+    static const char kNoBody[] = "";
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? kNoBody : reinterpret_cast<const char*>(body.data()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);

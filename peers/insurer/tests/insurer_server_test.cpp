@@ -71,7 +71,8 @@ TEST_F(InsurerServerTest, RefusesWhatItCannotOpen) {
                                      server.Config().serverPublic, priv);
   EXPECT_EQ(server.Handle("/p", impostor).status, 403);
   EXPECT_EQ(server.Handle("/p", std::vector<std::uint8_t>{1, 2, 3}).status, 400);
-  EXPECT_EQ(server.Requests().size(), 3u);
+  EXPECT_EQ(server.Handle("/p", std::vector<std::uint8_t>{}).status, 400);
+  EXPECT_EQ(server.Requests().size(), 4u);
 }
 
 }  // namespace

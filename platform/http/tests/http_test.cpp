@@ -45,6 +45,19 @@ TEST(HttpRequestTest, PostsAndReadsBytesExactly) {
   EXPECT_EQ(request.ResponseBody().Bytes(), (ByteArray{0, 0xFF, 1, 'r', 'e', 'p', 'l', 'y'}));
 }
 
+TEST(HttpRequestTest, EmptyBodyIsPostedAsEmpty) {
+  std::size_t seen = 99;
+  LoopbackServer server([&](const httplib::Request& req, httplib::Response& res) {
+    seen = req.body.size();
+    res.set_content("", "application/octet-stream");
+  });
+  XmlHttpRequest request;
+  request.Open(u"POST", server.Url(), false);
+  request.Send(Variant(ByteArray{}));
+  EXPECT_EQ(seen, 0u);
+  EXPECT_TRUE(request.ResponseBody().Bytes().empty());
+}
+
 TEST(HttpRequestTest, ErrorStatusStillGivesTheBody) {
   LoopbackServer server([](const httplib::Request&, httplib::Response& res) {
     res.status = 500;
