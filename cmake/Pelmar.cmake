@@ -7,7 +7,10 @@ function(pelmar_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main pelmar_testsupport)
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "PELMAR_BUILD_DIR=${CMAKE_BINARY_DIR};PELMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "PELMAR_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  # The source folder reaches tests as a compile definition (one ENVIRONMENT entry only survives
+  # gtest_discover_tests' list handling).
+  target_compile_definitions(${T_NAME} PRIVATE PELMAR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # pelmar_deliverable(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
