@@ -1,0 +1,542 @@
+#include "client/synch/client_synch.h"
+
+#include "client/text/datetext.h"
+#include "client/text/delimited.h"
+#include "platform/automation/codepage.h"
+#include "platform/registry/store.h"
+
+namespace pelmar::client {
+namespace {
+
+constexpr std::size_t kMaxKeyColumns = 10;
+constexpr std::size_t kUserIdBufferSize = 256;
+constexpr std::u16string_view kUserTable = u"User";
+constexpr std::u16string_view kTimeStampColumn = u"TimeStamp";
+
+// The four downloads of a run, in order.
+struct Download {
+  std::u16string_view appId;
+  std::u16string_view table;
+  SynchRecordKind kind;
+};
+constexpr Download kDownloads[] = {
+    {kMasterPolicySyncAppId, u"MotorMasterPolicy", SynchRecordKind::Policy},
+    {kRenewalSyncAppId, u"MotorRenewal", SynchRecordKind::Policy},
+    {kMotorCNoteSyncAppId, u"MotorCNote", SynchRecordKind::CoverNote},
+    {kClaimSummarySyncAppId, u"ClaimSummary", SynchRecordKind::Claim},
+};
+
+struct KindLayout {
+  std::u16string_view keyColumn;
+  bool hasVehicle;
+  std::u16string_view children[3];  // the child tables of record parts 1 to 3 ("" for the vehicle part)
+};
+
+const KindLayout& LayoutOf(SynchRecordKind kind) {
+  static const KindLayout policy{u"PolicyNumber", true, {u"", u"ExtendedCover", u"Driver"}};
+  static const KindLayout coverNote{u"CoverNoteNumber", true, {u"", u"ExtendedCover", u"Driver"}};
+  static const KindLayout claim{u"ClaimKey", false, {u"Case", u"SP", u"Payment"}};
+  switch (kind) {
+    case SynchRecordKind::Policy:
+      return policy;
+    case SynchRecordKind::CoverNote:
+      return coverNote;
+    case SynchRecordKind::Claim:
+      return claim;
+  }
+  throw ComError(E_INVALIDARG);
+}
+
+// A name the local database may take as an identifier: a letter or "_", then letters, digits and
+// "_", at most 128 characters.
+bool IsPlainName(std::u16string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i];
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!letter && (i == 0 || c < u'0' || c > u'9')) return false;
+  }
+  return true;
+}
+
+std::u16string Quoted(std::u16string_view name) { return u"[" + std::u16string(name) + u"]"; }
+
+// The fields of a delimited text; the empty text has none.
+std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view separator) {
+  if (text.empty()) return {};
+  return SplitText(text, separator);
+}
+
+const std::u16string& FieldAt(const std::vector<std::u16string>& fields, std::size_t j) {
+  static const std::u16string empty;
+  return j < fields.size() ? fields[j] : empty;
+}
+
+// A decimal text's leading digits (after blanks); 0 when there are none.
+std::size_t LeadingNumber(std::u16string_view text) {
+  std::size_t i = 0, n = 0;
+  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && n <= 1000000; ++i) n = n * 10 + (text[i] - u'0');
+  return n;
+}
+
+std::shared_ptr<IClientProxy> CreateClientProxy() {
+  try {
+    return CreateAs<IClientProxy>(CLSID_ClientProxy);
+  } catch (const ComError&) {
+    return nullptr;
+  }
+}
+
+// A unit of work on the local connection: a savepoint that is released on Commit and rolled back
+// otherwise. Outside a transaction it is a transaction of its own.
+class Savepoint {
+ public:
+  Savepoint(db::Connection& connection, std::u16string_view name) : connection_(connection), name_(name) {
+    connection_.Execute(u"SAVEPOINT " + name_, nullptr, db::adExecuteNoRecords);
+  }
+  ~Savepoint() {
+    if (done_) return;
+    try {
+      connection_.Execute(u"ROLLBACK TO " + name_, nullptr, db::adExecuteNoRecords);
+      connection_.Execute(u"RELEASE " + name_, nullptr, db::adExecuteNoRecords);
+    } catch (const ComError&) {
+      // The connection reports its own failure to the next statement.
+    }
+  }
+  void Commit() {
+    connection_.Execute(u"RELEASE " + name_, nullptr, db::adExecuteNoRecords);
+    done_ = true;
+  }
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+
+ private:
+  db::Connection& connection_;
+  std::u16string name_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+ClientSynch::ClientSynch() = default;
+ClientSynch::~ClientSynch() = default;
+
+// ---- the COM methods
+
+HRESULT ClientSynch::Synchronise(std::int32_t& Error) {
+  m_pProxy = CreateClientProxy();
+  if (!m_pProxy) {
+    Error = kSynchNoProxy;
+    return S_OK;
+  }
+  HRESULT hr = S_OK;
+  try {
+    GetCurrentUserId();
+    m_bstrSynchTime = GetNowString();
+    std::int32_t first = 0;
+    auto note = [&first](std::int32_t e) {
+      if (first == 0) first = e;
+    };
+    note(SynchReferenceTables());
+    note(SynchCoverNotes());
+    for (const Download& d : kDownloads) note(DownloadPaged(d.appId, d.table, d.kind));
+    // The stamp says when the user last synchronised: only a run without failures sets it.
+    if (first == 0) {
+      CDBRecord user(&m_Connections, kEditionDatabase, u"SELECT * FROM [User] WHERE UserId = ?",
+                     {Variant(m_bstrUserId)});
+      if (!user.m_pRecordset->Eof()) {
+        user["LastSynchDate"] = m_bstrSynchTime;
+        user.m_pRecordset->Update();
+      }
+    }
+    Error = first;
+  } catch (const ComError& e) {
+    hr = e.Error();
+    Error = e.Error();
+  }
+  m_pProxy.reset();
+  tables_.clear();
+  return hr;
+}
+
+HRESULT ClientSynch::GetLastSynchDateTime(std::u16string& bstrLastSynchDateTime, std::int32_t& Error) {
+  m_pProxy = CreateClientProxy();
+  if (!m_pProxy) {
+    Error = kSynchNoProxy;
+    return S_OK;
+  }
+  HRESULT hr = S_OK;
+  try {
+    GetCurrentUserId();
+    CDBRecord user(&m_Connections, kEditionDatabase, u"SELECT * FROM [User] WHERE UserId = ?", {Variant(m_bstrUserId)},
+                   db::adLockReadOnly);
+    if (!user.m_pRecordset->Eof()) {
+      bstrLastSynchDateTime = user.Get("LastSynchDate");
+      Error = 0;
+    } else {
+      bstrLastSynchDateTime.clear();
+      Error = kSynchNoUserRow;
+    }
+  } catch (const ComError& e) {
+    hr = e.Error();
+    Error = e.Error();
+  }
+  m_pProxy.reset();
+  return hr;
+}
+
+// ---- helpers
+
+void ClientSynch::GetCurrentUserId() {
+  registry::Value value;
+  m_bstrUserId.clear();
+  if (registry::Current().QueryValueAnsi(registry::Root::LocalMachine, kUserIdKey, kCurrentUserIdValue,
+                                         kUserIdBufferSize, &value) != registry::Status::Ok) {
+    return;
+  }
+  std::string text(value.data.begin(), value.data.end());
+  const auto nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  m_bstrUserId = FromAnsi(text);
+}
+
+std::int32_t ClientSynch::Call(std::u16string_view appId, const std::u16string& input, std::u16string& returnValue) {
+  if (!m_pProxy) throw ComError(E_POINTER);
+  returnValue.clear();
+  return m_pProxy->Execute(std::u16string(appId), input, returnValue);
+}
+
+std::int32_t ClientSynch::LogServerError(std::u16string_view table, std::u16string_view key,
+                                         std::u16string_view message) {
+  std::u16string input(table);
+  input += ParamSeparator;
+  input += key;
+  input += ParamSeparator;
+  input += m_bstrUserId;
+  input += ParamSeparator;
+  input += message;
+  std::u16string answer;
+  return Call(kLogErrorAppId, input, answer);
+}
+
+const ClientSynch::TableInfo* ClientSynch::LocalTable(std::u16string_view name) {
+  if (!IsPlainName(name)) return nullptr;
+  auto it = tables_.find(name);
+  if (it != tables_.end()) return &it->second;
+  CDBRecord record(&m_Connections, kEditionDatabase, u"SELECT * FROM " + Quoted(name) + u" WHERE 1 = 0",
+                   db::adLockReadOnly);
+  TableInfo info;
+  info.name = std::u16string(name);
+  db::Fields& fields = record.m_pRecordset->GetFields();
+  for (std::int32_t j = 0; j < fields.Count(); ++j) {
+    const std::u16string& column = fields.Item(j).Name();
+    if (!IsPlainName(column)) throw ComError(E_INVALIDARG, u"Column name not usable: " + column);
+    info.columns.push_back(column);
+  }
+  if (info.columns.size() < 2 || !EqualsNoCase(info.columns.back(), kTimeStampColumn)) {
+    throw ComError(E_INVALIDARG, u"Table without TimeStamp as its last column: " + info.name);
+  }
+  return &tables_.emplace(info.name, std::move(info)).first->second;
+}
+
+const ClientSynch::TableInfo& ClientSynch::RequireTable(std::u16string_view name) {
+  const TableInfo* info = LocalTable(name);
+  if (!info) throw ComError(db::DB_E_NOTABLE, u"No such local table: " + std::u16string(name));
+  return *info;
+}
+
+db::Connection& ClientSynch::LocalConnection(CDBRecord& record) {
+  db::Connection* connection = record.GetConnection(&m_Connections);
+  if (!connection) throw ComError(E_POINTER);
+  return *connection;
+}
+
+void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string>& fields, std::size_t from,
+                           std::size_t to) {
+  for (std::size_t j = from; j <= to; ++j) record[static_cast<std::int32_t>(j)] = FieldAt(fields, j);
+}
+
+// ---- reference tables
+
+std::int32_t ClientSynch::SynchReferenceTables() {
+  std::u16string table;
+  std::u16string previous;
+  bool saved = true;
+  for (;;) {
+    std::u16string answer;
+    const std::int32_t error = Call(kReferenceSyncAppId, m_bstrUserId + std::u16string(ParamSeparator) + table, answer);
+    if (error != 0) return error;
+    table = GetField(answer, ParamSeparator, 0);
+    const std::u16string block = GetField(answer, ParamSeparator, 1);
+    // A server that names the table just written again would be asked for it for ever.
+    if (!table.empty() && EqualsNoCase(table, previous)) return kSynchTableRepeated;
+    if (!block.empty() && !ApplyReferenceBlock(table, block)) saved = false;
+    if (table.empty()) break;
+    previous = table;
+  }
+  return saved ? 0 : kSynchRecordsNotSaved;
+}
+
+bool ClientSynch::ApplyReferenceBlock(std::u16string_view tableName, std::u16string_view block) {
+  CDBRecord record(&m_Connections, kEditionDatabase);
+  const std::u16string rowsPart = GetField(block, SynchRecordSeparator, 0);
+  const std::u16string deletedPart = GetField(block, SynchRecordSeparator, 1);
+
+  // Only a table of the local list is written, under the name the list gives it.
+  record.ReOpen(u"SELECT * FROM SynchClientTable WHERE TableName = ?", {Variant(tableName)}, db::adLockReadOnly);
+  if (record.m_pRecordset->Eof()) return true;
+  const std::u16string listed = record.Get("TableName");
+  const std::size_t keyCount = LeadingNumber(record.Get("KeyCount"));
+  if (keyCount == 0) return true;
+  // A listed name that is no plain name cannot be a local table.
+  const TableInfo* found = LocalTable(listed);
+  if (!found) return true;
+  const TableInfo& info = *found;
+  const std::size_t columns = info.columns.size();
+  // The key is at most ten leading columns and leaves room for TimeStamp.
+  if (keyCount > kMaxKeyColumns || keyCount > columns - 1) return true;
+
+  std::u16string keyNames;
+  std::u16string where;
+  for (std::size_t j = 0; j < keyCount; ++j) {
+    if (j) {
+      keyNames += u";";
+      where += u" AND ";
+    }
+    keyNames += info.columns[j];
+    where += Quoted(info.columns[j]) + u" = ?";
+  }
+  const std::u16string table = Quoted(info.name);
+  const bool isUser = EqualsNoCase(info.name, kUserTable);
+  bool saved = true;
+
+  for (const std::u16string& row : Split(deletedPart, RecordSeparator)) {
+    const auto fields = Split(row, FieldSeparator);
+    std::vector<Variant> key;
+    for (std::size_t j = 0; j < keyCount; ++j) key.emplace_back(FieldAt(fields, j));
+    try {
+      LocalConnection(record).Execute(u"DELETE FROM " + table + u" WHERE " + where, key, nullptr,
+                                      db::adExecuteNoRecords);
+    } catch (const ComError&) {
+      LogServerError(info.name, keyNames, kFailedToDeleteRecord);
+      saved = false;
+    }
+  }
+
+  for (const std::u16string& row : Split(rowsPart, RecordSeparator)) {
+    const auto fields = Split(row, FieldSeparator);
+    std::vector<Variant> key;
+    for (std::size_t j = 0; j < keyCount; ++j) key.emplace_back(FieldAt(fields, j));
+    try {
+      record.ReOpen(u"SELECT * FROM " + table + u" WHERE " + where, key);
+      if (record.m_pRecordset->Eof()) {
+        record.m_pRecordset->AddNew();
+        WriteRow(record, fields, 0, keyCount - 1);
+      }
+      if (isUser) {
+        // The user's own row: only what the server keeps for the session; name, type, agent,
+        // password date, access type and key stay as login stored them.
+        record["LastSynchDate"] = FieldAt(fields, 1);
+        record["ReadOnly"] = FieldAt(fields, 2);
+        record["TransactionPassword"] = FieldAt(fields, 3);
+        record["CNPaymentInfo"] = FieldAt(fields, 4);
+      } else if (columns >= 2 + keyCount) {
+        WriteRow(record, fields, keyCount, columns - 2);
+      }
+      record["TimeStamp"] = m_bstrSynchTime;
+      record.m_pRecordset->Update();
+    } catch (const ComError&) {
+      LogServerError(info.name, keyNames, kFailedToSaveRecord);
+      saved = false;
+    }
+  }
+  return saved;
+}
+
+// ---- cover notes
+
+std::int32_t ClientSynch::SynchCoverNotes() {
+  std::u16string answer;
+  std::int32_t error = Call(kCNoteSyncAppId, m_bstrUserId + std::u16string(ParamSeparator), answer);
+  const std::u16string token = GetField(answer, ParamSeparator, 0);
+  const std::u16string rows = GetField(answer, ParamSeparator, 1);
+  if (error != 0) return error;
+  if (rows.empty()) return 0;
+
+  const auto list = Split(rows, RecordSeparator);
+  const std::size_t fieldCount = static_cast<std::size_t>(CountFields(list.front(), FieldSeparator));
+  const std::u16string stamp = GetNowString();
+  CDBRecord record(&m_Connections, kEditionDatabase);
+  bool saved = true;
+  for (const std::u16string& row : list) {
+    const auto fields = Split(row, FieldSeparator);
+    const std::u16string& number = FieldAt(fields, 0);
+    try {
+      record.ReOpen(u"SELECT * FROM CoverNote WHERE CoverNoteNumber = ?", {Variant(number)});
+      if (record.m_pRecordset->Eof()) {
+        record.m_pRecordset->AddNew();
+        record["CoverNoteNumber"] = number;
+      }
+      // The last four fields are the server's own.
+      if (fieldCount >= 6) WriteRow(record, fields, 1, fieldCount - 5);
+      record["TimeStamp"] = stamp;
+      record.m_pRecordset->Update();
+    } catch (const ComError&) {
+      LogServerError(u"CoverNote", number, kFailedToSaveRecord);
+      saved = false;
+    }
+  }
+  // The acknowledgement marks every cover note of the answer as delivered: it goes only when
+  // every one of them is stored, so the server sends the others again next time.
+  if (!saved) return kSynchRecordsNotSaved;
+  std::u16string ignored;
+  return Call(kCNoteSyncAppId, m_bstrUserId + std::u16string(ParamSeparator) + token, ignored);
+}
+
+// ---- paged downloads
+
+std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16string_view table, SynchRecordKind kind) {
+  std::u16string cursor;
+  bool saved = true;
+  for (;;) {
+    std::u16string page;
+    const std::int32_t error = Call(appId, m_bstrUserId + std::u16string(ParamSeparator) + cursor, page);
+    if (error != 0) return error;
+    if (page.empty()) return saved ? 0 : kSynchRecordsNotSaved;
+    const std::u16string sent = std::move(cursor);
+    cursor.clear();
+    {
+      // One transaction per page; each record is a savepoint inside it.
+      CDBRecord holder(&m_Connections, kEditionDatabase);
+      Savepoint pageUnit(LocalConnection(holder), u"synch_page");
+      try {
+        for (const std::u16string& record : SplitText(page, SynchRecordSeparator)) {
+          if (!StoreDownloadedRecord(table, kind, record, cursor)) saved = false;
+        }
+      } catch (...) {
+        // The records stored so far are whole; keep them.
+        try {
+          pageUnit.Commit();
+        } catch (const ComError&) {
+        }
+        throw;
+      }
+      pageUnit.Commit();
+    }
+    // Asking again with the same cursor would bring the same page for ever.
+    if (cursor.empty() || cursor == sent) return kSynchPageWithoutCursor;
+  }
+}
+
+bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKind kind, std::u16string_view record,
+                                        std::u16string& cursor) {
+  const KindLayout& layout = LayoutOf(kind);
+  const TableInfo& main = RequireTable(table);
+  const auto parts = SplitText(record, SynchPartSeparator);
+  const std::u16string& mainPart = FieldAt(parts, 0);
+
+  std::vector<std::u16string> mainFields;
+  std::u16string keyValue;
+  if (!mainPart.empty()) {
+    mainFields = Split(mainPart, FieldSeparator);
+    keyValue = FieldAt(mainFields, 0);
+    // The cursor is taken before anything is written, so a record that fails still moves the
+    // download on.
+    const std::u16string& next = FieldAt(mainFields, main.columns.size() - 1);
+    if (!next.empty()) cursor = next;
+  }
+
+  CDBRecord rec(&m_Connections, kEditionDatabase);
+  const Variant key(keyValue);
+  const std::u16string keyWhere = Quoted(layout.keyColumn) + u" = ?";
+  try {
+    Savepoint unit(LocalConnection(rec), u"synch_record");
+    if (!mainPart.empty()) {
+      rec.ReOpen(u"SELECT * FROM " + Quoted(main.name) + u" WHERE " + keyWhere, {key});
+      if (rec.m_pRecordset->Eof()) {
+        rec.m_pRecordset->AddNew();
+        rec[ToAnsi(layout.keyColumn)] = keyValue;
+      }
+      WriteRow(rec, mainFields, 1, main.columns.size() - 2);
+      rec["TimeStamp"] = m_bstrSynchTime;
+      rec.m_pRecordset->Update();
+    }
+    for (int p = 1; p <= 3; ++p) {
+      const std::u16string& part = FieldAt(parts, p);
+      if (part.empty()) continue;
+      if (p == 1 && layout.hasVehicle) {
+        const TableInfo& vehicle = RequireTable(main.name + u"Vehicle");
+        const auto g = Split(part, FieldSeparator);
+        rec.ReOpen(u"SELECT * FROM " + Quoted(vehicle.name) + u" WHERE " + keyWhere + u" AND [VehicleNumber] = ?",
+                   {key, Variant(FieldAt(g, 1))});
+        if (rec.m_pRecordset->Eof()) {
+          rec.m_pRecordset->AddNew();
+          rec[ToAnsi(layout.keyColumn)] = keyValue;
+          rec["VehicleNumber"] = FieldAt(g, 1);
+        }
+        if (vehicle.columns.size() >= 4) WriteRow(rec, g, 2, vehicle.columns.size() - 2);
+        rec["TimeStamp"] = m_bstrSynchTime;
+        rec.m_pRecordset->Update();
+        continue;
+      }
+      // A rows part replaces every child row of the key.
+      const TableInfo& child = RequireTable(main.name + std::u16string(layout.children[p - 1]));
+      const std::u16string where = u" WHERE " + keyWhere;
+      LocalConnection(rec).Execute(u"DELETE FROM " + Quoted(child.name) + where, {key}, nullptr,
+                                   db::adExecuteNoRecords);
+      rec.ReOpen(u"SELECT * FROM " + Quoted(child.name) + where, {key});
+      for (const std::u16string& row : Split(part, RecordSeparator)) {
+        const auto h = Split(row, FieldSeparator);
+        rec.m_pRecordset->AddNew();
+        WriteRow(rec, h, 0, child.columns.size() - 2);
+        rec["TimeStamp"] = m_bstrSynchTime;
+        rec.m_pRecordset->Update();
+      }
+    }
+    unit.Commit();
+    return true;
+  } catch (const ComError&) {
+    // The savepoint has put the record's rows back as they were.
+  }
+  LogServerError(main.name, keyValue, kFailedToSaveRecord);
+  return false;
+}
+
+// ---- COM identity
+
+bool ClientSynch::Supports(const Guid& iid) const { return iid == IID_IClientSynch || AutomationObject::Supports(iid); }
+
+const MemberTable* ClientSynch::Members() const {
+  static const MemberTable table{
+      MemberTable::Method<ClientSynch>(u"Synchronise", DISPID_Synchronise,
+                                       [](ClientSynch& self, Arguments&) {
+                                         std::int32_t error = 0;
+                                         const HRESULT hr = self.Synchronise(error);
+                                         if (Failed(hr)) ThrowHr(hr);
+                                         return Variant(error);
+                                       }),
+      MemberTable::Method<ClientSynch>(u"GetLastSynchDateTime", DISPID_GetLastSynchDateTime,
+                                       [](ClientSynch& self, Arguments& a) {
+                                         std::u16string text = !a.empty() && a[0].IsString() ? a[0].ToBStr() : u"";
+                                         std::int32_t error = 0;
+                                         const HRESULT hr = self.GetLastSynchDateTime(text, error);
+                                         if (Failed(hr)) ThrowHr(hr);
+                                         if (!a.empty()) a[0] = Variant(text);
+                                         return Variant(error);
+                                       }),
+  };
+  return &table;
+}
+
+ClassInfo ClientSynch::Class() {
+  return ClassInfo{CLSID_ClientSynch,
+                   std::u16string(kClientSynchProgId),
+                   std::u16string(kClientSynchVersionedProgId),
+                   u"ClientSynch Class",
+                   ThreadingModel::Both,
+                   {IID_IClientSynch},
+                   [] { return std::make_shared<ClientSynch>(); }};
+}
+
+}  // namespace pelmar::client
