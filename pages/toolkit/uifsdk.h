@@ -1,0 +1,33 @@
+#pragma once
+// modUIFSDK: the front-end script functions as the pages call them. Each wrapper runs one call
+// text through the window's script execution and returns an empty variant; script errors (an
+// unknown function) reach the caller.
+//
+// Every text argument goes through ScriptArgument, so a name or number that came from the server
+// cannot end the string literal and change the script that runs; arguments without apostrophes,
+// backslashes or control characters are inserted unchanged, giving the call texts exactly as
+// InsertTabButton('COVVeh','Vehicle','COVVeh.htm') or EnableCmdButton('cmdSave', true).
+#include "platform/automation/variant.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::toolkit::modUIFSDK {
+
+// The text as the content of a script string literal: "\" and "'" take a backslash, line breaks,
+// tabs and other control characters (and U+2028, U+2029) their escapes; all else stays.
+BStr ScriptArgument(BStrView text);
+
+Variant ShowTitle(dom::Window& window, const BStr& title);
+Variant InsertCmdButton(dom::Window& window, const BStr& id, const BStr& caption, const BStr& third);
+Variant EnableCmdButton(dom::Window& window, const BStr& id);
+Variant DisableCmdButton(dom::Window& window, const BStr& id);
+Variant ShowCmdButton(dom::Window& window, const BStr& id);
+Variant HideCmdButton(dom::Window& window, const BStr& id);
+Variant InsertTabButton(dom::Window& window, const BStr& id, const BStr& caption, const BStr& page);
+Variant TabFocus(dom::Window& window, const BStr& id);
+Variant ShowTabButton(dom::Window& window, const BStr& id);
+Variant HideTabButton(dom::Window& window, const BStr& id);
+Variant EnableTabButton(dom::Window& window, const BStr& id);
+Variant DisableTabButton(dom::Window& window, const BStr& id);
+Variant NavigatePage(dom::Window& window, const BStr& page);
+
+}  // namespace pelmar::toolkit::modUIFSDK
