@@ -154,7 +154,9 @@ std::string Formatting::RoundToDecimals(double x, int n) {
   int point = 0;
   FixedDigits(x, n, digits, point);
   if (digits.empty()) return "0.00";
-  if (-1 < x && x < 1) {
+  // A value below one in magnitude gets its leading "0" -- unless rounding carried it up to one
+  // (0.999 has the digits "100" with the point after the first), which already has its digit.
+  if (-1 < x && x < 1 && point <= 0) {
     if (point < 0) {
       digits.insert(0, static_cast<std::size_t>(-point) + 1, '0');
       point = 1;

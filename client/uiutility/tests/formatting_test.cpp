@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The small-number branch: k leading zeros after the point give k + 1 zeros.
                       RoundCase{0.005, 2, "0.01"}, RoundCase{-0.25, 2, "-0.25"}, RoundCase{0.0012, 3, "0.001"},
                       // A value below 1 that rounds up to 1 keeps the extra leading zero.
-                      RoundCase{0.999, 2, "01.00"}, RoundCase{99999999.994, 2, "99999999.99"},
+                      RoundCase{0.999, 2, "1.00"}, RoundCase{-0.999, 2, "-1.00"}, RoundCase{0.995, 2, "1.00"}, RoundCase{99999999.994, 2, "99999999.99"},
                       RoundCase{1e20, 2, "100000000000000000000.00"}));
 
 TEST_F(FormattingTest, FormatYearWindowAroundTheCurrentYear) {
