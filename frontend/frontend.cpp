@@ -230,13 +230,24 @@ Variant FrontEnd::ExecScript(dom::Window& window, const std::u16string& code, co
 
 Variant FrontEnd::ShowModalDialog(dom::Window&, const std::u16string& url, const Variant& argument,
                                   const std::u16string& features) {
-  DialogCall call{url, argument, features, Variant()};
+  DialogCall call{url, argument, features, Variant(), nullptr};
+  if (const Page* page = FindPage(url)) {
+    call.window = runtime_->CreateWindow();
+    call.window->SetDialogArguments(argument);
+    Record(u"dialog page: " + url);
+    call.window->LoadPage(page->html, page->factory ? page->factory() : nullptr);
+  }
   auto q = queuedAnswers_.find(url);
   if (q != queuedAnswers_.end() && !q->second.empty()) {
     call.answer = q->second.front();
     q->second.pop_front();
   } else if (auto s = dialogScripts_.find(url); s != dialogScripts_.end()) {
     call.answer = s->second(call);
+  }
+  if (call.window) {
+    Settle();
+    if (call.answer.IsEmpty()) call.answer = call.window->ReturnValue();
+    call.window->UnloadPage();
   }
   Record(u"dialog: " + url + u" (" + ScriptText(argument) + u") [" + features + u"] -> " +
          (call.answer.IsEmpty() ? u"(no result)" : ScriptText(call.answer)));

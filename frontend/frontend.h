@@ -52,6 +52,9 @@ struct DialogCall {
   Variant argument;
   std::u16string features;
   Variant answer;
+  // The dialog's own window when the front end hosts a page for the url (AddPage): the dialog
+  // script drives it, and its return value answers unless the script gives one itself.
+  dom::WindowPtr window;
 };
 
 using PageFactory = std::function<std::shared_ptr<dom::PageClass>()>;
@@ -102,6 +105,8 @@ class FrontEnd : public dom::Host {
   void AnswerDialog(std::u16string_view url, Variant answer);
   // Answers every opening of the page without a queued answer.
   void AnswerDialogWith(std::u16string_view url, DialogScript script);
+  // A dialog page added with AddPage is loaded into a dialog window of its own (its page class
+  // runs, window.dialogArguments holds the argument) and unloaded when the dialog closes.
   // A dialog without an answer closes without a result (Empty).
   const std::vector<DialogCall>& Dialogs() const { return dialogs_; }
 

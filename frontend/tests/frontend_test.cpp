@@ -200,3 +200,48 @@ TEST_F(FrontEndTest, DataEntryBehaviourRunsTheTableCommandScripts) {
 
 }  // namespace
 }  // namespace pelmar::frontend
+
+namespace pelmar::frontend {
+namespace {
+
+// A dialog page of the system itself: its page class reads the argument and sets the result.
+class RemarksDialog : public dom::PageClass {
+ public:
+  void Attach(const dom::WindowPtr& window) override {
+    PageClass::Attach(window);
+    GetDocument()->Bind(u"cmdOK_onclick", [this] {
+      auto w = BaseWindow();
+      w->SetReturnValue(Variant(u"OK\uFFFD" + GetDocument()->GetElementById(u"txtRemarks")->Value()));
+      w->ExecScript(u"self.close();", u"JScript");
+    });
+  }
+  void DHTMLPage_Load() override {
+    GetDocument()->GetElementById(u"lblTitle")->SetInnerText(BaseWindow()->DialogArguments().ToBStr());
+  }
+};
+
+TEST(FrontEndDialogs, DialogPagesOfTheSystemRunInTheirOwnWindow) {
+  FrontEnd fe;
+  fe.AddPage(u"Main.htm", u"<body></body>");
+  fe.AddPage(u"dlgRemarks.htm", u"<body><span id=lblTitle></span><input id=txtRemarks><button id=cmdOK></button></body>",
+             [] { return std::make_shared<RemarksDialog>(); });
+  fe.Show(u"Main.htm");
+  std::u16string titleSeen;
+  fe.AnswerDialogWith(u"dlgRemarks.htm", [&](const DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    titleSeen = doc->GetElementById(u"lblTitle")->InnerText();
+    dom::user::Enter(doc->GetElementById(u"txtRemarks"), u"late payment");
+    dom::user::Click(doc->GetElementById(u"cmdOK"));
+    EXPECT_TRUE(call.window->Closed());
+    return Variant();
+  });
+  Variant result = fe.MainWindow()->ShowModalDialog(u"dlgRemarks.htm", Variant(u"Cancel Cover Note"), u"status=no;");
+  EXPECT_EQ(titleSeen, u"Cancel Cover Note");
+  EXPECT_EQ(result.ToBStr(), u"OK\uFFFDlate payment");
+  // Closed by other means: no result.
+  fe.AnswerDialogWith(u"dlgRemarks.htm", [](const DialogCall&) { return Variant(); });
+  EXPECT_TRUE(fe.MainWindow()->ShowModalDialog(u"dlgRemarks.htm", Variant(u"x"), u"").IsEmpty());
+}
+
+}  // namespace
+}  // namespace pelmar::frontend
