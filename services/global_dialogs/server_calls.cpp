@@ -1,0 +1,183 @@
+// The one-call members: export, cover-note number, version check, server date and time, upload
+// test and the small readers of server data.
+#include "client/text/delimited.h"
+#include "client/uiutility/formatting.h"
+#include "pages/toolkit/server_calls.h"
+#include "platform/automation/vb.h"
+#include "services/global_dialogs/glb_dlgs.h"
+
+namespace pelmar::services {
+
+namespace glbdlgs {
+
+BStr QuoteSql(BStrView text) { return vb::Replace(text, u"'", u"''"); }
+
+BStr StatusAndAnswer(std::int32_t error, const BStr& answer) {
+  return ToText(error) + BStr(client::ParamSeparator) + answer;
+}
+
+bool IsCoverNoteNumberForm(const BStr& number) {
+  auto formatting = std::dynamic_pointer_cast<uiutility::IFormatting>(CreateObject(uiutility::CLSID_Formatting));
+  if (!formatting) RaiseError(13);
+  BStr msg, title;
+  std::int32_t status = -1;
+  formatting->CheckIsCoverNoteNumber(number, msg, title, status);
+  return status == 0 || status == 1;
+}
+
+bool IsSqlIdentifier(BStrView text) {
+  if (text.empty() || text.size() > 128) return false;
+  auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+  if (!letter(text[0])) return false;
+  for (char16_t c : text)
+    if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
+  return true;
+}
+
+bool IsSqlValue(BStrView text) {
+  if (text.size() >= 2 && text.front() == u'\'' && text.back() == u'\'') {
+    // One literal: every apostrophe inside comes doubled.
+    BStrView inner = text.substr(1, text.size() - 2);
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+      if (inner[i] != u'\'') continue;
+      if (i + 1 >= inner.size() || inner[i + 1] != u'\'') return false;
+      ++i;
+    }
+    return true;
+  }
+  // A plain number: optional sign, digits, optional decimals.
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') ++digits;
+    else if (text[i] == u'.' && !point) point = true;
+    else return false;
+  }
+  return digits > 0;
+}
+
+}  // namespace glbdlgs
+
+namespace {
+
+using toolkit::modStdUI::CallClientProxy;
+
+BStr FlagAndAnswer(std::int32_t error, const BStr& answer) {
+  return BStr(error != 0 ? u"True" : u"False") + BStr(client::ParamSeparator) + answer;
+}
+
+BStr DateAndTime(double date) {
+  return vb::Format(Variant::Date(date), u"dd-MMM-yyyy") + u" " + vb::Format(Variant::Date(date), u"hh:mm:ss AM/PM");
+}
+
+constexpr std::int32_t kInvalidArgument = 5;
+
+}  // namespace
+
+BStr clsGlbDlgs::ExportTransaction(BStr& m_sUserID, BStr& m_sSubmissionNo, BStr& m_sLoginID, BStr& sField) {
+  try {
+    const BStr sep(client::ParamSeparator);
+    BStr answer;
+    std::int32_t error = CallClientProxy(u"UlvoGIUWR.CoverNote.ExportTransaction",
+                                         m_sUserID + sep + m_sSubmissionNo + sep + sField + sep + m_sLoginID, answer);
+    return FlagAndAnswer(error, answer);
+  } catch (...) {
+    CaptureErr();
+    RunTimeError();
+    return u"";
+  }
+}
+
+BStr clsGlbDlgs::GetCNoteNumber(BStr& strInput) {
+  // No handler of its own: a failure reaches the script.
+  BStr answer;
+  std::int32_t error = CallClientProxy(u"UlvoGIUWR.CoverNote.AutoNumber", strInput, answer);
+  return FlagAndAnswer(error, answer);
+}
+
+BStr clsGlbDlgs::CheckVersion() {
+  BStr version = GetVersion();
+  BStr answer;
+  std::int32_t error = CallClientProxy(u"CavrelLoginServer.ServerLogin.CheckVersion", version, answer);
+  return glbdlgs::StatusAndAnswer(error, answer);
+}
+
+BStr clsGlbDlgs::ReadSubmissionAuthorizationDetails(BStr& strSubmissionList) {
+  BStr answer;
+  std::int32_t error =
+      CallClientProxy(u"UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails", strSubmissionList, answer);
+  return glbdlgs::StatusAndAnswer(error, answer);
+}
+
+BStr clsGlbDlgs::GetSysDateTime() {
+  try {
+    BStr answer;
+    CallClientProxy(u"DazoRodazaded.Find.FindSystemDateTime", u"", answer);  // the error number is not used
+    double date = 0;
+    if (!answer.empty() && vb::TryParseDate(answer, date)) return DateAndTime(date);
+  } catch (...) {
+  }
+  // No usable answer: the local date and time.
+  return DateAndTime(vb::Now());
+}
+
+bool clsGlbDlgs::CoverNoteUploaded(BStr& sCoverNote) {
+  try {
+    if (!glbdlgs::IsCoverNoteNumberForm(sCoverNote)) return false;
+    BStr answer;
+    CallClientProxy(u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+                    u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = '" + glbdlgs::QuoteSql(sCoverNote) + u"'",
+                    answer);
+    return answer == u"1";
+  } catch (...) {
+    return false;
+  }
+}
+
+BStr clsGlbDlgs::ReadCreditCardForAgent(BStr& strAgent) {
+  try {
+    BStr answer;
+    std::int32_t error = CallClientProxy(u"DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", strAgent, answer);
+    return glbdlgs::StatusAndAnswer(error, answer);
+  } catch (...) {
+    return u"";
+  }
+}
+
+BStr clsGlbDlgs::ReadTableBy1Key(BStr& strTableName, BStr& strFieldName, BStr& strFieldValue) {
+  try {
+    // Only a table and a column by name and one number or quoted literal reach the statement.
+    if (!glbdlgs::IsSqlIdentifier(strTableName) || !glbdlgs::IsSqlIdentifier(strFieldName) ||
+        !glbdlgs::IsSqlValue(strFieldValue))
+      return glbdlgs::StatusAndAnswer(kInvalidArgument, u"");
+    BStr answer;
+    std::int32_t error = CallClientProxy(
+        u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+        u"SELECT * FROM " + strTableName + u" WHERE " + strFieldName + u" = " + strFieldValue, answer);
+    return glbdlgs::StatusAndAnswer(error, answer);
+  } catch (...) {
+    return u"";
+  }
+}
+
+BStr clsGlbDlgs::ReadOnlinePaymentDetails(BStr& strOnlinePaymentId) {
+  try {
+    BStr answer;
+    std::int32_t error =
+        CallClientProxy(u"UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId", strOnlinePaymentId, answer);
+    return glbdlgs::StatusAndAnswer(error, answer);
+  } catch (...) {
+    return u"";
+  }
+}
+
+BStr clsGlbDlgs::ReadSysParam(BStr& strInput) {
+  BStr answer;
+  std::int32_t error = CallClientProxy(u"DazoRodazaded.Find.FindSystemParameter", strInput, answer);
+  if (vb::IsNumeric(Variant(answer))) answer = ToText(vb::CLng(Variant(answer)));  // 6 when too large
+  return glbdlgs::StatusAndAnswer(error, answer);
+}
+
+}  // namespace pelmar::services

@@ -1,0 +1,73 @@
+#include "services/global_dialogs/tests/glb_fixture.h"
+
+namespace pelmar::services::testing {
+
+std::vector<Call> Server::ServerCalls() const {
+  std::vector<Call> out;
+  for (const Call& c : calls)
+    if (c.appId != uiutility::kAppIdVerifyCNoteSeries) out.push_back(c);
+  return out;
+}
+
+std::int32_t FakeProxy::Execute(const std::u16string& appId, const std::u16string& inputValue,
+                                std::u16string& returnValue) {
+  server_.calls.push_back({appId, inputValue});
+  auto it = server_.handlers.find(appId);
+  if (it == server_.handlers.end()) {
+    returnValue.clear();
+    return 0;
+  }
+  Reply reply = it->second(inputValue);
+  returnValue = reply.answer;
+  return reply.error;
+}
+
+std::int32_t FakeLogin::VerifyUser(const std::u16string& UserId, const std::u16string& Password, bool& vbConnectted,
+                                   std::u16string& ReturnValue) {
+  script_.seen.emplace_back(UserId, Password);
+  vbConnectted = script_.connected;
+  ReturnValue = script_.answer;
+  return script_.error;
+}
+
+void GlbDlgsTest::SetUp() {
+  pelmar::test::UseInMemoryRegistry();
+  scopedClock = std::make_unique<ScopedClock>(clock);
+  scopedUi = std::make_unique<ui::ScopedUserInterface>(ui);
+  scopedForms = std::make_unique<ui::ScopedFormHost>(forms);
+
+  auto& classes = ClassRegistry::Instance();
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this] { return std::make_shared<FakeProxy>(server); };
+  classes.Register(proxy);
+  ClassInfo userLogin;
+  userLogin.clsid = client::CLSID_UserLogin;
+  userLogin.create = [this] { return std::make_shared<FakeLogin>(login); };
+  classes.Register(userLogin);
+  classes.Register(client::MessageClass());
+  classes.Register(uiutility::Formatting::Class());
+  // The series check answers the letters before the "-" of a number whose series it knows.
+  server.handlers[BStr(uiutility::kAppIdVerifyCNoteSeries)] = [](const BStr& number) {
+    std::size_t dash = number.find(u'-');
+    if (dash == BStr::npos || dash == 0) return Reply{1, u""};
+    for (std::size_t i = 0; i < dash; ++i)
+      if (!((number[i] >= u'A' && number[i] <= u'Z') || (number[i] >= u'a' && number[i] <= u'z'))) return Reply{1, u""};
+    return Reply{0, number.substr(0, dash)};
+  };
+}
+
+void GlbDlgsTest::TearDown() {
+  auto& classes = ClassRegistry::Instance();
+  classes.Unregister(client::CLSID_ClientProxy);
+  classes.Unregister(client::CLSID_UserLogin);
+  classes.Unregister(client::CLSID_Message);
+  classes.Unregister(uiutility::CLSID_Formatting);
+  scopedForms.reset();
+  scopedUi.reset();
+  scopedClock.reset();
+}
+
+void GlbDlgsTest::RemoveProxy() { ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy); }
+
+}  // namespace pelmar::services::testing

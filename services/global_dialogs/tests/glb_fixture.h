@@ -1,0 +1,98 @@
+#pragma once
+// A workstation for the global dialogs class: a scripted remote-call component that records every
+// call, a scripted login component, the real message catalogue and formatting classes, a headless
+// user interface and form host on a manual clock, and an in-memory registry.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/login/user_login.h"
+#include "client/message/message.h"
+#include "client/proxy/client_proxy.h"
+#include "client/text/delimited.h"
+#include "client/uiutility/formatting.h"
+#include "platform/automation/clock.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/headless_forms.h"
+#include "services/global_dialogs/glb_dlgs.h"
+
+namespace pelmar::services::testing {
+
+inline const BStr P(client::ParamSeparator);
+inline const BStr F(client::FieldSeparator);
+inline const BStr R(client::RecordSeparator);
+
+struct Call {
+  BStr appId;
+  BStr input;
+};
+
+struct Reply {
+  std::int32_t error = 0;
+  BStr answer;
+};
+
+// The scripted server: a handler per AppID (unknown AppIDs answer 0 and nothing), every call kept.
+struct Server {
+  std::map<BStr, std::function<Reply(const BStr& input)>> handlers;
+  std::vector<Call> calls;
+  void On(const BStr& appId, Reply reply) {
+    handlers[appId] = [reply](const BStr&) { return reply; };
+  }
+  // The calls other than the cover-note series check of the formatting class.
+  std::vector<Call> ServerCalls() const;
+};
+
+class FakeProxy : public AutomationObject, public client::IClientProxy {
+ public:
+  explicit FakeProxy(Server& server) : server_(server) {}
+  std::int32_t Execute(const std::u16string& appId, const std::u16string& inputValue,
+                       std::u16string& returnValue) override;
+
+ private:
+  Server& server_;
+};
+
+struct LoginScript {
+  std::int32_t error = 0;
+  bool connected = true;
+  BStr answer;
+  std::vector<std::pair<BStr, BStr>> seen;  // user id and password as received
+};
+
+class FakeLogin : public AutomationObject, public client::IUserLogin {
+ public:
+  explicit FakeLogin(LoginScript& script) : script_(script) {}
+  std::int32_t VerifyUser(const std::u16string& UserId, const std::u16string& Password, bool& vbConnectted,
+                          std::u16string& ReturnValue) override;
+
+ private:
+  LoginScript& script_;
+};
+
+class GlbDlgsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The proxy can no longer be created.
+  void RemoveProxy();
+  std::vector<ui::MessageBoxRecord> Boxes() const { return ui->Transcript(); }
+
+  Server server;
+  LoginScript login;
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(45458.5);  // 15-Jun-2024 12:00
+  std::unique_ptr<ScopedClock> scopedClock;
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  std::unique_ptr<ui::ScopedUserInterface> scopedUi;
+  std::shared_ptr<ui::HeadlessForms> forms = std::make_shared<ui::HeadlessForms>();
+  std::unique_ptr<ui::ScopedFormHost> scopedForms;
+  std::shared_ptr<clsGlbDlgs> dlg = std::make_shared<clsGlbDlgs>();
+};
+
+}  // namespace pelmar::services::testing
