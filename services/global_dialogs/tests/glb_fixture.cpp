@@ -22,6 +22,17 @@ std::int32_t FakeProxy::Execute(const std::u16string& appId, const std::u16strin
   return reply.error;
 }
 
+const MemberTable* FakeProxy::Members() const {
+  static const MemberTable table{MemberTable::Method<FakeProxy>(
+      u"Execute", client::DISPID_Execute, [](FakeProxy& self, Arguments& a) {
+        BStr reply;
+        std::int32_t error = self.Execute(a.at(0).ToBStr(), a.at(1).ToBStr(), reply);
+        a.at(2) = Variant(reply);
+        return Variant(error);
+      })};
+  return &table;
+}
+
 std::int32_t FakeLogin::VerifyUser(const std::u16string& UserId, const std::u16string& Password, bool& vbConnectted,
                                    std::u16string& ReturnValue) {
   script_.seen.emplace_back(UserId, Password);

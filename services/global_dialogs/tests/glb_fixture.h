@@ -53,6 +53,7 @@ class FakeProxy : public AutomationObject, public client::IClientProxy {
   explicit FakeProxy(Server& server) : server_(server) {}
   std::int32_t Execute(const std::u16string& appId, const std::u16string& inputValue,
                        std::u16string& returnValue) override;
+  const MemberTable* Members() const override;
 
  private:
   Server& server_;
