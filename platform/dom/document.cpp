@@ -6,6 +6,8 @@
 
 namespace pelmar::dom {
 
+ElementPtr FirstElementById(const ElementPtr& root, std::u16string_view id);  // element.cpp
+
 namespace {
 
 std::u16string NormaliseEvent(std::u16string_view event) {
@@ -65,17 +67,7 @@ ElementPtr Document::Body() const {
 
 ElementPtr Document::GetElementById(std::u16string_view id) const {
   if (!root_ || id.empty()) return nullptr;
-  if (EqualsNoCase(root_->Id(), id)) return root_;
-  std::vector<ElementPtr> stack(root_->ChildNodes().rbegin(), root_->ChildNodes().rend());
-  while (!stack.empty()) {
-    ElementPtr e = stack.back();
-    stack.pop_back();
-    if (e->IsText()) continue;
-    if (EqualsNoCase(e->GetAttribute(u"id"), id)) return e;
-    const auto& kids = e->ChildNodes();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
+  return FirstElementById(root_, id);
 }
 
 ElementPtr Document::All(std::u16string_view idOrName) const { return root_ ? root_->All(idOrName) : nullptr; }

@@ -32,6 +32,7 @@ class Window;
 class Runtime;
 class PageClass;
 struct HtmlBuilder;  // the parser's access to element state
+struct TreeSearch;   // searches by id, name and tag
 using ElementPtr = std::shared_ptr<Element>;
 using DocumentPtr = std::shared_ptr<Document>;
 using WindowPtr = std::shared_ptr<Window>;
@@ -290,7 +291,14 @@ class Element : public AutomationObject {
   friend class Document;
   friend class Window;
   friend struct HtmlBuilder;
+  friend struct TreeSearch;
   void SetAttributeRaw(std::u16string_view name, std::u16string value);
+  // The stored attribute of a lower-case name, without copying; nullptr when absent.
+  const std::u16string* AttrRaw(std::u16string_view lowerName) const {
+    for (const auto& a : attrs_)
+      if (a.first == lowerName) return &a.second;
+    return nullptr;
+  }
   void RemoveAttributeRaw(std::u16string_view name);
   void AppendText(std::u16string& out) const;
   void Serialize(std::u16string& out) const;

@@ -254,22 +254,45 @@ void Element::ReplaceChildren(std::vector<ElementPtr> nodes) {
   for (auto& n : nodes) AppendChild(n);
 }
 
+struct TreeSearch {
+  static bool Matches(const Element& e, std::u16string_view key) {
+    const std::u16string* id = e.AttrRaw(u"id");
+    if (id && EqualsNoCase(*id, key)) return true;
+    const std::u16string* name = e.AttrRaw(u"name");
+    return name && EqualsNoCase(*name, key);
+  }
+  static void Collect(const Element& e, std::u16string_view key, bool byTag, std::vector<ElementPtr>& out,
+                      bool firstOnly) {
+    for (const auto& c : e.ChildNodes()) {
+      if (c->IsText()) continue;
+      bool match = byTag ? (key == u"*" || c->Is(key)) : Matches(*c, key);
+      if (match) {
+        out.push_back(c);
+        if (firstOnly) return;
+      }
+      Collect(*c, key, byTag, out, firstOnly);
+      if (firstOnly && !out.empty()) return;
+    }
+  }
+  static ElementPtr FirstById(const ElementPtr& root, std::u16string_view id) {
+    const std::u16string* own = root->AttrRaw(u"id");
+    if (own && EqualsNoCase(*own, id)) return root;
+    for (const auto& c : root->children_) {
+      if (c->IsText()) continue;
+      if (ElementPtr found = FirstById(c, id)) return found;
+    }
+    return nullptr;
+  }
+};
+
 namespace {
 void CollectMatching(const Element& e, std::u16string_view key, bool byTag, std::vector<ElementPtr>& out,
                      bool firstOnly) {
-  for (const auto& c : e.ChildNodes()) {
-    if (c->IsText()) continue;
-    bool match = byTag ? (key == u"*" || c->Is(key))
-                       : (EqualsNoCase(c->GetAttribute(u"id"), key) || EqualsNoCase(c->GetAttribute(u"name"), key));
-    if (match) {
-      out.push_back(c);
-      if (firstOnly) return;
-    }
-    CollectMatching(*c, key, byTag, out, firstOnly);
-    if (firstOnly && !out.empty()) return;
-  }
+  TreeSearch::Collect(e, key, byTag, out, firstOnly);
 }
 }  // namespace
+
+ElementPtr FirstElementById(const ElementPtr& root, std::u16string_view id) { return TreeSearch::FirstById(root, id); }
 
 ElementPtr Element::All(std::u16string_view idOrName) const {
   std::vector<ElementPtr> out;
