@@ -103,6 +103,7 @@ bool FrontEnd::ChooseCommand(std::u16string_view id) {
     return false;
   }
   Record(u"command: " + std::u16string(id));
+  LeaveFields();
   msg->SetValue(id);
   Settle();
   return true;
@@ -116,6 +117,7 @@ bool FrontEnd::ChooseTab(std::u16string_view id) {
   }
   std::u16string tabId(id);
   Record(u"tab: " + tabId);
+  LeaveFields();
   int before = tabFocusCalls_;
   if (auto msg = MainDocument()->GetElementById(kMessageElementId)) msg->SetValue(tabId);
   // A page that moved to another tab while handling the choice keeps its choice.
@@ -125,6 +127,14 @@ bool FrontEnd::ChooseTab(std::u16string_view id) {
 }
 
 void FrontEnd::Settle() { runtime_->Loop().RunPending(); }
+
+void FrontEnd::LeaveFields() {
+  // Pressing a toolbar button or a tab takes the focus from the field being edited: its change
+  // and blur run before the page hears of the command.
+  if (auto tab = TabDocument()) tab->MoveFocus(nullptr, true);
+  MainDocument()->MoveFocus(nullptr, true);
+  Settle();
+}
 
 void FrontEnd::AdvanceMs(std::int64_t ms) { runtime_->Loop().AdvanceMs(ms); }
 

@@ -92,6 +92,8 @@ class FrontEnd : public dom::Host {
 
   // ---- the user's side ----
   // Chooses a command button: false (and nothing happens) when it is missing, hidden or disabled.
+  // Like a click on the toolbar, it first takes the focus from the field being edited (its change
+  // and blur run), in the tab frame and in the page.
   bool ChooseCommand(std::u16string_view id);
   // Chooses a tab: reports it through "UIF_ID_Msg", then (unless the page focused a tab itself
   // meanwhile) focuses it and loads its page into the tab frame.
@@ -139,6 +141,7 @@ class FrontEnd : public dom::Host {
     PageFactory factory;
   };
   Variant CallFunction(const std::u16string& name, const std::vector<Variant>& args);
+  void LeaveFields();
   void FocusTab(const std::u16string& id);
   void LoadTabPage(const std::u16string& page);
   const Page* FindPage(std::u16string_view name) const;

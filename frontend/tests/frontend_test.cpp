@@ -115,6 +115,20 @@ TEST_F(FrontEndTest, CommandsAndTabsReachTheFramePageThroughTheMessageElement) {
   EXPECT_FALSE(fe.ChooseTab(u"COVVeh"));
 }
 
+TEST_F(FrontEndTest, AFieldBeingEditedIsLeftBeforeTheCommandArrives) {
+  fe.Show(u"COVMain.htm");
+  fe.Settle();
+  log.clear();
+  auto tabDoc = fe.TabDocument();
+  tabDoc->Bind(u"txtName_onchange", [this] { log.push_back(u"name changed"); });
+  tabDoc->Bind(u"txtName_onblur", [this] { log.push_back(u"name left"); });
+  dom::user::Focus(tabDoc->GetElementById(u"txtName"));
+  dom::user::Type(tabDoc->GetElementById(u"txtName"), u"X");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"name changed", u"name left",
+                                              u"frame got cmdSave while showing COVCoverX"}));
+}
+
 TEST_F(FrontEndTest, ScriptFunctionsActOnTheModel) {
   fe.Show(u"COVMain.htm");
   auto w = fe.MainWindow();
