@@ -68,9 +68,9 @@ BStr GetSysParameterValue(ToolkitState& state, std::int32_t code) {
       if (Failed(hr)) ThrowHr(hr, u"Find.Browse failed", u"GetSysParameterValue");
       state.SystemParameterList = list.value_or(BStr());
     } else {
+      // A failed fetch keeps nothing (not even an error text), so the next call asks again.
       BStr list;
-      CallClientProxy(u"DazoRodazaded.Find.Browse", u"2", list);
-      state.SystemParameterList = list;
+      if (CallClientProxy(u"DazoRodazaded.Find.Browse", u"2", list) == 0) state.SystemParameterList = list;
     }
   }
 

@@ -80,6 +80,16 @@ TEST_F(ServerCallsTest, SystemParametersFromTheServerAreFetchedOnce) {
   EXPECT_FALSE(ui_::IsPrimeMoverClass(state, u"X"));
 }
 
+TEST_F(ServerCallsTest, AFailedParameterFetchIsAskedAgain) {
+  SetUseLocalTable(u"0");
+  server.Answer(u"DazoRodazaded.Find.Browse", u"2", u"1037\uFFFEfrom an error reply", 99);
+  EXPECT_EQ(ui_::GetSysParameterValue(state, 1037), u"");
+  EXPECT_EQ(state.SystemParameterList, u"");
+  ServerParameters({{u"1037", u"TP1"}});
+  EXPECT_EQ(ui_::GetSysParameterValue(state, 1037), u"TP1");
+  EXPECT_EQ(CallsOf(kParams), 2);
+}
+
 TEST_F(ServerCallsTest, SystemParametersFromTheLocalTableForAnyNonZeroValue) {
   for (BStr setting : {u"1", u"2"}) {
     ToolkitState fresh;
