@@ -7,12 +7,12 @@
 // Exit code 0 on success, 1 for bad arguments, 2 when a file cannot be read or has an error
 // (such a file changes nothing).
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
+#include "platform/files/textfile.h"
 #include "platform/registry/regfile.h"
 #include "platform/registry/store.h"
 
@@ -26,34 +26,15 @@ int Usage() {
   return 1;
 }
 
-int Export(const std::string& file, std::u16string key) {
-  Root root = Root::LocalMachine;
-  struct { std::u16string_view name; Root root; } roots[] = {
-      {u"HKEY_LOCAL_MACHINE", Root::LocalMachine}, {u"HKLM", Root::LocalMachine},
-      {u"HKEY_CLASSES_ROOT", Root::ClassesRoot},   {u"HKCR", Root::ClassesRoot},
-      {u"HKEY_CURRENT_USER", Root::CurrentUser},   {u"HKCU", Root::CurrentUser},
-      {u"HKEY_USERS", Root::Users}};
-  std::u16string first = key.substr(0, key.find(u'\\'));
-  bool known = false;
-  for (const auto& r : roots) {
-    if (EqualsNoCase(first, r.name)) {
-      root = r.root;
-      key = key.substr(first.size());
-      known = true;
-    }
-  }
-  if (!known) {
+int Export(const std::string& file, const std::u16string& key) {
+  std::u16string rootName = key.substr(0, key.find(u'\\'));
+  auto root = RootOfName(rootName);
+  if (!root) {
     std::fprintf(stderr, "Unknown root key in \"%s\".\n", ToUtf8(key).c_str());
     return 1;
   }
-  std::u16string text = ExportRegText(Current(), root, key);
-  std::ofstream out(file, std::ios::binary);
-  out.write("\xFF\xFE", 2);
-  for (char16_t c : text) out.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
-  if (!out) {
-    std::fprintf(stderr, "Cannot write %s.\n", file.c_str());
-    return 2;
-  }
+  files::WriteUnicodeText(file, ExportRegText(Current(), *root, key.substr(rootName.size())),
+                          files::ByteOrderMark::With);
   return 0;
 }
 

@@ -13,16 +13,6 @@ namespace {
 using registry::Root;
 using registry::Status;
 
-std::optional<Root> RootOf(std::int32_t root) {
-  switch (static_cast<std::uint32_t>(root)) {
-    case 0x80000000u: return Root::ClassesRoot;
-    case 0x80000001u: return Root::CurrentUser;
-    case 0x80000002u: return Root::LocalMachine;
-    case 0x80000003u: return Root::Users;
-  }
-  return std::nullopt;
-}
-
 constexpr std::size_t kStringBuffer = 255;
 
 [[noreturn]] void Raise(HRESULT hr, const char16_t* description, const char16_t* source) {
@@ -31,7 +21,7 @@ constexpr std::size_t kStringBuffer = 255;
 
 // RegCreateKeyEx: the key, made when missing; raises &H80041773 when it cannot be.
 Root CreateKey(std::int32_t rootKey, const BStr& keyPath, const char16_t* source) {
-  auto root = RootOf(rootKey);
+  auto root = registry::RootOfHandle(rootKey);
   if (!root || registry::Current().CreateKey(*root, keyPath) != Status::Ok)
     Raise(kRegCreateFailed, u"RegCreateKeyEx failed!", source);
   return *root;
@@ -40,7 +30,7 @@ Root CreateKey(std::int32_t rootKey, const BStr& keyPath, const char16_t* source
 }  // namespace
 
 BStr GetRegString(std::int32_t& rootKey, const BStr& keyPath, const BStr& valueName) {
-  auto root = RootOf(rootKey);
+  auto root = registry::RootOfHandle(rootKey);
   auto& store = registry::Current();
   if (!root || !store.KeyExists(*root, keyPath)) return {};
   registry::Value value;
@@ -51,7 +41,7 @@ BStr GetRegString(std::int32_t& rootKey, const BStr& keyPath, const BStr& valueN
 }
 
 std::int32_t GetRegDWord(std::int32_t& rootKey, const BStr& keyPath, const BStr& valueName) {
-  auto root = RootOf(rootKey);
+  auto root = registry::RootOfHandle(rootKey);
   auto& store = registry::Current();
   if (!root || !store.KeyExists(*root, keyPath)) return 0;
   registry::Value value;

@@ -10,16 +10,6 @@ namespace {
 
 using registry::Status;
 
-std::optional<registry::Root> RootOf(std::int32_t root) {
-  switch (static_cast<std::uint32_t>(root)) {
-    case 0x80000000u: return registry::Root::ClassesRoot;
-    case 0x80000001u: return registry::Root::CurrentUser;
-    case 0x80000002u: return registry::Root::LocalMachine;
-    case 0x80000003u: return registry::Root::Users;
-  }
-  return std::nullopt;
-}
-
 constexpr const char16_t* kSource = u"REGTool5.Registry";
 
 class RegistryComponent : public AutomationObject, public IRegistryComponent {
@@ -49,7 +39,7 @@ class RegistryComponent : public AutomationObject, public IRegistryComponent {
   }
 
   void SetKeyValue(std::int32_t root, const BStr& keyPath, const BStr& valueName, const BStr& value) override {
-    auto r = RootOf(root);
+    auto r = registry::RootOfHandle(root);
     auto& store = registry::Current();
     if (!r || store.CreateKey(*r, keyPath) != Status::Ok) ThrowHr(kRegCreateFailed, u"RegCreateKeyEx failed!", kSource);
     if (store.SetString(*r, keyPath, valueName, value) != Status::Ok)
@@ -57,7 +47,7 @@ class RegistryComponent : public AutomationObject, public IRegistryComponent {
   }
 
   void GetKeyValue(std::int32_t root, const BStr& keyPath, const BStr& valueName, BStr& value) override {
-    auto r = RootOf(root);
+    auto r = registry::RootOfHandle(root);
     registry::Value v;
     if (!r || registry::Current().GetValue(*r, keyPath, valueName, &v) != Status::Ok)
       ThrowHr(kRegQueryFailed, u"RegQueryValueEx failed!", kSource);

@@ -56,13 +56,9 @@ KeyOp ParseKey(std::u16string_view inner) {
   bool remove = !inner.empty() && inner.front() == u'-';
   if (remove) inner.remove_prefix(1);
   std::u16string_view rootName = inner.substr(0, inner.find(u'\\'));
-  for (const auto& r : kRoots) {
-    if (EqualsNoCase(rootName, r.name)) {
-      std::u16string_view rest = inner.substr(rootName.size());
-      return {r.root, std::u16string(rest), remove};
-    }
-  }
-  throw ParseError{"unknown root key \"" + ToUtf8(rootName) + "\""};
+  auto root = RootOfName(rootName);
+  if (!root) throw ParseError{"unknown root key \"" + ToUtf8(rootName) + "\""};
+  return {*root, std::u16string(inner.substr(rootName.size())), remove};
 }
 
 // A quoted text from pos (at the opening quote); pos moves past the closing quote.
@@ -263,6 +259,12 @@ void ExportKey(Store& store, Root root, const std::u16string& path, std::u16stri
 }
 
 }  // namespace
+
+std::optional<Root> RootOfName(std::u16string_view name) {
+  for (const auto& r : kRoots)
+    if (EqualsNoCase(name, r.name)) return r.root;
+  return std::nullopt;
+}
 
 ImportResult ImportRegText(Store& store, std::u16string_view text) {
   ImportResult result;

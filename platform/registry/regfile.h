@@ -19,6 +19,7 @@
 //
 // The whole file is checked before anything is written: a file with an error changes nothing.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ struct ImportResult {
   int keysCreated = 0;    // key sections applied
   int valuesWritten = 0;  // values written or deleted
 };
+
+// The root of a root key name ("HKEY_LOCAL_MACHINE", "HKLM", ...; case ignored).
+std::optional<Root> RootOfName(std::u16string_view name);
 
 ImportResult ImportRegText(Store& store, std::u16string_view text);
 // Reads the file (see above for the encodings); a missing file gives ok = false, line 0.

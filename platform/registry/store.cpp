@@ -17,6 +17,16 @@
 namespace pelmar::registry {
 namespace fs = std::filesystem;
 
+std::optional<Root> RootOfHandle(std::int32_t handle) {
+  switch (static_cast<std::uint32_t>(handle)) {
+    case 0x80000000u: return Root::ClassesRoot;
+    case 0x80000001u: return Root::CurrentUser;
+    case 0x80000002u: return Root::LocalMachine;
+    case 0x80000003u: return Root::Users;
+  }
+  return std::nullopt;
+}
+
 Bytes StringBytes(std::u16string_view text) {
   Bytes b;
   b.reserve(text.size() * 2 + 2);

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ enum class ValueType : std::uint32_t {
   MultiString = 7,   // REG_MULTI_SZ
   QWord = 11,        // REG_QWORD
 };
+
+// The root of a predefined key handle value (0x80000002 is HKEY_LOCAL_MACHINE); nothing for
+// another value.
+std::optional<Root> RootOfHandle(std::int32_t handle);
 
 // Windows error codes (the LSTATUS of the registry functions).
 enum class Status : std::int32_t {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 
 namespace pelmar::registry {
 namespace {
@@ -80,11 +80,7 @@ TEST(RegFile, ExportAndImportAgainGiveTheSameStore) {
 
   // Through a file on disk, as the installer reads it.
   const auto file = files::EnsureMachineRoot() / "export.reg";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write("\xFF\xFE", 2);
-    for (char16_t c : exported) out.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
-  }
+  files::WriteUnicodeText(file, exported, files::ByteOrderMark::With);
   auto second = Store::InMemory();
   ImportResult r = ImportRegFile(*second, file);
   ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
