@@ -128,6 +128,13 @@ bool FrontEnd::ChooseTab(std::u16string_view id) {
 
 void FrontEnd::Settle() { runtime_->Loop().RunPending(); }
 
+void FrontEnd::Post(std::function<void()> task) {
+  std::weak_ptr<int> alive = alive_;
+  runtime_->Loop().Post([alive, task = std::move(task)] {
+    if (alive.lock()) task();
+  });
+}
+
 void FrontEnd::LeaveFields() {
   // Pressing a toolbar button or a tab takes the focus from the field being edited: its change
   // and blur run before the page hears of the command.
@@ -146,7 +153,7 @@ void FrontEnd::FocusTab(const std::u16string& id) {
     return;
   }
   std::u16string page = t->page;
-  runtime_->Loop().Post([this, page] { LoadTabPage(page); });
+  Post([this, page] { LoadTabPage(page); });
 }
 
 void FrontEnd::LoadTabPage(const std::u16string& page) {
@@ -215,7 +222,7 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
     }
   } else if (name == u"NavigatePage") {
     std::u16string page = Arg(args, 0);
-    runtime_->Loop().Post([this, page] { Show(page); });
+    Post([this, page] { Show(page); });
   } else if (name == u"SetCookie") {
     runtime_->Cookies().Set(Arg(args, 0), Arg(args, 1));
   } else if (name == u"DelCookie") {
@@ -268,11 +275,11 @@ Variant FrontEnd::ShowModalDialog(dom::Window&, const std::u16string& url, const
 void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
   Record(u"navigate: " + url);
   if (&window == main_.get()) {
-    runtime_->Loop().Post([this, url] { Show(url); });
+    Post([this, url] { Show(url); });
     return;
   }
   std::weak_ptr<dom::Window> target = window.shared_from_this();
-  runtime_->Loop().Post([this, target, url] {
+  Post([this, target, url] {
     if (auto w = target.lock()) {
       const Page* p = FindPage(url);
       w->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);

@@ -165,6 +165,9 @@ class FrontEnd : public dom::Host {
   std::vector<DialogCall> dialogs_;
   std::vector<std::u16string> transcript_;
   std::vector<std::u16string> scripts_;
+  // Tasks posted to the event loop run only while the front end exists (the runtime may outlive it).
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  void Post(std::function<void()> task);
 };
 
 }  // namespace pelmar::frontend
