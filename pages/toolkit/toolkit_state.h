@@ -4,6 +4,7 @@
 // global: each component holds its own copy and passes it to the procedures that use it.
 #include <vector>
 
+#include "platform/automation/com.h"
 #include "platform/automation/ustring.h"
 
 namespace pelmar::toolkit {
@@ -24,6 +25,10 @@ struct ToolkitState {
   std::vector<BStr> ClassUseCache;
   // The class-use records of the class loaded last (code U+FFFE description).
   std::vector<BStr> ClassUseList;
+  // The component's one Formatting and one Validation object, created by the first field check
+  // that needs them and released with the component.
+  ObjectPtr Formatting;
+  ObjectPtr Validation;
 };
 
 }  // namespace pelmar::toolkit
