@@ -1,0 +1,62 @@
+#include "services/agentbar_panel/agent_bar.h"
+
+#include "client/proxy/client_proxy.h"
+
+namespace pelmar::services {
+
+namespace {
+
+using A = clsAgentBar;
+
+BStr CallServer(std::u16string_view appId, const BStr& input) {
+  auto proxy = std::dynamic_pointer_cast<client::IClientProxy>(CreateObject(client::CLSID_ClientProxy));
+  if (!proxy) ThrowHr(E_NOINTERFACE);
+  BStr output;
+  proxy->Execute(BStr(appId), input, output);
+  return output;
+}
+
+}  // namespace
+
+bool clsAgentBar::Supports(const Guid& iid) const { return iid == IID__clsAgentBar || AutomationObject::Supports(iid); }
+
+ClassInfo clsAgentBar::Class() {
+  ClassInfo info;
+  info.clsid = CLSID_clsAgentBar;
+  info.progId = BStr(kAgentBarProgId);
+  info.versionedProgId = BStr(kAgentBarProgId) + u".1";
+  info.description = u"clsAgentBar";
+  info.threading = ThreadingModel::Apartment;
+  info.interfaces = {IID__clsAgentBar};
+  info.create = [] { return std::make_shared<clsAgentBar>(); };
+  return info;
+}
+
+const MemberTable* clsAgentBar::Members() const {
+  auto both = [](const Arguments& a) {
+    if (a.size() < 2) ThrowHr(DISP_E_BADPARAMCOUNT);
+  };
+  static const MemberTable table{
+      MemberTable::Method<A>(u"GetAgentBarDetails", kAgentBarFirstDispId,
+                             [both](A& s, Arguments& a) {
+                               both(a);
+                               return Variant(s.GetAgentBarDetails(a[0].ToBStr(), a[1].ToBStr()));
+                             }),
+      MemberTable::Method<A>(u"GetAgentBarRemarks", kAgentBarFirstDispId + 1,
+                             [both](A& s, Arguments& a) {
+                               both(a);
+                               return Variant(s.GetAgentBarRemarks(a[0].ToBStr(), a[1].ToBStr()));
+                             }),
+  };
+  return &table;
+}
+
+BStr clsAgentBar::GetAgentBarDetails(BStr /*UserId*/, BStr AgentCode) {
+  return CallServer(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", AgentCode);
+}
+
+BStr clsAgentBar::GetAgentBarRemarks(BStr /*UserId*/, BStr AgentCode) {
+  return CallServer(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", AgentCode);
+}
+
+}  // namespace pelmar::services

@@ -1,0 +1,45 @@
+#include "services/referral_panel/referred_risk.h"
+
+#include "client/proxy/client_proxy.h"
+#include "pages/toolkit/std_func.h"
+
+namespace pelmar::services {
+
+using R = clsReferredRisk;
+
+bool clsReferredRisk::Supports(const Guid& iid) const {
+  return iid == IID__clsReferredRisk || AutomationObject::Supports(iid);
+}
+
+ClassInfo clsReferredRisk::Class() {
+  ClassInfo info;
+  info.clsid = CLSID_clsReferredRisk;
+  info.progId = BStr(kReferredRiskProgId);
+  info.versionedProgId = BStr(kReferredRiskProgId) + u".1";
+  info.description = u"clsReferredRisk";
+  info.threading = ThreadingModel::Apartment;
+  info.interfaces = {IID__clsReferredRisk};
+  info.create = [] { return std::make_shared<clsReferredRisk>(); };
+  return info;
+}
+
+const MemberTable* clsReferredRisk::Members() const {
+  static const MemberTable table{MemberTable::Method<R>(
+      u"GetReferredRiskList", kReferredRiskFirstDispId, [](R& r, Arguments& a) {
+        if (a.size() < 3) ThrowHr(DISP_E_BADPARAMCOUNT);
+        return Variant(r.GetReferredRiskList(a[0].ToBStr(), a[1].ToBStr(), a[2].ToBStr()));
+      })};
+  return &table;
+}
+
+BStr clsReferredRisk::GetReferredRiskList(BStr UserId, BStr AgentCode, BStr rType) {
+  namespace f = toolkit::modStdFunc;
+  BStr input = UserId + f::ParamSeparator() + AgentCode + f::ParamSeparator() + rType;
+  auto proxy = std::dynamic_pointer_cast<client::IClientProxy>(CreateObject(client::CLSID_ClientProxy));
+  if (!proxy) ThrowHr(E_NOINTERFACE);
+  BStr output;
+  proxy->Execute(u"UlvoGIUWR.CoverNote.GetReferredRiskList", input, output);
+  return output;
+}
+
+}  // namespace pelmar::services
