@@ -52,7 +52,9 @@ TEST_F(LoginBackendTest, EveryErrorNumberShowsItsMessage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.substr(0, BStr(c.text).size()), c.text) << ToUtf8(boxes[0].text);
     EXPECT_EQ(boxes[0].caption, u"Pelmar Login");
-    if (c.style != kAny) EXPECT_EQ(boxes[0].style, c.style);
+    if (c.style != kAny) {
+      EXPECT_EQ(boxes[0].style, c.style);
+    }
   }
   // The user id goes in lower case, the password as typed.
   EXPECT_EQ(login.seen.back(), (std::pair<BStr, BStr>{u"agent01", u"Secret"}));
