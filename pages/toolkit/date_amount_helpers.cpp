@@ -1,0 +1,132 @@
+#include "pages/toolkit/date_amount_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pages/toolkit/server_calls.h"
+#include "platform/automation/codepage.h"
+#include "platform/automation/vb.h"
+
+namespace pelmar::toolkit {
+
+namespace {
+
+bool IsLeapDay(double date) { return vb::Month(date) == 2 && vb::Day(date) == 29; }
+
+double CalendarDay(double date) { return std::floor(date); }
+
+bool IsEmptyText(const Variant& v) { return v.IsEmpty() || (v.IsString() && v.Str().empty()); }
+
+}  // namespace
+
+namespace modPrintFunc {
+
+double GetOneYearExpiryDate(const Variant& startDate) {
+  const double start = vb::CDate(startDate);
+  double expiry = vb::DateAdd(u"yyyy", 1, start);
+  if (!IsLeapDay(start)) expiry = vb::DateAdd(u"d", -1, expiry);
+  return expiry;
+}
+
+double LimitExpiryToSixMonths(const Variant& startDate, const Variant& expiryDate) {
+  const double start = vb::CDate(startDate);
+  const double expiry = vb::CDate(expiryDate);
+  double limit = vb::DateAdd(u"m", 6, start);
+  if (!IsLeapDay(start)) limit = vb::DateAdd(u"d", -1, limit);
+  return (start < expiry && expiry < limit) ? expiry : limit;
+}
+
+bool IsWithinOneYear(const Variant& startDate, const Variant& endDate) {
+  return vb::CDate(endDate) <= GetOneYearExpiryDate(startDate);
+}
+
+bool IsAtLeastOneYear(const Variant& startDate, const Variant& endDate) {
+  const double bound = vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, vb::CDate(startDate)));
+  return vb::CDate(endDate) >= bound;
+}
+
+BStr SumAmounts(const BStr& a, const BStr& b, const BStr& c) {
+  if (a.empty() || b.empty()) return u"";
+  Currency sum = vb::CCur(Variant(a)) + vb::CCur(Variant(b));
+  if (!c.empty()) sum = sum + vb::CCur(Variant(c));
+  return vb::FormatNumber(Variant(sum), 2);
+}
+
+BStr PadRight(BStrView text, std::uint8_t width) {
+  return BStr(text) + vb::Space(static_cast<long>(width) - static_cast<long>(text.size()));
+}
+
+BStr AlignRight(BStrView text, std::uint8_t width) {
+  return vb::Space(static_cast<long>(width) - static_cast<long>(text.size())) + BStr(text);
+}
+
+}  // namespace modPrintFunc
+
+namespace modStdFunc {
+
+double GetEffectiveTime(const Variant& effectiveDate) {
+  const BStr serverNow = modStdUI::GetCurrentDateTime();
+  const Variant start = CalendarDay(vb::CDate(effectiveDate)) <= CalendarDay(vb::CDate(Variant(serverNow)))
+                            ? Variant(serverNow)
+                            : Variant(u"12:01:00 AM");
+  return vb::CDate(Variant(vb::Format(start, kCoverNoteTimeFormat)));
+}
+
+}  // namespace modStdFunc
+
+namespace modCoverNote {
+
+std::int32_t GetYearsSince(const BStr& dateText) {
+  if (dateText.empty()) return 0;
+  auto yearOf = [](const BStr& text) {
+    std::vector<BStr> parts = SplitText(vb::Format(Variant(text), u"dd-mm-yyyy"), u"-");
+    if (parts.size() < 3) RaiseError(9, {}, u"GetYearsSince");
+    return vb::CLng(Variant(parts[2]));
+  };
+  return yearOf(modStdUI::GetCurrentDateTime()) - yearOf(dateText);
+}
+
+BStr GetInsuredName(const EntryStateView& entry) { return entry.InsuredName(); }
+
+}  // namespace modCoverNote
+
+namespace modStdUI {
+
+BStr GetYearsSince(const BStr& dateText) {
+  auto yearOf = [](const BStr& text) { return vb::Year(vb::CDate(Variant(vb::Format(Variant(text), u"dd-MMM-yyyy")))); };
+  return ToText(yearOf(GetCurrentDateTime()) - yearOf(dateText));
+}
+
+std::int16_t GetYearsBetween(const Variant& date1, const Variant& date2) {
+  if (IsEmptyText(date1) || IsEmptyText(date2)) return 26;
+  if (date1.IsNull() || date2.IsNull()) return 0;
+  return static_cast<std::int16_t>(vb::Year(vb::CDate(date2)) - vb::Year(vb::CDate(date1)));
+}
+
+bool IsYearNotBefore(const BStr& dateText, const BStr& yearText) {
+  if (dateText.empty() || yearText.empty() || !vb::IsDate(Variant(dateText))) return true;
+  return vb::Year(vb::CDate(Variant(dateText))) >= vb::CLng(Variant(yearText));
+}
+
+}  // namespace modStdUI
+
+namespace RPTMain {
+
+BStr EncodeParameter(BStrView text) {
+  if (text.size() > 32767) RaiseError(6, {}, u"EncodeParameter");
+  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  BStr out;
+  out.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    const std::string ansi = ToAnsi(BStrView(&c, 1));
+    const unsigned code = ansi.empty() ? 0u : static_cast<unsigned char>(ansi[0]);
+    if (code >= 16) out.push_back(kHex[code >> 4]);
+    out.push_back(kHex[code & 0xF]);
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace RPTMain
+
+}  // namespace pelmar::toolkit

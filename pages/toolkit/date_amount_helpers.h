@@ -1,0 +1,84 @@
+#pragma once
+// Date, amount and text helpers shared by the cover-note, amendment, proposal, quotation, print
+// and report components: cover periods, the effective time of a cover note, year counts, sums of
+// premium amounts, fixed-width print fields and the encoding of report parameters.
+//
+// Dates may be passed as date values or as date texts the legacy date conversion accepts; a text
+// that is no date raises a type mismatch (13). The server's date comes from
+// modStdUI::GetCurrentDateTime (the local clock when the server gives none).
+#include <cstdint>
+
+#include "platform/automation/ustring.h"
+#include "platform/automation/variant.h"
+
+namespace pelmar::toolkit::modPrintFunc {
+
+// The last day of a one-year cover: the same calendar date a year on, less one day; a start on
+// 29 February ends on 28 February.
+double GetOneYearExpiryDate(const Variant& startDate);
+// The expiry date when it lies after the start and before six months less a day from it (six
+// months exactly from a 29 February start); otherwise that limit.
+double LimitExpiryToSixMonths(const Variant& startDate, const Variant& expiryDate);
+// The end is on or before the one-year expiry date of the start.
+bool IsWithinOneYear(const Variant& startDate, const Variant& endDate);
+// The end is on or after the start plus one year less one day (no 29 February rule here).
+bool IsAtLeastOneYear(const Variant& startDate, const Variant& endDate);
+
+// "" when a or b is ""; else a + b (+ c when c is not "") in currency, two decimals with the
+// thousands grouping. A text that is no number raises a type mismatch.
+BStr SumAmounts(const BStr& a, const BStr& b, const BStr& c = BStr());
+
+// The text followed by blanks up to width characters; a longer text raises error 5.
+BStr PadRight(BStrView text, std::uint8_t width);
+// Blanks in front of the text up to width characters; a longer text raises error 5.
+BStr AlignRight(BStrView text, std::uint8_t width);
+
+}  // namespace pelmar::toolkit::modPrintFunc
+
+namespace pelmar::toolkit::modStdFunc {
+
+// The time format of the cover note.
+inline constexpr std::u16string_view kCoverNoteTimeFormat = u"hh:mm:ss AMPM";
+
+// The time of day a cover starting on that date starts at: the server's current time when the day
+// is today or earlier, else 00:01:00. A date value holding only the time.
+double GetEffectiveTime(const Variant& effectiveDate);
+
+}  // namespace pelmar::toolkit::modStdFunc
+
+namespace pelmar::toolkit::modCoverNote {
+
+// What the toolkit reads of the cover-note entry state of its component.
+class EntryStateView {
+ public:
+  virtual ~EntryStateView() = default;
+  virtual BStr InsuredName() const = 0;
+};
+
+// Calendar years from the date to the server's current date; 0 for "".
+std::int32_t GetYearsSince(const BStr& dateText);
+// The insured's name held in the entry state, unchanged.
+BStr GetInsuredName(const EntryStateView& entry);
+
+}  // namespace pelmar::toolkit::modCoverNote
+
+namespace pelmar::toolkit::modStdUI {
+
+// The server's year minus the year of the date, as decimal text; "" or no date raises 13.
+BStr GetYearsSince(const BStr& dateText);
+// Year of date 2 minus year of date 1; 26 when either is "" (an unknown date), 0 when either is
+// Null.
+std::int16_t GetYearsBetween(const Variant& date1, const Variant& date2);
+// True when either text is "" or the first is no date; otherwise whether the date's year is not
+// before the year given.
+bool IsYearNotBefore(const BStr& dateText, const BStr& yearText);
+
+}  // namespace pelmar::toolkit::modStdUI
+
+namespace pelmar::toolkit::RPTMain {
+
+// Each character's ANSI code in upper-case hexadecimal without leading zeros, the whole then
+// reversed ("AB" gives "2414"). Texts longer than 32,767 characters raise an overflow (6).
+BStr EncodeParameter(BStrView text);
+
+}  // namespace pelmar::toolkit::RPTMain
