@@ -307,7 +307,8 @@ void Connection::Open(std::u16string_view connectionString, std::u16string_view,
     fail(u"Cannot open database \"" + catalog + u"\" requested by the login. The login failed.", kProviderSource,
          u"42000");
   }
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY;", nullptr, nullptr,
+               nullptr);
   sqlite3_create_function(db, "pelmar_getdate", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr);
   sqlite3_create_function(db, "pelmar_dateadd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlDateAdd, nullptr,
                           nullptr);
@@ -511,7 +512,6 @@ void Recordset::Open(std::u16string_view source, const std::vector<Variant>& par
 
 void Recordset::OpenStatement(const std::string& translated, const std::vector<Variant>& parameters, int cursorType,
                               int lockType, bool tryUpdatable) {
-  sqlite3* db = connection_->Handle();
   sqlite3_stmt* stmt = connection_->CachedStatement(translated);
   // A statement over one table can be written back: it is read again with the table's row id in
   // front, which identifies each row for Update.
@@ -533,13 +533,13 @@ void Recordset::OpenStatement(const std::string& translated, const std::vector<V
         !ContainsWord(upper, "DISTINCT") && !ContainsWord(upper, "GROUP") && !ContainsWord(upper, "UNION")) {
       std::string withId = translated;
       withId.insert(first + 6, " rowid,");
-      sqlite3_stmt* probe = nullptr;
-      if (sqlite3_prepare_v2(db, withId.c_str(), -1, &probe, nullptr) == SQLITE_OK && probe) {
-        sqlite3_finalize(probe);
+      // The form with the row id is kept in the statement cache: a statement opened again (the
+      // same text with other parameters) is not compiled again.
+      try {
         stmt = connection_->CachedStatement(withId);
         withRowid = true;
-      } else {
-        sqlite3_finalize(probe);
+      } catch (const ComError&) {
+        connection_->ClearErrors();
       }
     }
   }
