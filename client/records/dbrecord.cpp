@@ -338,7 +338,7 @@ CDBRecordField::CDBRecordField(db::Recordset* recordset, std::string_view name, 
     : m_pRecordset(recordset), m_bstrName(FromAnsi(name)), route_(route) {}
 
 CDBRecordField::CDBRecordField(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route)
-    : m_pRecordset(recordset), route_(route) {
+    : m_pRecordset(recordset), route_(route), index_(index) {
   if (!recordset) throw ComError(E_POINTER);
   m_bstrName = FromAnsi(ToAnsi(recordset->GetFields().Item(index).Name()));
 }
@@ -362,7 +362,8 @@ void CDBRecordField::operator=(const NullableBStr& value) {
 void CDBRecordField::Write(bool empty, const Variant& value) {
   try {
     if (!m_pRecordset) throw ComError(E_POINTER);
-    db::Field& field = m_pRecordset->GetFields().Item(FromAnsi(ToAnsi(m_bstrName)));
+    db::Field& field = index_ >= 0 ? m_pRecordset->GetFields().Item(index_)
+                                   : m_pRecordset->GetFields().Item(FromAnsi(ToAnsi(m_bstrName)));
     if (empty) {
       field.SetValue(HasFlag(field.Attributes(), db::adFldIsNullable) ? Variant::Null() : Variant(std::u16string()));
     } else {

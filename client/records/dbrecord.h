@@ -140,6 +140,7 @@ class CDBRecordField {
  private:
   void Write(bool empty, const Variant& value);
   RecordErrorRoute route_;
+  std::int32_t index_ = -1;  // the column's position when the field was made by position
 };
 
 }  // namespace pelmar::client

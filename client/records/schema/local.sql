@@ -346,6 +346,18 @@ CREATE TABLE MotorTariffRate (
   PRIMARY KEY (MotorClassCode, VehicleUOMCode)
 );
 
+-- Synchronisation replaces the child rows of a key at a time: each child table of rows is indexed
+-- by its main table's key.
+CREATE INDEX IX_MotorMasterPolicyExtendedCover_Key ON MotorMasterPolicyExtendedCover (PolicyNumber);
+CREATE INDEX IX_MotorMasterPolicyDriver_Key ON MotorMasterPolicyDriver (PolicyNumber);
+CREATE INDEX IX_MotorRenewalExtendedCover_Key ON MotorRenewalExtendedCover (PolicyNumber);
+CREATE INDEX IX_MotorRenewalDriver_Key ON MotorRenewalDriver (PolicyNumber);
+CREATE INDEX IX_MotorCNoteExtendedCover_Key ON MotorCNoteExtendedCover (CoverNoteNumber);
+CREATE INDEX IX_MotorCNoteDriver_Key ON MotorCNoteDriver (CoverNoteNumber);
+CREATE INDEX IX_ClaimSummaryCase_Key ON ClaimSummaryCase (ClaimKey);
+CREATE INDEX IX_ClaimSummarySP_Key ON ClaimSummarySP (ClaimKey);
+CREATE INDEX IX_ClaimSummaryPayment_Key ON ClaimSummaryPayment (ClaimKey);
+
 -- The reference tables synchronisation may write, with the number of leading key columns.
 INSERT INTO SynchClientTable (TableName, KeyCount) VALUES ('User', '1');
 INSERT INTO SynchClientTable (TableName, KeyCount) VALUES ('Agent', '1');
