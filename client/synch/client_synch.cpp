@@ -156,6 +156,7 @@ HRESULT ClientSynch::Synchronise(std::int32_t& Error) {
     Error = e.Error();
   }
   m_pProxy.reset();
+  adders_.clear();
   tables_.clear();
   return hr;
 }
@@ -244,6 +245,15 @@ const ClientSynch::TableInfo& ClientSynch::RequireTable(std::u16string_view name
   const TableInfo* info = LocalTable(name);
   if (!info) throw ComError(db::DB_E_NOTABLE, u"No such local table: " + std::u16string(name));
   return *info;
+}
+
+CDBRecord& ClientSynch::Adder(const TableInfo& child) {
+  auto& adder = adders_[child.name];
+  if (!adder) {
+    adder = std::make_unique<CDBRecord>(&m_Connections, kEditionDatabase,
+                                        u"SELECT * FROM " + Quoted(child.name) + u" WHERE 1 = 0");
+  }
+  return *adder;
 }
 
 db::Connection& ClientSynch::LocalConnection(CDBRecord& record) {
@@ -416,6 +426,7 @@ std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16strin
         }
       } catch (...) {
         // The records stored so far are whole; keep them.
+        adders_.clear();
         try {
           pageUnit.Commit();
         } catch (const ComError&) {
@@ -423,6 +434,7 @@ std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16strin
         throw;
       }
       pageUnit.Commit();
+      adders_.clear();
     }
     // Asking again with the same cursor would bring the same page for ever.
     if (cursor.empty() || cursor == sent) return kSynchPageWithoutCursor;
@@ -459,7 +471,7 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
         rec[ToAnsi(layout.keyColumn)] = keyValue;
       }
       WriteRow(rec, mainFields, 1, main.columns.size() - 2);
-      rec["TimeStamp"] = m_bstrSynchTime;
+      rec[static_cast<std::int32_t>(main.columns.size() - 1)] = m_bstrSynchTime;
       rec.m_pRecordset->Update();
     }
     for (int p = 1; p <= 3; ++p) {
@@ -476,28 +488,37 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
           rec["VehicleNumber"] = FieldAt(g, 1);
         }
         if (vehicle.columns.size() >= 4) WriteRow(rec, g, 2, vehicle.columns.size() - 2);
-        rec["TimeStamp"] = m_bstrSynchTime;
+        rec[static_cast<std::int32_t>(vehicle.columns.size() - 1)] = m_bstrSynchTime;
         rec.m_pRecordset->Update();
         continue;
       }
       // A rows part replaces every child row of the key.
       const TableInfo& child = RequireTable(main.name + std::u16string(layout.children[p - 1]));
-      const std::u16string where = u" WHERE " + keyWhere;
-      LocalConnection(rec).Execute(u"DELETE FROM " + Quoted(child.name) + where, {key}, nullptr,
+      LocalConnection(rec).Execute(u"DELETE FROM " + Quoted(child.name) + u" WHERE " + keyWhere, {key}, nullptr,
                                    db::adExecuteNoRecords);
-      rec.ReOpen(u"SELECT * FROM " + Quoted(child.name) + where, {key});
+      CDBRecord& adder = Adder(child);
+      const auto timeStamp = static_cast<std::int32_t>(child.columns.size() - 1);
       for (const std::u16string& row : Split(part, RecordSeparator)) {
         const auto h = Split(row, FieldSeparator);
-        rec.m_pRecordset->AddNew();
-        WriteRow(rec, h, 0, child.columns.size() - 2);
-        rec["TimeStamp"] = m_bstrSynchTime;
-        rec.m_pRecordset->Update();
+        adder.m_pRecordset->AddNew();
+        WriteRow(adder, h, 0, child.columns.size() - 2);
+        adder[timeStamp] = m_bstrSynchTime;
+        adder.m_pRecordset->Update();
       }
     }
     unit.Commit();
     return true;
   } catch (const ComError&) {
-    // The savepoint has put the record's rows back as they were.
+    // The savepoint has put the record's rows back as they were; an addition the database
+    // refused is dropped.
+    for (auto& [name, adder] : adders_) {
+      try {
+        if (adder->m_pRecordset->EditMode() != db::adEditNone) adder->m_pRecordset->CancelUpdate();
+      } catch (const ComError&) {
+        adder.reset();
+      }
+    }
+    std::erase_if(adders_, [](const auto& entry) { return !entry.second; });
   }
   LogServerError(main.name, keyValue, kFailedToSaveRecord);
   return false;

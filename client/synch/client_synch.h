@@ -122,7 +122,11 @@ class ClientSynch : public AutomationObject, public IClientSynch {
   std::int32_t Call(std::u16string_view appId, const std::u16string& input, std::u16string& returnValue);
   void WriteRow(CDBRecord& record, const std::vector<std::u16string>& fields, std::size_t from, std::size_t to);
 
+  // A record open on no rows of a child table, for adding rows; kept for one page.
+  CDBRecord& Adder(const TableInfo& child);
+
   std::map<std::u16string, TableInfo, LessNoCase> tables_;
+  std::map<std::u16string, std::unique_ptr<CDBRecord>, LessNoCase> adders_;
   bool tablesLoaded_ = false;
 };
 
