@@ -59,7 +59,14 @@ bool IsPlainName(std::u16string_view name) {
   return true;
 }
 
-std::u16string Quoted(std::u16string_view name) { return u"[" + std::u16string(name) + u"]"; }
+std::u16string Quoted(std::u16string_view name) {
+  std::u16string quoted;
+  quoted.reserve(name.size() + 2);
+  quoted += u'[';
+  quoted += name;
+  quoted += u']';
+  return quoted;
+}
 
 // The fields of a delimited text; the empty text has none.
 std::vector<std::u16string> Split(std::u16string_view text, std::u16string_view separator) {

@@ -183,7 +183,10 @@ HandlerResult SynchStandIn::Download(const std::u16string& appId, const std::u16
     if (!record.main.empty()) {
       page += JoinRow(record.main);
       page += client::FieldSeparator;
-      if (withCursor) page += std::u16string(kCursorPrefix) + ToText(static_cast<long long>(i + 1));
+      if (withCursor) {
+        page += kCursorPrefix;
+        page += ToText(static_cast<long long>(i + 1));
+      }
     }
     for (const auto& part : record.parts) {
       page += kSynchPart;
