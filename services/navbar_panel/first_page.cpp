@@ -1,15 +1,14 @@
 #include "services/navbar_panel/first_page.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "client/text/delimited.h"
+#include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
 #include "peers/offlinepassword/offline_password.h"
-#include "platform/automation/codepage.h"
 #include "platform/automation/oledate.h"
 #include "platform/automation/vb.h"
 
@@ -30,6 +29,8 @@ BStr Arg(const Arguments& a, std::size_t i) {
   return a[i].ToBStr();
 }
 
+BStr EncodeReportParameter(BStrView text) { return toolkit::RPTMain::EncodeParameter(text); }
+
 BStr Pair(int number, const BStr& value) {
   char name[8];
   std::snprintf(name, sizeof name, "Param%02d", number);
@@ -37,18 +38,6 @@ BStr Pair(int number, const BStr& value) {
 }
 
 }  // namespace
-
-BStr EncodeReportParameter(BStrView text) {
-  std::string bytes = ToAnsi(text);
-  BStr joined;
-  for (unsigned char b : bytes) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%X", b);
-    joined += FromUtf8(hex);
-  }
-  std::reverse(joined.begin(), joined.end());
-  return joined;
-}
 
 bool clsFirstPage::Supports(const Guid& iid) const {
   return iid == IID__clsFirstPage || AutomationObject::Supports(iid);

@@ -54,8 +54,4 @@ class clsFirstPage : public AutomationObject, public _clsFirstPage {
   static BStr GetReportBaseUrl();
 };
 
-// The report server's encoding of a parameter: each character's ANSI code in upper-case hex
-// without leading zeros, joined, then the whole text reversed ("abc" gives "362616").
-BStr EncodeReportParameter(BStrView text);
-
 }  // namespace pelmar::services

@@ -28,6 +28,17 @@ std::int32_t ScriptedProxy::Execute(const std::u16string& appId, const std::u16s
   return reply.error;
 }
 
+const MemberTable* ScriptedProxy::Members() const {
+  static const MemberTable table{MemberTable::Method<ScriptedProxy>(
+      u"Execute", client::DISPID_Execute, [](ScriptedProxy& self, Arguments& a) {
+        BStr result = a.size() > 2 ? a[2].ToDisplayText() : BStr();
+        std::int32_t error = self.Execute(a.at(0).ToBStr(), a.at(1).ToBStr(), result);
+        if (a.size() > 2) a[2] = Variant(result);
+        return Variant(error);
+      })};
+  return &table;
+}
+
 void ServiceTest::SetUp() {
   pelmar::test::UseInMemoryRegistry();
   scopedClock = std::make_unique<ScopedClock>(clock);

@@ -48,6 +48,8 @@ class ScriptedProxy : public AutomationObject, public client::IClientProxy {
   explicit ScriptedProxy(ScriptedServer& server) : server_(server) {}
   std::int32_t Execute(const std::u16string& appId, const std::u16string& inputValue,
                        std::u16string& returnValue) override;
+  // Execute late-bound, as the utility classes call it.
+  const MemberTable* Members() const override;
 
  private:
   ScriptedServer& server_;

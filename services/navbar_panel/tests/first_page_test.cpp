@@ -114,8 +114,8 @@ TEST_F(FirstPageTest, RenewalListAddressPerMonth) {
     BStr user = u"ab", agent = u"A001", month = c.month, year = c.year;
     BStr url = first.GetRenewalListPath(user, agent, month, year);
     BStr expected = BStr(u"https://reports.example/ReportListing.asp?Param01=7&Param02=") +
-                    EncodeReportParameter(u"A001") + u"&Param03=" + c.first + u"&Param04=" + c.last +
-                    u"&Param07=" + u"2616" + u"&Param08=&Param09=&Param10=" + EncodeReportParameter(u"KL") + u"|" +
+                    u"13030314" + u"&Param03=" + c.first + u"&Param04=" + c.last +
+                    u"&Param07=" + u"2616" + u"&Param08=&Param09=&Param10=" + u"C4B4" + u"|" +
                     c.monthStart + u"|";
     EXPECT_EQ(url, expected) << ToUtf8(c.month) << "/" << ToUtf8(c.year);
   }
@@ -134,13 +134,6 @@ TEST_F(FirstPageTest, RenewalListFailsForABadMonthOrAShortAgentRecord) {
   } catch (const ComError& e) {
     EXPECT_EQ(e.Number(), 9);
   }
-}
-
-TEST(EncodeReportParameterTest, HexOfEachAnsiByteReversed) {
-  EXPECT_EQ(EncodeReportParameter(u"abc"), u"362616");
-  EXPECT_EQ(EncodeReportParameter(u""), u"");
-  EXPECT_EQ(EncodeReportParameter(u"\n"), u"A");  // no leading zero
-  EXPECT_EQ(EncodeReportParameter(u"\u00e9"), u"9E");  // é is E9 in the code page
 }
 
 TEST_F(FirstPageTest, LateBoundByNameWithDispatchIds) {
