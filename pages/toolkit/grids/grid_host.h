@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/uiutility/validation.h"
+#include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -23,13 +24,12 @@ struct GridElements {
   dom::ElementPtr deleteLink;
 };
 
-class GridHost {
+// The insured's name comes through the entry-state view of modCoverNote (InsuredName).
+class GridHost : public modCoverNote::EntryStateView {
  public:
-  virtual ~GridHost() = default;
+  ~GridHost() override = default;
 
   // ---- entry state, read ----
-  // The insured's name of the entry under way (what modCoverNote.GetInsuredName gives).
-  virtual BStr InsuredName() = 0;
   // The transaction type of the entry ("E": an extension).
   virtual BStr SavedTransactionType() = 0;
   // The cover's effective date as the Cover tab saved it; "" before that.
