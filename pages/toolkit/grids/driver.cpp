@@ -364,6 +364,7 @@ void Driver::ValidateLicenceDate(std::int16_t row) {
 
 bool Driver::CheckDOBDrivingLicense() {
   bool result = true;
+  if (lastRow_ > 32767) RaiseError(6);  // the loop counts with a 16-bit index
   for (std::int16_t i = 0; i <= lastRow_; ++i) {
     auto row = RowById(i);
     if (!row) continue;
