@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 
 namespace pelmar::toolkit::test {
@@ -66,7 +67,18 @@ TEST_F(CodeListsTest, MotorClassesComeFromTheServerUnlessUseLocalTableIsExactlyO
     EXPECT_EQ(!server.calls.empty(), c.server);
     EXPECT_EQ(!localGroups.empty(), c.local);
   }
+  // With "2" the system parameters do come from the local table.
+  SetUseLocalTable(u"2");
+  ToolkitState local;
+  std::int16_t motorcycles = 1;
+  server.calls.clear();
+  localSystemParameters = Records({{u"1008", u"LOCAL"}});
+  EXPECT_TRUE(GetMotorClassList(local, motorcycles).has_value());
+  EXPECT_EQ(GetSysParameterValue(local, 1008), u"LOCAL");
+  EXPECT_EQ(server.calls, std::vector<BStr>{u"Cavrel.Find.FindMotorClass|1"});
+
   SetUseLocalTable(u"0");
+  server.calls.clear();
   std::int16_t group = 0;
   auto list = GetMotorClassList(state, group);
   ASSERT_TRUE(list);

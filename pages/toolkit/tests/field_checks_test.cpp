@@ -166,6 +166,22 @@ TEST_F(FieldChecksTest, AmountAndPercentageBoxesAreRewrittenOrSelectedWithTheChe
   EXPECT_EQ(state.Formatting, first);
 }
 
+TEST_F(FieldChecksTest, WrappersRaiseErrorsAgainAndStillReleaseTheBox) {
+  ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
+  using Wrapper = bool (*)(ToolkitState&, dom::ElementPtr&);
+  for (Wrapper check : {Wrapper(CheckCurrencyField), Wrapper(CheckPercentageField), Wrapper(CheckYearField)}) {
+    dom::ElementPtr box = Box(u"12");
+    EXPECT_EQ(ErrorOf([&] { check(state, box); }).Error(), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(box, nullptr);
+  }
+  dom::ElementPtr box = Box(u"A-1");
+  EXPECT_EQ(ErrorOf([&] { CheckCoverNoteNumberField(state, box); }).Error(), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(box, nullptr);
+  BStr postcode = u"50450", town, stateCode;
+  EXPECT_EQ(ErrorOf([&] { DoPostCodeValidation(state, postcode, town, stateCode); }).Error(), REGDB_E_CLASSNOTREG);
+  EXPECT_TRUE(NoBox());
+}
+
 TEST_F(FieldChecksTest, YearFieldRefusesYearsOutsideThe1900sToThisYear) {
   struct Case { const char16_t* typed; bool ok; } cases[] = {
       {u"2026", true}, {u"1901", true}, {u"2027", false}, {u"1900", false}, {u"1850", false}};
