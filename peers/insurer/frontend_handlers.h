@@ -1,0 +1,99 @@
+#pragma once
+// The insurer server's operations behind the front end's service classes (first page, security
+// rights, claim status, referred risks, agent bar, common script functions), over fixture data:
+//   "UlvoGIUWR.CoverNote.ReadStartUpInfo"     user U+FFFB agent -> agent code, agent name, the five
+//                                             issue modes (U+FFFD), referred risks waiting;
+//                                             kUnknownAgent for an agent it does not know
+//   "DazoRodazaded.Maintenance.ReadAgent"     agent -> the agent record (field 6 the report region)
+//   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
+//   "DazoRodazaded.Find.Browse"               "2" system parameters, "4" cancellation reasons,
+//                                             "10" house and business phone prefixes, "11" mobile
+//                                             prefixes; other lists empty
+//   "DazoRodazaded.Maintenance.BrowseClass", "…BrowseClassType", "…BrowseState", "…BrowseBranch",
+//   "…BrowseClaimGroup", "Cavrel.Find.Browse" ("3" scopes of cover), "UlvoGlobal.Client.Find",
+//   "Cavrel.Maintenance.BrowseMotorTariffRegion", "Orvellan.Maintenance.BrowseCover",
+//   "…BrowseCoverByClass", "…BrowsePlan"      fixed code lists
+//   "UlvoGIUWR.CoverNote.GetECNoteStatus"     cover note U+FFFB vehicle -> the status; kNotFound
+//   "UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus" cover note -> its road-tax status as the error number
+//   "Cavrel.Claim.Read"                       claim key -> claim status details; kNotFound
+//   "UlvoGIUWR.CoverNote.GetReferredRiskList" user U+FFFB agent U+FFFB type -> the agent's referred
+//                                             risks (of the type, all for "")
+//   "UlvoGIUWR.CoverNote.GetAgentBarDetails", "…GetAgentBarRemarks"   agent -> barring record
+//   "PelmarSecurity.<Screen|Menu|Role|User>.<Read|Write|Delete|Search|Browse…|ReadPermission>",
+//   "PelmarSecurity.Menu.ReadMenuList"        the security records. Write and Delete are refused
+//                                             with kSecurityRefused unless the calling user holds
+//                                             the administrator's role: the client checks nothing.
+// Records are joined by U+FFFF, fields by U+FFFE.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "peers/insurer/insurer_server.h"
+
+namespace pelmar::peers {
+
+inline constexpr std::int32_t kUnknownAgent = 1;
+inline constexpr std::int32_t kRecordNotFound = 1;
+inline constexpr std::int32_t kSecurityRefused = 5;
+inline constexpr std::int32_t kSecurityMalformed = 6;
+inline constexpr std::u16string_view kAdministratorRole = u"ADMIN";
+
+struct FrontEndAgent {
+  std::u16string code;
+  std::u16string name;
+  std::u16string branch;
+  std::u16string region;      // field 6 of the agent record
+  std::u16string issueModes;  // five 0/1 items joined by U+FFFD
+  std::u16string barDetails;
+  std::u16string barRemarks;
+};
+
+struct FrontEndMenu {
+  std::u16string key;
+  std::u16string parent;
+  std::u16string caption;
+  std::u16string page;
+};
+
+struct SecurityUser {
+  std::u16string role;
+  std::u16string agent;
+  std::u16string branch;
+  std::u16string status;
+};
+
+struct FrontEndData {
+  std::vector<FrontEndAgent> agents;
+  std::map<std::u16string, std::u16string> systemParameters;  // code -> value
+  std::map<std::u16string, std::u16string> lists;             // AppID or "Find.Browse:<n>" -> list
+  std::map<std::u16string, std::u16string> ecnoteStatus;      // cover note -> status
+  std::map<std::u16string, std::int32_t> roadTaxStatus;       // cover note -> status
+  std::map<std::u16string, std::u16string> claims;            // claim key -> details
+  // Referred risks: agent -> rows of type, cover note, vehicle, reason.
+  std::map<std::u16string, std::vector<std::vector<std::u16string>>> referredRisks;
+  // Security: the records of each kind ("Screen", "Menu", "Role", "User") by key, as Read gives
+  // and Write stores them; the menu tree, the roles' menus and the users' roles behind them.
+  std::map<std::u16string, std::map<std::u16string, std::u16string>> securityRecords;
+  std::vector<FrontEndMenu> menus;
+  std::map<std::u16string, std::set<std::u16string>> rolePermissions;  // role -> menu keys
+  std::map<std::u16string, SecurityUser> users;                        // user id -> record
+};
+
+// Agents A0001 and A0002, the system parameters the checks read (1060, 1063), phone prefixes, a
+// menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users of the fixture
+// login users (clerk01 holds the administrator's role).
+FrontEndData FixtureFrontEndData();
+
+// The handlers over one copy of the data (thread-safe); the copy is returned for tests.
+struct FrontEndState {
+  std::mutex mutex;
+  FrontEndData data;
+};
+std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server,
+                                                       const FrontEndData& data = FixtureFrontEndData());
+
+}  // namespace pelmar::peers
