@@ -62,7 +62,9 @@ TEST_F(CodeListsTest, MotorClassesComeFromTheServerUnlessUseLocalTableIsExactlyO
     std::int16_t group = c.group;
     auto list = GetMotorClassList(fresh, group);
     ASSERT_EQ(list.has_value(), c.records.has_value()) << ToUtf8(c.useLocal) << " " << c.group;
-    if (list) EXPECT_EQ(list->size(), *c.records);
+    if (list) {
+      EXPECT_EQ(list->size(), *c.records);
+    }
     EXPECT_EQ(fresh.UseLocalTable, c.useLocal);
     EXPECT_EQ(!server.calls.empty(), c.server);
     EXPECT_EQ(!localGroups.empty(), c.local);

@@ -28,7 +28,9 @@ TEST(VbLegacyRules, DateTestTakesDayAndMonthEitherWayRound) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsDate(Variant(c.text)), c.isDate) << ToUtf8(c.text);
-    if (c.isDate) EXPECT_EQ(CDate(Variant(c.text)), MakeOleDate(c.y, c.m, c.d)) << ToUtf8(c.text);
+    if (c.isDate) {
+      EXPECT_EQ(CDate(Variant(c.text)), MakeOleDate(c.y, c.m, c.d)) << ToUtf8(c.text);
+    }
   }
 }
 
