@@ -13,7 +13,10 @@
 #include <string>
 
 #include "client/records/schema.h"
+#include "peers/insurer/frontend_handlers.h"
+#include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/login_handlers.h"
+#include "peers/insurer/toolkit_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
 #include "platform/automation/com.h"
@@ -82,6 +85,12 @@ bool RegisterDeliverable(const fs::path& library) {
   return reg && reg() == S_OK;
 }
 
+std::string RegDWordText(std::u16string_view name) {
+  std::uint32_t number = 0;
+  if (registry::Current().GetDWord(Root::LocalMachine, kUiKey, name, &number) != registry::Status::Ok) return "(none)";
+  return std::to_string(number);
+}
+
 struct LoginResult {
   std::int32_t error = -1;
   bool connected = false;
@@ -111,6 +120,95 @@ std::int32_t ShowMessage(std::int32_t id, std::u16string_view title, std::u16str
   return Invoke(message, u"MessageBox",
                 {Variant(id), Variant(title), Variant(option1), Variant(u""), Variant(u""), Variant(u""), Variant(u"")})
       .ToLong();
+}
+
+
+// The front end's start-up as its scripts run it: version check and login through the global
+// dialogs class, the session values through the common script functions, the menu of the user's
+// role, the first page, the agent bar and the referred-risk panel. Every service object comes from
+// its deliverable, created by programmatic identifier and called by name.
+void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
+  Step("The front end's start-up: version, login, session, menu, first page");
+  bool registered = true;
+  for (const char* name : {"global_dialogs.so", "common_functions.so", "navbar_panel.so", "security_rights.so",
+                           "referral_panel.so", "agentbar_panel.so", "ui_utility.so", "regtool5.so",
+                           "offline_password.so"})
+    registered = RegisterDeliverable(libraries / name) && registered;
+  Outcome(registered, "front-end service deliverables, the utility classes, the registry component and the "
+                      "offline-password stand-in registered");
+  peers::GlbDlgsData versions = peers::FixtureGlbDlgsData();
+  versions.currentVersion = u"1.0.0";  // what the installation wrote
+  peers::InstallGlbDlgsHandlers(insurer, versions);
+  peers::InstallToolkitHandlers(insurer);
+  peers::InstallFrontEndHandlers(insurer);
+  const std::u16string P(1, u'\uFFFB'), I(1, u'\uFFFD'), F(1, u'\uFFFE'), R(1, u'\uFFFF');
+
+  ObjectPtr dialogs = CreateObject(u"PelmarUIGlobalDialogs.clsGlbDlgs");
+  std::u16string version = Invoke(dialogs, u"CheckVersion").ToBStr();
+  Outcome(version == u"0" + P, "clsGlbDlgs.CheckVersion -> \"" + U8(version) + "\": version 1.0.0 is current");
+
+  std::u16string login =
+      Invoke(dialogs, u"VerifyUser", {Variant(kDemoUser), Variant(kDemoPassword), Variant(u"false")}).ToBStr();
+  std::vector<std::u16string> parts = SplitText(login, P);
+  std::vector<std::u16string> user = parts.size() == 3 ? SplitText(parts[1], I) : std::vector<std::u16string>{};
+  Outcome(parts.size() == 3 && parts[0] == u"0" && user.size() == 7,
+          "clsGlbDlgs.VerifyUser -> \"" + U8(login) + "\"");
+  if (user.size() != 7) return;
+
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(user[2])});
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(user[3])});
+  Invoke(com, u"UpdateUserInd", {Variant(parts[1])});
+  std::u16string flags = Invoke(com, u"GetUserIndReg").ToBStr();
+  std::printf("   session: _CurrentAgentCode %s, _CurrentAgentType %s, flags (read-only, transaction password, "
+              "payment) %s\n",
+              RegText(kUserIdKey, u"_CurrentAgentCode").c_str(), RegText(kUserIdKey, u"_CurrentAgentType").c_str(),
+              U8(flags).c_str());
+  Outcome(Invoke(com, u"GetCachedAgentCode").ToBStr() == user[2], "session values stored through ComFuncClass");
+
+  ObjectPtr rights = CreateObject(u"CavrelUISecurity.Security");
+  std::u16string menu = Invoke(rights, u"ReadMenuList", {Variant(user[3]), Variant(u"ROOT")}).ToBStr();
+  std::printf("   Security.ReadMenuList(\"%s\", \"ROOT\"):\n", U8(user[3]).c_str());
+  std::vector<std::u16string> menuParts = SplitText(menu, P);
+  if (menuParts.size() == 2)
+    for (const auto& row : SplitText(menuParts[1], R)) {
+      std::vector<std::u16string> f = SplitText(row, F);
+      if (f.size() == 4)
+        std::printf("     %s%s%s\n", f[1] == u"ROOT" ? "" : "  ", U8(f[2]).c_str(),
+                    f[3].empty() ? "" : (" (" + U8(f[3]) + ")").c_str());
+    }
+  Outcome(menuParts.size() == 2 && menuParts[0] == u"0", "the menu of the user's role");
+  std::u16string refused = Invoke(rights, u"Save", {Variant(std::int32_t{2}), Variant(u"AGENT"), Variant(u"<x/>")}).ToBStr();
+  Outcome(SplitText(refused, P)[0] == u"5", "an agent's Security.Save is refused by the server: \"" + U8(refused) + "\"");
+
+  ObjectPtr first = CreateObject(u"PelmarUINavBar.clsFirstPage");
+  std::u16string startUp = Invoke(first, u"ReadStartUpInfo", {Variant(kDemoUser), Variant(user[2])}).ToBStr();
+  std::vector<std::u16string> info = SplitText(startUp, F);
+  std::printf("   clsFirstPage.ReadStartUpInfo -> \"%s\"\n", U8(startUp).c_str());
+  if (info.size() == 4) Invoke(first, u"SetCNIssueRegKey", {Variant(info[2])});
+  std::printf("   issue modes: Manual %s, Auto %s, Computerised %s, DigiSign %s, ECNote %s\n",
+              RegDWordText(u"Cover Note Issue Manual").c_str(), RegDWordText(u"Cover Note Issue Auto").c_str(),
+              RegDWordText(u"Cover Note Issue Computerised").c_str(), RegDWordText(u"Cover Note Issue DigiSign").c_str(),
+              RegDWordText(u"Cover Note Issue ECNote").c_str());
+  std::u16string report =
+      Invoke(first, u"GetRenewalListPath", {Variant(kDemoUser), Variant(user[2]), Variant(u"2"), Variant(u"2024")})
+          .ToBStr();
+  std::printf("   renewal list of February 2024: %s\n", U8(report).c_str());
+  std::u16string changed =
+      Invoke(first, u"ChangeOfflinePassword", {Variant(kDemoUser), Variant(kDemoPassword), Variant(u"Secret99")})
+          .ToBStr();
+  Outcome(info.size() == 4 && RegDWordText(u"Cover Note Issue Manual") == "1" && changed == u"0",
+          "first page filled; \"Full Online\" is " + U8(Invoke(first, u"GetFullOnline").ToBStr()) +
+              ", so the offline password was changed through the offline-password component (answer " + U8(changed) +
+              ")");
+
+  ObjectPtr bar = CreateObject(u"CavrelAgentBar.clsAgentBar");
+  std::u16string barring = Invoke(bar, u"GetAgentBarDetails", {Variant(kDemoUser), Variant(user[2])}).ToBStr();
+  ObjectPtr risks = CreateObject(u"ReferredRisk.clsReferredRisk");
+  std::u16string referred =
+      Invoke(risks, u"GetReferredRiskList", {Variant(kDemoUser), Variant(user[2]), Variant(u"")}).ToBStr();
+  std::printf("   agent bar: \"%s\"\n   referred risks: \"%s\"\n", U8(barring).c_str(), U8(referred).c_str());
+  Outcome(!barring.empty() && SplitText(referred, R).size() == 2, "agent bar and referred-risk panel filled");
 }
 
 }  // namespace
@@ -212,6 +310,8 @@ int main(int argc, char** argv) {
     std::printf("   Execute(\"PelmarStandIn.Test.Echo\") -> error %d, result \"%s\"; the server saw user \"%s\"\n",
                 error, U8(call[2].ToBStr()).c_str(), U8(last.userId).c_str());
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
+
+    FrontEndStartUp(insurer, libraries);
 
     Step("Offline login with the server unreachable");
     listener.reset();
