@@ -365,8 +365,7 @@ void Driver::ValidateLicenceDate(std::int16_t row) {
 bool Driver::CheckDOBDrivingLicense() {
   bool result = true;
   if (lastRow_ > 32767) RaiseError(6);  // the loop counts with a 16-bit index
-  for (std::int16_t i = 0; i <= lastRow_; ++i) {
-    auto row = RowById(i);
+  for (const auto& row : RowsById()) {
     if (!row) continue;
     auto dobField = Field(row, kDob);
     auto licenceField = Field(row, kLicence);
@@ -395,8 +394,8 @@ std::int32_t Driver::GetNoOfDrivers() { return CountKeyedRows(); }
 
 std::int32_t Driver::GetNoOfDriversRow() {
   std::int32_t count = 0;
-  for (std::int32_t i = 0; i <= lastRow_; ++i) {
-    if (RowById(i)) ++count;
+  for (const auto& row : RowsById()) {
+    if (row) ++count;
   }
   return count;
 }

@@ -113,13 +113,23 @@ dom::ElementPtr EditableGrid::RowAt(std::int32_t index) const {
   return rows[static_cast<std::size_t>(index)];
 }
 
-dom::ElementPtr EditableGrid::RowById(std::int32_t index) const {
+std::vector<dom::ElementPtr> EditableGrid::RowsById() const {
   if (!bodyTable_) RaiseError(424);
-  BStr id = RowPrefix() + ToText(index);
+  std::vector<dom::ElementPtr> byIndex(static_cast<std::size_t>(lastRow_ < 0 ? 0 : lastRow_ + 1));
+  const BStr prefix = RowPrefix();
   for (const auto& row : bodyTable_->Rows()) {
-    if (EqualsNoCase(row->Id(), id)) return row;
+    BStr id = row->Id();
+    if (id.size() <= prefix.size() || !EqualsNoCase(std::u16string_view(id).substr(0, prefix.size()), prefix)) continue;
+    BStr digits = id.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of(u"0123456789") != BStr::npos) continue;
+    std::int32_t index = 0;
+    for (char16_t c : digits) index = index * 10 + (c - u'0');
+    // Only the plain decimal form names an index ("ACCLOGROW01" is no row 1); the first row wins.
+    if (ToText(index) != digits || index > lastRow_) continue;
+    auto& slot = byIndex[static_cast<std::size_t>(index)];
+    if (!slot) slot = row;
   }
-  return nullptr;
+  return byIndex;
 }
 
 std::int16_t EditableGrid::RowIndexOf(const BStr& arguments) {
@@ -187,8 +197,7 @@ void EditableGrid::RemoveRow() {
 
 std::vector<dom::ElementPtr> EditableGrid::KeyedRows() const {
   std::vector<dom::ElementPtr> rows;
-  for (std::int32_t i = 0; i <= lastRow_; ++i) {
-    auto row = RowById(i);
+  for (const auto& row : RowsById()) {
     if (!row) continue;
     if (Trimmed(row, KeyField()).empty()) continue;
     rows.push_back(row);

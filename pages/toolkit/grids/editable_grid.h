@@ -113,8 +113,9 @@ class EditableGrid {
   static dom::ElementPtr Field(const dom::ElementPtr& row, BStrView id);
   // The body row at a position; raises Object required (424) when there is none.
   dom::ElementPtr RowAt(std::int32_t index) const;
-  // The body row with the id of the prefix and index; nullptr when there is none.
-  dom::ElementPtr RowById(std::int32_t index) const;
+  // For every index from 0 to LastRow the body row whose id is the prefix and the index (ignoring
+  // case; the first such row), or nullptr; found in one pass over the body rows.
+  std::vector<dom::ElementPtr> RowsById() const;
   // The command's arguments split at "{#,#}", and argument 1 read as a 16-bit row index (a text
   // that is no number raises 13, a missing argument 9).
   static std::int16_t RowIndexOf(const BStr& arguments);

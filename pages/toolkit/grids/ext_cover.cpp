@@ -386,8 +386,9 @@ void ExtCover::GetExtCover(std::vector<BStr>& ExtCode, std::vector<BStr>& ExtMet
   UserInExtPrm = userPremiumFlags_;
   Recalculate = needRecalculate_;
   std::size_t position = 0;
+  auto rows = RowsById();
   for (std::int32_t i = 0; i <= lastRow_; ++i) {
-    auto row = RowById(i);
+    const auto& row = rows[static_cast<std::size_t>(i)];
     if (!row) continue;
     BStr code = Trimmed(row, kCoverType);
     if (code.empty()) continue;

@@ -287,6 +287,11 @@ TEST_F(ClaimGridTest, ReadBackSkipsRowsWithoutADate) {
   EXPECT_EQ(amount, (std::vector<BStr>{u"1,500.00", u"9,000.00"}));
   std::vector<BStr> small(1);
   EXPECT_EQ(toolkit::test::ErrorOf([&] { grid->GetClaims(small, small, small, small, small); }).Number(), 9);
+  // Rows are found by their ids: a row whose id no longer names an index is not read.
+  ById(u"ACCLOGROW0")->SetId(u"ACCLOGROW00");
+  EXPECT_EQ(grid->GetNoOfClaims(), 1);
+  ById(u"ACCLOGROW00")->SetId(u"acclogrow0");
+  EXPECT_EQ(grid->GetNoOfClaims(), 2);
 }
 
 // The command channel: what the command element's text runs.
