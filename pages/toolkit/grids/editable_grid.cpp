@@ -28,8 +28,8 @@ EditableGrid::~EditableGrid() { *self_ = nullptr; }
 void EditableGrid::KeepCommandElement(const dom::ElementPtr& oEEC) {
   if (!oEEC) RaiseError(424);
   eec_ = oEEC;
-  if (boundEec_ == oEEC.get()) return;
-  boundEec_ = oEEC.get();
+  if (boundEec_.lock() == oEEC) return;
+  boundEec_ = oEEC;
   std::weak_ptr<EditableGrid*> token = self_;
   dom::Element* element = oEEC.get();
   oEEC->AttachEvent(u"onclick", [token, element]() -> bool {

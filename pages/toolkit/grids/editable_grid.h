@@ -154,7 +154,7 @@ class EditableGrid {
   // The click handler of the command element reaches the grid through this token, so a handler
   // left on the element after the grid ended does nothing.
   std::shared_ptr<EditableGrid*> self_;
-  dom::Element* boundEec_ = nullptr;
+  std::weak_ptr<dom::Element> boundEec_;
 };
 
 }  // namespace pelmar::toolkit::grids

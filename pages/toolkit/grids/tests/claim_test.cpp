@@ -327,6 +327,18 @@ TEST_F(ClaimGridTest, NothingIsAddedBeforeTheBodyIsBuilt) {
   EXPECT_FALSE(fresh.IsHeaderBuilt());
 }
 
+TEST_F(ClaimGridTest, AGridThatEndedNoLongerAnswersTheCommandElement) {
+  AddThree();
+  {
+    Claim other(host);
+    ASSERT_TRUE(other.BuildUI(ById(u"esExecuteCommand"), Doc()->CreateElement(u"DIV")));
+    other.Add(u"01/01/2020", u"V", u"I", u"N", u"1");
+  }
+  ClickRow(1);
+  EXPECT_EQ(ById(u"ACCLOGROW1")->ClassName(), u"clsHighliteRow");
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(ClaimGridTest, AnAmountThatIsNoNumberFailsTheAdd) {
   EXPECT_EQ(toolkit::test::ErrorOf([&] { grid->Add(u"", u"", u"", u"", u"abc"); }).Number(), 13);
 }

@@ -337,6 +337,17 @@ TEST_F(ExtCoverGridTest, CatalogueLookupAndWindscreenDefault) {
   EXPECT_TRUE(grid->CheckNCDReliefExtendedCoverage(u"", 0));
 }
 
+TEST_F(ExtCoverGridTest, BuildFailuresAreRaisedToThePage) {
+  ExtCover fresh(host);
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { fresh.BuildUI(ById(u"esExecuteCommand"), nullptr, kCatalogue); }).Number(),
+            424);
+  EXPECT_FALSE(fresh.IsUIBuilt());
+  fresh.Add(u"WS", u"0", u"0", u"50", u"W", false);  // nothing before the body is built
+  EXPECT_EQ(fresh.LastRow(), -1);
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { fresh.BuildHeader(nullptr, ById(u"divExtHeader")); }).Number(), 424);
+  EXPECT_FALSE(fresh.IsHeaderBuilt());
+}
+
 TEST_F(ExtCoverGridTest, TheRowMarkersBelongToTheHost) {
   EXPECT_EQ(host.ExtCoverRowMark(), -1);
   EXPECT_EQ(host.ExtCoverRowMarkSaved(), -1);
