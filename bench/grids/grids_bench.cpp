@@ -24,10 +24,10 @@ class BenchHost : public grids::GridHost {
   BStr MinDrivingAge() override { return u""; }
   void SetMinDrivingAge(const BStr&) override {}
   void SetNewICInUse(bool) override {}
-  std::int32_t ExtCoverRowMark() override { return -1; }
-  void SetExtCoverRowMark(std::int32_t) override {}
-  std::int32_t ExtCoverRowMarkSaved() override { return -1; }
-  void SetExtCoverRowMarkSaved(std::int32_t) override {}
+  std::int32_t TrackedExtCoverRow() override { return -1; }
+  void SetTrackedExtCoverRow(std::int32_t) override {}
+  std::int32_t TrackedExtCoverRowStart() override { return -1; }
+  void SetTrackedExtCoverRowStart(std::int32_t) override {}
   ToolkitState& Toolkit() override { return state_; }
   uiutility::IValidation& SharedValidation() override { ThrowHr(E_NOTIMPL); }
   grids::GridElements Elements(grids::GridKind) override {

@@ -49,10 +49,10 @@ class GridHost : public modCoverNote::EntryStateView {
   // True after a new-format identity-card number was entered, False after an old one.
   virtual void SetNewICInUse(bool inUse) = 0;
   // The two extended-cover row markers of the entry state; -1 is none.
-  virtual std::int32_t ExtCoverRowMark() = 0;
-  virtual void SetExtCoverRowMark(std::int32_t row) = 0;
-  virtual std::int32_t ExtCoverRowMarkSaved() = 0;
-  virtual void SetExtCoverRowMarkSaved(std::int32_t row) = 0;
+  virtual std::int32_t TrackedExtCoverRow() = 0;
+  virtual void SetTrackedExtCoverRow(std::int32_t row) = 0;
+  virtual std::int32_t TrackedExtCoverRowStart() = 0;
+  virtual void SetTrackedExtCoverRowStart(std::int32_t row) = 0;
 
   // ---- the component ----
   // The toolkit's module state of the component (system parameters and their caches).

@@ -349,11 +349,11 @@ TEST_F(ExtCoverGridTest, BuildFailuresAreRaisedToThePage) {
 }
 
 TEST_F(ExtCoverGridTest, TheRowMarkersBelongToTheHost) {
-  EXPECT_EQ(host.ExtCoverRowMark(), -1);
-  EXPECT_EQ(host.ExtCoverRowMarkSaved(), -1);
+  EXPECT_EQ(host.TrackedExtCoverRow(), -1);
+  EXPECT_EQ(host.TrackedExtCoverRowStart(), -1);
   AddEmpty();
   Choose(0, u"WS");
-  EXPECT_EQ(host.ExtCoverRowMark(), -1);  // the grid leaves them to the page family
+  EXPECT_EQ(host.TrackedExtCoverRow(), -1);  // the grid leaves them to the page family
 }
 
 }  // namespace

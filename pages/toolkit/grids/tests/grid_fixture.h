@@ -53,10 +53,10 @@ class TestHost : public GridHost {
   BStr MinDrivingAge() override { return minDrivingAge; }
   void SetMinDrivingAge(const BStr& age) override { minDrivingAge = age; }
   void SetNewICInUse(bool inUse) override { newICInUse = inUse; }
-  std::int32_t ExtCoverRowMark() override { return rowMark; }
-  void SetExtCoverRowMark(std::int32_t row) override { rowMark = row; }
-  std::int32_t ExtCoverRowMarkSaved() override { return rowMarkSaved; }
-  void SetExtCoverRowMarkSaved(std::int32_t row) override { rowMarkSaved = row; }
+  std::int32_t TrackedExtCoverRow() override { return rowMark; }
+  void SetTrackedExtCoverRow(std::int32_t row) override { rowMark = row; }
+  std::int32_t TrackedExtCoverRowStart() override { return rowMarkSaved; }
+  void SetTrackedExtCoverRowStart(std::int32_t row) override { rowMarkSaved = row; }
   ToolkitState& Toolkit() override { return state_; }
   uiutility::IValidation& SharedValidation() override {
     if (!state_.Validation) state_.Validation = CreateObject(uiutility::CLSID_Validation);
