@@ -3,14 +3,22 @@
 //   pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...
 //
 // It reads the envelope settings from the registry store of the machine root (PELMAR_ROOT) and
-// prints "Listening on <url>" once it accepts requests.
+// prints "Listening on <url>" once it accepts requests. The insurer's server answers every operation
+// the client calls over its fixture data (users, code tables, the global dialogs' and front-end
+// services' operations, the toolkit's lookups, synchronisation).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "peers/insurer/frontend_handlers.h"
+#include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/login_handlers.h"
+#include "peers/insurer/synch_handlers.h"
+#include "peers/insurer/toolkit_handlers.h"
+#include "peers/insurer/uiutility_handlers.h"
 #include "platform/automation/error.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +52,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   try {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
+    if (!ecn) {
+      peers::InstallLoginHandlers(server);
+      peers::InstallUIUtilityHandlers(server);
+      peers::InstallGlbDlgsHandlers(server);
+      peers::InstallToolkitHandlers(server);
+      peers::InstallFrontEndHandlers(server);
+      peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
+    }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
     std::cout << "Listening on " << ToUtf8(listener.Url("/")) << std::endl;
