@@ -119,13 +119,14 @@ std::u16string Style::CssText() const {
   for (const auto& [k, v] : props_) {
     if (v.empty()) continue;
     if (!out.empty()) out += u"; ";
+    // Script names are camel case ("backgroundColor" is background-color); a name written in
+    // capitals in the markup ("BEHAVIOR") is one word.
+    char16_t previous = 0;
     for (char16_t c : k) {
-      if (c >= u'A' && c <= u'Z') {
-        out += u'-';
-        out += LowerChar(c);
-      } else {
-        out += c;
-      }
+      bool upper = c >= u'A' && c <= u'Z';
+      if (upper && previous >= u'a' && previous <= u'z') out += u'-';
+      out += LowerChar(c);
+      previous = c;
     }
     out += u": ";
     out += v;

@@ -95,6 +95,10 @@ TEST(DomElement, FormPropertiesAndAttributes) {
   EXPECT_EQ(fresh->GetStyle().BackgroundColor(), u"buttonface");
   fresh->GetStyle().SetVisibility(u"hidden");
   EXPECT_EQ(fresh->GetStyle().CssText(), u"background-color: buttonface; visibility: hidden");
+  // A property written in capitals in the markup stays one word.
+  auto marked = doc->CreateElement(u"TD");
+  marked->GetStyle().SetCssText(u"BEHAVIOR: url(./Behaviors/DataEntry.htc); borderTopWidth: 1px");
+  EXPECT_EQ(marked->GetStyle().CssText(), u"behavior: url(./Behaviors/DataEntry.htc); border-top-width: 1px");
 }
 
 // Radio buttons of one named group clear each other, as in the browser; option buttons without a
