@@ -241,8 +241,47 @@ std::filesystem::path CreateDatabase(std::u16string_view server, std::u16string_
 
 // ---- Connection
 
+// A prepared statement of the cache and what was learnt about it. Layout and the row-id form are
+// read again once SQLite has compiled the statement anew (after a schema change).
+struct Connection::CachedEntry {
+  sqlite3_stmt* stmt = nullptr;
+  bool whole = false;  // the text is this one statement (nothing but blanks follows it)
+  std::shared_ptr<const ColumnLayout> layout;
+  int layoutPrepares = -1;
+  int layoutOffset = 0;
+  bool rowidChecked = false;
+  int rowidPrepares = -1;
+  std::string rowidTable;  // the one table of an updatable SELECT
+  std::string rowidSql;    // its form with the row id in front; empty when there is none
+};
+
+namespace {
+
+// Lookup by text without building a key string.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+struct TextEqual {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+};
+
+constexpr std::size_t kMaxCachedStatements = 64;
+constexpr std::size_t kMaxCachedTranslations = 256;
+
+bool OnlyBlanks(const char* text, const char* end) {
+  for (; text < end; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 struct Connection::StatementCache {
-  std::unordered_map<std::string, sqlite3_stmt*> map;
+  std::unordered_map<std::string, CachedEntry> map;
+  std::unordered_map<std::u16string, std::string, TextHash, TextEqual> translations;
 };
 
 std::shared_ptr<Connection> Connection::Create() { return std::shared_ptr<Connection>(new Connection()); }
@@ -251,7 +290,7 @@ Connection::~Connection() { Close(); }
 
 void Connection::ReleaseStatements() {
   if (!cache_) return;
-  for (auto& [sql, stmt] : cache_->map) sqlite3_finalize(stmt);
+  for (auto& [sql, entry] : cache_->map) sqlite3_finalize(entry.stmt);
   cache_->map.clear();
 }
 
@@ -339,20 +378,59 @@ sqlite3* Connection::Handle() {
   return db_;
 }
 
-sqlite3_stmt* Connection::CachedStatement(const std::string& sql) {
+Connection::CachedEntry& Connection::Entry(const std::string& sql) {
   sqlite3* db = Handle();
   auto it = cache_->map.find(sql);
   if (it != cache_->map.end()) {
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
+    sqlite3_reset(it->second.stmt);
+    sqlite3_clear_bindings(it->second.stmt);
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
   if (rc != SQLITE_OK) RaiseProvider(rc);
-  if (cache_->map.size() > 64) ReleaseStatements();
-  cache_->map.emplace(sql, stmt);
-  return stmt;
+  if (cache_->map.size() > kMaxCachedStatements) ReleaseStatements();
+  CachedEntry entry;
+  entry.stmt = stmt;
+  entry.whole = stmt && tail && OnlyBlanks(tail, sql.c_str() + sql.size());
+  return cache_->map.emplace(sql, std::move(entry)).first->second;
+}
+
+sqlite3_stmt* Connection::CachedStatement(const std::string& sql) { return Entry(sql).stmt; }
+
+Connection::CachedEntry* Connection::WholeStatement(const std::string& sql) {
+  sqlite3* db = Handle();
+  auto it = cache_->map.find(sql);
+  if (it != cache_->map.end()) {
+    if (!it->second.whole) return nullptr;
+    sqlite3_reset(it->second.stmt);
+    sqlite3_clear_bindings(it->second.stmt);
+    return &it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+  if (rc != SQLITE_OK) RaiseProvider(rc);
+  if (!stmt || !tail || !OnlyBlanks(tail, sql.c_str() + sql.size())) {
+    // Blanks only, or more than one statement: run as it comes.
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  if (cache_->map.size() > kMaxCachedStatements) ReleaseStatements();
+  CachedEntry entry;
+  entry.stmt = stmt;
+  entry.whole = true;
+  return &cache_->map.emplace(sql, std::move(entry)).first->second;
+}
+
+const std::string& Connection::Translated(std::u16string_view sql) {
+  Handle();
+  auto it = cache_->translations.find(sql);
+  if (it != cache_->translations.end()) return it->second;
+  std::string translated = TranslateSql(ToUtf8(sql));
+  if (cache_->translations.size() >= kMaxCachedTranslations) cache_->translations.clear();
+  return cache_->translations.emplace(std::u16string(sql), std::move(translated)).first->second;
 }
 
 void Connection::RaiseProvider(int code, const std::string& context) {
@@ -373,10 +451,50 @@ std::shared_ptr<Recordset> Connection::Execute(std::u16string_view sql, const st
                                                std::int64_t* recordsAffected, int options) {
   sqlite3* db = Handle();
   errors_.clear();
-  const std::string translated = TranslateSql(ToUtf8(sql));
+  const std::string& translated = Translated(sql);
   const bool wantRecords = options == adCmdUnspecified || !(options & adExecuteNoRecords);
   std::shared_ptr<Recordset> result;
   std::int64_t affected = 0;
+
+  // A text of one statement is compiled once and kept: savepoints, deletions by key and the like
+  // run many times with other parameters.
+  if (CachedEntry* whole = WholeStatement(translated)) {
+    CachedEntry& entry = *whole;
+    {
+      sqlite3_stmt* stmt = entry.stmt;
+      struct Resetter {
+        sqlite3_stmt* s;
+        ~Resetter() {
+          sqlite3_reset(s);
+          sqlite3_clear_bindings(s);
+        }
+      } resetter{stmt};
+      const int count = sqlite3_bind_parameter_count(stmt);
+      if (count > 0) {
+        if (static_cast<std::size_t>(count) > parameters.size()) {
+          RaiseAdo(DB_E_ERRORSINCOMMAND, u"No value given for one or more required parameters.", kProviderSource);
+        }
+        BindParameters(*this, stmt, parameters);
+      }
+      if (sqlite3_column_count(stmt) > 0 && wantRecords) {
+        auto rs = Recordset::Create();
+        rs->connection_ = shared_from_this();
+        rs->Load(stmt, false, &entry);
+        rs->open_ = true;
+        if (recordsAffected) *recordsAffected = 0;
+        return rs;
+      }
+      const int before = sqlite3_total_changes(db);
+      int rc;
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      }
+      if (rc != SQLITE_DONE) RaiseProvider(rc);
+      affected = sqlite3_total_changes(db) - before;
+      if (recordsAffected) *recordsAffected = affected;
+      return result;
+    }
+  }
+
   const char* tail = translated.c_str();
   const char* end = tail + translated.size();
   std::size_t bound = 0;
@@ -403,7 +521,7 @@ std::shared_ptr<Recordset> Connection::Execute(std::u16string_view sql, const st
     if (sqlite3_column_count(stmt) > 0 && wantRecords && !result) {
       auto rs = Recordset::Create();
       rs->connection_ = shared_from_this();
-      rs->Load(stmt, false);
+      rs->Load(stmt, false, nullptr);
       rs->open_ = true;
       result = rs;
       continue;
@@ -507,36 +625,51 @@ void Recordset::Open(std::u16string_view source, const std::vector<Variant>& par
   connection_->ClearErrors();
   if (cursorType == adOpenUnspecified) cursorType = adOpenForwardOnly;
   if (lockType == adLockUnspecified) lockType = adLockReadOnly;
-  OpenStatement(TranslateSql(ToUtf8(source)), parameters, cursorType, lockType, lockType != adLockReadOnly);
+  OpenStatement(connection_->Translated(source), parameters, cursorType, lockType, lockType != adLockReadOnly);
 }
 
 void Recordset::OpenStatement(const std::string& translated, const std::vector<Variant>& parameters, int cursorType,
                               int lockType, bool tryUpdatable) {
-  sqlite3_stmt* stmt = connection_->CachedStatement(translated);
+  Connection::CachedEntry* entry = &connection_->Entry(translated);
+  sqlite3_stmt* stmt = entry->stmt;
   // A statement over one table can be written back: it is read again with the table's row id in
   // front, which identifies each row for Update.
   bool withRowid = false;
   std::string table;
   if (tryUpdatable && sqlite3_column_count(stmt) > 0) {
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-      const char* t = sqlite3_column_table_name(stmt, i);
-      if (!t || (!table.empty() && table != t)) {
-        table.clear();
-        break;
+    // What the text allows is worked out once per compiled statement.
+    const int prepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!entry->rowidChecked || entry->rowidPrepares != prepares) {
+      entry->rowidTable.clear();
+      entry->rowidSql.clear();
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        const char* t = sqlite3_column_table_name(stmt, i);
+        if (!t || (!table.empty() && table != t)) {
+          table.clear();
+          break;
+        }
+        table = t;
       }
-      table = t;
+      std::string upper = translated;
+      std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+      const size_t first = upper.find_first_not_of(" \t\r\n");
+      if (!table.empty() && first != std::string::npos && upper.compare(first, 6, "SELECT") == 0 &&
+          !ContainsWord(upper, "DISTINCT") && !ContainsWord(upper, "GROUP") && !ContainsWord(upper, "UNION")) {
+        entry->rowidTable = table;
+        entry->rowidSql = translated;
+        entry->rowidSql.insert(first + 6, " rowid,");
+      }
+      entry->rowidChecked = true;
+      entry->rowidPrepares = prepares;
     }
-    std::string upper = translated;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    const size_t first = upper.find_first_not_of(" \t\r\n");
-    if (!table.empty() && first != std::string::npos && upper.compare(first, 6, "SELECT") == 0 &&
-        !ContainsWord(upper, "DISTINCT") && !ContainsWord(upper, "GROUP") && !ContainsWord(upper, "UNION")) {
-      std::string withId = translated;
-      withId.insert(first + 6, " rowid,");
+    if (!entry->rowidSql.empty()) {
+      table = entry->rowidTable;
+      const std::string withId = entry->rowidSql;
       // The form with the row id is kept in the statement cache: a statement opened again (the
       // same text with other parameters) is not compiled again.
       try {
-        stmt = connection_->CachedStatement(withId);
+        entry = &connection_->Entry(withId);
+        stmt = entry->stmt;
         withRowid = true;
       } catch (const ComError&) {
         connection_->ClearErrors();
@@ -544,7 +677,7 @@ void Recordset::OpenStatement(const std::string& translated, const std::vector<V
     }
   }
   BindParameters(*connection_, stmt, parameters);
-  Load(stmt, withRowid);
+  Load(stmt, withRowid, entry);
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   cursorType_ = cursorType;
@@ -554,41 +687,72 @@ void Recordset::OpenStatement(const std::string& translated, const std::vector<V
   open_ = true;
 }
 
-void Recordset::Load(sqlite3_stmt* stmt, bool withRowid) {
-  sqlite3* db = connection_->Handle();
-  const int offset = withRowid ? 1 : 0;
-  const int columns = sqlite3_column_count(stmt) - offset;
-  fields_.items_.clear();
-  fields_.items_.resize(columns);
+namespace {
+
+std::shared_ptr<const ColumnLayout> ReadLayout(sqlite3* db, sqlite3_stmt* stmt, int offset, int columns) {
+  auto layout = std::make_shared<ColumnLayout>(columns);
   for (int c = 0; c < columns; ++c) {
-    Field& f = fields_.items_[c];
-    f.owner_ = this;
-    f.index_ = c;
+    ColumnInfo& f = (*layout)[c];
     const char* name = sqlite3_column_name(stmt, c + offset);
-    f.name_ = FromUtf8(name ? name : "");
+    f.name = FromUtf8(name ? name : "");
     const char* decl = sqlite3_column_decltype(stmt, c + offset);
-    f.type_ = AdoTypeOfDeclared(decl);
+    f.declaredType = AdoTypeOfDeclared(decl);
     if (decl) {
       const char* paren = std::strchr(decl, '(');
-      if (paren) f.definedSize_ = std::atoi(paren + 1);
+      if (paren) f.definedSize = std::atoi(paren + 1);
     }
     const char* table = sqlite3_column_table_name(stmt, c + offset);
     const char* origin = sqlite3_column_origin_name(stmt, c + offset);
     bool nullable = true;
     if (table && origin) {
-      f.originTable_ = table;
-      f.originColumn_ = origin;
+      f.originTable = table;
+      f.originColumn = origin;
       int notNull = 0, primaryKey = 0, autoinc = 0;
       if (sqlite3_table_column_metadata(db, sqlite3_column_database_name(stmt, c + offset), table, origin, nullptr,
                                         nullptr, &notNull, &primaryKey, &autoinc) == SQLITE_OK) {
         nullable = !notNull;
       }
     }
-    f.attributes_ = nullable ? (adFldIsNullable | adFldMayBeNull) : 0;
+    f.attributes = nullable ? (adFldIsNullable | adFldMayBeNull) : 0;
+  }
+  return layout;
+}
+
+}  // namespace
+
+void Recordset::Load(sqlite3_stmt* stmt, bool withRowid, Connection::CachedEntry* entry) {
+  sqlite3* db = connection_->Handle();
+  const int offset = withRowid ? 1 : 0;
+  // The first step compiles the statement anew when the schema changed since it was prepared;
+  // its columns are known for certain only after it.
+  int rc = sqlite3_step(stmt);
+  const int columns = sqlite3_column_count(stmt) - offset;
+  // The column layout is read once per compiled statement.
+  if (entry) {
+    const int prepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!entry->layout || entry->layoutPrepares != prepares || entry->layoutOffset != offset ||
+        entry->layout->size() != static_cast<std::size_t>(columns)) {
+      entry->layout = ReadLayout(db, stmt, offset, columns);
+      entry->layoutPrepares = prepares;
+      entry->layoutOffset = offset;
+    }
+    layout_ = entry->layout;
+  } else {
+    layout_ = ReadLayout(db, stmt, offset, columns);
+  }
+  fields_.items_.resize(columns);
+  for (int c = 0; c < columns; ++c) {
+    const ColumnInfo& info = (*layout_)[c];
+    Field& f = fields_.items_[c];
+    f.owner_ = this;
+    f.index_ = c;
+    f.info_ = &info;
+    f.type_ = info.declaredType;
+    f.definedSize_ = info.definedSize;
+    f.attributes_ = info.attributes;
   }
   rows_.clear();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
     Row row;
     if (withRowid) row.rowid = sqlite3_column_int64(stmt, 0);
     row.cells.resize(columns);
@@ -643,7 +807,7 @@ void Recordset::Load(sqlite3_stmt* stmt, bool withRowid) {
     }
   }
   for (auto& f : fields_.items_) {
-    if (withRowid && !f.originColumn_.empty()) f.attributes_ |= adFldUpdatable;
+    if (withRowid && !f.info_->originColumn.empty()) f.attributes_ |= adFldUpdatable;
   }
   pos_ = 0;
   editMode_ = adEditNone;
@@ -745,7 +909,6 @@ void Recordset::Update() {
     if (pos_ >= rows_.size()) RequireCurrent();
     return;
   }
-  std::string sql;
   std::vector<int> columns;
   for (std::size_t c = 0; c < edit_.size(); ++c) {
     if (edit_[c]) columns.push_back(static_cast<int>(c));
@@ -753,35 +916,47 @@ void Recordset::Update() {
   Row& row = rows_[pos_];
   sqlite3* db = connection_->Handle();
   connection_->ClearErrors();
-  if (editMode_ == adEditAdd) {
-    sql = "INSERT INTO " + QuoteIdent(baseTable_);
-    if (columns.empty()) {
-      sql += " DEFAULT VALUES";
-    } else {
-      std::string names, marks;
-      for (int c : columns) {
-        if (!names.empty()) {
-          names += ',';
-          marks += ',';
-        }
-        names += QuoteIdent(fields_.items_[c].originColumn_);
-        marks += '?';
-      }
-      sql += " (" + names + ") VALUES (" + marks + ")";
-    }
-  } else {
-    if (columns.empty()) {
-      edit_.clear();
-      editMode_ = adEditNone;
-      return;
-    }
-    sql = "UPDATE " + QuoteIdent(baseTable_) + " SET ";
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (k) sql += ',';
-      sql += QuoteIdent(fields_.items_[columns[k]].originColumn_) + "=?";
-    }
-    sql += " WHERE rowid=?";
+  if (editMode_ != adEditAdd && columns.empty()) {
+    edit_.clear();
+    editMode_ = adEditNone;
+    return;
   }
+  // The statement text follows from the table, the kind of edit and the columns written; rows
+  // added or changed one after another in the same columns share it.
+  UpdateText& text = lastUpdate_;
+  if (text.layout != layout_ || text.editMode != editMode_ || text.columns != columns || text.table != baseTable_) {
+    std::string sql;
+    if (editMode_ == adEditAdd) {
+      sql = "INSERT INTO " + QuoteIdent(baseTable_);
+      if (columns.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        std::string names, marks;
+        for (int c : columns) {
+          if (!names.empty()) {
+            names += ',';
+            marks += ',';
+          }
+          names += QuoteIdent(fields_.items_[c].info_->originColumn);
+          marks += '?';
+        }
+        sql += " (" + names + ") VALUES (" + marks + ")";
+      }
+    } else {
+      sql = "UPDATE " + QuoteIdent(baseTable_) + " SET ";
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k) sql += ',';
+        sql += QuoteIdent(fields_.items_[columns[k]].info_->originColumn) + "=?";
+      }
+      sql += " WHERE rowid=?";
+    }
+    text.layout = layout_;
+    text.table = baseTable_;
+    text.editMode = editMode_;
+    text.columns = columns;
+    text.sql = std::move(sql);
+  }
+  const std::string& sql = text.sql;
   sqlite3_stmt* stmt = connection_->CachedStatement(sql);
   int p = 1;
   for (int c : columns) {
@@ -947,7 +1122,7 @@ void Recordset::SetCell(int column, const Variant& value) {
   RequireCurrent();
   if (!updatable_ || lockType_ == adLockReadOnly) RaiseNotUpdatable();
   const Field& field = fields_.items_[column];
-  if (field.originColumn_.empty()) RaiseNotUpdatable();
+  if (field.info_->originColumn.empty()) RaiseNotUpdatable();
   Cell cell = ToCell(field, value);
   if (editMode_ == adEditNone) {
     edit_.assign(fields_.items_.size(), std::nullopt);
@@ -968,7 +1143,7 @@ Field& Fields::Item(std::int32_t index) {
 
 Field& Fields::Item(std::u16string_view name) {
   for (auto& f : items_) {
-    if (EqualsNoCase(f.name_, name)) return f;
+    if (EqualsNoCase(f.info_->name, name)) return f;
   }
   RaiseAdo(adErrItemNotFound, u"Item cannot be found in the collection corresponding to the requested name or ordinal.",
            u"ADODB.Fields");

@@ -32,6 +32,18 @@ namespace pelmar::db {
 
 class Recordset;
 
+// What a statement's columns are, read once per prepared statement: name, declared type and size,
+// whether NULL is allowed, and the table column it comes from (empty for an expression).
+struct ColumnInfo {
+  std::u16string name;
+  int declaredType = 0;  // 0 when the column has no declared type
+  std::int32_t definedSize = 0;
+  std::int32_t attributes = 0;
+  std::string originTable;
+  std::string originColumn;
+};
+using ColumnLayout = std::vector<ColumnInfo>;
+
 // One entry of a connection's Errors collection.
 struct Error {
   std::int32_t Number = 0;
@@ -89,14 +101,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void ClearErrors() { errors_.clear(); }
 
   // Internal: the open handle (raises adErrObjectClosed when closed), a cached prepared statement
-  // for SQL already translated, and the record of a provider failure.
+  // for SQL already translated, the translation of a statement text (kept per connection), and
+  // the record of a provider failure.
   sqlite3* Handle();
   sqlite3_stmt* CachedStatement(const std::string& sql);
+  const std::string& Translated(std::u16string_view sql);
   [[noreturn]] void RaiseProvider(int sqliteCode, const std::string& context = {});
 
  private:
+  friend class Recordset;
+  struct CachedEntry;
   Connection() = default;
   void ReleaseStatements();
+  // The cache entry of SQL already translated, prepared when missing (raises what the provider
+  // reports). The entry stays valid until the next call that may prepare another statement.
+  CachedEntry& Entry(const std::string& sql);
+  // The same for a text that is exactly one statement; nullptr for any other text (blanks only,
+  // several statements), which is then not kept.
+  CachedEntry* WholeStatement(const std::string& sql);
 
   sqlite3* db_ = nullptr;
   std::u16string connectionString_;
@@ -108,7 +130,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 class Field {
  public:
-  const std::u16string& Name() const { return name_; }
+  const std::u16string& Name() const { return info_->name; }
   // ADO data type code from the declared column type.
   int Type() const { return type_; }
   std::int32_t Attributes() const { return attributes_; }
@@ -122,12 +144,10 @@ class Field {
   friend class Fields;
   Recordset* owner_ = nullptr;
   int index_ = 0;
-  std::u16string name_;
+  const ColumnInfo* info_ = nullptr;  // in the recordset's layout
   int type_ = adVarWChar;
   std::int32_t attributes_ = 0;
   std::int32_t definedSize_ = 0;
-  std::string originTable_;
-  std::string originColumn_;
 };
 
 class Fields {
@@ -195,7 +215,9 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   Recordset() = default;
   void OpenStatement(const std::string& translated, const std::vector<Variant>& parameters, int cursorType,
                      int lockType, bool tryUpdatable);
-  void Load(sqlite3_stmt* stmt, bool withRowid);
+  // Reads the rows of a statement; entry (when the statement is a cached one) keeps its column
+  // layout for the next open.
+  void Load(sqlite3_stmt* stmt, bool withRowid, Connection::CachedEntry* entry);
   void RequireOpen() const;
   void RequireCurrent() const;
   const Cell& CurrentCell(int column) const;
@@ -210,11 +232,20 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   int lockType_ = adLockReadOnly;
   bool updatable_ = false;
   std::string baseTable_;
+  std::shared_ptr<const ColumnLayout> layout_;
   Fields fields_;
   std::vector<Row> rows_;
   std::size_t pos_ = 0;
   int editMode_ = adEditNone;
   std::vector<std::optional<Cell>> edit_;
+  // The statement text of the last Update, for the next one with the same columns.
+  struct UpdateText {
+    std::shared_ptr<const ColumnLayout> layout;
+    std::string table;
+    int editMode = adEditNone;
+    std::vector<int> columns;
+    std::string sql;
+  } lastUpdate_;
 };
 
 // A statement with bound parameters: CommandText with "?" placeholders and the values in order.

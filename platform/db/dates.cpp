@@ -6,8 +6,30 @@
 
 namespace pelmar::db {
 
+namespace {
+
+void PutDigits(char* at, int value, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+}  // namespace
+
 std::string CanonicalDateText(double oleDate) {
   const DateParts p = SplitOleDate(oleDate);
+  if (p.year >= 0 && p.year <= 9999) {
+    // The usual case without the formatting machinery: every part fits its width.
+    std::string text("0000-00-00 00:00:00");
+    PutDigits(&text[0], p.year, 4);
+    PutDigits(&text[5], p.month, 2);
+    PutDigits(&text[8], p.day, 2);
+    PutDigits(&text[11], p.hour, 2);
+    PutDigits(&text[14], p.minute, 2);
+    PutDigits(&text[17], p.second, 2);
+    return text;
+  }
   char buf[40];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
   return buf;

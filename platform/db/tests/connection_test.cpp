@@ -212,5 +212,60 @@ TEST_F(DbTest, ReadOnlyAndJoinedRecordsetsRefuseWrites) {
   EXPECT_EQ(ErrorOf([&] { ro->Close(); ro->Close(); }), adErrObjectClosed);
 }
 
+// Statements are compiled once per connection and kept; what is kept must follow the text and the
+// schema exactly as a fresh compile would.
+TEST_F(DbTest, StatementsRunAgainBehaveAsCompiledAnew) {
+  std::int64_t affected = -1;
+  for (const char16_t* key : {u"a", u"b"}) {
+    conn_->Execute(u"INSERT INTO T (K, N) VALUES (?, ?)", {Variant(key), Variant(7)}, &affected, adExecuteNoRecords);
+    EXPECT_EQ(affected, 1);
+  }
+  // Every statement of a text with several runs, each time.
+  for (int run = 0; run < 2; ++run) {
+    conn_->Execute(u"UPDATE T SET N = N + 1 WHERE K = 'a'; UPDATE T SET N = N + 10 WHERE K = 'b'", &affected,
+                   adExecuteNoRecords);
+    EXPECT_EQ(affected, 2);
+  }
+  auto rows = conn_->Execute(u"SELECT N FROM T ORDER BY K");
+  ASSERT_FALSE(rows->Eof());
+  EXPECT_EQ(rows->GetFields()[0].Value().ToLong(), 9);
+  rows->MoveNext();
+  EXPECT_EQ(rows->GetFields()[0].Value().ToLong(), 27);
+
+  // A missing parameter is refused on every run.
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(ErrorOf([&] { conn_->Execute(u"DELETE FROM T WHERE K = ?", nullptr, adExecuteNoRecords); }),
+              DB_E_ERRORSINCOMMAND);
+  }
+
+  // Savepoints taken and rolled back again and again.
+  for (int run = 0; run < 2; ++run) {
+    conn_->Execute(u"SAVEPOINT unit", nullptr, adExecuteNoRecords);
+    conn_->Execute(u"DELETE FROM T WHERE K = ?", {Variant(u"a")}, &affected, adExecuteNoRecords);
+    EXPECT_EQ(affected, 1);
+    conn_->Execute(u"ROLLBACK TO unit", nullptr, adExecuteNoRecords);
+    conn_->Execute(u"RELEASE unit", nullptr, adExecuteNoRecords);
+  }
+  EXPECT_EQ(OpenKeyset(u"SELECT * FROM T")->RecordCount(), 2);
+
+  // A column added after the first open is there on the next one, readable and writable.
+  auto before = OpenKeyset(u"SELECT * FROM T WHERE K = ?", {Variant(u"a")});
+  const std::int32_t columns = before->GetFields().Count();
+  before->GetFields()[u"N"].SetValue(Variant(1));
+  before->Update();
+  before->Close();
+  conn_->Execute(u"ALTER TABLE T ADD COLUMN Extra NVARCHAR(5) NOT NULL DEFAULT 'x'", nullptr, adExecuteNoRecords);
+  auto after = OpenKeyset(u"SELECT * FROM T WHERE K = ?", {Variant(u"a")});
+  ASSERT_EQ(after->GetFields().Count(), columns + 1);
+  EXPECT_EQ(after->GetFields()[u"extra"].Value().ToBStr(), u"x");
+  EXPECT_EQ(after->GetFields()[u"Extra"].Attributes() & adFldIsNullable, 0);
+  after->GetFields()[u"N"].SetValue(Variant(2));
+  after->GetFields()[u"Extra"].SetValue(Variant(u"y"));
+  after->Update();
+  auto check = conn_->Execute(u"SELECT N, Extra FROM T WHERE K = 'a'");
+  EXPECT_EQ(check->GetFields()[0].Value().ToLong(), 2);
+  EXPECT_EQ(check->GetFields()[1].Value().ToBStr(), u"y");
+}
+
 }  // namespace
 }  // namespace pelmar::db
