@@ -52,6 +52,11 @@ std::string ToAnsi(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char16_t c : text) {
+    // Windows-1252 keeps ASCII as it is.
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     auto it = t.encode.find(c);
     out.push_back(it == t.encode.end() ? '?' : static_cast<char>(it->second));
   }

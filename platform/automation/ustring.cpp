@@ -98,7 +98,16 @@ std::u16string ToLower(std::u16string_view text) {
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
+    char16_t x = a[i], y = b[i];
+    if (x == y) continue;
+    // ASCII folds by itself; everything else goes through the locale's table.
+    if (x < 0x80 && y < 0x80) {
+      if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+      if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+    } else {
+      x = FoldCase(x);
+      y = FoldCase(y);
+    }
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;

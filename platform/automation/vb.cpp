@@ -313,6 +313,7 @@ bool IsDayWord(std::u16string_view w) {
 
 bool TryParseDate(std::u16string_view text, double& out) {
   std::vector<DateToken> toks;
+  toks.reserve(16);
   for (size_t i = 0; i < text.size();) {
     char16_t c = text[i];
     if (c >= u'0' && c <= u'9') {
@@ -342,6 +343,7 @@ bool TryParseDate(std::u16string_view text, double& out) {
   int hh = 0, mi = 0, ss = 0;
   int ampm = 0;  // 1 AM, 2 PM
   std::vector<DateToken> dateToks;
+  dateToks.reserve(toks.size());
   for (size_t i = 0; i < toks.size(); ++i) {
     const auto& t = toks[i];
     if (t.kind == DateToken::Number && i + 1 < toks.size() && toks[i + 1].kind == DateToken::Sep &&
@@ -388,6 +390,7 @@ bool TryParseDate(std::u16string_view text, double& out) {
   }
 
   std::vector<DateToken> nums;
+  nums.reserve(dateToks.size());
   int month = 0;
   int monthIndex = -1;
   for (const auto& t : dateToks) {
@@ -408,7 +411,8 @@ bool TryParseDate(std::u16string_view text, double& out) {
 
   int y = 0, m = 0, d = 0;
   bool hasDate = true;
-  int currentYear = Year(Now());
+  // The clock is read only for a text without a year.
+  auto currentYear = [] { return Year(Now()); };
   auto yearOf = [](const DateToken& t) { return t.digits <= 2 ? ExpandTwoDigitYear(t.value) : t.value; };
   if (month) {
     m = month;
@@ -434,7 +438,7 @@ bool TryParseDate(std::u16string_view text, double& out) {
         d = 1;
       } else {
         d = a.value;
-        y = currentYear;
+        y = currentYear();
       }
     } else if (nums.empty()) {
       return false;
@@ -469,7 +473,7 @@ bool TryParseDate(std::u16string_view text, double& out) {
       d = 1;
       if (!IsValidDate(y, m, d)) return false;
     } else {
-      y = currentYear;
+      y = currentYear();
       d = a.value;
       m = b.value;
       if (!IsValidDate(y, m, d)) {
