@@ -337,10 +337,27 @@ void CDBRecord::ReportError(std::u16string_view className, std::u16string_view m
 CDBRecordField::CDBRecordField(db::Recordset* recordset, std::string_view name, RecordErrorRoute route)
     : m_pRecordset(recordset), m_bstrName(FromAnsi(name)), route_(route) {}
 
+namespace {
+
+bool IsAscii(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// A name as it comes back from the ANSI code page; ASCII names (all of the local schema's) come
+// back as they are.
+std::u16string ThroughAnsi(std::u16string_view name) {
+  return IsAscii(name) ? std::u16string(name) : FromAnsi(ToAnsi(name));
+}
+
+}  // namespace
+
 CDBRecordField::CDBRecordField(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route)
     : m_pRecordset(recordset), route_(route), index_(index) {
   if (!recordset) throw ComError(E_POINTER);
-  m_bstrName = FromAnsi(ToAnsi(recordset->GetFields().Item(index).Name()));
+  m_bstrName = ThroughAnsi(recordset->GetFields().Item(index).Name());
 }
 
 void CDBRecordField::operator=(std::string_view ansiValue) {
@@ -353,6 +370,10 @@ void CDBRecordField::operator=(const char16_t* wideValue) {
   Write(empty, empty ? Variant() : Variant(std::u16string(wideValue)));
 }
 
+void CDBRecordField::operator=(std::u16string_view value) {
+  Write(value.empty(), Variant(std::u16string(value)));
+}
+
 void CDBRecordField::operator=(const NullableBStr& value) {
   // A null string is no empty one: it is written as the (empty) text it stands for.
   const bool empty = value.has_value() && value->empty();
@@ -363,7 +384,8 @@ void CDBRecordField::Write(bool empty, const Variant& value) {
   try {
     if (!m_pRecordset) throw ComError(E_POINTER);
     db::Field& field = index_ >= 0 ? m_pRecordset->GetFields().Item(index_)
-                                   : m_pRecordset->GetFields().Item(FromAnsi(ToAnsi(m_bstrName)));
+                   : IsAscii(m_bstrName) ? m_pRecordset->GetFields().Item(m_bstrName)
+                                         : m_pRecordset->GetFields().Item(FromAnsi(ToAnsi(m_bstrName)));
     if (empty) {
       field.SetValue(HasFlag(field.Attributes(), db::adFldIsNullable) ? Variant::Null() : Variant(std::u16string()));
     } else {

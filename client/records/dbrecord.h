@@ -130,7 +130,9 @@ class CDBRecordField {
   void operator=(const char* ansiValue) { *this = std::string_view(ansiValue ? ansiValue : ""); }
   void operator=(const char16_t* wideValue);
   void operator=(const NullableBStr& value);
-  void operator=(const std::u16string& value) { *this = NullableBStr(value); }
+  void operator=(const std::u16string& value) { *this = std::u16string_view(value); }
+  // The same for a piece of a longer text (a field of a delimited row).
+  void operator=(std::u16string_view value);
 
   static bool HasFlag(std::int32_t value, std::int32_t flag) { return value > 0 && (value & flag) != 0; }
 
