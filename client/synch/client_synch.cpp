@@ -95,24 +95,43 @@ std::shared_ptr<IClientProxy> CreateClientProxy() {
   }
 }
 
+// The statements of a savepoint of one name.
+struct SavepointTexts {
+  explicit SavepointTexts(std::u16string_view name)
+      : take(u"SAVEPOINT " + std::u16string(name)),
+        rollback(u"ROLLBACK TO " + std::u16string(name)),
+        release(u"RELEASE " + std::u16string(name)) {}
+  std::u16string take, rollback, release;
+};
+
+const SavepointTexts& PageSavepoint() {
+  static const SavepointTexts texts(u"synch_page");
+  return texts;
+}
+
+const SavepointTexts& RecordSavepoint() {
+  static const SavepointTexts texts(u"synch_record");
+  return texts;
+}
+
 // A unit of work on the local connection: a savepoint that is released on Commit and rolled back
 // otherwise. Outside a transaction it is a transaction of its own.
 class Savepoint {
  public:
-  Savepoint(db::Connection& connection, std::u16string_view name) : connection_(connection), name_(name) {
-    connection_.Execute(u"SAVEPOINT " + name_, nullptr, db::adExecuteNoRecords);
+  Savepoint(db::Connection& connection, const SavepointTexts& texts) : connection_(connection), texts_(texts) {
+    connection_.Execute(texts_.take, nullptr, db::adExecuteNoRecords);
   }
   ~Savepoint() {
     if (done_) return;
     try {
-      connection_.Execute(u"ROLLBACK TO " + name_, nullptr, db::adExecuteNoRecords);
-      connection_.Execute(u"RELEASE " + name_, nullptr, db::adExecuteNoRecords);
+      connection_.Execute(texts_.rollback, nullptr, db::adExecuteNoRecords);
+      connection_.Execute(texts_.release, nullptr, db::adExecuteNoRecords);
     } catch (const ComError&) {
       // The connection reports its own failure to the next statement.
     }
   }
   void Commit() {
-    connection_.Execute(u"RELEASE " + name_, nullptr, db::adExecuteNoRecords);
+    connection_.Execute(texts_.release, nullptr, db::adExecuteNoRecords);
     done_ = true;
   }
   Savepoint(const Savepoint&) = delete;
@@ -120,9 +139,29 @@ class Savepoint {
 
  private:
   db::Connection& connection_;
-  std::u16string name_;
+  const SavepointTexts& texts_;
   bool done_ = false;
 };
+
+// The pieces of a text between separators, as views into it (the empty text has none).
+void SplitInto(std::u16string_view text, char16_t separator, std::vector<std::u16string_view>& pieces) {
+  pieces.clear();
+  if (text.empty()) return;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, start);
+    if (at == std::u16string_view::npos) {
+      pieces.push_back(text.substr(start));
+      return;
+    }
+    pieces.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+std::u16string_view ViewAt(const std::vector<std::u16string_view>& pieces, std::size_t j) {
+  return j < pieces.size() ? pieces[j] : std::u16string_view();
+}
 
 }  // namespace
 
@@ -164,6 +203,8 @@ HRESULT ClientSynch::Synchronise(std::int32_t& Error) {
   }
   m_pProxy.reset();
   adders_.clear();
+  rowRecord_.reset();
+  texts_.clear();
   tables_.clear();
   return hr;
 }
@@ -263,6 +304,21 @@ CDBRecord& ClientSynch::Adder(const TableInfo& child) {
   return *adder;
 }
 
+CDBRecord& ClientSynch::RowRecord() {
+  if (!rowRecord_) rowRecord_ = std::make_unique<CDBRecord>(&m_Connections, kEditionDatabase);
+  return *rowRecord_;
+}
+
+ClientSynch::DownloadTexts& ClientSynch::TextsOf(const TableInfo& main, SynchRecordKind kind) {
+  auto [it, added] = texts_.try_emplace({main.name, static_cast<std::int32_t>(kind)});
+  DownloadTexts& texts = it->second;
+  if (added) {
+    texts.keyWhere = Quoted(LayoutOf(kind).keyColumn) + u" = ?";
+    texts.selectMain = u"SELECT * FROM " + Quoted(main.name) + u" WHERE " + texts.keyWhere;
+  }
+  return texts;
+}
+
 db::Connection& ClientSynch::LocalConnection(CDBRecord& record) {
   db::Connection* connection = record.GetConnection(&m_Connections);
   if (!connection) throw ComError(E_POINTER);
@@ -272,6 +328,11 @@ db::Connection& ClientSynch::LocalConnection(CDBRecord& record) {
 void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string>& fields, std::size_t from,
                            std::size_t to) {
   for (std::size_t j = from; j <= to; ++j) record[static_cast<std::int32_t>(j)] = FieldAt(fields, j);
+}
+
+void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string_view>& fields, std::size_t from,
+                           std::size_t to) {
+  for (std::size_t j = from; j <= to; ++j) record[static_cast<std::int32_t>(j)] = ViewAt(fields, j);
 }
 
 // ---- reference tables
@@ -426,14 +487,21 @@ std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16strin
     {
       // One transaction per page; each record is a savepoint inside it.
       CDBRecord holder(&m_Connections, kEditionDatabase);
-      Savepoint pageUnit(LocalConnection(holder), u"synch_page");
+      Savepoint pageUnit(LocalConnection(holder), PageSavepoint());
       try {
-        for (const std::u16string& record : SplitText(page, SynchRecordSeparator)) {
+        const std::u16string_view text(page);
+        for (std::size_t start = 0;;) {
+          const std::size_t end = text.find(kSynchRecordSeparatorChar, start);
+          const std::u16string_view record =
+              text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
           if (!StoreDownloadedRecord(table, kind, record, cursor)) saved = false;
+          if (end == std::u16string_view::npos) break;
+          start = end + 1;
         }
       } catch (...) {
         // The records stored so far are whole; keep them.
         adders_.clear();
+        rowRecord_.reset();
         try {
           pageUnit.Commit();
         } catch (const ComError&) {
@@ -442,6 +510,7 @@ std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16strin
       }
       pageUnit.Commit();
       adders_.clear();
+      rowRecord_.reset();
     }
     // Asking again with the same cursor would bring the same page for ever.
     if (cursor.empty() || cursor == sent) return kSynchPageWithoutCursor;
@@ -452,27 +521,38 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
                                         std::u16string& cursor) {
   const KindLayout& layout = LayoutOf(kind);
   const TableInfo& main = RequireTable(table);
-  const auto parts = SplitText(record, SynchPartSeparator);
-  const std::u16string& mainPart = FieldAt(parts, 0);
+  // The main part and the three parts behind it (a part that is not there is empty).
+  std::u16string_view parts[4];
+  {
+    std::size_t start = 0;
+    for (int p = 0; p < 4; ++p) {
+      const std::size_t end = record.find(kSynchPartSeparatorChar, start);
+      parts[p] = record.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
+    }
+  }
+  const std::u16string_view mainPart = parts[0];
 
-  std::vector<std::u16string> mainFields;
+  std::vector<std::u16string_view>& mainFields = mainFields_;
+  mainFields.clear();
   std::u16string keyValue;
   if (!mainPart.empty()) {
-    mainFields = Split(mainPart, FieldSeparator);
-    keyValue = FieldAt(mainFields, 0);
+    SplitInto(mainPart, kFieldSeparatorChar, mainFields);
+    keyValue = ViewAt(mainFields, 0);
     // The cursor is taken before anything is written, so a record that fails still moves the
     // download on.
-    const std::u16string& next = FieldAt(mainFields, main.columns.size() - 1);
+    const std::u16string_view next = ViewAt(mainFields, main.columns.size() - 1);
     if (!next.empty()) cursor = next;
   }
 
-  CDBRecord rec(&m_Connections, kEditionDatabase);
+  CDBRecord& rec = RowRecord();
+  DownloadTexts& texts = TextsOf(main, kind);
   const Variant key(keyValue);
-  const std::u16string keyWhere = Quoted(layout.keyColumn) + u" = ?";
   try {
-    Savepoint unit(LocalConnection(rec), u"synch_record");
+    Savepoint unit(LocalConnection(rec), RecordSavepoint());
     if (!mainPart.empty()) {
-      rec.ReOpen(u"SELECT * FROM " + Quoted(main.name) + u" WHERE " + keyWhere, {key});
+      rec.ReOpen(texts.selectMain, {key});
       if (rec.m_pRecordset->Eof()) {
         rec.m_pRecordset->AddNew();
         rec[ToAnsi(layout.keyColumn)] = keyValue;
@@ -481,18 +561,25 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
       rec[static_cast<std::int32_t>(main.columns.size() - 1)] = m_bstrSynchTime;
       rec.m_pRecordset->Update();
     }
+    std::vector<std::u16string_view>& g = rowFields_;
     for (int p = 1; p <= 3; ++p) {
-      const std::u16string& part = FieldAt(parts, p);
+      const std::u16string_view part = parts[p];
       if (part.empty()) continue;
       if (p == 1 && layout.hasVehicle) {
-        const TableInfo& vehicle = RequireTable(main.name + u"Vehicle");
-        const auto g = Split(part, FieldSeparator);
-        rec.ReOpen(u"SELECT * FROM " + Quoted(vehicle.name) + u" WHERE " + keyWhere + u" AND [VehicleNumber] = ?",
-                   {key, Variant(FieldAt(g, 1))});
+        if (!texts.vehicle) {
+          const TableInfo& vehicle = RequireTable(main.name + u"Vehicle");
+          texts.selectVehicle =
+              u"SELECT * FROM " + Quoted(vehicle.name) + u" WHERE " + texts.keyWhere + u" AND [VehicleNumber] = ?";
+          texts.vehicle = &vehicle;
+        }
+        const TableInfo& vehicle = *texts.vehicle;
+        SplitInto(part, kFieldSeparatorChar, g);
+        const std::u16string_view vehicleNumber = ViewAt(g, 1);
+        rec.ReOpen(texts.selectVehicle, {key, Variant(std::u16string(vehicleNumber))});
         if (rec.m_pRecordset->Eof()) {
           rec.m_pRecordset->AddNew();
           rec[ToAnsi(layout.keyColumn)] = keyValue;
-          rec["VehicleNumber"] = FieldAt(g, 1);
+          rec["VehicleNumber"] = vehicleNumber;
         }
         if (vehicle.columns.size() >= 4) WriteRow(rec, g, 2, vehicle.columns.size() - 2);
         rec[static_cast<std::int32_t>(vehicle.columns.size() - 1)] = m_bstrSynchTime;
@@ -500,17 +587,26 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
         continue;
       }
       // A rows part replaces every child row of the key.
-      const TableInfo& child = RequireTable(main.name + std::u16string(layout.children[p - 1]));
-      LocalConnection(rec).Execute(u"DELETE FROM " + Quoted(child.name) + u" WHERE " + keyWhere, {key}, nullptr,
-                                   db::adExecuteNoRecords);
+      if (!texts.children[p - 1]) {
+        const TableInfo& found = RequireTable(main.name + std::u16string(layout.children[p - 1]));
+        texts.deleteChild[p - 1] = u"DELETE FROM " + Quoted(found.name) + u" WHERE " + texts.keyWhere;
+        texts.children[p - 1] = &found;
+      }
+      const TableInfo& child = *texts.children[p - 1];
+      LocalConnection(rec).Execute(texts.deleteChild[p - 1], {key}, nullptr, db::adExecuteNoRecords);
       CDBRecord& adder = Adder(child);
       const auto timeStamp = static_cast<std::int32_t>(child.columns.size() - 1);
-      for (const std::u16string& row : Split(part, RecordSeparator)) {
-        const auto h = Split(row, FieldSeparator);
+      for (std::size_t start = 0;;) {
+        const std::size_t end = part.find(kRecordSeparatorChar, start);
+        const std::u16string_view row =
+            part.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+        SplitInto(row, kFieldSeparatorChar, g);
         adder.m_pRecordset->AddNew();
-        WriteRow(adder, h, 0, child.columns.size() - 2);
+        WriteRow(adder, g, 0, child.columns.size() - 2);
         adder[timeStamp] = m_bstrSynchTime;
         adder.m_pRecordset->Update();
+        if (end == std::u16string_view::npos) break;
+        start = end + 1;
       }
     }
     unit.Commit();

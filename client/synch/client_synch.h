@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/proxy/client_proxy.h"
@@ -121,12 +122,33 @@ class ClientSynch : public AutomationObject, public IClientSynch {
   db::Connection& LocalConnection(CDBRecord& record);
   std::int32_t Call(std::u16string_view appId, const std::u16string& input, std::u16string& returnValue);
   void WriteRow(CDBRecord& record, const std::vector<std::u16string>& fields, std::size_t from, std::size_t to);
+  void WriteRow(CDBRecord& record, const std::vector<std::u16string_view>& fields, std::size_t from, std::size_t to);
 
   // A record open on no rows of a child table, for adding rows; kept for one page.
   CDBRecord& Adder(const TableInfo& child);
+  // The record that reads and writes the main and vehicle rows of downloaded records; kept for
+  // one page.
+  CDBRecord& RowRecord();
+
+  // The statements of one kind of downloaded record over one main table, made once per run.
+  struct DownloadTexts {
+    std::u16string keyWhere;    // "[key] = ?"
+    std::u16string selectMain;  // the main row by key
+    // Found when a record first has the part: the vehicle table with its row by key and vehicle
+    // number, the child tables with the deletion of their rows by key.
+    const TableInfo* vehicle = nullptr;
+    std::u16string selectVehicle;
+    const TableInfo* children[3] = {};
+    std::u16string deleteChild[3];
+  };
+  DownloadTexts& TextsOf(const TableInfo& main, SynchRecordKind kind);
 
   std::map<std::u16string, TableInfo, LessNoCase> tables_;
   std::map<std::u16string, std::unique_ptr<CDBRecord>, LessNoCase> adders_;
+  std::unique_ptr<CDBRecord> rowRecord_;
+  std::map<std::pair<std::u16string, std::int32_t>, DownloadTexts> texts_;
+  // Pieces of the record being stored (views into the page).
+  std::vector<std::u16string_view> mainFields_, rowFields_;
   bool tablesLoaded_ = false;
 };
 
