@@ -289,6 +289,7 @@ std::shared_ptr<Connection> Connection::Create() { return std::shared_ptr<Connec
 Connection::~Connection() { Close(); }
 
 void Connection::ReleaseStatements() {
+  ++generation_;
   if (!cache_) return;
   for (auto& [sql, entry] : cache_->map) sqlite3_finalize(entry.stmt);
   cache_->map.clear();
@@ -607,6 +608,7 @@ Recordset::~Recordset() = default;
 
 void Recordset::SetActiveConnection(std::shared_ptr<Connection> connection) {
   if (open_) RaiseAdo(adErrObjectOpen, u"Operation is not allowed when the object is open.", u"ADODB.Recordset");
+  updateTexts_.clear();
   connection_ = std::move(connection);
 }
 
@@ -909,7 +911,8 @@ void Recordset::Update() {
     if (pos_ >= rows_.size()) RequireCurrent();
     return;
   }
-  std::vector<int> columns;
+  std::vector<int>& columns = editedColumns_;
+  columns.clear();
   for (std::size_t c = 0; c < edit_.size(); ++c) {
     if (edit_[c]) columns.push_back(static_cast<int>(c));
   }
@@ -921,10 +924,16 @@ void Recordset::Update() {
     editMode_ = adEditNone;
     return;
   }
-  // The statement text follows from the table, the kind of edit and the columns written; rows
-  // added or changed one after another in the same columns share it.
-  UpdateText& text = lastUpdate_;
-  if (text.layout != layout_ || text.editMode != editMode_ || text.columns != columns || text.table != baseTable_) {
+  // The statement follows from the table, the kind of edit and the columns written.
+  UpdateText* text = nullptr;
+  for (UpdateText& known : updateTexts_) {
+    if (known.layout == layout_ && known.editMode == editMode_ && known.columns == columns &&
+        known.table == baseTable_) {
+      text = &known;
+      break;
+    }
+  }
+  if (!text) {
     std::string sql;
     if (editMode_ == adEditAdd) {
       sql = "INSERT INTO " + QuoteIdent(baseTable_);
@@ -950,14 +959,21 @@ void Recordset::Update() {
       }
       sql += " WHERE rowid=?";
     }
-    text.layout = layout_;
-    text.table = baseTable_;
-    text.editMode = editMode_;
-    text.columns = columns;
-    text.sql = std::move(sql);
+    constexpr std::size_t kKeptUpdateTexts = 8;
+    if (updateTexts_.size() >= kKeptUpdateTexts) updateTexts_.erase(updateTexts_.begin());
+    updateTexts_.push_back(UpdateText{layout_, baseTable_, editMode_, columns, std::move(sql)});
+    text = &updateTexts_.back();
   }
-  const std::string& sql = text.sql;
-  sqlite3_stmt* stmt = connection_->CachedStatement(sql);
+  sqlite3_stmt* stmt;
+  if (text->stmt && text->generation == connection_->generation_) {
+    stmt = text->stmt;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  } else {
+    stmt = connection_->CachedStatement(text->sql);
+    text->stmt = stmt;
+    text->generation = connection_->generation_;
+  }
   int p = 1;
   for (int c : columns) {
     const Cell& cell = *edit_[c];

@@ -126,6 +126,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::vector<Error> errors_;
   struct StatementCache;
   std::unique_ptr<StatementCache> cache_;
+  // Counts the times the cache let its statements go; a statement kept elsewhere is valid only
+  // while this is unchanged.
+  std::uint64_t generation_ = 0;
 };
 
 class Field {
@@ -238,14 +241,19 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   std::size_t pos_ = 0;
   int editMode_ = adEditNone;
   std::vector<std::optional<Cell>> edit_;
-  // The statement text of the last Update, for the next one with the same columns.
+  // The statements of recent Updates, for the next one with the same columns (rows added or
+  // changed one after another, possibly in turn over two or three tables).
   struct UpdateText {
     std::shared_ptr<const ColumnLayout> layout;
     std::string table;
     int editMode = adEditNone;
     std::vector<int> columns;
     std::string sql;
-  } lastUpdate_;
+    sqlite3_stmt* stmt = nullptr;   // as the connection's cache held it
+    std::uint64_t generation = 0;  // of the connection's cache then
+  };
+  std::vector<UpdateText> updateTexts_;
+  std::vector<int> editedColumns_;
 };
 
 // A statement with bound parameters: CommandText with "?" placeholders and the values in order.

@@ -267,5 +267,36 @@ TEST_F(DbTest, StatementsRunAgainBehaveAsCompiledAnew) {
   EXPECT_EQ(check->GetFields()[1].Value().ToBStr(), u"y");
 }
 
+// One recordset adding rows in turn to two tables, while the connection compiles more statements
+// than it keeps: every row lands in its own table.
+TEST_F(DbTest, RowsAddedInTurnOverTablesLandWhereTheyBelong) {
+  conn_->Execute(u"CREATE TABLE U (K NVARCHAR(10) NOT NULL, V NVARCHAR(10))", nullptr, adExecuteNoRecords);
+  auto rs = Recordset::Create();
+  rs->SetActiveConnection(conn_);
+  for (int i = 0; i < 6; ++i) {
+    rs->Open(i % 2 ? u"SELECT * FROM U WHERE 1 = 0" : u"SELECT * FROM T WHERE 1 = 0", adOpenKeyset, adLockOptimistic);
+    for (const char16_t* suffix : {u"a", u"b"}) {
+      const std::u16string key = u"k" + ToText(i) + suffix;
+      rs->AddNew();
+      rs->GetFields()[u"K"].SetValue(Variant(key));
+      rs->Update();
+      // More distinct statements than the connection keeps.
+      for (int n = 0; n < 70; ++n) {
+        conn_->Execute(u"SELECT " + ToText(n) + u" + " + ToText(i), nullptr, adExecuteNoRecords);
+      }
+    }
+    rs->GetFields()[0].SetValue(Variant(u"k" + ToText(i) + u"bx"));
+    rs->Update();
+    rs->Close();
+  }
+  auto t = conn_->Execute(u"SELECT K FROM T ORDER BY K");
+  auto u = conn_->Execute(u"SELECT K FROM U ORDER BY K");
+  std::u16string inT, inU;
+  for (; !t->Eof(); t->MoveNext()) inT += t->GetFields()[0].Value().ToBStr() + u";";
+  for (; !u->Eof(); u->MoveNext()) inU += u->GetFields()[0].Value().ToBStr() + u";";
+  EXPECT_EQ(inT, u"k0a;k0bx;k2a;k2bx;k4a;k4bx;");
+  EXPECT_EQ(inU, u"k1a;k1bx;k3a;k3bx;k5a;k5bx;");
+}
+
 }  // namespace
 }  // namespace pelmar::db
