@@ -286,7 +286,7 @@ namespace {
 
 struct DateToken {
   enum Kind { Number, Word, Sep } kind;
-  std::u16string text;
+  std::u16string_view text;  // in the text being read
   int value = 0;
   int digits = 0;
 };
@@ -318,19 +318,22 @@ bool TryParseDate(std::u16string_view text, double& out) {
     char16_t c = text[i];
     if (c >= u'0' && c <= u'9') {
       DateToken t{DateToken::Number, {}, 0, 0};
+      const size_t start = i;
       while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
         if (t.digits < 9) t.value = t.value * 10 + (text[i] - u'0');
-        t.text.push_back(text[i]);
         ++t.digits;
         ++i;
       }
+      t.text = text.substr(start, i - start);
       toks.push_back(t);
     } else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
       DateToken t{DateToken::Word, {}, 0, 0};
-      while (i < text.size() && ((text[i] >= u'A' && text[i] <= u'Z') || (text[i] >= u'a' && text[i] <= u'z'))) t.text.push_back(text[i++]);
+      const size_t start = i;
+      while (i < text.size() && ((text[i] >= u'A' && text[i] <= u'Z') || (text[i] >= u'a' && text[i] <= u'z'))) ++i;
+      t.text = text.substr(start, i - start);
       toks.push_back(t);
     } else if (c == u'/' || c == u'-' || c == u'.' || c == u',' || c == u':' || IsBlank(c)) {
-      if (!IsBlank(c)) toks.push_back(DateToken{DateToken::Sep, std::u16string(1, c), 0, 0});
+      if (!IsBlank(c)) toks.push_back(DateToken{DateToken::Sep, text.substr(i, 1), 0, 0});
       ++i;
     } else {
       return false;
@@ -364,7 +367,8 @@ bool TryParseDate(std::u16string_view text, double& out) {
       continue;
     }
     if (t.kind == DateToken::Word) {
-      std::u16string u = ToUpper(t.text);
+      // Only a word of one or two letters can be AM or PM.
+      const std::u16string u = t.text.size() <= 2 ? ToUpper(t.text) : std::u16string();
       if (u == u"AM" || u == u"A" || u == u"PM" || u == u"P") {
         if (ampm) return false;
         ampm = (u[0] == u'A') ? 1 : 2;
