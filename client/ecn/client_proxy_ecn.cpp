@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/envelope/security_settings.h"
+#include "client/proxy/remote_call.h"
 #include "platform/automation/codepage.h"
-#include "platform/http/http.h"
 #include "platform/registry/store.h"
 
 namespace pelmar::client {
@@ -25,16 +25,7 @@ bool ClientProxyECN::Supports(const Guid& iid) const {
 }
 
 const MemberTable* ClientProxyECN::Members() const {
-  static const MemberTable table{MemberTable::Method<ClientProxyECN>(
-      u"Execute", DISPID_ExecuteECN, [](ClientProxyECN& self, Arguments& args) -> Variant {
-        if (args.size() < 3) ThrowHr(DISP_E_BADPARAMCOUNT);
-        const std::u16string appId = args[0].ToDisplayText();
-        const std::u16string input = args[1].ToDisplayText();
-        std::u16string returnValue = args[2].IsString() ? args[2].Str() : std::u16string();
-        const std::int32_t error = self.Execute(appId, input, returnValue);
-        args[2] = Variant(returnValue);
-        return Variant(error);
-      })};
+  static const MemberTable table{ExecuteMember<ClientProxyECN>(DISPID_ExecuteECN)};
   return &table;
 }
 
@@ -92,16 +83,9 @@ std::int32_t ClientProxyECN::Execute(const std::u16string& appId, const std::u16
     std::int32_t error = GetServerUrl(url);
     const SessionKeys keys = GetSessionKeys();
     const Variant request = BuildRequest(appId, inputValue, keys.privateKey, keys.serverPublicKey, keys.userId);
-    Variant reply;
-    try {
-      http::XmlHttpRequest http;
-      http.Open(u"POST", url, false);
-      http.Send(request);
-      reply = http.ResponseBody();
-    } catch (const ComError&) {
-      return ProxyErrorCode::TransportFailure;
-    }
-    error = ParseResponse(returnValue, reply, keys.privateKey, keys.serverPublicKey);
+    const std::optional<Variant> reply = PostRequest(url, request);
+    if (!reply) return ProxyErrorCode::TransportFailure;
+    error = ParseResponse(returnValue, *reply, keys.privateKey, keys.serverPublicKey);
     return error;
   } catch (const ComError&) {
     return ProxyErrorCode::TransportFailure;

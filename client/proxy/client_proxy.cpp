@@ -4,9 +4,9 @@
 
 #include "client/envelope/security_settings.h"
 #include "client/proxy/local_server.h"
+#include "client/proxy/remote_call.h"
 #include "client/text/delimited.h"
 #include "platform/automation/codepage.h"
-#include "platform/http/http.h"
 #include "platform/registry/store.h"
 
 namespace pelmar::client {
@@ -73,16 +73,7 @@ std::u16string GenericName(std::u16string_view appId) { return std::u16string(ap
 bool ClientProxy::Supports(const Guid& iid) const { return iid == IID_IClientProxy || AutomationObject::Supports(iid); }
 
 const MemberTable* ClientProxy::Members() const {
-  static const MemberTable table{MemberTable::Method<ClientProxy>(
-      u"Execute", DISPID_Execute, [](ClientProxy& self, Arguments& args) -> Variant {
-        if (args.size() < 3) ThrowHr(DISP_E_BADPARAMCOUNT);
-        const std::u16string appId = args[0].ToDisplayText();
-        const std::u16string input = args[1].ToDisplayText();
-        std::u16string returnValue = args[2].IsString() ? args[2].Str() : std::u16string();
-        const std::int32_t error = self.Execute(appId, input, returnValue);
-        args[2] = Variant(returnValue);
-        return Variant(error);
-      })};
+  static const MemberTable table{ExecuteMember<ClientProxy>(DISPID_Execute)};
   return &table;
 }
 
@@ -204,17 +195,12 @@ void ClientProxy::ExecuteHttp(const std::u16string& appId, const std::u16string&
   }
 
   const Variant request = BuildRequest(appId, inputValue, keys.privateKey, keys.serverPublicKey, *userField);
-  Variant reply;
-  try {
-    http::XmlHttpRequest http;
-    http.Open(u"POST", url, false);
-    http.Send(request);
-    reply = http.ResponseBody();
-  } catch (const ComError&) {
+  const std::optional<Variant> reply = PostRequest(url, request);
+  if (!reply) {
     error = ProxyErrorCode::TransportFailure;
     return;
   }
-  error = ParseResponse(returnValue, reply, keys.privateKey, keys.serverPublicKey);
+  error = ParseResponse(returnValue, *reply, keys.privateKey, keys.serverPublicKey);
   // Only a successful result is kept: a cached failure would later be served as a success.
   if (cacheable && error == 0) WriteCache(appId, inputValue, returnValue);
 }
