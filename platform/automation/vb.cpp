@@ -1,5 +1,6 @@
 #include "platform/automation/vb.h"
 
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -309,9 +310,8 @@ bool IsDayWord(std::u16string_view w) {
   return false;
 }
 
-}  // namespace
-
-bool TryParseDate(std::u16string_view text, double& out) {
+// Reads a date text; usedClock tells whether the result depends on the clock (a text without a year).
+bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
   std::vector<DateToken> toks;
   toks.reserve(16);
   for (size_t i = 0; i < text.size();) {
@@ -416,7 +416,10 @@ bool TryParseDate(std::u16string_view text, double& out) {
   int y = 0, m = 0, d = 0;
   bool hasDate = true;
   // The clock is read only for a text without a year.
-  auto currentYear = [] { return Year(Now()); };
+  auto currentYear = [&usedClock] {
+    usedClock = true;
+    return Year(Now());
+  };
   auto yearOf = [](const DateToken& t) { return t.digits <= 2 ? ExpandTwoDigitYear(t.value) : t.value; };
   if (month) {
     m = month;
@@ -498,6 +501,42 @@ bool TryParseDate(std::u16string_view text, double& out) {
   }
   out = date;
   return true;
+}
+
+}  // namespace
+
+bool TryParseDate(std::u16string_view text, double& out) {
+  // The last texts read on this thread and what they gave: rows of one download carry the same
+  // few dates again and again. A text read against the clock is read anew every time.
+  struct Remembered {
+    std::u16string text;
+    bool ok = false;
+    double value = 0;
+  };
+  constexpr std::size_t kRemembered = 8;
+  constexpr std::size_t kLongestRemembered = 64;
+  thread_local std::array<Remembered, kRemembered> recent;
+  thread_local std::size_t filled = 0;
+  thread_local std::size_t next = 0;
+  for (std::size_t i = 0; i < filled; ++i) {
+    if (recent[i].text == text) {
+      if (recent[i].ok) out = recent[i].value;
+      return recent[i].ok;
+    }
+  }
+  double value = 0;
+  bool usedClock = false;
+  const bool ok = ParseDateText(text, value, usedClock);
+  if (ok) out = value;
+  if (!usedClock && text.size() <= kLongestRemembered) {
+    Remembered& slot = recent[next];
+    slot.text.assign(text);
+    slot.ok = ok;
+    slot.value = value;
+    next = (next + 1) % kRemembered;
+    if (filled < kRemembered) ++filled;
+  }
+  return ok;
 }
 
 bool IsDate(const Variant& value) {

@@ -165,3 +165,25 @@ TEST(Vb, TextFunctions) {
   EXPECT_THROW(Mid(u"abc", 0), ComError);
   EXPECT_THROW(Left(u"abc", -1), ComError);
 }
+
+// Texts read again and again (rows of a download) give the same answer each time; a text without
+// a year follows the clock on every read.
+TEST(Vb, DateTextsReadAgainFollowTheClockWhereTheyHaveNoYear) {
+  auto manual = std::make_shared<ManualClock>(D(2026, 12, 14, 9, 0, 0));
+  ScopedClock clock(manual);
+  for (int run = 0; run < 3; ++run) {
+    for (int year : {2026, 2027}) {
+      manual->Set(D(year, 6, 1));
+      double out = -1;
+      ASSERT_TRUE(TryParseDate(u"5/3", out));
+      EXPECT_DOUBLE_EQ(out, D(year, 3, 5));
+      ASSERT_TRUE(TryParseDate(u"05 Mar", out));
+      EXPECT_DOUBLE_EQ(out, D(year, 3, 5));
+      ASSERT_TRUE(TryParseDate(u"05-Mar-2004 02:07:09 PM", out));
+      EXPECT_DOUBLE_EQ(out, D(2004, 3, 5, 14, 7, 9));
+      out = -1;
+      EXPECT_FALSE(TryParseDate(u"31-Feb-2004", out));
+      EXPECT_DOUBLE_EQ(out, -1);
+    }
+  }
+}
