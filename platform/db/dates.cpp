@@ -18,6 +18,11 @@ void PutDigits(char* at, int value, int count) {
 }  // namespace
 
 std::string CanonicalDateText(double oleDate) {
+  // Rows written one after another mostly carry the date of the row before (the time stamp of
+  // a run): the last text made on this thread is kept.
+  thread_local double lastDate = 0;
+  thread_local std::string lastText;
+  if (!lastText.empty() && oleDate == lastDate) return lastText;
   const DateParts p = SplitOleDate(oleDate);
   if (p.year >= 0 && p.year <= 9999) {
     // The usual case without the formatting machinery: every part fits its width.
@@ -28,6 +33,8 @@ std::string CanonicalDateText(double oleDate) {
     PutDigits(&text[11], p.hour, 2);
     PutDigits(&text[14], p.minute, 2);
     PutDigits(&text[17], p.second, 2);
+    lastDate = oleDate;
+    lastText = text;
     return text;
   }
   char buf[40];
