@@ -27,13 +27,9 @@ Claim::Claim(GridHost& host) : EditableGrid(host, GridKind::Claim) {}
 Claim::~Claim() = default;
 
 bool Claim::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& oClaimHeaderDiv) {
-  try {
+  return BuildHeaderWith([&] {
     KeepCommandElement(oEEC);
-    auto table = PlaceTable(oClaimHeaderDiv);
-    table->SetClassName(u"clsEmbrossBorder");
-    table->SetId(kHeaderTableId);
-    table->SetAttribute(u"cellSpacing", u"0");
-    table->SetAttribute(u"width", u"100%");
+    auto table = PlaceHeaderTable(oClaimHeaderDiv, kHeaderTableId);
     BuildHeaderRow(table,
                    {{u"Accident Date", u"13%", u"5%", u""},
                     {u"Vehicle No", u"13%", u"", u""},
@@ -42,28 +38,17 @@ bool Claim::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& oCla
                     {u"Claim(RM)", u"8%", u"", u"5%"}},
                    true, false);
     headerTable_ = table;
-    lastRow_ = -1;
-    highlightedRow_ = 0;
-    isHeaderBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isHeaderBuilt_ = false;
-    throw;
-  }
+    ResetRows();
+  });
 }
 
 bool Claim::BuildUI(const dom::ElementPtr& oEEC, const dom::ElementPtr& oClaimDiv) {
-  try {
-    KeepCommandElement(oEEC);
-    auto table = PlaceTable(oClaimDiv);
-    SetBodyTableStyle(table);
-    bodyTable_ = table;
-    isUIBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isUIBuilt_ = false;
-    return false;
-  }
+  return BuildBodyWith(
+      [&] {
+        KeepCommandElement(oEEC);
+        bodyTable_ = PlaceBodyTable(oClaimDiv);
+      },
+      false);
 }
 
 dom::ElementPtr Claim::AddRow(bool display, const BStr& accDate, const BStr& vehNo, const BStr& insurer,
@@ -129,7 +114,7 @@ void Claim::EnableRowFields(const BStr& date, const dom::ElementPtr& row) {
 
 bool Claim::ExecuteCommand(const BStr& command, const BStr& arguments) {
   if (command == u"cmdHighliteRow") {
-    HighlightRow(RowIndexOf(arguments));
+    HighlightKeyedRow(RowIndexOf(arguments));
   } else if (command == u"cmdUpdateUI") {
     ValidateAccidentDate(RowIndexOf(arguments));
   } else if (command == u"cmdValidAmount") {
@@ -138,16 +123,6 @@ bool Claim::ExecuteCommand(const BStr& command, const BStr& arguments) {
     return false;
   }
   return true;
-}
-
-void Claim::HighlightRow(std::int16_t row) {
-  try {
-    MoveHighlight(row);
-    ShowDeleteLink(!Field(RowAt(row), kDate)->ReadOnly());
-    SetHighlighted(row);
-  } catch (const ComError& e) {
-    modStdUI::ShowErrorMessage(e);
-  }
 }
 
 void Claim::ValidateAccidentDate(std::int16_t row) {

@@ -36,7 +36,7 @@ class Claim : public EditableGrid {
 
  protected:
   BStr RowPrefix() const override { return kRowPrefix; }
-  BStr KeyField() const override { return u"txtACCDATE"; }
+  BStr KeyField() const override { return u"txtACCDATE"; }  // also decides whether a row can be deleted
   bool ExecuteCommand(const BStr& command, const BStr& arguments) override;
   KeptRow KeepRow(const dom::ElementPtr& row, std::int32_t index) override;
   void AddKeptRow(const KeptRow& kept) override;
@@ -44,7 +44,6 @@ class Claim : public EditableGrid {
  private:
   dom::ElementPtr AddRow(bool display, const BStr& accDate, const BStr& vehNo, const BStr& insurer,
                          const BStr& nature, const BStr& claim);
-  void HighlightRow(std::int16_t row);
   void ValidateAccidentDate(std::int16_t row);
   void ValidateClaimAmount(std::int16_t row);
   void EnableRowFields(const BStr& date, const dom::ElementPtr& row);

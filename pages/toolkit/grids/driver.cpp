@@ -50,14 +50,10 @@ Driver::Driver(GridHost& host) : EditableGrid(host, GridKind::Driver) {}
 Driver::~Driver() = default;
 
 bool Driver::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& oDriverHeaderDiv) {
-  try {
+  return BuildHeaderWith([&] {
     KeepCommandElement(oEEC);
     headerContainer_ = oDriverHeaderDiv;
-    auto table = PlaceTable(oDriverHeaderDiv);
-    table->SetClassName(u"clsEmbrossBorder");
-    table->SetId(kHeaderTableId);
-    table->SetAttribute(u"cellSpacing", u"0");
-    table->SetAttribute(u"width", u"100%");
+    auto table = PlaceHeaderTable(oDriverHeaderDiv, kHeaderTableId);
     table->SetStyle(u"tableLayout", u"fixed");
     BuildHeaderRow(table,
                    {{u"", u"1%"},
@@ -70,29 +66,19 @@ bool Driver::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& oDr
                     {u"Relationship", u"14%"}},
                    false, false);
     headerTable_ = table;
-    lastRow_ = -1;
-    highlightedRow_ = 0;
-    isHeaderBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isHeaderBuilt_ = false;
-    throw;
-  }
+    ResetRows();
+  });
 }
 
 bool Driver::BuildUI(const dom::ElementPtr& oEEC, const dom::ElementPtr& oDriverDiv) {
-  try {
-    KeepCommandElement(oEEC);
-    auto table = PlaceTable(oDriverDiv);
-    SetBodyTableStyle(table);
-    table->SetStyle(u"tableLayout", u"fixed");
-    bodyTable_ = table;
-    isUIBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isUIBuilt_ = false;
-    return false;
-  }
+  return BuildBodyWith(
+      [&] {
+        KeepCommandElement(oEEC);
+        auto table = PlaceBodyTable(oDriverDiv);
+        table->SetStyle(u"tableLayout", u"fixed");
+        bodyTable_ = table;
+      },
+      false);
 }
 
 dom::ElementPtr Driver::AppendDriverRow(RowKind kind) {
@@ -203,7 +189,7 @@ void Driver::AddDisplayCompany(const BStr& sNamedPerson, const BStr& sICNumber, 
 
 bool Driver::ExecuteCommand(const BStr& command, const BStr& arguments) {
   void (Driver::*procedure)(std::int16_t) = nullptr;
-  if (command == u"cmdHighliteRow") procedure = &Driver::HighlightRow;
+  if (command == u"cmdHighliteRow") procedure = &Driver::HighlightKeyedRow;
   else if (command == u"DriverNameChanged") procedure = &Driver::CheckFirstDriverName;
   else if (command == u"DriverICChanged") procedure = &Driver::ValidateICNumber;
   else if (command == u"DriverLicenceDateChanged") procedure = &Driver::ValidateLicenceDate;
@@ -211,16 +197,6 @@ bool Driver::ExecuteCommand(const BStr& command, const BStr& arguments) {
   if (!procedure) return false;
   (this->*procedure)(RowIndexOf(arguments));
   return true;
-}
-
-void Driver::HighlightRow(std::int16_t row) {
-  try {
-    MoveHighlight(row);
-    ShowDeleteLink(!Field(RowAt(row), kName)->ReadOnly());
-    SetHighlighted(row);
-  } catch (const ComError& e) {
-    modStdUI::ShowErrorMessage(e);
-  }
 }
 
 void Driver::CheckFirstDriverName(std::int16_t row) {

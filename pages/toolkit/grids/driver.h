@@ -57,7 +57,7 @@ class Driver : public EditableGrid {
 
  protected:
   BStr RowPrefix() const override { return kRowPrefix; }
-  BStr KeyField() const override { return u"txtDrv"; }
+  BStr KeyField() const override { return u"txtDrv"; }  // also decides whether a row can be deleted
   bool ExecuteCommand(const BStr& command, const BStr& arguments) override;
   KeptRow KeepRow(const dom::ElementPtr& row, std::int32_t index) override;
   void AddKeptRow(const KeptRow& kept) override;
@@ -66,7 +66,6 @@ class Driver : public EditableGrid {
   enum class RowKind { Editable, Display, Company };
   dom::ElementPtr AppendDriverRow(RowKind kind);
   void FillList(const dom::ElementPtr& list, const std::vector<BStr>& records);
-  void HighlightRow(std::int16_t row);
   void CheckFirstDriverName(std::int16_t row);
   void ValidateICNumber(std::int16_t row);
   void ValidateDOB(std::int16_t row);

@@ -47,6 +47,21 @@ dom::ElementPtr EditableGrid::PlaceTable(const dom::ElementPtr& container) {
   return table;
 }
 
+dom::ElementPtr EditableGrid::PlaceHeaderTable(const dom::ElementPtr& container, BStrView id) {
+  auto table = PlaceTable(container);
+  table->SetClassName(u"clsEmbrossBorder");
+  table->SetId(BStr(id));
+  table->SetAttribute(u"cellSpacing", u"0");
+  table->SetAttribute(u"width", u"100%");
+  return table;
+}
+
+dom::ElementPtr EditableGrid::PlaceBodyTable(const dom::ElementPtr& container) {
+  auto table = PlaceTable(container);
+  SetBodyTableStyle(table);
+  return table;
+}
+
 void EditableGrid::BuildHeaderRow(const dom::ElementPtr& table, const std::vector<CellSpec>& cells, bool widthAsStyle,
                                   bool noWrap) {
   auto head = table->CreateTHead();
@@ -145,6 +160,16 @@ void EditableGrid::MoveHighlight(std::int32_t row) {
   RowAt(row)->SetClassName(kHighlightRowClass);
 }
 
+void EditableGrid::HighlightKeyedRow(std::int16_t row) {
+  try {
+    MoveHighlight(row);
+    ShowDeleteLink(!Field(RowAt(row), KeyField())->ReadOnly());
+    SetHighlighted(row);
+  } catch (const ComError& e) {
+    modStdUI::ShowErrorMessage(e);
+  }
+}
+
 void EditableGrid::ShowDeleteLink(bool visible) {
   auto link = host_.Elements(kind_).deleteLink;
   if (!link) RaiseError(424);
@@ -172,8 +197,7 @@ bool EditableGrid::EEC_onclick() {
 void EditableGrid::ClearTable() {
   if (!isUIBuilt_ || lastRow_ == -1) return;
   for (std::int32_t i = 0; i <= lastRow_; ++i) bodyTable_->DeleteRow(-1);
-  lastRow_ = -1;
-  highlightedRow_ = 0;
+  ResetRows();
 }
 
 void EditableGrid::RemoveRow() {

@@ -92,11 +92,48 @@ class EditableGrid {
   virtual void AddKeptRow(const KeptRow& kept) = 0;
 
   // ---- shared steps ----
+  // Runs the steps that build the header table: IsHeaderBuilt becomes True when they go through,
+  // False when they raise; the error is raised again.
+  template <class Steps>
+  bool BuildHeaderWith(Steps steps) {
+    try {
+      steps();
+      isHeaderBuilt_ = true;
+      return true;
+    } catch (const ComError&) {
+      isHeaderBuilt_ = false;
+      throw;
+    }
+  }
+  // Runs the steps that build the body table: IsUIBuilt becomes True when they go through, False
+  // when they raise; then the error is raised again (raise) or the answer is False.
+  template <class Steps>
+  bool BuildBodyWith(Steps steps, bool raise) {
+    try {
+      steps();
+      isUIBuilt_ = true;
+      return true;
+    } catch (const ComError&) {
+      isUIBuilt_ = false;
+      if (raise) throw;
+      return false;
+    }
+  }
   // Keeps oEEC as the command element, binding its click to EEC_onclick.
   void KeepCommandElement(const dom::ElementPtr& oEEC);
   // Creates a table through the command element's document and puts it inside the container,
   // whose text is emptied first.
   dom::ElementPtr PlaceTable(const dom::ElementPtr& container);
+  // The header table in the container: class "clsEmbrossBorder", the id, cellSpacing "0", width
+  // "100%".
+  dom::ElementPtr PlaceHeaderTable(const dom::ElementPtr& container, BStrView id);
+  // The body table in the container, with the settings of SetBodyTableStyle.
+  dom::ElementPtr PlaceBodyTable(const dom::ElementPtr& container);
+  // No rows: LastRow -1, HighlightedRow 0.
+  void ResetRows() {
+    lastRow_ = -1;
+    highlightedRow_ = 0;
+  }
   // The header row (class "clsNormHeader", id "Header") in the table head, one cell per spec.
   // With widthAsStyle the widths go into the cells' style, else into their width attribute.
   void BuildHeaderRow(const dom::ElementPtr& table, const std::vector<CellSpec>& cells, bool widthAsStyle,
@@ -122,6 +159,10 @@ class EditableGrid {
   // Class changes of a highlight: the row highlighted before gets its parity class again, row R
   // gets "clsHighliteRow". The caller shows or hides the delete link, then SetHighlighted(R).
   void MoveHighlight(std::int32_t row);
+  // The highlight command of a grid whose rows are read-only when their key field is: highlights
+  // the row and shows the delete link unless the row's key field is read-only. Errors are shown,
+  // not raised.
+  void HighlightKeyedRow(std::int16_t row);
   void SetHighlighted(std::int32_t row) { highlightedRow_ = row; }
   // Shows ("visible") or hides ("hidden") the page's delete link of this grid.
   void ShowDeleteLink(bool visible);

@@ -47,16 +47,11 @@ ExtCover::ExtCover(GridHost& host) : EditableGrid(host, GridKind::ExtCover) {}
 ExtCover::~ExtCover() = default;
 
 bool ExtCover::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& oExtCoverHeaderCont) {
-  try {
-    lastRow_ = -1;
-    highlightedRow_ = 0;
+  return BuildHeaderWith([&] {
+    ResetRows();
     KeepCommandElement(oEEC);
     headerContainer_ = oExtCoverHeaderCont;
-    auto table = PlaceTable(oExtCoverHeaderCont);
-    table->SetClassName(u"clsEmbrossBorder");
-    table->SetId(kTableId);
-    table->SetAttribute(u"cellSpacing", u"0");
-    table->SetAttribute(u"width", u"100%");
+    auto table = PlaceHeaderTable(oExtCoverHeaderCont, kTableId);
     BuildHeaderRow(table,
                    {{u"Extended Cover", u"53%", u"4%", u""},
                     {u"Sum Insured", u"13%", u"", u""},
@@ -64,32 +59,22 @@ bool ExtCover::BuildHeader(const dom::ElementPtr& oEEC, const dom::ElementPtr& o
                     {u"Amount", u"13%", u"", u"4%"}},
                    false, true);
     headerTable_ = table;
-    isHeaderBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isHeaderBuilt_ = false;
-    throw;
-  }
+  });
 }
 
 bool ExtCover::BuildUI(const dom::ElementPtr& oEEC, const dom::ElementPtr& oExtCoverCont,
                        const std::vector<BStr>& SourceArray) {
-  try {
-    lastRow_ = -1;
-    highlightedRow_ = 0;
-    KeepCommandElement(oEEC);
-    bodyContainer_ = oExtCoverCont;
-    sourceArray_ = SourceArray;
-    auto table = PlaceTable(oExtCoverCont);
-    SetBodyTableStyle(table);
-    table->SetId(kTableId);
-    bodyTable_ = table;
-    isUIBuilt_ = true;
-    return true;
-  } catch (const ComError&) {
-    isUIBuilt_ = false;
-    throw;
-  }
+  return BuildBodyWith(
+      [&] {
+        ResetRows();
+        KeepCommandElement(oEEC);
+        bodyContainer_ = oExtCoverCont;
+        sourceArray_ = SourceArray;
+        auto table = PlaceBodyTable(oExtCoverCont);
+        table->SetId(kTableId);
+        bodyTable_ = table;
+      },
+      true);
 }
 
 void ExtCover::Add(const BStr& sExtCoverCode, const BStr& sSumInsured, const BStr& sPercentage, const BStr& sPremium,
