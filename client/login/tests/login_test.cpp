@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "client/envelope/security_settings.h"
 #include "client/login/user_login.h"
 #include "client/proxy/client_proxy.h"
+#include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/text/delimited.h"
 #include "peers/insurer/login_handlers.h"
@@ -22,7 +22,6 @@
 #include "platform/registry/classes.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
-#include "platform/testsupport/testsupport.h"
 
 using namespace pelmar;
 using namespace pelmar::client;
@@ -38,18 +37,12 @@ struct Outcome {
   std::u16string answer;
 };
 
-class LoginTest : public ::testing::Test {
+// The workstation and the server stand-in of the remote-call tests, with a local database.
+class LoginTest : public client::testing::ProxyFixture {
  protected:
   void SetUp() override {
-    test::UseInMemoryRegistry();
+    ProxyFixture::SetUp();
     auto& reg = Reg();
-    reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-    reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-    std::vector<std::uint8_t> pad(kMacPadSize);
-    for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = static_cast<std::uint8_t>(0x31 + i);
-    reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, pad);
-    reg.CreateKey(Root::LocalMachine, kUiKey);
-    reg.CreateKey(Root::LocalMachine, kUserIdKey);
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Initial Catalog", u"PelmarClient");
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Error Log Path", u"D:\\Logs\\");
@@ -60,11 +53,8 @@ class LoginTest : public ::testing::Test {
     local->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
     CreateLocalSchema(*local);
 
-    server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
     peers::InstallLoginHandlers(*server);
     server->AddUser(u"previous", u"pw");  // the user of the session an earlier login left
-    StartListener();
-    reg.SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, server->Config().serverPublic);
 
     ClassRegistry::Instance().Register(ClientProxy::Class());
     peers::RegisterLocalServer();
@@ -76,27 +66,8 @@ class LoginTest : public ::testing::Test {
     peers::UnregisterLocalServer();
     peers::ClearLocalHandlers();
     peers::ClearLocalScript();
-    listener.reset();
-    server.reset();
+    ProxyFixture::TearDown();
     local.reset();
-  }
-
-  static registry::Store& Reg() { return registry::Current(); }
-
-  void StartListener() {
-    listener = std::make_unique<peers::HttpListener>(*server);
-    Reg().SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, listener->Url("/servlet/proxy"));
-    Reg().SetString(Root::LocalMachine, kUiKey, kProxyOnlineValue, listener->Url("/servlet/online"));
-  }
-  // The server becomes unreachable: nothing listens at the URLs any more.
-  void StopListener() { listener.reset(); }
-
-  static void SetFullOnline(std::optional<std::uint32_t> value) {
-    if (value) {
-      Reg().SetDWord(Root::LocalMachine, kUiKey, kFullOnlineValue, *value);
-    } else {
-      Reg().DeleteValue(Root::LocalMachine, kUiKey, kFullOnlineValue);
-    }
   }
 
   static Outcome Login(const std::u16string& id, const std::u16string& password) {
@@ -161,8 +132,6 @@ class LoginTest : public ::testing::Test {
   }
 
   std::shared_ptr<db::Connection> local;
-  std::unique_ptr<peers::InsurerServer> server;
-  std::unique_ptr<peers::HttpListener> listener;
 };
 
 const peers::LoginUser& Fixture(std::u16string_view id) {

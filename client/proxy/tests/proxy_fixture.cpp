@@ -24,9 +24,13 @@ void ProxyFixture::SetUp() {
   Reg().CreateKey(Root::LocalMachine, kUiKey);
   Reg().CreateKey(Root::LocalMachine, kUserIdKey);
   server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
-  listener = std::make_unique<peers::HttpListener>(*server);
+  StartListener();
   const auto key = server->Config().serverPublic;
   Reg().SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, key);
+}
+
+void ProxyFixture::StartListener() {
+  listener = std::make_unique<peers::HttpListener>(*server);
   Reg().SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, listener->Url("/servlet/proxy"));
   Reg().SetString(Root::LocalMachine, kUiKey, kProxyOnlineValue, listener->Url("/servlet/online"));
 }

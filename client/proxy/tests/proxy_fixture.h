@@ -1,6 +1,8 @@
 #pragma once
 // A workstation with the insurer-server stand-in on a loopback port: the envelope settings, the
 // server's public key and both server URLs in the registry store, and a user the server knows.
+// Shared by the tests of the remote call, of login and of the front end's start-up
+// (pelmar_client_proxy_testkit).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +29,10 @@ class ProxyFixture : public ::testing::Test {
   void TearDown() override;
 
   static registry::Store& Reg() { return registry::Current(); }
+  // Serves the server on a new loopback port and writes both server URLs; StopListener makes the
+  // server unreachable (nothing listens at the URLs any more).
+  void StartListener();
+  void StopListener() { listener.reset(); }
   static void SetFullOnline(std::optional<std::uint32_t> value);
   static void SetMode(std::optional<std::u16string> mode);
   // What login leaves behind: the user id and the session private key; the server learns the user.
