@@ -1,6 +1,7 @@
 #include "client/envelope/proxy_envelope.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -29,26 +30,46 @@ std::u16string UserIdOfField(const UserIdField& field) {
   return FromAnsi(std::string_view(reinterpret_cast<const char*>(field.data()), end - field.begin()));
 }
 
-ByteArray PlaintextBytes(std::u16string_view text) {
-  ByteArray bytes;
-  bytes.reserve(2 * text.size() + 2);
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+namespace {
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+char16_t UnitAt(std::span<const std::uint8_t> bytes, std::size_t i) {
+  return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+// The UTF-16LE units of bytes appended to text.
+void AppendUnits(std::span<const std::uint8_t> bytes, std::size_t units, std::u16string& text) {
+  const std::size_t at = text.size();
+  text.resize(at + units);
+  if constexpr (kLittleEndian) {
+    if (units) std::memcpy(text.data() + at, bytes.data(), 2 * units);
+  } else {
+    for (std::size_t i = 0; i < units; ++i) text[at + i] = UnitAt(bytes, i);
   }
-  bytes.push_back(0);
-  bytes.push_back(0);
+}
+
+}  // namespace
+
+ByteArray PlaintextBytes(std::u16string_view text) {
+  ByteArray bytes(2 * text.size() + 2);
+  if constexpr (kLittleEndian) {
+    if (!text.empty()) std::memcpy(bytes.data(), text.data(), 2 * text.size());
+  } else {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+    }
+  }
+  // The closing NUL unit is already zero.
   return bytes;
 }
 
 std::u16string PlaintextText(std::span<const std::uint8_t> bytes) {
   std::u16string text;
-  text.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-    if (c == 0) break;
-    text.push_back(c);
-  }
+  AppendUnits(bytes, bytes.size() / 2, text);
+  const std::size_t nul = text.find(u'\0');
+  if (nul != std::u16string::npos) text.resize(nul);
   return text;
 }
 
@@ -74,7 +95,8 @@ std::optional<ReplyText> SplitReplyText(std::u16string_view text) {
   if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   ReplyText reply;
   reply.error = static_cast<std::int32_t>(value);
-  if (CountFields(text, ParamSeparator) >= 2) reply.returnValue = std::u16string(text.substr(separator + 1));
+  // A separator found means at least two fields.
+  if (separator != std::u16string_view::npos) reply.returnValue = std::u16string(text.substr(separator + 1));
   return reply;
 }
 
@@ -164,9 +186,23 @@ std::int32_t ParseResponse(std::string_view marker, const Variant& body, const P
   if (!envelope.DecryptAndVerify(frame.ciphertext.data(), frame.ciphertext.size(), frame.header, recipientPrivate,
                                  senderPublic, plain.data(), plainLength))
     return ProxyErrorCode::BadReply;
-  const auto reply = SplitReplyText(PlaintextText(std::span(plain.data(), plainLength)));
+  // The reply text as SplitReplyText reads it, without copying the (long) return value twice:
+  // the number comes from the units before the first parameter separator, the return value is
+  // the units behind it, both up to the first NUL unit.
+  const std::span<const std::uint8_t> bytes(plain.data(), plainLength);
+  const std::size_t units = bytes.size() / 2;
+  std::size_t at = 0;
+  while (at < units && UnitAt(bytes, at) != 0 && UnitAt(bytes, at) != kParamSeparatorChar) ++at;
+  std::u16string number;
+  AppendUnits(bytes, at, number);
+  auto reply = SplitReplyText(number);
   if (!reply) return ProxyErrorCode::BadReply;
-  returnValue = reply->returnValue;
+  if (at < units && UnitAt(bytes, at) == kParamSeparatorChar) {
+    AppendUnits(bytes.subspan(2 * (at + 1)), units - at - 1, reply->returnValue);
+    const std::size_t nul = reply->returnValue.find(u'\0');
+    if (nul != std::u16string::npos) reply->returnValue.resize(nul);
+  }
+  returnValue = std::move(reply->returnValue);
   return reply->error;
 }
 

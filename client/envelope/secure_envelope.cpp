@@ -202,19 +202,26 @@ void CSecureEnvelope::SignAndEncrypt(const std::uint8_t* plain, std::size_t plai
   const Integer s = (k - xs * r) % c.n;
   s.Encode(header.data() + kSOffset, kSBytes, Integer::UNSIGNED);
 
-  // Twofish-128, CBC, zero initial vector, PKCS #7 padding over the whole plaintext.
+  // Twofish-128, CBC, zero initial vector, PKCS #7 padding over the whole plaintext. Each block
+  // is chained to the ciphertext block before it, which is already in place in cipher.
   CryptoPP::Twofish::Encryption twofish(keys.cipherKey, sizeof keys.cipherKey);
-  std::uint8_t chain[kBlockSize] = {};
+  static constexpr std::uint8_t kZeroChain[kBlockSize] = {};
+  const std::uint8_t* chain = kZeroChain;
   std::uint8_t block[kBlockSize];
   for (std::size_t offset = 0; offset < padded; offset += kBlockSize) {
-    for (std::size_t i = 0; i < kBlockSize; ++i) {
-      const std::size_t at = offset + i;
-      const std::uint8_t byte = at < plainLength ? plain[at] : static_cast<std::uint8_t>(padded - plainLength);
-      block[i] = byte ^ chain[i];
+    if (offset + kBlockSize <= plainLength) {
+      std::memcpy(block, plain + offset, kBlockSize);
+    } else {
+      for (std::size_t i = 0; i < kBlockSize; ++i) {
+        const std::size_t at = offset + i;
+        block[i] = at < plainLength ? plain[at] : static_cast<std::uint8_t>(padded - plainLength);
+      }
     }
-    twofish.ProcessBlock(block, chain);
-    std::memcpy(cipher + offset, chain, kBlockSize);
+    for (std::size_t i = 0; i < kBlockSize; ++i) block[i] ^= chain[i];
+    twofish.ProcessBlock(block, cipher + offset);
+    chain = cipher + offset;
   }
+  CryptoPP::SecureWipeArray(block, sizeof block);
   cipherLength = padded;
 }
 
@@ -243,15 +250,42 @@ bool CSecureEnvelope::DecryptAndVerify(const std::uint8_t* cipher, std::size_t c
   DeriveKeys(secret, keys);
   CryptoPP::SecureWipeArray(secret, sizeof secret);
 
-  std::vector<std::uint8_t> text(cipherLength);
   CryptoPP::Twofish::Decryption twofish(keys.cipherKey, sizeof keys.cipherKey);
-  std::uint8_t chain[kBlockSize] = {};
-  for (std::size_t offset = 0; offset < cipherLength; offset += kBlockSize) {
-    std::uint8_t* out = text.data() + offset;
-    twofish.ProcessBlock(cipher + offset, out);
-    for (std::size_t i = 0; i < kBlockSize; ++i) out[i] ^= chain[i];
-    std::memcpy(chain, cipher + offset, kBlockSize);
+  // CBC: each block opened and combined with the ciphertext block before it (zero before the
+  // first).
+  auto openBlock = [&](std::size_t offset, std::uint8_t* out) {
+    if (offset == 0) {
+      twofish.ProcessBlock(cipher, out);
+    } else {
+      twofish.ProcessAndXorBlock(cipher + offset, cipher + offset - kBlockSize, out);
+    }
+  };
+  const std::size_t whole = cipherLength - kBlockSize;
+  if (capacity >= whole) {
+    // Every block but the last (which holds the padding) goes straight into plain.
+    for (std::size_t offset = 0; offset < whole; offset += kBlockSize) openBlock(offset, plain + offset);
+    std::uint8_t last[kBlockSize];
+    openBlock(whole, last);
+    const std::uint8_t pad = last[kBlockSize - 1];
+    bool padded = pad != 0 && pad <= kBlockSize;
+    for (std::size_t i = kBlockSize - (padded ? pad : 0); padded && i < kBlockSize; ++i) padded = last[i] == pad;
+    const std::size_t length = cipherLength - (padded ? pad : 0);
+    if (!padded || length > capacity) {
+      // Nothing of a text that cannot be opened stays behind.
+      CryptoPP::SecureWipeArray(plain, whole);
+      CryptoPP::SecureWipeArray(last, sizeof last);
+      return false;
+    }
+    if (length > whole) std::memcpy(plain + whole, last, length - whole);
+    CryptoPP::SecureWipeArray(last, sizeof last);
+    std::uint8_t tag[kTagSize];
+    ComputeTag(keys, macPad_, plain, length, tag);
+    plainLength = length;
+    return CryptoPP::VerifyBufsEqual(tag, header.data(), kTagSize);
   }
+
+  std::vector<std::uint8_t> text(cipherLength);
+  for (std::size_t offset = 0; offset < cipherLength; offset += kBlockSize) openBlock(offset, text.data() + offset);
   const std::uint8_t pad = text.back();
   if (pad == 0 || pad > kBlockSize) return false;
   for (std::size_t i = cipherLength - pad; i < cipherLength; ++i) {

@@ -122,6 +122,34 @@ TEST(ProxyEnvelopeTest, ReplyTextsGiveErrorAndReturnValue) {
   }
 }
 
+// A long page of rows comes back whole; the reply text ends at its first NUL unit.
+TEST(ProxyEnvelopeTest, LongRepliesAndRepliesWithNulUnits) {
+  const Keys k;
+  std::u16string page;
+  for (int i = 0; page.size() < 100000; ++i) {
+    page += u"MP/" + ToText(i) + std::u16string(FieldSeparator) + u"Ins\u00e9r\u00e9 \u4e2d" +
+            std::u16string(RecordSeparator);
+  }
+  const std::u16string nul(1, u'\0');
+  struct Case {
+    std::u16string text;
+    std::int32_t error;
+    std::u16string returnValue;
+  } cases[] = {
+      {u"0" + kSep + page, 0, page},
+      {u"7" + kSep + u"before" + nul + u"after", 7, u"before"},
+      {u"7" + nul + kSep + u"after", 7, u""},
+      {u"12" + nul, 12, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    std::u16string rv = u"kept";
+    const Variant body(SealReply(kProxyMarker, c.text, k));
+    EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, body, k.clientPrivate, k.serverPublic, kPad, rv), c.error);
+    EXPECT_EQ(rv, c.returnValue);
+  }
+}
+
 // Replies that must be refused without reading past the body; the caller's value stays.
 TEST(ProxyEnvelopeTest, BrokenRepliesAreRefused) {
   const Keys k;

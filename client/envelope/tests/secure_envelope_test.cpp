@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cryptopp/integer.h>
 
 #include "platform/automation/clock.h"
@@ -166,6 +168,35 @@ TEST(SecureEnvelopeTest, WrongKeysPadOrBufferFail) {
   ragged.cipher.pop_back();
   opened.assign(plain.size() + 16, 0);
   EXPECT_FALSE(Open(p, ragged, opened));
+}
+
+// Whatever the buffer's size, a text opens the same; one that does not fit, or whose padding is
+// broken, leaves nothing of itself in the buffer.
+TEST(SecureEnvelopeTest, OpeningIntoBuffersOfEverySize) {
+  const Parties p;
+  std::vector<std::uint8_t> plain(70);
+  for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  const Sealed s = Seal(p, plain);  // 80 bytes: 70 of text, 10 of padding
+  for (std::size_t capacity : {0u, 16u, 63u, 64u, 69u, 70u, 80u, 200u}) {
+    SCOPED_TRACE(capacity);
+    std::vector<std::uint8_t> opened(capacity, 0xEE);
+    const bool fits = capacity >= plain.size();
+    EXPECT_EQ(Open(p, s, opened), fits);
+    if (fits) {
+      EXPECT_EQ(opened, plain);
+    } else {
+      EXPECT_TRUE(opened.empty());
+    }
+  }
+  Sealed broken = s;
+  broken.cipher[broken.cipher.size() - 17] ^= 0x01;  // changes the last byte of the padding
+  std::vector<std::uint8_t> buffer(100, 0xEE);
+  CSecureEnvelope e(kPad);
+  std::size_t length = buffer.size();
+  EXPECT_FALSE(e.DecryptAndVerify(broken.cipher.data(), broken.cipher.size(), broken.header, p.recipientPrivate,
+                                  p.senderPublic, buffer.data(), length));
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(std::search(buffer.begin(), buffer.end(), plain.begin(), plain.begin() + 16), buffer.end());
 }
 
 TEST(SecureEnvelopeTest, SealingForAKeyOffTheCurveGivesAnUnopenableText) {
