@@ -9,30 +9,6 @@ std::vector<Call> Server::ServerCalls() const {
   return out;
 }
 
-std::int32_t FakeProxy::Execute(const std::u16string& appId, const std::u16string& inputValue,
-                                std::u16string& returnValue) {
-  server_.calls.push_back({appId, inputValue});
-  auto it = server_.handlers.find(appId);
-  if (it == server_.handlers.end()) {
-    returnValue.clear();
-    return 0;
-  }
-  Reply reply = it->second(inputValue);
-  returnValue = reply.answer;
-  return reply.error;
-}
-
-const MemberTable* FakeProxy::Members() const {
-  static const MemberTable table{MemberTable::Method<FakeProxy>(
-      u"Execute", client::DISPID_Execute, [](FakeProxy& self, Arguments& a) {
-        BStr reply;
-        std::int32_t error = self.Execute(a.at(0).ToBStr(), a.at(1).ToBStr(), reply);
-        a.at(2) = Variant(reply);
-        return Variant(error);
-      })};
-  return &table;
-}
-
 std::int32_t FakeLogin::VerifyUser(const std::u16string& UserId, const std::u16string& Password, bool& vbConnectted,
                                    std::u16string& ReturnValue) {
   script_.seen.emplace_back(UserId, Password);
@@ -50,7 +26,7 @@ void GlbDlgsTest::SetUp() {
   auto& classes = ClassRegistry::Instance();
   ClassInfo proxy;
   proxy.clsid = client::CLSID_ClientProxy;
-  proxy.create = [this] { return std::make_shared<FakeProxy>(server); };
+  proxy.create = [this] { return std::make_shared<ScriptedProxy>(server); };
   classes.Register(proxy);
   ClassInfo userLogin;
   userLogin.clsid = client::CLSID_UserLogin;

@@ -1,6 +1,6 @@
 #pragma once
-// A workstation for the global dialogs class: a scripted remote-call component that records every
-// call, a scripted login component, the real message catalogue and formatting classes, a headless
+// A workstation for the global dialogs class: the scripted remote-call component of the service
+// tests (pelmar_service_testkit), which records every call, a scripted login component, the real message catalogue and formatting classes, a headless
 // user interface and form host on a manual clock, and an in-memory registry.
 #include <gtest/gtest.h>
 
@@ -19,44 +19,18 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/headless_forms.h"
+#include "services/common_functions/tests/service_fixture.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
 namespace pelmar::services::testing {
 
-inline const BStr P(client::ParamSeparator);
-inline const BStr F(client::FieldSeparator);
-inline const BStr R(client::RecordSeparator);
+using Call = ServerCall;
+using Reply = ServerReply;
 
-struct Call {
-  BStr appId;
-  BStr input;
-};
-
-struct Reply {
-  std::int32_t error = 0;
-  BStr answer;
-};
-
-// The scripted server: a handler per AppID (unknown AppIDs answer 0 and nothing), every call kept.
-struct Server {
-  std::map<BStr, std::function<Reply(const BStr& input)>> handlers;
-  std::vector<Call> calls;
-  void On(const BStr& appId, Reply reply) {
-    handlers[appId] = [reply](const BStr&) { return reply; };
-  }
+// The scripted server of the service tests.
+struct Server : ScriptedServer {
   // The calls other than the cover-note series check of the formatting class.
   std::vector<Call> ServerCalls() const;
-};
-
-class FakeProxy : public AutomationObject, public client::IClientProxy {
- public:
-  explicit FakeProxy(Server& server) : server_(server) {}
-  std::int32_t Execute(const std::u16string& appId, const std::u16string& inputValue,
-                       std::u16string& returnValue) override;
-  const MemberTable* Members() const override;
-
- private:
-  Server& server_;
 };
 
 struct LoginScript {
