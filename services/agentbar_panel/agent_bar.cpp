@@ -1,6 +1,7 @@
 #include "services/agentbar_panel/agent_bar.h"
 
 #include "client/proxy/client_proxy.h"
+#include "services/service_class.h"
 
 namespace pelmar::services {
 
@@ -21,15 +22,8 @@ BStr CallServer(std::u16string_view appId, const BStr& input) {
 bool clsAgentBar::Supports(const Guid& iid) const { return iid == IID__clsAgentBar || AutomationObject::Supports(iid); }
 
 ClassInfo clsAgentBar::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_clsAgentBar;
-  info.progId = BStr(kAgentBarProgId);
-  info.versionedProgId = BStr(kAgentBarProgId) + u".1";
-  info.description = u"clsAgentBar";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__clsAgentBar};
-  info.create = [] { return std::make_shared<clsAgentBar>(); };
-  return info;
+  return ServiceClassInfo<clsAgentBar>(
+      CLSID_clsAgentBar, kAgentBarProgId, BStr(kAgentBarProgId) + u".1", u"clsAgentBar", {IID__clsAgentBar});
 }
 
 const MemberTable* clsAgentBar::Members() const {

@@ -1,6 +1,7 @@
 #include "services/claim_status/clm_status.h"
 
 #include "pages/toolkit/server_calls.h"
+#include "services/service_class.h"
 
 namespace pelmar::services {
 
@@ -11,15 +12,8 @@ bool ClmStatusClass::Supports(const Guid& iid) const {
 }
 
 ClassInfo ClmStatusClass::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_ClmStatusClass;
-  info.progId = BStr(kClmStatusProgId);
-  info.versionedProgId = BStr(kClmStatusProgId) + u".1";
-  info.description = u"ClmStatusClass";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__ClmStatusClass};
-  info.create = [] { return std::make_shared<ClmStatusClass>(); };
-  return info;
+  return ServiceClassInfo<ClmStatusClass>(
+      CLSID_ClmStatusClass, kClmStatusProgId, BStr(kClmStatusProgId) + u".1", u"ClmStatusClass", {IID__ClmStatusClass});
 }
 
 const MemberTable* ClmStatusClass::Members() const {

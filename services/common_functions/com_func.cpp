@@ -7,6 +7,7 @@
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/registry_component.h"
 #include "platform/automation/vb.h"
+#include "services/service_class.h"
 
 namespace pelmar::services {
 
@@ -78,15 +79,9 @@ bool ComFuncClass::Supports(const Guid& iid) const {
 }
 
 ClassInfo ComFuncClass::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_ComFuncClass;
-  info.progId = BStr(kComFuncProgId);
-  info.versionedProgId = BStr(kComFuncVersionedProgId);
-  info.description = u"ComFuncClass";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__ComFuncClass, IID__ComFuncClass_2, IID__ComFuncClass_1};
-  info.create = [] { return std::make_shared<ComFuncClass>(); };
-  return info;
+  return ServiceClassInfo<ComFuncClass>(
+      CLSID_ComFuncClass, kComFuncProgId, kComFuncVersionedProgId, u"ComFuncClass",
+      {IID__ComFuncClass, IID__ComFuncClass_2, IID__ComFuncClass_1});
 }
 
 const MemberTable* ComFuncClass::Members() const {

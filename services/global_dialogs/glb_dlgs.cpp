@@ -2,6 +2,7 @@
 // version, registry readers, export file dialog, recent-item lists, dialog data file).
 #include "services/global_dialogs/glb_dlgs.h"
 
+#include "services/service_class.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -96,15 +97,8 @@ void CaptureErr() {
 bool clsGlbDlgs::Supports(const Guid& iid) const { return iid == IID__clsGlbDlgs || AutomationObject::Supports(iid); }
 
 ClassInfo clsGlbDlgs::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_clsGlbDlgs;
-  info.progId = BStr(kGlbDlgsProgId);
-  info.versionedProgId = BStr(kGlbDlgsVersionedProgId);
-  info.description = u"clsGlbDlgs";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__clsGlbDlgs};
-  info.create = [] { return std::make_shared<clsGlbDlgs>(); };
-  return info;
+  return ServiceClassInfo<clsGlbDlgs>(
+      CLSID_clsGlbDlgs, kGlbDlgsProgId, kGlbDlgsVersionedProgId, u"clsGlbDlgs", {IID__clsGlbDlgs});
 }
 
 const MemberTable* clsGlbDlgs::Members() const {

@@ -1,5 +1,6 @@
 #include "services/navbar_panel/first_page.h"
 
+#include "services/service_class.h"
 #include <array>
 #include <cstdio>
 
@@ -44,15 +45,8 @@ bool clsFirstPage::Supports(const Guid& iid) const {
 }
 
 ClassInfo clsFirstPage::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_clsFirstPage;
-  info.progId = BStr(kFirstPageProgId);
-  info.versionedProgId = BStr(kFirstPageVersionedProgId);
-  info.description = u"clsFirstPage";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__clsFirstPage};
-  info.create = [] { return std::make_shared<clsFirstPage>(); };
-  return info;
+  return ServiceClassInfo<clsFirstPage>(
+      CLSID_clsFirstPage, kFirstPageProgId, kFirstPageVersionedProgId, u"clsFirstPage", {IID__clsFirstPage});
 }
 
 const MemberTable* clsFirstPage::Members() const {

@@ -2,6 +2,7 @@
 
 #include "client/proxy/client_proxy.h"
 #include "pages/toolkit/std_func.h"
+#include "services/service_class.h"
 
 namespace pelmar::services {
 
@@ -12,15 +13,9 @@ bool clsReferredRisk::Supports(const Guid& iid) const {
 }
 
 ClassInfo clsReferredRisk::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_clsReferredRisk;
-  info.progId = BStr(kReferredRiskProgId);
-  info.versionedProgId = BStr(kReferredRiskProgId) + u".1";
-  info.description = u"clsReferredRisk";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__clsReferredRisk};
-  info.create = [] { return std::make_shared<clsReferredRisk>(); };
-  return info;
+  return ServiceClassInfo<clsReferredRisk>(
+      CLSID_clsReferredRisk, kReferredRiskProgId, BStr(kReferredRiskProgId) + u".1", u"clsReferredRisk",
+      {IID__clsReferredRisk});
 }
 
 const MemberTable* clsReferredRisk::Members() const {

@@ -2,6 +2,7 @@
 
 #include "client/proxy/client_proxy.h"
 #include "client/text/delimited.h"
+#include "services/service_class.h"
 
 namespace pelmar::services {
 
@@ -45,15 +46,8 @@ SecurityType Kind(const Arguments& a, std::size_t i) {
 bool Security::Supports(const Guid& iid) const { return iid == IID__Security || AutomationObject::Supports(iid); }
 
 ClassInfo Security::Class() {
-  ClassInfo info;
-  info.clsid = CLSID_Security;
-  info.progId = BStr(kSecurityProgId);
-  info.versionedProgId = BStr(kSecurityVersionedProgId);
-  info.description = u"Security";
-  info.threading = ThreadingModel::Apartment;
-  info.interfaces = {IID__Security};
-  info.create = [] { return std::make_shared<Security>(); };
-  return info;
+  return ServiceClassInfo<Security>(
+      CLSID_Security, kSecurityProgId, kSecurityVersionedProgId, u"Security", {IID__Security});
 }
 
 const MemberTable* Security::Members() const {
