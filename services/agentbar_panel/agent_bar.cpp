@@ -1,6 +1,6 @@
 #include "services/agentbar_panel/agent_bar.h"
 
-#include "client/proxy/client_proxy.h"
+#include "pages/toolkit/server_calls.h"
 #include "services/service_class.h"
 
 namespace pelmar::services {
@@ -9,11 +9,10 @@ namespace {
 
 using A = clsAgentBar;
 
+// The server's answer; its error number is dropped.
 BStr CallServer(std::u16string_view appId, const BStr& input) {
-  auto proxy = std::dynamic_pointer_cast<client::IClientProxy>(CreateObject(client::CLSID_ClientProxy));
-  if (!proxy) ThrowHr(E_NOINTERFACE);
   BStr output;
-  proxy->Execute(BStr(appId), input, output);
+  toolkit::modStdUI::CallClientProxy(BStr(appId), input, output);
   return output;
 }
 

@@ -1,6 +1,6 @@
 #include "services/referral_panel/referred_risk.h"
 
-#include "client/proxy/client_proxy.h"
+#include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "services/service_class.h"
 
@@ -30,10 +30,8 @@ const MemberTable* clsReferredRisk::Members() const {
 BStr clsReferredRisk::GetReferredRiskList(BStr UserId, BStr AgentCode, BStr rType) {
   namespace f = toolkit::modStdFunc;
   BStr input = UserId + f::ParamSeparator() + AgentCode + f::ParamSeparator() + rType;
-  auto proxy = std::dynamic_pointer_cast<client::IClientProxy>(CreateObject(client::CLSID_ClientProxy));
-  if (!proxy) ThrowHr(E_NOINTERFACE);
   BStr output;
-  proxy->Execute(u"UlvoGIUWR.CoverNote.GetReferredRiskList", input, output);
+  toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.GetReferredRiskList", input, output);
   return output;
 }
 
