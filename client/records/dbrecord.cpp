@@ -291,6 +291,10 @@ CDBRecordField CDBRecord::operator[](std::string_view name) { return CDBRecordFi
 
 CDBRecordField CDBRecord::operator[](std::int32_t index) { return CDBRecordField(m_pRecordset.get(), index, route_); }
 
+void CDBRecord::SetField(std::int32_t index, std::u16string_view value) {
+  CDBRecordField::WriteAt(m_pRecordset.get(), index, route_, value.empty(), Variant(std::u16string(value)));
+}
+
 BStr CDBRecord::GetString() {
   db::Recordset& rs = Recordset();
   BStr text;
@@ -380,25 +384,51 @@ void CDBRecordField::operator=(const NullableBStr& value) {
   Write(empty, Variant(value.value_or(std::u16string())));
 }
 
+namespace {
+
+void SetFieldValue(db::Field& field, bool empty, const Variant& value) {
+  if (empty) {
+    field.SetValue(CDBRecordField::HasFlag(field.Attributes(), db::adFldIsNullable) ? Variant::Null()
+                                                                                    : Variant(std::u16string()));
+  } else {
+    field.SetValue(value);
+  }
+}
+
+void ReportFieldError(RecordErrorRoute route, const std::u16string& name, const ComError& e) {
+  if (route == RecordErrorRoute::LogFileAndRaise) {
+    const CErrorLog log;
+    log.LogComError(u"CDBRecordField", u"operator = ," + name, e);
+    throw;
+  }
+  ReportEventLogError(16, u"DBRecord", u"DBRecord", u"CDBRecordField::operator= - " + name,
+                      e.Description().empty() ? NullableBStr() : NullableBStr(e.Description()));
+}
+
+}  // namespace
+
 void CDBRecordField::Write(bool empty, const Variant& value) {
   try {
     if (!m_pRecordset) throw ComError(E_POINTER);
     db::Field& field = index_ >= 0 ? m_pRecordset->GetFields().Item(index_)
                    : IsAscii(m_bstrName) ? m_pRecordset->GetFields().Item(m_bstrName)
                                          : m_pRecordset->GetFields().Item(FromAnsi(ToAnsi(m_bstrName)));
-    if (empty) {
-      field.SetValue(HasFlag(field.Attributes(), db::adFldIsNullable) ? Variant::Null() : Variant(std::u16string()));
-    } else {
-      field.SetValue(value);
-    }
+    SetFieldValue(field, empty, value);
   } catch (const ComError& e) {
-    if (route_ == RecordErrorRoute::LogFileAndRaise) {
-      const CErrorLog log;
-      log.LogComError(u"CDBRecordField", u"operator = ," + m_bstrName, e);
-      throw;
-    }
-    ReportEventLogError(16, u"DBRecord", u"DBRecord", u"CDBRecordField::operator= - " + m_bstrName,
-                        e.Description().empty() ? NullableBStr() : NullableBStr(e.Description()));
+    ReportFieldError(route_, m_bstrName, e);
+  }
+}
+
+void CDBRecordField::WriteAt(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route, bool empty,
+                             const Variant& value) {
+  // What making the field by position checks, with the same errors.
+  if (!recordset) throw ComError(E_POINTER);
+  db::Field& field = recordset->GetFields().Item(index);
+  try {
+    SetFieldValue(field, empty, value);
+  } catch (const ComError& e) {
+    // The name the field would have carried.
+    ReportFieldError(route, ThroughAnsi(field.Name()), e);
   }
 }
 

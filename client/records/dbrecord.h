@@ -88,6 +88,9 @@ class CDBRecord {
 
   CDBRecordField operator[](std::string_view name);
   CDBRecordField operator[](std::int32_t index);
+  // The same as record[index] = value, for writing many fields in a row: the field's name is
+  // looked at only when the write fails.
+  void SetField(std::int32_t index, std::u16string_view value);
 
   // Every row from the first: fields joined by U+FFFE, rows by U+FFFF. The recordset is left at
   // its end.
@@ -121,6 +124,10 @@ class CDBRecord {
 // NULL where the column accepts NULL, else as the empty text.
 class CDBRecordField {
  public:
+  // The write of operator=, for a field by position without a CDBRecordField (CDBRecord::SetField).
+  static void WriteAt(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route, bool empty,
+                      const Variant& value);
+
   CDBRecordField(db::Recordset* recordset, std::string_view name,
                  RecordErrorRoute route = RecordErrorRoute::LogFileAndRaise);
   CDBRecordField(db::Recordset* recordset, std::int32_t index,

@@ -332,7 +332,7 @@ void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string>&
 
 void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string_view>& fields, std::size_t from,
                            std::size_t to) {
-  for (std::size_t j = from; j <= to; ++j) record[static_cast<std::int32_t>(j)] = ViewAt(fields, j);
+  for (std::size_t j = from; j <= to; ++j) record.SetField(static_cast<std::int32_t>(j), ViewAt(fields, j));
 }
 
 // ---- reference tables
@@ -558,7 +558,7 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
         rec[ToAnsi(layout.keyColumn)] = keyValue;
       }
       WriteRow(rec, mainFields, 1, main.columns.size() - 2);
-      rec[static_cast<std::int32_t>(main.columns.size() - 1)] = m_bstrSynchTime;
+      rec.SetField(static_cast<std::int32_t>(main.columns.size() - 1), m_bstrSynchTime);
       rec.m_pRecordset->Update();
     }
     std::vector<std::u16string_view>& g = rowFields_;
@@ -582,7 +582,7 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
           rec["VehicleNumber"] = vehicleNumber;
         }
         if (vehicle.columns.size() >= 4) WriteRow(rec, g, 2, vehicle.columns.size() - 2);
-        rec[static_cast<std::int32_t>(vehicle.columns.size() - 1)] = m_bstrSynchTime;
+        rec.SetField(static_cast<std::int32_t>(vehicle.columns.size() - 1), m_bstrSynchTime);
         rec.m_pRecordset->Update();
         continue;
       }
@@ -603,7 +603,7 @@ bool ClientSynch::StoreDownloadedRecord(std::u16string_view table, SynchRecordKi
         SplitInto(row, kFieldSeparatorChar, g);
         adder.m_pRecordset->AddNew();
         WriteRow(adder, g, 0, child.columns.size() - 2);
-        adder[timeStamp] = m_bstrSynchTime;
+        adder.SetField(timeStamp, m_bstrSynchTime);
         adder.m_pRecordset->Update();
         if (end == std::u16string_view::npos) break;
         start = end + 1;

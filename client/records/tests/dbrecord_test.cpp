@@ -254,6 +254,42 @@ TEST_F(RecordTest, FailedFieldWriteIsLoggedUnderTheDefaultProduct) {
   EXPECT_EQ(ErrorOf([&] { r[7]; }), db::adErrItemNotFound);
 }
 
+// SetField writes, refuses and logs exactly as a field made by position and assigned does.
+TEST_F(RecordTest, SetFieldWritesAsAFieldByPosition) {
+  {
+    CDBRecord r(&holder_, kEditionDatabase, u"SELECT * FROM Sample WHERE 1 = 0");
+    for (const bool bySetField : {true, false}) {
+      r.m_pRecordset->AddNew();
+      auto write = [&](std::int32_t index, std::u16string_view value) {
+        if (bySetField) {
+          r.SetField(index, value);
+        } else {
+          r[index] = value;
+        }
+      };
+      write(0, bySetField ? u"set" : u"op");
+      write(1, u"");  // NOT NULL column: the empty text
+      write(3, u"");  // nullable column: NULL
+      r.m_pRecordset->Update();
+      r.m_pRecordset->AddNew();
+      EXPECT_EQ(ErrorOf([&] { write(3, u"no date"); }), db::DB_E_MULTIPLESTEP);
+      EXPECT_EQ(ErrorOf([&] { write(9, u"x"); }), db::adErrItemNotFound);
+      r.m_pRecordset->CancelUpdate();
+    }
+  }
+  CDBRecord check(&holder_, kEditionDatabase,
+                  u"SELECT A, '[' || B || ']', CASE WHEN D IS NULL THEN 'null' ELSE 'set' END FROM Sample ORDER BY A");
+  EXPECT_EQ(check.GetString(), u"op\uFFFE[]\uFFFEnull\uFFFFset\uFFFE[]\uFFFEnull");
+  // The failed write is logged under the column's name, each time; a position past the last
+  // column is refused before anything is written, without a log entry.
+  const auto log = ReadLog(u"C:\\Logs\\COMError.txt");
+  const std::u16string entry = u"Class: CDBRecordField\r\nMethod: operator = ,D\r\n";
+  const auto first = log.find(entry);
+  ASSERT_NE(first, std::u16string::npos);
+  EXPECT_NE(log.find(entry, first + 1), std::u16string::npos);
+  EXPECT_EQ(log.find(u"Method: operator = ,\r\n"), std::u16string::npos);
+}
+
 TEST_F(RecordTest, EventLogRouteReportsAndCarriesOn) {
   DBConnections holder(RecordErrorRoute::EventLogAndContinue);
   {
