@@ -1,5 +1,6 @@
 #include "platform/db/dates.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/automation/oledate.h"
@@ -18,11 +19,18 @@ void PutDigits(char* at, int value, int count) {
 }  // namespace
 
 std::string CanonicalDateText(double oleDate) {
-  // Rows written one after another mostly carry the date of the row before (the time stamp of
-  // a run): the last text made on this thread is kept.
-  thread_local double lastDate = 0;
-  thread_local std::string lastText;
-  if (!lastText.empty() && oleDate == lastDate) return lastText;
+  // Rows written one after another carry the same few dates (the time stamp of a run, the
+  // cover period): the last texts made on this thread are kept.
+  struct Made {
+    double date = 0;
+    std::string text;
+  };
+  constexpr std::size_t kKept = 4;
+  thread_local std::array<Made, kKept> made;
+  thread_local std::size_t next = 0;
+  for (const Made& m : made) {
+    if (!m.text.empty() && m.date == oleDate) return m.text;
+  }
   const DateParts p = SplitOleDate(oleDate);
   if (p.year >= 0 && p.year <= 9999) {
     // The usual case without the formatting machinery: every part fits its width.
@@ -33,8 +41,8 @@ std::string CanonicalDateText(double oleDate) {
     PutDigits(&text[11], p.hour, 2);
     PutDigits(&text[14], p.minute, 2);
     PutDigits(&text[17], p.second, 2);
-    lastDate = oleDate;
-    lastText = text;
+    made[next] = Made{oleDate, text};
+    next = (next + 1) % kKept;
     return text;
   }
   char buf[40];
