@@ -138,6 +138,9 @@ std::vector<std::u16string> SplitText(std::u16string_view text, std::u16string_v
 
 std::u16string JoinText(const std::vector<std::u16string>& items, std::u16string_view sep) {
   std::u16string out;
+  std::size_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
+  for (const auto& item : items) size += item.size();
+  out.reserve(size);
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) out.append(sep);
     out.append(items[i]);
