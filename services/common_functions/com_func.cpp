@@ -85,9 +85,7 @@ ClassInfo ComFuncClass::Class() {
 }
 
 const MemberTable* ComFuncClass::Members() const {
-  auto m = [](std::u16string name, int n, std::function<Variant(C&, Arguments&)> fn) {
-    return MemberTable::Method<C>(std::move(name), kComFuncFirstDispId + n - 1, std::move(fn));
-  };
+  const NumberedMembers<C> m{kComFuncFirstDispId};
   static const MemberTable table{
       m(u"FormatDateToString", 1, [](C& c, Arguments& a) { return Variant(c.FormatDateToString(Text(a, 0), OptText(a, 1))); }),
       m(u"CompareDate", 2, [](C& c, Arguments& a) { return Variant(c.CompareDate(Text(a, 0), Text(a, 1))); }),

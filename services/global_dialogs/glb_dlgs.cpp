@@ -102,10 +102,7 @@ ClassInfo clsGlbDlgs::Class() {
 }
 
 const MemberTable* clsGlbDlgs::Members() const {
-  auto id = [](int n) { return kGlbDlgsFirstDispId + n - 1; };
-  auto m = [&](std::u16string name, int n, std::function<Variant(G&, Arguments&)> fn) {
-    return MemberTable::Method<G>(std::move(name), id(n), std::move(fn));
-  };
+  const NumberedMembers<G> m{kGlbDlgsFirstDispId};
   static const MemberTable table{
       m(u"GetSystemInfo", 1, [](G& g, Arguments&) { return Variant(g.GetSystemInfo()); }),
       m(u"GetVersion", 2, [](G& g, Arguments&) { return Variant(g.GetVersion()); }),

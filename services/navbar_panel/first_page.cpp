@@ -50,9 +50,7 @@ ClassInfo clsFirstPage::Class() {
 }
 
 const MemberTable* clsFirstPage::Members() const {
-  auto m = [](std::u16string name, int n, std::function<Variant(F&, Arguments&)> fn) {
-    return MemberTable::Method<F>(std::move(name), kFirstPageFirstDispId + n - 1, std::move(fn));
-  };
+  const NumberedMembers<F> m{kFirstPageFirstDispId};
   static const MemberTable table{
       m(u"ReadStartUpInfo", 1,
         [](F& f, Arguments& a) {

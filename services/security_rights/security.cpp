@@ -51,9 +51,7 @@ ClassInfo Security::Class() {
 }
 
 const MemberTable* Security::Members() const {
-  auto m = [](std::u16string name, int n, std::function<Variant(S&, Arguments&)> fn) {
-    return MemberTable::Method<S>(std::move(name), kSecurityFirstDispId + n - 1, std::move(fn));
-  };
+  const NumberedMembers<S> m{kSecurityFirstDispId};
   static const MemberTable table{
       m(u"Read", 1, [](S& s, Arguments& a) { return Variant(s.Read(Kind(a, 0), Text(a, 1))); }),
       m(u"ReadMenuList", 2, [](S& s, Arguments& a) { return Variant(s.ReadMenuList(Text(a, 0), Text(a, 1))); }),
