@@ -574,7 +574,7 @@ void BindParameters(Connection& connection, sqlite3_stmt* stmt, const std::vecto
         break;
       }
       default: {
-        const std::string text = ToUtf8(v.ToBStr());
+        const std::string text = v.IsString() ? ToUtf8(v.Str()) : ToUtf8(v.ToBStr());
         rc = sqlite3_bind_text(stmt, i + 1, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
       }
@@ -1124,7 +1124,7 @@ Recordset::Cell Recordset::ToCell(const Field& field, const Variant& value) cons
           cell.s.assign(value.Bytes().begin(), value.Bytes().end());
         } else {
           cell.kind = SQLITE_TEXT;
-          cell.s = ToUtf8(value.ToBStr());
+          cell.s = value.IsString() ? ToUtf8(value.Str()) : ToUtf8(value.ToBStr());
         }
         return cell;
     }
