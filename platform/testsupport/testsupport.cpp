@@ -1,5 +1,6 @@
 #include "platform/testsupport/testsupport.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -63,6 +64,16 @@ void InstallFreshMachine() {
   fs::path file = fs::path(source ? source : PELMAR_SOURCE_DIR_DEFAULT) / "install" / "pelmar.reg";
   auto result = registry::SetUpMachine(file);
   ASSERT_TRUE(result.ok) << file << ":" << result.line << ": " << result.message;
+}
+
+::testing::AssertionResult RegisterDeliverable(const char* path) {
+  void* lib = ::dlopen(path, RTLD_NOW);
+  if (!lib) return ::testing::AssertionFailure() << "cannot load " << path << ": " << ::dlerror();
+  auto registerServer = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
+  if (!registerServer) return ::testing::AssertionFailure() << path << " exports no DllRegisterServer";
+  const std::int32_t hr = registerServer();
+  if (hr != 0) return ::testing::AssertionFailure() << "DllRegisterServer of " << path << " gave " << hr;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace pelmar::test

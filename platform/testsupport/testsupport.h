@@ -6,6 +6,8 @@
 // goes back to the machine's store (a new, empty registry.db in that folder, opened at first use).
 // When the test ends the folder is removed (kept when PELMAR_KEEP_TEST_ROOT is set) and
 // PELMAR_ROOT is restored. Child processes started by a test inherit the root.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -22,5 +24,10 @@ void UseInMemoryRegistry();
 // Imports the installation registry file of the repository (install/pelmar.reg) into the current
 // store and creates the installation folders, as scripts/new-machine does for a real machine.
 void InstallFreshMachine();
+
+// Loads a deliverable (its shared library) and runs its DllRegisterServer, as pelmar_regsvr32
+// does. Fails when the library cannot be loaded (with the loader's message), exports no
+// DllRegisterServer, or that does not give S_OK. Use: ASSERT_TRUE(test::RegisterDeliverable(path)).
+::testing::AssertionResult RegisterDeliverable(const char* path);
 
 }  // namespace pelmar::test

@@ -1,7 +1,6 @@
 // The electronic cover-note remote call against the eCNote server stand-in over loopback HTTP.
 #include "client/ecn/client_proxy_ecn.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "client/envelope/security_settings.h"
@@ -88,11 +87,7 @@ TEST_F(ClientProxyEcnTest, FailuresGiveTheirErrorAndKeepTheCallersValue) {
 }
 
 TEST_F(ClientProxyEcnTest, DeliverableRegistersAndServesLateBoundCalls) {
-  void* lib = ::dlopen(ECN_PROXY_LIBRARY, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(reg, nullptr);
-  ASSERT_EQ(reg(), S_OK);
+  ASSERT_TRUE(test::RegisterDeliverable(ECN_PROXY_LIBRARY));
   registry::InstallClassResolver();
   const ObjectPtr proxy = CreateObject(u"UlvoClientProxyECN.ClientProxyECN.1");
   ASSERT_NE(proxy, nullptr);

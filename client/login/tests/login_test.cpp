@@ -1,7 +1,6 @@
 // End-to-end login: the insurer-server stand-in over loopback, the remote-call component
 // registered in-process, and the local server component stand-in answering from the local
 // [User] table.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "platform/registry/classes.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
+#include "platform/testsupport/testsupport.h"
 
 using namespace pelmar;
 using namespace pelmar::client;
@@ -445,11 +445,7 @@ TEST_F(LoginTest, LateBoundCallWritesTheOutArguments) {
 // The deliverable registers itself and is created by programmatic identifier; inside it the
 // remote-call component the host registered is found by class identifier.
 TEST_F(LoginTest, DeliverableLogsInThroughTheHostsRemoteCallComponent) {
-  void* lib = ::dlopen(LOGIN_CLIENT_LIBRARY, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(reg, nullptr);
-  ASSERT_EQ(reg(), S_OK);
+  ASSERT_TRUE(test::RegisterDeliverable(LOGIN_CLIENT_LIBRARY));
   registry::InstallClassResolver();
   std::u16string model;
   Reg().GetString(Root::ClassesRoot, u"CLSID\\{9E625B38-F75C-4E5E-9ED1-3B044353F9F1}\\InprocServer32",

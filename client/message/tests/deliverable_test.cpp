@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 #include "platform/automation/com.h"
 #include "platform/registry/classes.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/ui/headless.h"
 
 using namespace pelmar;
@@ -11,11 +11,7 @@ using namespace pelmar;
 // by its programmatic identifier, which loads the library, and the boxes it shows reach the host's
 // user interface.
 TEST(MessageCatalogueDeliverable, RegistersAndServesTheHostsUserInterface) {
-  void* lib = ::dlopen(MESSAGE_CATALOGUE_LIBRARY, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(reg, nullptr);
-  ASSERT_EQ(reg(), S_OK);
+  ASSERT_TRUE(test::RegisterDeliverable(MESSAGE_CATALOGUE_LIBRARY));
   registry::InstallClassResolver();
 
   std::u16string model;

@@ -1,7 +1,6 @@
 // The client_proxy deliverable: registered in the registry store, created by its programmatic
 // identifier (which loads the library) and called late-bound against the server stand-in, with the
 // settings the installation writes.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "peers/insurer/insurer_server.h"
@@ -27,11 +26,7 @@ TEST(ClientProxyDeliverable, InstalledWorkstationReachesTheStandInServer) {
   reg.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Proxy Http Url",
                 listener.Url());
 
-  void* lib = ::dlopen(CLIENT_PROXY_LIBRARY, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
+  ASSERT_TRUE(test::RegisterDeliverable(CLIENT_PROXY_LIBRARY));
   registry::InstallClassResolver();
 
   const ObjectPtr proxy = CreateObject(u"UlvoClientProxyYelt.ClientProxy");

@@ -1,7 +1,6 @@
 // The ui_utility deliverable: registered in the registry store, its classes created by their
 // programmatic identifiers (which loads the library), and the cover-note series check carried by
 // the real remote-call component to the insurer-server stand-in over loopback.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "client/envelope/secure_envelope.h"
@@ -15,14 +14,6 @@
 
 namespace pelmar {
 namespace {
-
-void RegisterLibrary(const char* path) {
-  void* lib = ::dlopen(path, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto registerServer = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_EQ(registerServer(), S_OK);
-}
 
 TEST(UIUtilityDeliverable, ClassesByProgIdAndTheSeriesCheckThroughTheStandIn) {
   test::InstallFreshMachine();
@@ -43,8 +34,8 @@ TEST(UIUtilityDeliverable, ClassesByProgIdAndTheSeriesCheckThroughTheStandIn) {
   reg.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID", user);
   server.AddUser(user, password);
 
-  RegisterLibrary(CLIENT_PROXY_LIBRARY);
-  RegisterLibrary(UI_UTILITY_LIBRARY);
+  ASSERT_TRUE(test::RegisterDeliverable(CLIENT_PROXY_LIBRARY));
+  ASSERT_TRUE(test::RegisterDeliverable(UI_UTILITY_LIBRARY));
   registry::InstallClassResolver();
 
   for (const char16_t* progId : {u"PelmarUIUtility.Formatting", u"PelmarUIUtility.Validation.1",

@@ -1,6 +1,5 @@
 // The front-end service deliverables register their classes; scripts then create them by
 // programmatic identifier through the registry store, and each class answers for its interfaces.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "platform/automation/com.h"
@@ -41,11 +40,7 @@ TEST(FrontEndServiceDeliverables, RegisteredAndCreatedByProgId) {
   };
   for (const DeliverableCase& c : cases) {
     SCOPED_TRACE(c.library);
-    void* lib = ::dlopen(c.library, RTLD_NOW);
-    ASSERT_NE(lib, nullptr) << ::dlerror();
-    auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-    ASSERT_NE(reg, nullptr);
-    ASSERT_EQ(reg(), S_OK);
+    ASSERT_TRUE(test::RegisterDeliverable(c.library));
   }
   registry::InstallClassResolver();
   for (const DeliverableCase& c : cases) {

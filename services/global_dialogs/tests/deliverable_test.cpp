@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 #include "platform/automation/com.h"
 #include "platform/registry/classes.h"
@@ -13,11 +12,7 @@ using namespace pelmar;
 // cover page by class identifier through the early-bound interface.
 TEST(GlobalDialogsDeliverable, CreatedByProgIdAndByClassIdentifier) {
   test::UseInMemoryRegistry();
-  void* lib = ::dlopen(GLOBAL_DIALOGS_LIBRARY, RTLD_NOW);
-  ASSERT_NE(lib, nullptr) << ::dlerror();
-  auto reg = reinterpret_cast<std::int32_t (*)()>(::dlsym(lib, "DllRegisterServer"));
-  ASSERT_NE(reg, nullptr);
-  ASSERT_EQ(reg(), S_OK);
+  ASSERT_TRUE(test::RegisterDeliverable(GLOBAL_DIALOGS_LIBRARY));
   registry::InstallClassResolver();
 
   auto& store = registry::Current();
