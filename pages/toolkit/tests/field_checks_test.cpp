@@ -73,6 +73,18 @@ class FieldChecksTest : public PageServicesTest {
     ui->ClearTranscript();
     return none;
   }
+  // Without a message no box was shown; with one, exactly one "Invalid Data" box with that text
+  // and the exclamation icon.
+  void ExpectInvalidDataBox(const char16_t* message) {
+    if (!message) {
+      EXPECT_TRUE(NoBox());
+      return;
+    }
+    auto shown = OnlyBox();
+    EXPECT_EQ(shown.text, message);
+    EXPECT_EQ(shown.caption, u"Invalid Data");
+    EXPECT_EQ(shown.style, kExclamation);
+  }
 
   ScopedClock clock{std::make_shared<ManualClock>(MakeOleDate(2026, 12, 14, 10, 0, 0))};
   dom::DocumentPtr doc = dom::Document::Parse(u"<input id=txtValue><select id=cboList></select>");
@@ -269,14 +281,7 @@ TEST_F(FieldChecksTest, PostcodeValidationFillsTownAndStateOfAFiveDigitCode) {
     EXPECT_EQ(postcode, c.postcode);
     EXPECT_EQ(town, c.town) << ToUtf8(c.typed);
     EXPECT_EQ(stateCode, c.stateCode);
-    if (!c.message) {
-      EXPECT_TRUE(NoBox());
-    } else {
-      auto shown = OnlyBox();
-      EXPECT_EQ(shown.text, c.message);
-      EXPECT_EQ(shown.caption, u"Invalid Data");
-      EXPECT_EQ(shown.style, kExclamation);
-    }
+    ExpectInvalidDataBox(c.message);
   }
 }
 
@@ -387,14 +392,7 @@ TEST_F(FieldChecksTest, NricCharactersListedInParameter1060AreReported) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckInvalidNRIC(state, c.number), c.message != nullptr) << ToUtf8(c.number);
-    if (!c.message) {
-      EXPECT_TRUE(NoBox());
-    } else {
-      auto shown = OnlyBox();
-      EXPECT_EQ(shown.text, c.message);
-      EXPECT_EQ(shown.caption, u"Invalid Data");
-      EXPECT_EQ(shown.style, kExclamation);
-    }
+    ExpectInvalidDataBox(c.message);
   }
 }
 
@@ -412,15 +410,9 @@ TEST_F(FieldChecksTest, PhoneNumbersNeedLengthDigitsAndAKnownPrefix) {
        u"Invalid phone number prefix!\r\ne.g. : 003 for House and Business Phone, 012 for Mobile Phone"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CheckInvalidPhone(state, c.number, prefixes), c.invalid) << ToUtf8(c.number);
-    if (!c.message) {
-      EXPECT_TRUE(NoBox()) << ToUtf8(c.number);
-    } else {
-      auto shown = OnlyBox();
-      EXPECT_EQ(shown.text, c.message);
-      EXPECT_EQ(shown.caption, u"Invalid Data");
-      EXPECT_EQ(shown.style, kExclamation);
-    }
+    SCOPED_TRACE(ToUtf8(c.number));
+    EXPECT_EQ(CheckInvalidPhone(state, c.number, prefixes), c.invalid);
+    ExpectInvalidDataBox(c.message);
   }
   EXPECT_TRUE(CheckInvalidPhone(state, u"0123456789", {}));
   EXPECT_EQ(OnlyBox().text.substr(0, 28), u"Invalid phone number prefix!");
@@ -437,13 +429,7 @@ TEST_F(FieldChecksTest, EmailFirstCharactersListedInParameter1063AreRefused) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CheckInvalidEmail(state, c.address), c.message != nullptr) << ToUtf8(c.address);
-    if (!c.message) {
-      EXPECT_TRUE(NoBox());
-    } else {
-      auto shown = OnlyBox();
-      EXPECT_EQ(shown.text, c.message);
-      EXPECT_EQ(shown.caption, u"Invalid Data");
-    }
+    ExpectInvalidDataBox(c.message);
   }
 }
 
