@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 
 namespace pelmar::test {
@@ -29,5 +30,16 @@ void InstallFreshMachine();
 // does. Fails when the library cannot be loaded (with the loader's message), exports no
 // DllRegisterServer, or that does not give S_OK. Use: ASSERT_TRUE(test::RegisterDeliverable(path)).
 ::testing::AssertionResult RegisterDeliverable(const char* path);
+
+// The HRESULT of the ComError that f raises; S_OK when it raises none.
+template <class F>
+HRESULT ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const ComError& e) {
+    return e.Error();
+  }
+  return S_OK;
+}
 
 }  // namespace pelmar::test

@@ -2,27 +2,20 @@
 
 #include "platform/automation/com.h"
 #include "platform/registry/classes.h"
+#include "platform/testsupport/testsupport.h"
 #include "tools/tests/tool_runner.h"
 
 namespace pelmar {
 namespace {
 
 using test::BuildDir;
+using test::ErrorOf;
 using test::RunProgram;
 
 const Guid kWidget = Guid::Of(u"{3F6B1C2D-8E4A-4B7C-9D0E-1F2A3B4C5D6E}");
 
 std::string Tool() { return BuildDir() + "/bin/pelmar_regsvr32"; }
 std::string Widget() { return BuildDir() + "/lib/pelmar_test_widget.so"; }
-
-HRESULT ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.Error();
-  }
-  return S_OK;
-}
 
 // The tool registers the library in the machine's store; this process creates the class by its
 // programmatic identifier through the store, loading the library; after the tool unregisters it,

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation/error.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::registry {
 namespace {
+
+using test::ErrorOf;
 
 ClassInfo Widget() {
   ClassInfo c;
@@ -15,15 +18,6 @@ ClassInfo Widget() {
   c.description = u"Widget Class";
   c.threading = ThreadingModel::Both;
   return c;
-}
-
-HRESULT ErrorOf(auto&& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.Error();
-  }
-  return S_OK;
 }
 
 TEST(ClassRegistration, WritesTheClassesRootKeys) {
