@@ -195,14 +195,15 @@ std::int32_t ParseResponse(std::string_view marker, const Variant& body, const P
   while (at < units && UnitAt(bytes, at) != 0 && UnitAt(bytes, at) != kParamSeparatorChar) ++at;
   std::u16string number;
   AppendUnits(bytes, at, number);
-  auto reply = SplitReplyText(number);
+  const auto reply = SplitReplyText(number);
   if (!reply) return ProxyErrorCode::BadReply;
+  // Written into the caller's text, whose room a caller asking page after page keeps.
+  returnValue.clear();
   if (at < units && UnitAt(bytes, at) == kParamSeparatorChar) {
-    AppendUnits(bytes.subspan(2 * (at + 1)), units - at - 1, reply->returnValue);
-    const std::size_t nul = reply->returnValue.find(u'\0');
-    if (nul != std::u16string::npos) reply->returnValue.resize(nul);
+    AppendUnits(bytes.subspan(2 * (at + 1)), units - at - 1, returnValue);
+    const std::size_t nul = returnValue.find(u'\0');
+    if (nul != std::u16string::npos) returnValue.resize(nul);
   }
-  returnValue = std::move(reply->returnValue);
   return reply->error;
 }
 
