@@ -477,8 +477,8 @@ std::int32_t ClientSynch::SynchCoverNotes() {
 std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16string_view table, SynchRecordKind kind) {
   std::u16string cursor;
   bool saved = true;
+  std::u16string page;  // one text for every page, so its room is not given back and taken again
   for (;;) {
-    std::u16string page;
     const std::int32_t error = Call(appId, m_bstrUserId + std::u16string(ParamSeparator) + cursor, page);
     if (error != 0) return error;
     if (page.empty()) return saved ? 0 : kSynchRecordsNotSaved;
