@@ -56,25 +56,22 @@ HRESULT Find::Browse(NullableBStr& Results, MotorUIFindSourceConstants Source,
     Results.reset();
     return E_UNEXPECTED;
   }
+  return BrowseList(BrowseSql(Source), {}, Results, ReturnValue);
+}
+
+HRESULT Find::BrowseUOM(NullableBStr& Results, BStr& ClassCode, MotorUIFindResultConstants& ReturnValue) {
+  return BrowseList(kBrowseUomSql, {Variant(UpToNul(ClassCode))}, Results, ReturnValue);
+}
+
+HRESULT Find::BrowseList(std::u16string_view sql, const std::vector<Variant>& parameters, NullableBStr& Results,
+                         MotorUIFindResultConstants& ReturnValue) {
   try {
-    BStr rows = ReadList(BrowseSql(Source), {});
+    BStr rows = ReadList(sql, parameters);
     ReturnValue = rows.empty() ? mufResultNoRecord : mufResultSuccess;
     Results = std::move(rows);
     return S_OK;
   } catch (const ComError& error) {
     // The record class has logged the failure.
-    Results.reset();
-    return FailureOf(error);
-  }
-}
-
-HRESULT Find::BrowseUOM(NullableBStr& Results, BStr& ClassCode, MotorUIFindResultConstants& ReturnValue) {
-  try {
-    BStr rows = ReadList(kBrowseUomSql, {Variant(UpToNul(ClassCode))});
-    ReturnValue = rows.empty() ? mufResultNoRecord : mufResultSuccess;
-    Results = std::move(rows);
-    return S_OK;
-  } catch (const ComError& error) {
     Results.reset();
     return FailureOf(error);
   }

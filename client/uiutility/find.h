@@ -47,6 +47,10 @@ class Find : public AutomationObject, public IFind {
   // Reads a query on the object's connection: its rows as delimited text. Raises the record's
   // error when the data source cannot be read.
   BStr ReadList(std::u16string_view sql, const std::vector<Variant>& parameters);
+  // A list query answered as the browses answer it: the rows and success (no record when there are
+  // none), or no results and the failure the record class has logged.
+  HRESULT BrowseList(std::u16string_view sql, const std::vector<Variant>& parameters, NullableBStr& Results,
+                     MotorUIFindResultConstants& ReturnValue);
 
   // The client data source's connection, opened by the first list and kept for the object's life.
   client::DBConnections holder_;
