@@ -734,16 +734,21 @@ ElementPtr Element::InsertRow(int index) {
   return tr;
 }
 
-void Element::DeleteRow(int index) {
-  std::vector<ElementPtr> rows = Rows();
-  int n = static_cast<int>(rows.size());
+namespace {
+// What deleteRow and deleteCell share: -1 removes the last item (nothing when there is none); an
+// index outside the items raises 9 with the description given.
+void DetachAt(const std::vector<ElementPtr>& items, int index, std::u16string outOfRange) {
+  int n = static_cast<int>(items.size());
   if (index == -1) {
     if (n == 0) return;
     index = n - 1;
   }
-  if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, u"Row index out of range");
-  rows[index]->Detach();
+  if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, std::move(outOfRange));
+  items[index]->Detach();
 }
+}  // namespace
+
+void Element::DeleteRow(int index) { DetachAt(Rows(), index, u"Row index out of range"); }
 
 ElementPtr Element::InsertCell(int index) {
   std::vector<ElementPtr> cells = Cells();
@@ -757,16 +762,7 @@ ElementPtr Element::InsertCell(int index) {
   return td;
 }
 
-void Element::DeleteCell(int index) {
-  std::vector<ElementPtr> cells = Cells();
-  int n = static_cast<int>(cells.size());
-  if (index == -1) {
-    if (n == 0) return;
-    index = n - 1;
-  }
-  if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, u"Cell index out of range");
-  cells[index]->Detach();
-}
+void Element::DeleteCell(int index) { DetachAt(Cells(), index, u"Cell index out of range"); }
 
 ElementPtr Element::THead() const {
   if (!Is(u"TABLE")) RaiseVb(kErrNotSupported);
