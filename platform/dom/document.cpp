@@ -350,28 +350,26 @@ std::function<void()> ScriptTask(const WindowPtr& w, std::u16string_view script)
 }
 }  // namespace
 
-int Window::SetTimeout(std::function<void()> fn, std::int64_t ms) {
-  int id = runtime_->Loop().SetTimer(ms, Guarded(shared_from_this(), std::move(fn)), false);
+int Window::StartTimer(std::function<void()> task, std::int64_t ms, bool repeat) {
+  int id = runtime_->Loop().SetTimer(ms, std::move(task), repeat);
   timers_.push_back(id);
   return id;
+}
+
+int Window::SetTimeout(std::function<void()> fn, std::int64_t ms) {
+  return StartTimer(Guarded(shared_from_this(), std::move(fn)), ms, false);
 }
 
 int Window::SetTimeout(std::u16string_view script, std::int64_t ms) {
-  int id = runtime_->Loop().SetTimer(ms, ScriptTask(shared_from_this(), script), false);
-  timers_.push_back(id);
-  return id;
+  return StartTimer(ScriptTask(shared_from_this(), script), ms, false);
 }
 
 int Window::SetInterval(std::function<void()> fn, std::int64_t ms) {
-  int id = runtime_->Loop().SetTimer(ms, Guarded(shared_from_this(), std::move(fn)), true);
-  timers_.push_back(id);
-  return id;
+  return StartTimer(Guarded(shared_from_this(), std::move(fn)), ms, true);
 }
 
 int Window::SetInterval(std::u16string_view script, std::int64_t ms) {
-  int id = runtime_->Loop().SetTimer(ms, ScriptTask(shared_from_this(), script), true);
-  timers_.push_back(id);
-  return id;
+  return StartTimer(ScriptTask(shared_from_this(), script), ms, true);
 }
 
 void Window::ClearTimeout(int id) {

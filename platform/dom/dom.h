@@ -522,6 +522,8 @@ class Window : public std::enable_shared_from_this<Window> {
   friend class Document;
   friend class Element;
   friend class Runtime;
+  // Sets a timer of the runtime's loop that the window cancels when its page unloads or it ends.
+  int StartTimer(std::function<void()> task, std::int64_t ms, bool repeat);
   RuntimePtr runtime_;
   std::weak_ptr<Window> parent_;
   std::u16string name_;
