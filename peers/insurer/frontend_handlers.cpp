@@ -213,6 +213,14 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     auto it = s.data.lists.find(key);
     return {0, it == s.data.lists.end() ? std::u16string() : it->second};
   };
+  // One text of the agent whose code is the input; the unknown-agent answer for any other code.
+  auto agentText = [](std::u16string FrontEndAgent::*text) {
+    return [text](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+      std::lock_guard lock(s.mutex);
+      const FrontEndAgent* a = AgentOf(s.data, in);
+      return a ? HandlerResult{0, a->*text} : HandlerResult{kUnknownAgent, u""};
+    };
+  };
 
   set(u"UlvoGIUWR.CoverNote.ReadStartUpInfo", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     std::lock_guard lock(s.mutex);
@@ -229,11 +237,7 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     if (!a) return HandlerResult{kUnknownAgent, u""};
     return HandlerResult{0, Fields({a->code, a->name, u"AGENT", a->branch, u"ACTIVE", u"", a->region, u""})};
   }, state);
-  set(u"DazoRodazaded.Agent.GetName", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    std::lock_guard lock(s.mutex);
-    const FrontEndAgent* a = AgentOf(s.data, in);
-    return a ? HandlerResult{0, a->name} : HandlerResult{kUnknownAgent, u""};
-  }, state);
+  set(u"DazoRodazaded.Agent.GetName", agentText(&FrontEndAgent::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     if (in == u"2") {
       std::lock_guard lock(s.mutex);
@@ -281,16 +285,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
         if (p[2].empty() || risk[0] == p[2]) rows.push_back(Fields({risk[0], risk[1], risk[2], risk[3]}));
     return HandlerResult{0, Rows(rows)};
   }, state);
-  set(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    std::lock_guard lock(s.mutex);
-    const FrontEndAgent* a = AgentOf(s.data, in);
-    return a ? HandlerResult{0, a->barDetails} : HandlerResult{kUnknownAgent, u""};
-  }, state);
-  set(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    std::lock_guard lock(s.mutex);
-    const FrontEndAgent* a = AgentOf(s.data, in);
-    return a ? HandlerResult{0, a->barRemarks} : HandlerResult{kUnknownAgent, u""};
-  }, state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", agentText(&FrontEndAgent::barDetails), state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", agentText(&FrontEndAgent::barRemarks), state);
 
   for (std::u16string kind : {u"Screen", u"Menu", u"Role", u"User"}) {
     for (std::u16string operation :
