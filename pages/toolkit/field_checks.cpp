@@ -102,11 +102,9 @@ BStr BirthDateText(BStrView number) {
 // The date test of the legacy runtime: day before month, or the other way round.
 bool PassesDateTest(const BStr& text) { return vb::IsDate(Variant(text)); }
 
-// The items of a ";"-list of characters, with "," standing for ";".
+// The character list of a system parameter of the component.
 std::vector<BStr> CharacterList(ToolkitState& state, std::int32_t parameter) {
-  std::vector<BStr> items = modStdFunc::Split(GetSysParameterValue(state, parameter), modStdFunc::ListSeparator());
-  for (BStr& item : items) item = vb::Replace(item, u",", u";");
-  return items;
+  return CharacterItems(GetSysParameterValue(state, parameter));
 }
 
 }  // namespace
@@ -267,10 +265,15 @@ bool IsVSeriesNumber(BStrView text) {
   return text.size() == 8 && text[0] == u'V' && AllDigits(text.substr(1));
 }
 
-bool CheckInvalidNRIC(ToolkitState& state, BStrView number) {
-  const std::vector<BStr> items = CharacterList(state, 1060);
+std::vector<BStr> CharacterItems(const BStr& parameterValue) {
+  std::vector<BStr> items = modStdFunc::Split(parameterValue, modStdFunc::ListSeparator());
+  for (BStr& item : items) item = vb::Replace(item, u",", u";");
+  return items;
+}
+
+BStr ListedCharacters(BStrView text, const std::vector<BStr>& items) {
   BStr found;
-  for (char16_t c : number) {
+  for (char16_t c : text) {
     for (const BStr& item : items) {
       if (item.size() == 1 && item[0] == c) {
         if (!found.empty()) found += u", ";
@@ -278,6 +281,11 @@ bool CheckInvalidNRIC(ToolkitState& state, BStrView number) {
       }
     }
   }
+  return found;
+}
+
+bool CheckInvalidNRIC(ToolkitState& state, BStrView number) {
+  const BStr found = ListedCharacters(number, CharacterList(state, 1060));
   if (found.empty()) return false;
   ShowInvalidData(found + u" character(s) invalid for NRIC");
   return true;

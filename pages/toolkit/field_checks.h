@@ -73,6 +73,11 @@ BStr RemoveExtraDashes(BStrView text);
 bool IsVSeriesNumber(BStrView text);
 // True (after a message) when the number holds a character listed in system parameter 1060.
 bool CheckInvalidNRIC(ToolkitState& state, BStrView number);
+// The items of a system parameter's ";"-list of characters, "," standing for ";".
+std::vector<BStr> CharacterItems(const BStr& parameterValue);
+// The characters of the text that the list holds as one-character items, joined by ", " in the
+// order of the text (once per listed item); "" when there are none. The report of the NRIC checks.
+BStr ListedCharacters(BStrView text, const std::vector<BStr>& items);
 
 // ---- phone and e-mail ----
 // True (after a message, except for a number of blanks) when the number is invalid: not 9 to 11

@@ -18,12 +18,7 @@ bool IsIcPlaceholder(const BStr& trimmed) {
   return trimmed == u"nil" || trimmed == u"NIL" || trimmed == u"na" || trimmed == u"NA" || trimmed == u"-";
 }
 
-// The ";"-list of a system parameter, "," standing for ";".
-std::vector<BStr> CharacterList(const BStr& parameter) {
-  std::vector<BStr> items = toolkit::modStdFunc::Split(parameter, u";");
-  for (BStr& item : items) item = vb::Replace(item, u",", u";");
-  return items;
-}
+using toolkit::modStdUI::CharacterItems;
 
 bool IsNumericText(const BStr& text) { return vb::IsNumeric(Variant(text)); }
 
@@ -54,23 +49,14 @@ bool ComFuncClass::CheckNewIC(const BStr& sNRIC) {
 }
 
 Variant ComFuncClass::CheckInvalidNRIC(const BStr& strNRIC) {
-  std::vector<BStr> items = CharacterList(GetSysParameterValue(1060));
-  BStr report;
-  for (char16_t c : strNRIC) {
-    for (const BStr& item : items) {
-      if (item.size() == 1 && item[0] == c) {
-        if (!report.empty()) report += u", ";
-        report += item;
-      }
-    }
-  }
+  const BStr report = toolkit::modStdUI::ListedCharacters(strNRIC, CharacterItems(GetSysParameterValue(1060)));
   if (report.empty()) return Variant(false);
   ShowCheckMessage(report + u" character(s) invalid for NRIC", BStr(kInvalidDataTitle));
   return Variant(true);
 }
 
 Variant ComFuncClass::CheckInvalidEmail(const BStr& strEmail) {
-  std::vector<BStr> items = CharacterList(GetSysParameterValue(1063));
+  std::vector<BStr> items = CharacterItems(GetSysParameterValue(1063));
   BStr first = vb::Left(strEmail, 1);
   for (const BStr& item : items) {
     if (item == first) {
