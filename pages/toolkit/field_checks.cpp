@@ -284,6 +284,20 @@ BStr ListedCharacters(BStrView text, const std::vector<BStr>& items) {
   return found;
 }
 
+bool IsNewIcNumber(BStrView text) {
+  const BStr t = vb::Trim(text);
+  if (t.empty() || IsNoNumberWord(t)) return false;
+  if (t.size() == 12) return vb::IsNumeric(Variant(t));
+  if (t.size() == 14 && t[6] == u'-' && t[9] == u'-')
+    return vb::IsNumeric(Variant(t.substr(0, 6) + t.substr(7, 2) + t.substr(10, 4)));
+  return false;
+}
+
+bool IsOldIcNumber(BStrView text) {
+  const BStr t = vb::Trim(text);
+  return !t.empty() && !IsNoNumberWord(t) && t.size() < 9;
+}
+
 bool CheckInvalidNRIC(ToolkitState& state, BStrView number) {
   const BStr found = ListedCharacters(number, CharacterList(state, 1060));
   if (found.empty()) return false;

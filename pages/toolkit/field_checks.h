@@ -71,6 +71,11 @@ BStr GetDOBFromNewIC(BStrView number, bool showMessage);
 BStr RemoveExtraDashes(BStrView text);
 // "V" followed by exactly seven digits.
 bool IsVSeriesNumber(BStrView text);
+// The text tests of identity-card numbers, on the trimmed text ("", "nil", "NIL", "na", "NA" and
+// "-" pass neither). New format: twelve characters that read as a number, or fourteen with "-" at
+// positions 7 and 10 and the other twelve reading as a number. Old format: fewer than nine.
+bool IsNewIcNumber(BStrView text);
+bool IsOldIcNumber(BStrView text);
 // True (after a message) when the number holds a character listed in system parameter 1060.
 bool CheckInvalidNRIC(ToolkitState& state, BStrView number);
 // The items of a system parameter's ";"-list of characters, "," standing for ";".

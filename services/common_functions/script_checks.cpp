@@ -13,14 +13,7 @@ namespace pelmar::services {
 namespace {
 
 using comfunc::kInvalidDataTitle;
-
-bool IsIcPlaceholder(const BStr& trimmed) {
-  return trimmed == u"nil" || trimmed == u"NIL" || trimmed == u"na" || trimmed == u"NA" || trimmed == u"-";
-}
-
 using toolkit::modStdUI::CharacterItems;
-
-bool IsNumericText(const BStr& text) { return vb::IsNumeric(Variant(text)); }
 
 }  // namespace
 
@@ -28,25 +21,14 @@ void ComFuncClass::ShowCheckMessage(const BStr& text, const BStr& title) {
   ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
-bool ComFuncClass::CheckOldIC(const BStr& sOldIC) {
-  BStr number = vb::Trim(sOldIC);
-  if (number.empty() || IsIcPlaceholder(number)) return false;
-  return number.size() < 9;
-}
+bool ComFuncClass::CheckOldIC(const BStr& sOldIC) { return toolkit::modStdUI::IsOldIcNumber(sOldIC); }
 
 BStr ComFuncClass::CheckIC(const BStr& sIC) {
   if (sIC.size() <= 1) return sIC;
   return toolkit::modStdUI::RemoveExtraDashes(sIC);
 }
 
-bool ComFuncClass::CheckNewIC(const BStr& sNRIC) {
-  BStr number = vb::Trim(sNRIC);
-  if (number.empty() || IsIcPlaceholder(number)) return false;
-  if (number.size() == 12) return IsNumericText(number);
-  if (number.size() == 14 && number[6] == u'-' && number[9] == u'-')
-    return IsNumericText(number.substr(0, 6) + number.substr(7, 2) + number.substr(10));
-  return false;
-}
+bool ComFuncClass::CheckNewIC(const BStr& sNRIC) { return toolkit::modStdUI::IsNewIcNumber(sNRIC); }
 
 Variant ComFuncClass::CheckInvalidNRIC(const BStr& strNRIC) {
   const BStr report = toolkit::modStdUI::ListedCharacters(strNRIC, CharacterItems(GetSysParameterValue(1060)));

@@ -25,12 +25,6 @@ constexpr char16_t kYearMessage[] = u"Minimum year of the date must greater than
 // The six elements after the name, in column order.
 constexpr const char16_t* kAfterName[] = {kIc, kDob, kLicence, kGender, kOccupation, kRelationship};
 
-bool IsNoNumberWord(const BStr& text) {
-  return text == u"nil" || text == u"NIL" || text == u"na" || text == u"NA" || text == u"-" || text.empty();
-}
-
-bool ReadsAsNumber(const BStr& text) { return vb::IsNumeric(Variant(text)); }
-
 // A numbered message of the catalogue with the caller's title and options.
 void ShowCatalogueMessage(std::int32_t id, BStrView title, BStrView option1, BStrView option2 = u"") {
   auto message = CreateAs<client::IMessage>(client::CLSID_Message);
@@ -394,20 +388,9 @@ void Driver::GetNamedDrivers(std::vector<BStr>& NamedDriver, std::vector<BStr>& 
   }
 }
 
-bool Driver::IsNewNRIC(BStrView text) {
-  BStr t = vb::Trim(text);
-  if (IsNoNumberWord(t)) return false;
-  if (t.size() == 12) return ReadsAsNumber(t);
-  if (t.size() == 14 && t[6] == u'-' && t[9] == u'-') {
-    return ReadsAsNumber(t.substr(0, 6) + t.substr(7, 2) + t.substr(10, 4));
-  }
-  return false;
-}
+bool Driver::IsNewNRIC(BStrView text) { return modStdUI::IsNewIcNumber(text); }
 
-bool Driver::IsOldNRIC(BStrView text) {
-  BStr t = vb::Trim(text);
-  return !IsNoNumberWord(t) && t.size() < 9;
-}
+bool Driver::IsOldNRIC(BStrView text) { return modStdUI::IsOldIcNumber(text); }
 
 EditableGrid::KeptRow Driver::KeepRow(const dom::ElementPtr& row, std::int32_t) {
   KeptRow kept;
