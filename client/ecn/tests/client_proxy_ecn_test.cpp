@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/envelope/security_settings.h"
+#include "client/proxy/tests/proxy_fixture.h"
 #include "client/text/delimited.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/registry/classes.h"
@@ -21,11 +22,8 @@ class ClientProxyEcnTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::UseInMemoryRegistry();
+    testing::WriteSecuritySettings();
     auto& reg = registry::Current();
-    reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-    reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-    reg.SetString(Root::LocalMachine, kSecurityKeyPath, kEcnPassPhraseValue, u"CavrelECNote");
-    reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, std::vector<std::uint8_t>(28, 0x61));
     server = std::make_unique<peers::InsurerServer>(peers::EcnConfig());
     listener = std::make_unique<peers::HttpListener>(*server);
     reg.CreateKey(Root::LocalMachine, kEcnKey);
