@@ -240,9 +240,11 @@ bool CSecureEnvelope::DecryptAndVerify(const std::uint8_t* cipher, std::size_t c
   const Integer s = ReadUnsigned(header.data() + kSOffset, kSBytes);
   const Integer xr = ReadUnsigned(recipientPrivate.data(), recipientPrivate.size());
 
-  // P = x_r * (s*G + r*Q_s), which is the sender's k*Q_r.
-  const Point t = c.group.GetCurve().Add(c.group.ExponentiateBase(s), c.group.ExponentiateElement(sender, r));
-  const Point shared = c.group.ExponentiateElement(t, xr);
+  // P = x_r * (s*G + r*Q_s), which is the sender's k*Q_r. Every point of the curve has order n,
+  // so P = (x_r*s mod n)*G + (x_r*r mod n)*Q_s: one multiplication of the base point (from its
+  // precomputed table) and one of the sender's point, instead of two of the latter.
+  const Point shared =
+      c.group.GetCurve().Add(c.group.ExponentiateBase(xr * s % c.n), c.group.ExponentiateElement(sender, xr * r % c.n));
   if (shared.identity) return false;
   std::uint8_t secret[kSecretBytes];
   Curve::SecretOf(shared, secret);
