@@ -39,7 +39,7 @@ const MemberTable* ScriptedProxy::Members() const {
   return &table;
 }
 
-void ServiceTest::SetUp() {
+void ScriptedWorkstationTest::SetUp() {
   pelmar::test::UseInMemoryRegistry();
   scopedClock = std::make_unique<ScopedClock>(clock);
   scopedUi = std::make_unique<ui::ScopedUserInterface>(ui);
@@ -50,17 +50,22 @@ void ServiceTest::SetUp() {
   proxy.create = [this] { return std::make_shared<ScriptedProxy>(server); };
   classes.Register(proxy);
   classes.Register(client::MessageClass());
-  classes.Register(toolkit::RegistryComponentClass());
-  registered = {client::CLSID_ClientProxy, client::CLSID_Message, toolkit::CLSID_RegistryComponent};
+  registered = {client::CLSID_ClientProxy, client::CLSID_Message};
 }
 
-void ServiceTest::TearDown() {
+void ScriptedWorkstationTest::TearDown() {
   for (const Guid& clsid : registered) ClassRegistry::Instance().Unregister(clsid);
   scopedUi.reset();
   scopedClock.reset();
 }
 
-void ServiceTest::RemoveProxy() { ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy); }
+void ScriptedWorkstationTest::RemoveProxy() { ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy); }
+
+void ServiceTest::SetUp() {
+  ScriptedWorkstationTest::SetUp();
+  ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
+  registered.push_back(toolkit::CLSID_RegistryComponent);
+}
 
 void ServiceTest::SetString(std::u16string_view key, std::u16string_view name, std::u16string_view value) {
   registry::Current().CreateKey(Root::LocalMachine, key);

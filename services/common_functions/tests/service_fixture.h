@@ -1,7 +1,8 @@
 #pragma once
 // A workstation for the front-end service classes: a scripted remote-call component that keeps
 // every call, the registry component over an in-memory registry, the message catalogue, a headless
-// user interface and a manual clock.
+// user interface and a manual clock. ScriptedWorkstationTest is all of it but the registry
+// component; the global dialogs tests build on it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,7 +56,10 @@ class ScriptedProxy : public AutomationObject, public client::IClientProxy {
   ScriptedServer& server_;
 };
 
-class ServiceTest : public ::testing::Test {
+// An in-memory registry, a manual clock, a headless user interface, the scripted remote-call
+// component over `server` and the message catalogue. Every class in `registered` is unregistered
+// when the test ends.
+class ScriptedWorkstationTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -63,11 +67,6 @@ class ServiceTest : public ::testing::Test {
   // The remote-call component can no longer be created.
   void RemoveProxy();
   std::vector<ui::MessageBoxRecord> Boxes() const { return ui->Transcript(); }
-  // Registry helpers over the current store (HKEY_LOCAL_MACHINE).
-  void SetString(std::u16string_view key, std::u16string_view name, std::u16string_view value);
-  void SetDWord(std::u16string_view key, std::u16string_view name, std::uint32_t value);
-  std::optional<BStr> String(std::u16string_view key, std::u16string_view name) const;
-  std::optional<std::uint32_t> DWord(std::u16string_view key, std::u16string_view name) const;
 
   ScriptedServer server;
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(45458.5);  // 15-Jun-2024 12:00
@@ -75,6 +74,18 @@ class ServiceTest : public ::testing::Test {
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   std::unique_ptr<ui::ScopedUserInterface> scopedUi;
   std::vector<Guid> registered;
+};
+
+// The workstation with the registry component.
+class ServiceTest : public ScriptedWorkstationTest {
+ protected:
+  void SetUp() override;
+
+  // Registry helpers over the current store (HKEY_LOCAL_MACHINE).
+  void SetString(std::u16string_view key, std::u16string_view name, std::u16string_view value);
+  void SetDWord(std::u16string_view key, std::u16string_view name, std::uint32_t value);
+  std::optional<BStr> String(std::u16string_view key, std::u16string_view name) const;
+  std::optional<std::uint32_t> DWord(std::u16string_view key, std::u16string_view name) const;
 };
 
 }  // namespace pelmar::services::testing

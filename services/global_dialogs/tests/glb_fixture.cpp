@@ -2,9 +2,9 @@
 
 namespace pelmar::services::testing {
 
-std::vector<Call> Server::ServerCalls() const {
+std::vector<Call> GlbDlgsTest::ServerCalls() const {
   std::vector<Call> out;
-  for (const Call& c : calls)
+  for (const Call& c : server.calls)
     if (c.appId != uiutility::kAppIdVerifyCNoteSeries) out.push_back(c);
   return out;
 }
@@ -18,22 +18,16 @@ std::int32_t FakeLogin::VerifyUser(const std::u16string& UserId, const std::u16s
 }
 
 void GlbDlgsTest::SetUp() {
-  pelmar::test::UseInMemoryRegistry();
-  scopedClock = std::make_unique<ScopedClock>(clock);
-  scopedUi = std::make_unique<ui::ScopedUserInterface>(ui);
+  ScriptedWorkstationTest::SetUp();
   scopedForms = std::make_unique<ui::ScopedFormHost>(forms);
 
   auto& classes = ClassRegistry::Instance();
-  ClassInfo proxy;
-  proxy.clsid = client::CLSID_ClientProxy;
-  proxy.create = [this] { return std::make_shared<ScriptedProxy>(server); };
-  classes.Register(proxy);
   ClassInfo userLogin;
   userLogin.clsid = client::CLSID_UserLogin;
   userLogin.create = [this] { return std::make_shared<FakeLogin>(login); };
   classes.Register(userLogin);
-  classes.Register(client::MessageClass());
   classes.Register(uiutility::Formatting::Class());
+  registered.insert(registered.end(), {client::CLSID_UserLogin, uiutility::CLSID_Formatting});
   // The series check answers the letters before the "-" of a number whose series it knows.
   server.handlers[BStr(uiutility::kAppIdVerifyCNoteSeries)] = [](const BStr& number) {
     std::size_t dash = number.find(u'-');
@@ -45,16 +39,8 @@ void GlbDlgsTest::SetUp() {
 }
 
 void GlbDlgsTest::TearDown() {
-  auto& classes = ClassRegistry::Instance();
-  classes.Unregister(client::CLSID_ClientProxy);
-  classes.Unregister(client::CLSID_UserLogin);
-  classes.Unregister(client::CLSID_Message);
-  classes.Unregister(uiutility::CLSID_Formatting);
   scopedForms.reset();
-  scopedUi.reset();
-  scopedClock.reset();
+  ScriptedWorkstationTest::TearDown();
 }
-
-void GlbDlgsTest::RemoveProxy() { ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy); }
 
 }  // namespace pelmar::services::testing

@@ -27,12 +27,6 @@ namespace pelmar::services::testing {
 using Call = ServerCall;
 using Reply = ServerReply;
 
-// The scripted server of the service tests.
-struct Server : ScriptedServer {
-  // The calls other than the cover-note series check of the formatting class.
-  std::vector<Call> ServerCalls() const;
-};
-
 struct LoginScript {
   std::int32_t error = 0;
   bool connected = true;
@@ -50,21 +44,17 @@ class FakeLogin : public AutomationObject, public client::IUserLogin {
   LoginScript& script_;
 };
 
-class GlbDlgsTest : public ::testing::Test {
+// The scripted workstation of the service tests with the scripted login, the formatting class
+// and a headless form host.
+class GlbDlgsTest : public ScriptedWorkstationTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  // The proxy can no longer be created.
-  void RemoveProxy();
-  std::vector<ui::MessageBoxRecord> Boxes() const { return ui->Transcript(); }
+  // The calls other than the cover-note series check of the formatting class.
+  std::vector<Call> ServerCalls() const;
 
-  Server server;
   LoginScript login;
-  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(45458.5);  // 15-Jun-2024 12:00
-  std::unique_ptr<ScopedClock> scopedClock;
-  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
-  std::unique_ptr<ui::ScopedUserInterface> scopedUi;
   std::shared_ptr<ui::HeadlessForms> forms = std::make_shared<ui::HeadlessForms>();
   std::unique_ptr<ui::ScopedFormHost> scopedForms;
   std::shared_ptr<clsGlbDlgs> dlg = std::make_shared<clsGlbDlgs>();

@@ -145,7 +145,7 @@ TEST_F(NcdProgressTest, NothingToCancel) {
   EXPECT_TRUE(Boxes().empty());
   // A text that is no cover-note number never reaches the statement.
   EXPECT_EQ(Run(u"A-1' OR '1'='1"), u"0");
-  for (const Call& c : server.ServerCalls())
+  for (const Call& c : ServerCalls())
     EXPECT_EQ(c.input.find(u"OR '1'"), BStr::npos) << ToUtf8(c.input);
   EXPECT_TRUE(written.empty());
 }

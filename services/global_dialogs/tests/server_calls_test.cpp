@@ -29,7 +29,7 @@ TEST_F(ServerCallsTest, InputsAndResultShapes) {
   BStr list = u"S1;S2";
   EXPECT_EQ(dlg->ReadSubmissionAuthorizationDetails(list), u"4" + P + u"auth");
 
-  auto calls = server.ServerCalls();
+  auto calls = ServerCalls();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].input, u"usr" + P + u"S1" + P + u"fld" + P + u"AG1");
   EXPECT_EQ(calls[1].input, u"AG1" + P + u"0");
@@ -58,7 +58,7 @@ TEST_F(ServerCallsTest, CoverNoteUploadedOnlyForOne) {
     BStr cn = u"A-123";
     EXPECT_EQ(dlg->CoverNoteUploaded(cn), expected) << ToUtf8(answer);
   }
-  auto calls = server.ServerCalls();
+  auto calls = ServerCalls();
   EXPECT_EQ(calls.back().input, u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = 'A-123'");
 
   // A text that is no cover-note number is not sent at all.
@@ -66,7 +66,7 @@ TEST_F(ServerCallsTest, CoverNoteUploadedOnlyForOne) {
   server.On(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", {0, u"1"});
   BStr injected = u"A-1' OR '1'='1";
   EXPECT_FALSE(dlg->CoverNoteUploaded(injected));
-  EXPECT_TRUE(server.ServerCalls().empty());
+  EXPECT_TRUE(ServerCalls().empty());
 
   RemoveProxy();
   BStr cn = u"A-123";
