@@ -65,14 +65,7 @@ class RecordTest : public ::testing::Test {
   DBConnections holder_;
 };
 
-HRESULT ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.Error();
-  }
-  return S_OK;
-}
+using test::ErrorOf;
 
 TEST_F(RecordTest, ConnectionTextsFollowTheDatabaseKey) {
   std::u16string text;

@@ -47,14 +47,7 @@ class DbTest : public ::testing::Test {
   std::shared_ptr<Connection> conn_;
 };
 
-HRESULT ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ComError& e) {
-    return e.Error();
-  }
-  return S_OK;
-}
+using test::ErrorOf;
 
 TEST_F(DbTest, OpenFailsAsAdoWould) {
   struct Case {
