@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "client/envelope/security_settings.h"
 #include "client/proxy/client_proxy.h"
+#include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
 #include "client/text/delimited.h"
@@ -81,18 +81,11 @@ SynchFixture FirstFixture() {
   return f;
 }
 
-class SynchTest : public ::testing::Test {
+class SynchTest : public client::testing::ProxyFixture {
  protected:
   void SetUp() override {
-    test::UseInMemoryRegistry();
+    ProxyFixture::SetUp();
     auto& reg = Reg();
-    reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-    reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-    std::vector<std::uint8_t> pad(kMacPadSize);
-    for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = static_cast<std::uint8_t>(0x41 + i);
-    reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, pad);
-    reg.CreateKey(Root::LocalMachine, kUiKey);
-    reg.CreateKey(Root::LocalMachine, kUserIdKey);
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Initial Catalog", u"PelmarClient");
     reg.SetString(Root::LocalMachine, kPelmarKey, u"Error Log Path", u"D:\\Logs\\");
@@ -106,12 +99,8 @@ class SynchTest : public ::testing::Test {
     local->Execute(u"INSERT INTO [User] (UserId, Name, UserType, AgentCode, ReadOnly) VALUES ('agent01', 'Ahmad', "
                    u"'AGENT', 'AG1', 0)");
 
-    server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
     standIn = std::make_shared<peers::SynchStandIn>(FirstFixture());
     peers::InstallSynchHandlers(*server, standIn);
-    listener = std::make_unique<peers::HttpListener>(*server);
-    reg.SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, server->Config().serverPublic);
-    reg.SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, listener->Url("/servlet/proxy"));
     LogIn(u"agent01", u"Secret01");
     ClassRegistry::Instance().Register(ClientProxy::Class());
     clock->Set(vb::DateSerial(2005, 1, 5) + vb::TimeSerial(21, 7, 3));
@@ -119,23 +108,8 @@ class SynchTest : public ::testing::Test {
 
   void TearDown() override {
     ClassRegistry::Instance().Unregister(CLSID_ClientProxy);
-    listener.reset();
-    server.reset();
+    ProxyFixture::TearDown();
     local.reset();
-  }
-
-  static registry::Store& Reg() { return registry::Current(); }
-
-  // What login leaves behind: the user id and the session key the server knows.
-  void LogIn(const std::u16string& userId, const std::u16string& password) {
-    std::string text = ToAnsi(userId) + ToAnsi(password);
-    text.push_back('\0');
-    PrivateKey priv;
-    PublicKey pub;
-    CSecureEnvelope().DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), priv, pub);
-    Reg().SetBinary(Root::LocalMachine, kUserIdKey, u"", priv);
-    Reg().SetString(Root::LocalMachine, kUserIdKey, kCurrentUserIdValue, userId);
-    server->AddUser(userId, password);
   }
 
   static std::int32_t Run() {
@@ -176,9 +150,7 @@ class SynchTest : public ::testing::Test {
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   ScopedClock scopedClock{clock};
   std::shared_ptr<db::Connection> local;
-  std::unique_ptr<peers::InsurerServer> server;
   std::shared_ptr<peers::SynchStandIn> standIn;
-  std::unique_ptr<peers::HttpListener> listener;
 };
 
 }  // namespace
