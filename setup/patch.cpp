@@ -145,9 +145,9 @@ void RunTool(std::u16string_view tool, std::u16string_view toolPath, std::vector
 // The copies and registrations of one run, with what it takes to put the installation back.
 class Installation {
  public:
-  Installation(const fs::path& installFolder, std::u16string regsvr32) : regsvr32_(std::move(regsvr32)) {
+  Installation(std::u16string_view installFolder, std::u16string regsvr32) : regsvr32_(std::move(regsvr32)) {
     std::error_code ec;
-    fs::path temp = installFolder / "Temp";
+    const fs::path temp = files::ToLocalPath(JoinPath(installFolder, u"Temp"));
     fs::create_directories(temp, ec);
     std::string pattern = (temp / "Patch-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) Fail(kErrFileAccess, u"Path/File access error: " + PathText(temp));
@@ -187,8 +187,12 @@ class Installation {
       std::error_code ec;
       const std::string target = it->target.string();
       if (it->library && it->registered) RunAndWait(tool, {"/u", "/s", target});
-      if (it->backup) fs::rename(*it->backup, it->target, ec);
-      else fs::remove(it->target, ec);
+      if (it->backup) {
+        fs::rename(*it->backup, it->target, ec);
+        if (ec) fs::copy_file(*it->backup, it->target, fs::copy_options::overwrite_existing, ec);
+      } else {
+        fs::remove(it->target, ec);
+      }
       if (it->library && it->registered && it->backup) RunAndWait(tool, {"/s", target});
     }
     done_.clear();
@@ -309,7 +313,7 @@ PatchOutcome RunPatch(const fs::path& packageFolder, const PatchContents& conten
     const fs::path regFile = packageFolder / ToUtf8(kRegistryFileName);
     CheckBeforeCopying(install, steps, regFile, regsvr32, regedit);
 
-    installation.emplace(files::ToLocalPath(install), regsvr32);
+    installation.emplace(install, regsvr32);
     for (const auto& step : steps) {
       installation->Copy(step);
       if (step.library) installation->Register(step);
