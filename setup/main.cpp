@@ -4,6 +4,8 @@
 //
 // Exit code: 0 upgraded, 1 failed (the error box said why), 2 the installed version is not the one
 // this patch upgrades, 3 cancelled at the confirmation.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,7 +23,7 @@ int main() {
     return 1;
   }
   registry::InstallClassResolver();
-  ui::ScopedUserInterface console(std::make_shared<ui::ConsoleUi>(std::cin, std::cout));
+  ui::ScopedUserInterface console(std::make_shared<ui::ConsoleUi>(std::cin, std::cout, !::isatty(0)));
   switch (setup::RunPatch(program.parent_path())) {
     case setup::PatchOutcome::Upgraded: return 0;
     case setup::PatchOutcome::Failed: return 1;

@@ -49,6 +49,7 @@ int ConsoleUi::MessageBox(WindowHandle, std::u16string_view text, std::u16string
       out_ << "\n";
       return enter;
     }
+    if (echo_) out_ << line << "\n";
     const std::u16string answer = vb::Trim(FromUtf8(line));
     if (answer.empty()) return enter;
     const int code = ButtonCode(answer);

@@ -13,8 +13,10 @@ namespace pelmar::ui {
 
 class ConsoleUi : public UserInterface {
  public:
-  ConsoleUi(std::istream& in, std::ostream& out, WindowHandle activeWindow = 1)
-      : in_(in), out_(out), active_(activeWindow) {}
+  // echoInput: write each answer read after the prompt (for input that is no terminal, which
+  // does not show what it gives).
+  ConsoleUi(std::istream& in, std::ostream& out, bool echoInput = false, WindowHandle activeWindow = 1)
+      : in_(in), out_(out), echo_(echoInput), active_(activeWindow) {}
 
   WindowHandle ActiveWindow() override { return active_; }
   int MessageBox(WindowHandle owner, std::u16string_view text, std::u16string_view caption,
@@ -24,6 +26,7 @@ class ConsoleUi : public UserInterface {
   std::mutex mutex_;
   std::istream& in_;
   std::ostream& out_;
+  bool echo_;
   WindowHandle active_;
 };
 

@@ -110,7 +110,7 @@ TEST_F(PackageTest, TheBuiltPackageUpgradesTheMachineOrRefusesWhatItLacksBeforeC
     EXPECT_EQ(Snapshot(install), before);
   }
   // The person saw the confirmation and answered it.
-  EXPECT_NE(run.output.find("Do you wish to proceed?\n[OK]  Cancel > "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Do you wish to proceed?\n[OK]  Cancel > OK\n"), std::string::npos) << run.output;
 }
 
 TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreatableByProgrammaticIdentifier) {

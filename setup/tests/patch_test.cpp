@@ -158,6 +158,9 @@ TEST_F(PatchTest, VersionDecidesBeforeAnythingIsTouchedAndCancelChangesNothing) 
 TEST_F(PatchTest, CopiesInOrderRegisteringEachLibraryAfterItsCopyThenImportsAndRecordsTheVersion) {
   WriteFile(install / "Html" / "COVMain.htm", "old page");
   fs::permissions(install / "Html" / "COVMain.htm", fs::perms::owner_read | fs::perms::group_read);  // read-only
+  // A folder ending in "\" takes the sub-folders as they are ("…\\Ui").
+  registry::Current().SetString(registry::Root::LocalMachine, kEditionKey, u"Installation Path",
+                                u"C:\\Program Files\\Torvane\\Pelmar\\");
   CopyWatch watch(install);
 
   ASSERT_EQ(Run(u"OK"), PatchOutcome::Upgraded);

@@ -126,4 +126,10 @@ TEST(ConsoleMessageBox, TypedButtonAnswersAndEnterOrEndOfInputPressTheDefault) {
   EXPECT_NE(shown.find("OK  [Cancel] > "), std::string::npos);
   EXPECT_NE(shown.find("Type one of the buttons.\n[OK] > "), std::string::npos);
   EXPECT_NE(shown.find("[Yes]  No > "), std::string::npos);
+
+  std::istringstream typed("No\n");
+  std::ostringstream echoed;
+  ConsoleUi echoing(typed, echoed, true);
+  EXPECT_EQ(echoing.MessageBox(1, u"Sure?", u"Setup", MB_YESNO), IDNO);
+  EXPECT_NE(echoed.str().find("[Yes]  No > No\n"), std::string::npos) << echoed.str();
 }
