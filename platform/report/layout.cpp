@@ -223,9 +223,13 @@ ReportLayout ParseLayout(std::string_view text, const ResourceTable& resources) 
     }
     if (!haveReport) throw LayoutError(lineNo, "the first line is the report line");
     if (head.value == "section") {
-      SectionLayout s;
+      // A section line naming a section read before continues it: its settings replace those given.
+      SectionLayout* existing = nullptr;
+      for (auto& earlier : layout.sections)
+        if (earlier.name == name) existing = &earlier;
+      SectionLayout s = existing ? *existing : SectionLayout();
       s.name = name;
-      bool haveKind = false;
+      bool haveKind = existing != nullptr;
       for (size_t i = 2; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.key == "kind") s.kind = KindOf(t.value, lineNo), haveKind = true;
@@ -239,6 +243,12 @@ ReportLayout ParseLayout(std::string_view text, const ResourceTable& resources) 
       if (!haveKind) throw LayoutError(lineNo, "a section needs its kind");
       if (s.height < 0 || s.height > 1000000) throw LayoutError(lineNo, "section height out of range");
       if (s.kind == SectionKind::GroupHeader && s.groupBy.empty()) throw LayoutError(lineNo, "a group header needs group=");
+      if (existing) {
+        // Later controls go to the end of the section continued: it becomes the last one read.
+        const size_t at = static_cast<size_t>(existing - layout.sections.data());
+        layout.sections.erase(layout.sections.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at != layout.sections.size()) throw LayoutError(lineNo, "only the last section read can be continued");
+      }
       layout.sections.push_back(std::move(s));
       return;
     }

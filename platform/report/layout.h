@@ -15,7 +15,8 @@
 //
 // Positions and sizes are twips (1440 an inch) from the top left corner of the section; font sizes
 // are points. Section kinds: ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter,
-// ReportFooter (group headers and footers pair by their order). Quoted texts take \n (line break,
+// ReportFooter (group headers and footers pair by their order). A second section line with the name
+// of the last section read continues that section (a layout made of parts). Quoted texts take \n (line break,
 // kept as CR LF), \t, \" and \\. A value "@Name" stands for the entry Name of the resource table (the
 // insurer's own texts and pictures); a label caption may hold %p (page), %P (pages), %i (the
 // report's caption) and %% as the report runtime shows them.

@@ -55,6 +55,23 @@ TEST(LayoutTest, ReadsSectionsControlsFontsAndResources) {
   EXPECT_EQ(details[4].kind, ControlKind::Function);
 }
 
+TEST(LayoutTest, ALayoutMadeOfPartsContinuesItsLastSection) {
+  const ReportLayout layout = ParseLayout(
+      "report r\n"
+      "section secDetails kind=Detail height=12205\n  label a left=0 top=0 width=1 height=1\n"
+      "section secDetails height=27510\n  label b left=0 top=20000 width=1 height=1\n"
+      "section Section5 kind=ReportFooter height=1640\n");
+  ASSERT_EQ(layout.sections.size(), 2u);
+  EXPECT_EQ(layout.sections[0].height, 27510);
+  EXPECT_EQ(layout.sections[0].kind, SectionKind::Detail);
+  ASSERT_EQ(layout.sections[0].controls.size(), 2u);
+  EXPECT_EQ(layout.sections[0].controls[1].name, u"b");
+  // Only the last section read can be continued.
+  EXPECT_THROW(ParseLayout("report r\nsection a kind=Detail height=1\nsection b kind=ReportFooter height=1\n"
+                           "section a height=2\n"),
+               LayoutError);
+}
+
 TEST(LayoutTest, FaultsNameTheirLine) {
   const std::pair<const char*, int> cases[] = {
       {"section s kind=Detail height=1\n", 1},                                   // no report line first
