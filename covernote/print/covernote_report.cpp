@@ -5,15 +5,13 @@
 #include "covernote/print/insurer_texts.h"
 #include "covernote/print/layout_files.h"
 #include "covernote/print/print_cn.h"
+#include "covernote/print/report_files.h"
 #include "pages/toolkit/date_amount_helpers.h"
-#include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote {
@@ -44,13 +42,6 @@ BStr Replace(const BStr& text, BStrView what, BStrView with) {
     start = at + what.size();
   }
   return out + text.substr(start);
-}
-
-BStr DataFolder() {
-  std::int32_t root = static_cast<std::int32_t>(0x80000002);
-  BStr path = toolkit::modRegistryAccess::GetRegString(root, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  if (!path.empty() && path.back() == u'\\') path.pop_back();
-  return path + u"\\Data";
 }
 
 std::string LayoutText(CoverNoteLayout layout) {
@@ -173,13 +164,7 @@ BStr CoverNoteReport::GetPrintDetails(PrintModule& module) {
   return row;
 }
 
-void CoverNoteReport::WriteDataFile(const BStr& text) {
-  const auto file = files::ToLocalPath(DataFolder() + u"\\" + BStr(kDataFile));
-  // The file is replaced; on a fresh installation there is none yet, and one is made.
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteAnsiBinary(file, text, false);
-}
+void CoverNoteReport::WriteDataFile(const BStr& text) { ReplaceReportDataFile(kDataFile, text); }
 
 void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
   CoverNotePrintRecord& r = module.record;

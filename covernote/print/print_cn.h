@@ -86,4 +86,21 @@ BStr GetReasonText(const BStr& documentType, const BStr& reason);
 // atomically, so two prints never share a file.
 std::filesystem::path CreatePrintFile(const std::filesystem::path& folder);
 
+// Writes the text and a line end to a new print file and starts "Print.bat" of the installation
+// folder on it through the file association, minimised, without waiting.
+void HandToPrinter(const BStr& text);
+
+// ---- the ISM slip
+
+// The ISM NCD confirmation of a cover note, filled by the reprint screen; dates as "dd/mm/yyyy".
+struct IsmSlipPrintRecord {
+  BStr COVERNOTENO, CONFIRMATIONTYPE, NCDCONFIRMATIONAPPCODE, POLICYEXPDATE, CURNCDPCT, CURNCDEFFDATE, NXTNCDPCT,
+      NXTNCDEFFDATE, INSURER, POLICYNO, VEHICLECLASS, VEHICLEREGNO, NEWVEHICLEREGNO, IDNO1, IDNO2, INSUREDNAME;
+};
+// The slip's text (columns after the X offset; no field cut or padded). Raises the offsets' errors.
+BStr BuildIsmSlipText(const IsmSlipPrintRecord& record);
+// Prints the slip text followed by ESC "@" in issue mode 1; in any other mode the print file holds
+// only a line end. Errors are raised to the caller.
+void PrintIsmSlipRaw(const IsmSlipPrintRecord& record, std::int32_t issueMode);
+
 }  // namespace pelmar::covernote::modPrintCN

@@ -245,12 +245,44 @@ void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode) {
     ui::MessageBox(ui::GetActiveWindow(), e.Description(), u"", ui::MB_OK);
     return;
   }
-  text += kEsc + u"@";
+  HandToPrinter(text + kEsc + u"@");
+}
+
+void HandToPrinter(const BStr& text) {
   const BStr folder = InstallationFolder();
   const auto file = CreatePrintFile(files::ToLocalPath(folder));
   const BStr fileName = folder + u"\\" + FromUtf8(file.filename().string());
   files::WriteAnsiBinary(file, text + BStr(kCrLf), false);
   shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized).Detach();
+}
+
+BStr BuildIsmSlipText(const IsmSlipPrintRecord& r) {
+  const PrintOffsets offsets = ReadPrintOffsets();
+  auto col = [&](std::int32_t c) { return Spaces(std::max<std::int32_t>(0, offsets.x + c)); };
+  const BStr crlf(kCrLf);
+  BStr t;
+  t += char16_t(18);
+  t += LineBreaks(offsets.y);
+  t += col(48) + WithoutDashes(r.COVERNOTENO) + LineBreaks(21);
+  t += col(10) + r.CONFIRMATIONTYPE + crlf;
+  t += col(10) + r.POLICYEXPDATE + LineBreaks(2);
+  t += col(10) + r.CURNCDPCT + crlf;
+  t += col(10) + r.CURNCDEFFDATE + crlf;
+  t += col(10) + r.NXTNCDPCT + crlf;
+  t += col(10) + r.NXTNCDEFFDATE + LineBreaks(2);
+  t += col(10) + r.INSURER + crlf;
+  t += col(10) + r.POLICYNO + crlf;
+  t += col(10) + r.VEHICLECLASS + crlf;
+  t += col(10) + r.VEHICLEREGNO + crlf;
+  t += col(10) + r.NEWVEHICLEREGNO + LineBreaks(2);
+  t += col(10) + r.IDNO1 + crlf;
+  t += col(10) + r.IDNO2 + crlf;
+  t += col(10) + r.INSUREDNAME + crlf;
+  return t;
+}
+
+void PrintIsmSlipRaw(const IsmSlipPrintRecord& record, std::int32_t issueMode) {
+  HandToPrinter(issueMode == kIssueAuto ? BuildIsmSlipText(record) + kEsc + u"@" : BStr());
 }
 
 }  // namespace pelmar::covernote::modPrintCN

@@ -65,7 +65,9 @@ struct PrintModule {
   PrintEntryView& entry;
   CoverNotePrintRecord record;
   BStr featuredCoverCode;  // system parameter 1003, read at the first extended cover met
-  report::DataEnvironment deCoverNote{u"deCoverNote"};  // the cover-note reports' data environment
+  report::DataEnvironment deCoverNote{u"deCoverNote"};  // the data environments of the reports
+  report::DataEnvironment deProposalForm{u"deProposalForm"};
+  report::DataEnvironment dePayment{u"dePayment"};
 };
 
 }  // namespace pelmar::covernote
