@@ -24,26 +24,6 @@ namespace {
 
 constexpr std::u16string_view kDataFile = u"CoverNote.txt";
 
-BStr Without(const BStr& text, char16_t c) {
-  BStr out;
-  for (char16_t ch : text)
-    if (ch != c) out.push_back(ch);
-  return out;
-}
-
-BStr Replace(const BStr& text, BStrView what, BStrView with) {
-  BStr out;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(what, start);
-    if (at == BStr::npos || what.empty()) break;
-    out += text.substr(start, at - start);
-    out += with;
-    start = at + what.size();
-  }
-  return out + text.substr(start);
-}
-
 std::string LayoutText(CoverNoteLayout layout) {
   std::string text = "report " + ToUtf8(LayoutName(layout)) +
                      " caption=\"Cover Note\" paper=A4 orientation=portrait margins=283,283,283,283 font=\"Arial\" "
@@ -118,9 +98,9 @@ BStr CoverNoteReport::GetPrintDetails(PrintModule& module) {
   BStr row;
   auto add = [&](const BStr& value) { row += value + u"\t"; };
   try {
-    add(Without(r.CoverNoteNo, u'-'));
+    add(vb::Replace(r.CoverNoteNo, u"-", u""));
     add(r.HPOwner);
-    add(Replace(r.InsuredName, u"\"", u"\"\""));
+    add(vb::Replace(r.InsuredName, u"\"", u"\"\""));
     add(r.VehicleNo);
     add(r.TrailerNo);
     add(r.MakeModel);
@@ -132,7 +112,7 @@ BStr CoverNoteReport::GetPrintDetails(PrintModule& module) {
     add(r.Capacity + u" " + modPrintCN::DescriptionInList(modPrintCN::BrowseUnitsOfMeasure(), r.UOMCode));
     add(r.YearMade);
     add(r.LogbookNo);
-    add(Replace(modPrintCN::DescriptionInList(toolkit::modPrintCN::BrowseClassUses(Variant(r.ClassCode)),
+    add(vb::Replace(modPrintCN::DescriptionInList(toolkit::modPrintCN::BrowseClassUses(Variant(r.ClassCode)),
                                               r.ClassUseCode),
                 u"\"", u"'"));
     add(r.SumInsured);
@@ -205,7 +185,7 @@ void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
     if (!branch.empty()) {
       const auto fields = Split(branch, FieldSeparator());
       auto field = [&](size_t n) { return n < fields.size() ? fields[n] : BStr(); };
-      branchAddress = Replace(field(2), crlf, u" ");
+      branchAddress = vb::Replace(field(2), crlf, u" ");
       telephone = field(4);
       facsimile = field(5);
     }
@@ -224,7 +204,7 @@ void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
     auto caption = [&](BStrView section, BStrView control, const BStr& text) {
       report::SetControlCaption(report_, section, control, text);
     };
-    caption(u"secRptHeader", u"lblCoverNoteNo", Without(r.CoverNoteNo, u'-'));
+    caption(u"secRptHeader", u"lblCoverNoteNo", vb::Replace(r.CoverNoteNo, u"-", u""));
     if (!vb::Trim(branchAddress).empty()) caption(u"secRptHeader", u"lblCompanyAdd", branchAddress);
     caption(u"secRptHeader", u"lblContact", contact);
     caption(u"secDetails", u"lblAddress", address);

@@ -5,6 +5,7 @@
 
 #include "covernote/print/insurer_texts.h"
 #include "covernote/print/print_cn.h"
+#include "covernote/print/report_files.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/server_calls.h"
@@ -29,13 +30,6 @@ namespace {
 constexpr std::u16string_view kCrLf = u"\r\n";
 const BStr kEsc(1, char16_t(27));
 
-BStr WithoutDashes(const BStr& text) {
-  BStr out;
-  for (char16_t c : text)
-    if (c != u'-') out.push_back(c);
-  return out;
-}
-
 BStr Fit(BStr text, std::int32_t width) { return FitToWidth(text, width); }
 
 // An amount field: fitted to its width, but never cut.
@@ -50,12 +44,6 @@ std::vector<BStr> SplitLines(const BStr& text) { return toolkit::modStdFunc::Spl
 BStr RegistryValue(std::u16string_view key, std::u16string_view name) {
   std::int32_t root = static_cast<std::int32_t>(0x80000002);
   return toolkit::modRegistryAccess::GetRegString(root, BStr(key), BStr(name));
-}
-
-BStr InstallationFolder() {
-  BStr path = RegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  if (!path.empty() && path.back() == u'\\') path.pop_back();
-  return path;
 }
 
 std::int16_t ToInteger(const BStr& text) {
@@ -81,7 +69,7 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
   BStr t;
   t += char16_t(18);
   t += LineBreaks(offsets.y);
-  t += col(48) + WithoutDashes(r.CoverNoteNo);
+  t += col(48) + vb::Replace(r.CoverNoteNo, u"-", u"");
   if (!r.HPOwner.empty()) {
     t += LineBreaks(20) + col(-2) + Fit(u"HP Owner", 10) + r.HPOwner + crlf;
   } else {
@@ -263,7 +251,7 @@ BStr BuildIsmSlipText(const IsmSlipPrintRecord& r) {
   BStr t;
   t += char16_t(18);
   t += LineBreaks(offsets.y);
-  t += col(48) + WithoutDashes(r.COVERNOTENO) + LineBreaks(21);
+  t += col(48) + vb::Replace(r.COVERNOTENO, u"-", u"") + LineBreaks(21);
   t += col(10) + r.CONFIRMATIONTYPE + crlf;
   t += col(10) + r.POLICYEXPDATE + LineBreaks(2);
   t += col(10) + r.CURNCDPCT + crlf;

@@ -4,6 +4,7 @@
 #include "covernote/print/layout_files.h"
 #include "covernote/print/report_files.h"
 #include "platform/automation/error.h"
+#include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote {
@@ -11,16 +12,6 @@ namespace pelmar::covernote {
 namespace {
 
 constexpr std::u16string_view kDataFile = u"ProposalForm.txt";
-
-BStr Replace(const BStr& text, BStrView what, BStrView with) {
-  BStr out;
-  size_t start = 0;
-  for (size_t at; (at = text.find(what, start)) != BStr::npos; start = at + what.size()) {
-    out += text.substr(start, at - start);
-    out += with;
-  }
-  return out + text.substr(start);
-}
 
 }  // namespace
 
@@ -41,10 +32,10 @@ BStr ProposalFormReport::GetDataFileHeader() {
 
 BStr ProposalFormReport::GetPrintDetails(const ProposalFormPrintData& d) {
   ProposalFormPrintData row = d;
-  row.ADDRESS = Replace(d.ADDRESS, u"\r\n", u" ");
-  row.ADDBENEFIT = Replace(d.ADDBENEFIT, u"\r\n", u" ");
-  row.TYPEOFGOODS = Replace(d.TYPEOFGOODS, u"\r\n", u" ");
-  row.USEOFVEH = Replace(d.USEOFVEH, u"\"", u"'");
+  row.ADDRESS = vb::Replace(d.ADDRESS, u"\r\n", u" ");
+  row.ADDBENEFIT = vb::Replace(d.ADDBENEFIT, u"\r\n", u" ");
+  row.TYPEOFGOODS = vb::Replace(d.TYPEOFGOODS, u"\r\n", u" ");
+  row.USEOFVEH = vb::Replace(d.USEOFVEH, u"\"", u"'");
   BStr text;
 #define PELMAR_PROPOSAL_FORM_VALUE(name) text += row.name + u"\t";
   PELMAR_PROPOSAL_FORM_COLUMNS(PELMAR_PROPOSAL_FORM_VALUE)

@@ -6,11 +6,15 @@
 
 namespace pelmar::covernote {
 
-std::filesystem::path ReportDataFile(BStrView name) {
+BStr InstallationFolder() {
   std::int32_t root = static_cast<std::int32_t>(0x80000002);
   BStr path = toolkit::modRegistryAccess::GetRegString(root, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
   if (!path.empty() && path.back() == u'\\') path.pop_back();
-  return files::ToLocalPath(path + u"\\Data\\" + BStr(name));
+  return path;
+}
+
+std::filesystem::path ReportDataFile(BStrView name) {
+  return files::ToLocalPath(InstallationFolder() + u"\\Data\\" + BStr(name));
 }
 
 void ReplaceReportDataFile(BStrView name, const BStr& text) {

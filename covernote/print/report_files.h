@@ -6,6 +6,8 @@
 
 namespace pelmar::covernote {
 
+// The Windows path of the installation folder ("Installation Path"), without a final backslash.
+BStr InstallationFolder();
 // The local path of a data file ("CoverNote.txt") of the folder "\Data" of "Installation Path".
 std::filesystem::path ReportDataFile(BStrView name);
 // Replaces the data file with the text, as ANSI bytes given (no line-end conversion); a missing
