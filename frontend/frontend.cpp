@@ -1,8 +1,11 @@
 #include "frontend/frontend.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "frontend/script.h"
+#include "platform/automation/com.h"
 
 namespace pelmar::frontend {
 
@@ -52,7 +55,81 @@ dom::DocumentPtr FrontEnd::TabDocument() const {
 }
 
 void FrontEnd::AddPage(std::u16string name, std::u16string html, PageFactory factory) {
-  pages_[std::move(name)] = Page{std::move(html), std::move(factory)};
+  std::u16string pageClass = factory ? std::u16string() : PageClassOf(html);
+  pages_[std::move(name)] = Page{std::move(html), std::move(factory), std::move(pageClass)};
+}
+
+void FrontEnd::AddPageFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) ThrowHr(E_FAIL, u"Cannot read the page file " + FromUtf8(file.string()), u"Pelmar front end");
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::u16string html = FromUtf8(bytes.str());
+  std::u16string pageClass = PageClassOf(html);
+  pages_[FromUtf8(file.filename().string())] = Page{std::move(html), nullptr, std::move(pageClass)};
+}
+
+void FrontEnd::AddPageFolder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && EqualsNoCase(FromUtf8(entry.path().extension().string()), u".htm"))
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) AddPageFile(f);
+}
+
+void FrontEnd::AddPageFamily(std::u16string_view family) { AddPageFolder(PagesRoot() / ToUtf8(family)); }
+
+std::filesystem::path FrontEnd::PagesRoot() {
+  if (const char* dir = std::getenv("PELMAR_PAGES_DIR"); dir && *dir) return dir;
+  return PELMAR_FRONTEND_PAGES_DIR;
+}
+
+std::u16string FrontEnd::PageClassOf(std::u16string_view html) {
+  auto doc = dom::Document::Parse(html);
+  for (const auto& object : doc->GetElementsByTagName(u"OBJECT")) {
+    std::u16string progId = object->GetAttribute(u"progid");
+    if (!progId.empty()) return u"progid:" + progId;
+    std::u16string classId = object->GetAttribute(u"classid");
+    if (classId.size() > 6 && EqualsNoCase(std::u16string_view(classId).substr(0, 6), u"clsid:")) return classId;
+  }
+  return {};
+}
+
+std::shared_ptr<dom::PageClass> FrontEnd::CurrentTabPageClass() const {
+  auto frame = TabFrame();
+  return frame ? frame->HostedPage() : nullptr;
+}
+
+std::shared_ptr<dom::PageClass> FrontEnd::CreatePageClass(std::u16string_view name, const Page* page) {
+  if (!page) return nullptr;
+  if (page->factory) return page->factory();
+  if (page->pageClass.empty()) return nullptr;
+  std::u16string_view ref(page->pageClass);
+  std::u16string_view id = ref.substr(ref.find(u':') + 1);
+  try {
+    ObjectPtr object;
+    if (EqualsNoCase(ref.substr(0, 6), u"clsid:")) {
+      std::u16string braced = id.empty() || id.front() == u'{' ? std::u16string(id) : u"{" + std::u16string(id) + u"}";
+      object = CreateObject(braced);
+    } else {
+      object = CreateObject(id);
+    }
+    auto pageClass = std::dynamic_pointer_cast<dom::PageClass>(object);
+    if (!pageClass) Record(u"page class of " + std::u16string(name) + u" is no page class: " + std::u16string(id));
+    return pageClass;
+  } catch (const ComError& e) {
+    Record(u"page class of " + std::u16string(name) + u" not created: " + std::u16string(id) + u" (" +
+           e.Description() + u")");
+    return nullptr;
+  }
+}
+
+void FrontEnd::LoadInto(dom::Window& window, std::u16string_view name) {
+  const Page* p = FindPage(name);
+  auto pageClass = CreatePageClass(name, p);
+  window.LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), std::move(pageClass));
 }
 
 const FrontEnd::Page* FrontEnd::FindPage(std::u16string_view name) const {
@@ -67,10 +144,8 @@ void FrontEnd::Show(std::u16string_view page) {
   focusedTab_.clear();
   currentTabPage_.clear();
   currentPage_ = std::u16string(page);
-  const Page* p = FindPage(page);
-  Record(u"show: " + currentPage_ + (p ? u"" : u" (no such page)"));
-  main_->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(),
-                  p && p->factory ? p->factory() : nullptr);
+  Record(u"show: " + currentPage_ + (FindPage(page) ? u"" : u" (no such page)"));
+  LoadInto(*main_, currentPage_);
 }
 
 CmdButton* FrontEnd::FindButton(std::u16string_view id) {
@@ -118,10 +193,7 @@ bool FrontEnd::ChooseTab(std::u16string_view id) {
   std::u16string tabId(id);
   Record(u"tab: " + tabId);
   LeaveFields();
-  int before = tabFocusCalls_;
-  if (auto msg = MainDocument()->GetElementById(kMessageElementId)) msg->SetValue(tabId);
-  // A page that moved to another tab while handling the choice keeps its choice.
-  if (tabFocusCalls_ == before) FocusTab(tabId);
+  FocusTab(tabId);
   Settle();
   return true;
 }
@@ -146,6 +218,7 @@ void FrontEnd::LeaveFields() {
 void FrontEnd::AdvanceMs(std::int64_t ms) { runtime_->Loop().AdvanceMs(ms); }
 
 void FrontEnd::FocusTab(const std::u16string& id) {
+  int mine = ++tabFocusCalls_;
   focusedTab_ = id;
   TabButton* t = FindTab(id);
   if (!t) {
@@ -153,7 +226,12 @@ void FrontEnd::FocusTab(const std::u16string& id) {
     return;
   }
   std::u16string page = t->page;
-  Post([this, page] { LoadTabPage(page); });
+  // The frame page hears of the tab first: its handler runs inside the write.
+  dom::DocumentPtr mainDocument = MainDocument();
+  if (auto msg = mainDocument->GetElementById(kMessageElementId)) msg->SetValue(id);
+  // A frame page that moved to another tab while handling this one keeps its choice.
+  if (tabFocusCalls_ != mine) return;
+  LoadTabPage(page);
 }
 
 void FrontEnd::LoadTabPage(const std::u16string& page) {
@@ -162,10 +240,9 @@ void FrontEnd::LoadTabPage(const std::u16string& page) {
     Record(u"load: " + page + u" (the page has no UIF_ID_UserEx)");
     return;
   }
-  const Page* p = FindPage(page);
-  Record(u"load: " + page + u" in UIF_ID_UserEx" + (p ? u"" : u" (no such page)"));
+  Record(u"load: " + page + u" in UIF_ID_UserEx" + (FindPage(page) ? u"" : u" (no such page)"));
   currentTabPage_ = page;
-  frame->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
+  LoadInto(*frame, page);
 }
 
 void FrontEnd::AnswerDialog(std::u16string_view url, Variant answer) {
@@ -209,7 +286,6 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
       tabs_.push_back(TabButton{Arg(args, 0), Arg(args, 1), Arg(args, 2)});
     }
   } else if (name == u"TabFocus") {
-    ++tabFocusCalls_;
     FocusTab(Arg(args, 0));
   } else if (name == u"ShowTabButton" || name == u"EnableTabButton") {
     TabButton* t = FindTab(Arg(args, 0));
@@ -245,14 +321,15 @@ Variant FrontEnd::ExecScript(dom::Window& window, const std::u16string& code, co
   });
 }
 
-Variant FrontEnd::ShowModalDialog(dom::Window&, const std::u16string& url, const Variant& argument,
+Variant FrontEnd::ShowModalDialog(dom::Window& opener, const std::u16string& url, const Variant& argument,
                                   const std::u16string& features) {
   DialogCall call{url, argument, features, Variant(), nullptr};
-  if (const Page* page = FindPage(url)) {
+  if (FindPage(url)) {
     call.window = runtime_->CreateWindow();
+    call.window->SetOpener(opener.shared_from_this());
     call.window->SetDialogArguments(argument);
     Record(u"dialog page: " + url);
-    call.window->LoadPage(page->html, page->factory ? page->factory() : nullptr);
+    LoadInto(*call.window, url);
   }
   auto q = queuedAnswers_.find(url);
   if (q != queuedAnswers_.end() && !q->second.empty()) {
@@ -280,10 +357,7 @@ void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
   }
   std::weak_ptr<dom::Window> target = window.shared_from_this();
   Post([this, target, url] {
-    if (auto w = target.lock()) {
-      const Page* p = FindPage(url);
-      w->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
-    }
+    if (auto w = target.lock()) LoadInto(*w, url);
   });
 }
 
