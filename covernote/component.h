@@ -16,7 +16,7 @@
 
 namespace pelmar::covernote {
 
-class CoverNoteComponent : public toolkit::grids::GridHost {
+class CoverNoteComponent : public dom::ComponentContext, public toolkit::grids::GridHost {
  public:
   CoverNoteComponent() = default;
   CoverNoteComponent(const CoverNoteComponent&) = delete;

@@ -21,8 +21,6 @@ void CoverNoteTabPage::DHTMLPage_Unload() {
 
 void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
 
-COVCover::COVCover(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVCover") {}
-
 void COVCover::Restore() {
   CoverNoteEntryState& s = Component().Entry();
   s.CoverPageLoading = true;
@@ -37,16 +35,24 @@ void COVCover::Restore() {
   s.CoverPageLoading = false;
 }
 
-std::shared_ptr<CoverNotePage> CreatePageClass(const Guid& clsid, std::shared_ptr<CoverNoteComponent> component) {
-  if (clsid == CLSID_COVMain) return std::make_shared<COVMain>(std::move(component));
-  if (clsid == CLSID_COVCover) return std::make_shared<COVCover>(std::move(component));
-  if (clsid == CLSID_COVVeh) return std::make_shared<COVVeh>(std::move(component));
-  if (clsid == CLSID_COVClaims) return std::make_shared<COVClaims>(std::move(component));
-  if (clsid == CLSID_COVPrem) return std::make_shared<COVPrem>(std::move(component));
-  if (clsid == CLSID_COVNPrem) return std::make_shared<COVNPrem>(std::move(component));
-  if (clsid == CLSID_COVOPrem) return std::make_shared<COVOPrem>(std::move(component));
-  if (clsid == CLSID_COVRisk) return std::make_shared<COVRisk>(std::move(component));
-  return nullptr;
+namespace {
+
+template <class T>
+ClassInfo PageInfo(const PageClassName& name) {
+  ClassInfo info;
+  info.clsid = *name.clsid;
+  info.progId = name.progId;
+  info.description = name.progId;
+  info.create = [] { return std::make_shared<T>(); };
+  return info;
+}
+
+}  // namespace
+
+std::vector<ClassInfo> PageClassInfos() {
+  return {PageInfo<COVMain>(kPageClasses[0]),  PageInfo<COVCover>(kPageClasses[1]), PageInfo<COVVeh>(kPageClasses[2]),
+          PageInfo<COVClaims>(kPageClasses[3]), PageInfo<COVPrem>(kPageClasses[4]),  PageInfo<COVNPrem>(kPageClasses[5]),
+          PageInfo<COVOPrem>(kPageClasses[6]),  PageInfo<COVRisk>(kPageClasses[7])};
 }
 
 }  // namespace pelmar::covernote

@@ -4,8 +4,10 @@
 // pages share one entry state. A tab page keeps no data between loads: at its load it becomes
 // the current page and restores itself from the entry state.
 #include <memory>
+#include <vector>
 
 #include "covernote/component.h"
+#include "platform/automation/com.h"
 #include "platform/automation/guid.h"
 #include "platform/dom/dom.h"
 
@@ -37,27 +39,24 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_COVRisk, u"PelmarCoverNote.COVRisk", u"COVRisk.htm"},
 };
 
-// What every page class of the screen holds: its component.
-class CoverNotePage : public dom::PageClass {
+// What every page class of the screen shares: its component (created by the first page of the
+// screen to load, the frame page, and found by its tab pages and dialogs).
+class CoverNotePage : public AutomationObject, public dom::PageClass {
  public:
-  explicit CoverNotePage(std::shared_ptr<CoverNoteComponent> component) : component_(std::move(component)) {}
-  CoverNoteComponent& Component() { return *component_; }
-
- private:
-  std::shared_ptr<CoverNoteComponent> component_;
+  std::u16string ComponentName() const override { return u"covernote_pages"; }
+  std::shared_ptr<dom::ComponentContext> CreateComponentContext() override {
+    return std::make_shared<CoverNoteComponent>();
+  }
+  CoverNoteComponent& Component() const { return ContextAs<CoverNoteComponent>(); }
 };
 
 // The frame page: hosts the tabs and carries the commands.
-class COVMain : public CoverNotePage {
- public:
-  using CoverNotePage::CoverNotePage;
-};
+class COVMain : public CoverNotePage {};
 
-// A tab page: restores its fields at load.
+// A tab page: becomes the current page and restores its fields at load.
 class CoverNoteTabPage : public CoverNotePage {
  public:
-  CoverNoteTabPage(std::shared_ptr<CoverNoteComponent> component, const char16_t* tabId)
-      : CoverNotePage(std::move(component)), tabId_(tabId) {}
+  explicit CoverNoteTabPage(const char16_t* tabId) : tabId_(tabId) {}
   void DHTMLPage_Load() override;
   void DHTMLPage_Unload() override;
   const char16_t* TabId() const { return tabId_; }
@@ -71,7 +70,7 @@ class CoverNoteTabPage : public CoverNotePage {
 
 class COVCover : public CoverNoteTabPage {
  public:
-  explicit COVCover(std::shared_ptr<CoverNoteComponent> component);
+  COVCover() : CoverNoteTabPage(u"COVCover") {}
 
  protected:
   void Restore() override;
@@ -79,33 +78,30 @@ class COVCover : public CoverNoteTabPage {
 
 class COVVeh : public CoverNoteTabPage {
  public:
-  explicit COVVeh(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVVeh") {}
+  COVVeh() : CoverNoteTabPage(u"COVVeh") {}
 };
 class COVClaims : public CoverNoteTabPage {
  public:
-  explicit COVClaims(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVNCD") {}
+  COVClaims() : CoverNoteTabPage(u"COVNCD") {}
 };
 class COVPrem : public CoverNoteTabPage {
  public:
-  explicit COVPrem(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVPrem") {}
+  COVPrem() : CoverNoteTabPage(u"COVPrem") {}
 };
 class COVNPrem : public CoverNoteTabPage {
  public:
-  explicit COVNPrem(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVNPrem") {}
+  COVNPrem() : CoverNoteTabPage(u"COVNPrem") {}
 };
 class COVOPrem : public CoverNoteTabPage {
  public:
-  explicit COVOPrem(std::shared_ptr<CoverNoteComponent> c) : CoverNoteTabPage(std::move(c), u"COVOPrem") {}
+  COVOPrem() : CoverNoteTabPage(u"COVOPrem") {}
 };
 
 // The referred-risk dialog page.
-class COVRisk : public CoverNotePage {
- public:
-  using CoverNotePage::CoverNotePage;
-};
+class COVRisk : public CoverNotePage {};
 
-// A new page class of the screen by class identifier, for the component given; nullptr for a
-// class identifier of no cover-note page.
-std::shared_ptr<CoverNotePage> CreatePageClass(const Guid& clsid, std::shared_ptr<CoverNoteComponent> component);
+// The registrations of the page classes, in the order of kPageClasses: the deliverable
+// covernote_pages publishes them; tests may register them in-process.
+std::vector<ClassInfo> PageClassInfos();
 
 }  // namespace pelmar::covernote

@@ -5,7 +5,7 @@
 // A page test loads a page, types and chooses as a user would, runs a procedure or command and
 // reads the entry state, the page and the message-box transcript:
 //
-//   LoadTab(u"COVCover.htm");
+//   LoadTab(u"COVCover");
 //   Enter(u"txtName", u"tan ah kow");
 //   ASSERT_TRUE(modCoverNote::SavePageState(cx(), u"COVCover", Tab()));
 //   EXPECT_EQ(Record().Name, u"TAN AH KOW");
@@ -31,14 +31,6 @@
 
 namespace pelmar::covernote::test {
 
-// The HTML of a page file of the family (frontend/pages/covernote).
-inline std::u16string PageFile(std::u16string_view name) {
-  std::ifstream in(std::string(PELMAR_COVERNOTE_PAGES) + "/" + ToUtf8(name), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return FromUtf8(text.str());
-}
-
 // The system parameters of the workstation's server: code, value.
 inline const std::vector<std::vector<BStr>> kSystemParameters = {
     {u"1001", u"03"},       {u"1007", u"AR"},        {u"1008", u"ND"},          {u"1011", u"01"},
@@ -62,12 +54,13 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
                   Records({{u"PC01", u"PRIVATE CAR", u"11", u"01"}, {u"PC02", u"PRIVATE CAR (HIRE)", u"12", u"02"}}));
     server.Answer(u"Cavrel.Find.FindMotorClass", u"1", Records({{u"MC01", u"MOTORCYCLE", u"21", u"01"}}));
     server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV01", u"GOODS VEHICLE", u"31", u"05"}}));
-    for (const auto& name : {u"COVMain.htm", u"COVCover.htm", u"COVVeh.htm", u"COVClm.htm", u"COVPrem.htm",
-                             u"COVNPrem.htm", u"COVOPrem.htm"})
-      AddPage(name, component_);
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
+    fe.AddPageFamily(u"covernote");
+    component_ = ShowScreen(fe);
     StartComponent(*component_);
   }
   void TearDown() override {
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
     ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
     ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
     ClassRegistry::Instance().Unregister(client::CLSID_Message);
@@ -104,23 +97,30 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
     modCoverNote::InitMonthNames(component);
   }
 
-  // Shows a page file in the main window with the family's page class for it (the frame page
-  // for "COVMain.htm"), or loads a tab page file into the frame as the front end does.
-  void AddPage(std::u16string_view name, const std::shared_ptr<CoverNoteComponent>& component) {
-    const Guid* clsid = nullptr;
-    for (const auto& c : kPageClasses)
-      if (EqualsNoCase(c.page, name)) clsid = c.clsid;
-    Guid id = *clsid;
-    fe.AddPage(std::u16string(name), PageFile(name),
-               [id, component] { return CreatePageClass(id, component); });
+  // Shows the frame page in a front end with the tabs of the screen, as the main page's load
+  // offers them; gives the component its page class made.
+  static std::shared_ptr<CoverNoteComponent> ShowScreen(frontend::FrontEnd& frontEnd) {
+    frontEnd.Show(u"COVMain.htm");
+    auto window = frontEnd.MainWindow();
+    for (auto tab : {u"InsertTabButton('COVCover','Cover','COVCover.htm')", u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')",
+                     u"InsertTabButton('COVNCD','NCD','COVClm.htm')", u"InsertTabButton('COVPrem','Premium','COVPrem.htm')",
+                     u"InsertTabButton('COVNPrem','Premium','COVNPrem.htm')",
+                     u"InsertTabButton('COVOPrem','Premium','COVOPrem.htm')"})
+      window->ExecScript(tab);
+    auto page = frontEnd.CurrentPageClass();
+    EXPECT_TRUE(page) << "COVMain was not created";
+    if (!page) return nullptr;
+    auto context = page->Context();
+    return std::dynamic_pointer_cast<CoverNoteComponent>(context);
   }
-  // Loads a tab page (its page class restores it) as the page now shown.
-  dom::DocumentPtr LoadTab(std::u16string_view name) {
-    fe.Show(name);
+  // Shows a tab (its page class restores it) as the main page's TabFocus does; again on the tab
+  // shown reloads it.
+  dom::DocumentPtr LoadTab(std::u16string_view tabId) {
+    fe.MainWindow()->ExecScript(u"TabFocus('" + std::u16string(tabId) + u"')");
     fe.Settle();
     return Tab();
   }
-  dom::DocumentPtr Tab() { return fe.MainDocument(); }
+  dom::DocumentPtr Tab() { return fe.TabDocument(); }
 
   // ---- the user ----
   dom::ElementPtr El(BStrView id) {
@@ -146,8 +146,8 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
   CoverNoteRecord& Record() { return component_->Entry().Record; }
 
   ScopedClock clock{std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(10, 0, 0))};
-  std::shared_ptr<CoverNoteComponent> component_ = std::make_shared<CoverNoteComponent>();
   frontend::FrontEnd fe;
+  std::shared_ptr<CoverNoteComponent> component_;
 };
 
 }  // namespace pelmar::covernote::test

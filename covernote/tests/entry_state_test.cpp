@@ -64,7 +64,7 @@ TEST_F(EntryStateTest, ResetGivesTheDefaultsOfANewEntryByAgentType) {
 
 TEST_F(EntryStateTest, ResetTakesThePagesTransactionTypeOnlyOnTheCoverTabWithoutADocument) {
   Reset();
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   State().CoverPageBuilding = false;
   Choose(u"cboTransactionType", u"R");
   Reset(cover);
@@ -161,7 +161,7 @@ TEST_F(EntryStateTest, AnEffectiveDateOf29FebruaryEndsOn28February) {
 TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
   Reset();
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   Enter(u"txtName", u"tan ah kow");
   Enter(u"txtAddress", u" 12 jalan satu ");
   Enter(u"txtAddress2", u"");
@@ -189,7 +189,7 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   EXPECT_EQ(Record().PDPAConsent, u"N");  // "N" is asked for new business (1158)
 
   // The page comes back from the state.
-  auto again = LoadTab(u"COVCover.htm");
+  auto again = LoadTab(u"COVCover");
   EXPECT_EQ(Value(u"txtName"), u"TAN AH KOW");
   EXPECT_EQ(Value(u"txtAddress"), u"12 JALAN SATU");
   EXPECT_EQ(Value(u"txtAddress2"), u"TAMAN DUA");
@@ -218,7 +218,7 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
 TEST_F(EntryStateTest, AnAddressOfFiveLinesKeepsItsFurtherLinesInTheFourthBox) {
   Reset();
   Record().Address = u"1 JALAN A\r\nTAMAN B\r\nBANDAR C\r\nDAERAH D\r\nNEGERI E";
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   EXPECT_EQ(Value(u"txtAddress3"), u"BANDAR C");
   EXPECT_EQ(Value(u"txtAddress4"), u"DAERAH D NEGERI E");
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
@@ -233,13 +233,13 @@ TEST_F(EntryStateTest, AgentsOfTypeMKeepTheAgentCodeInTheDocumentNumber) {
   State().UserAgentType = u"M";
   Reset();
   Record().DocumentNumber = u"AG777?P-2024-0001";
-  LoadTab(u"COVCover.htm");
+  LoadTab(u"COVCover");
   EXPECT_EQ(Value(u"txtAgentCode"), u"AG777");
   EXPECT_EQ(Value(u"txtDocumentNumber"), u"P-2024-0001");
   EXPECT_EQ(Record().AgentCode, u"AG777");
 
   Record().DocumentNumber = u"P-2024-0002";
-  LoadTab(u"COVCover.htm");
+  LoadTab(u"COVCover");
   EXPECT_EQ(Value(u"txtDocumentNumber"), u"P-2024-0002");
 
   // The save keeps the joined number: these agents do not type it.
@@ -254,7 +254,7 @@ TEST_F(EntryStateTest, AnInvalidNewICNumberRestoresAsAnArmyNumber) {
   Reset();
   Record().NRIC = u"T1234567";
   Record().OldNRIC = u"A1234567";
-  LoadTab(u"COVCover.htm");
+  LoadTab(u"COVCover");
   EXPECT_TRUE(El(u"chkArmyIC")->Checked());
   EXPECT_EQ(Value(u"txtOldNRIC"), u"-");
   EXPECT_TRUE(El(u"txtOldNRIC")->ReadOnly());
@@ -264,7 +264,7 @@ TEST_F(EntryStateTest, AnInvalidNewICNumberRestoresAsAnArmyNumber) {
 
 TEST_F(EntryStateTest, TheScopeOfCoverTakesOnlyZeroOrOneAndKeepsThePreviousScopeOtherwise) {
   Reset();
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 1);
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
   EXPECT_EQ(Record().ScopeOfCover, 1);
@@ -332,7 +332,7 @@ TEST_F(EntryStateTest, TheCoverTabRulesFollowTheTransactionType) {
   Reset();
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.type));
-    auto cover = LoadTab(u"COVCover.htm");  // a fresh page for each type
+    auto cover = LoadTab(u"COVCover");  // a fresh page for each type
     Click(u"optPDPAYes");
     Record().PDPAConsent = u"Y";
     Choose(u"cboTransactionType", c.type);
@@ -359,7 +359,7 @@ TEST_F(EntryStateTest, TheCoverTabRulesFollowTheTransactionType) {
 TEST_F(EntryStateTest, AnUnknownTransactionTypeChangesOnlyTheLockAndThePDPARule) {
   State().UserAgentType = u"R";
   Reset();
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   El(u"lblDocumentNumber")->SetInnerText(u"as loaded");
   El(u"cboTransactionType")->SetValue(u"");
   State().IssueDateLocked = true;
@@ -369,10 +369,37 @@ TEST_F(EntryStateTest, AnUnknownTransactionTypeChangesOnlyTheLockAndThePDPARule)
   EXPECT_FALSE(State().PDPAApplicable);
 }
 
+// ---- two screens ----
+
+TEST_F(EntryStateTest, TwoScreensInOneProcessKeepTwoEntryStates) {
+  frontend::FrontEnd second;
+  second.AddPageFamily(u"covernote");
+  auto other = ShowScreen(second);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other.get(), &cx());
+  StartComponent(*other);
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
+  Reset();
+  ResetEntryState(*other, *second.MainWindow(), nullptr);
+
+  LoadTab(u"COVCover");
+  Enter(u"txtName", u"first insured");
+  second.MainWindow()->ExecScript(u"TabFocus('COVCover')");
+  second.Settle();
+  dom::user::Enter(second.TabDocument()->GetElementById(u"txtName"), u"second insured");
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", Tab()));
+  ASSERT_TRUE(SavePageState(*other, u"COVCover", second.TabDocument()));
+  EXPECT_EQ(Record().Name, u"FIRST INSURED");
+  EXPECT_EQ(other->Entry().Record.Name, u"SECOND INSURED");
+  // Each tab page found its own screen's component.
+  EXPECT_EQ(cx().LoadedPage(), Tab());
+  EXPECT_EQ(other->LoadedPage(), second.TabDocument());
+  EXPECT_EQ(State().CurrentPage, u"COVCover");
+}
+
 // ---- the screen's premium tab and action button ----
 
 TEST_F(EntryStateTest, ThePremiumTabAndTheActionButtonOfTheScreen) {
-  fe.Show(u"COVMain.htm");
   fe.ClearTranscript();
   auto& window = *fe.MainWindow();
   State().CurrentPage = u"COVCover";

@@ -70,7 +70,6 @@ TEST_F(LookupsTest, StatusChecksOfElectronicAndRoadTaxCoverNotes) {
 }
 
 TEST_F(LookupsTest, DeclineMessagesByCode) {
-  fe.Show(u"COVMain.htm");
   struct Case {
     std::int32_t code;
     const char16_t* text;
@@ -145,7 +144,7 @@ TEST_F(LookupsTest, CompactDatesAndYearsOfDriving) {
 
 TEST_F(LookupsTest, TheNCDTableAndTheExtendedCoverCatalogue) {
   modCoverNote::ResetEntryState(cx(), *fe.MainWindow(), nullptr);
-  auto cover = LoadTab(u"COVCover.htm");
+  auto cover = LoadTab(u"COVCover");
   server.Answer(u"Cavrel.Find.FindNCD", u"PC01", u"0\uFFFE0\uFFFF1\uFFFE25\uFFFF5\uFFFE55");
   Record().NCDYear = u"1";
   LoadNCDTable(cx(), cover, false);
