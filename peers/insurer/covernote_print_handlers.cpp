@@ -81,14 +81,6 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
     d.branches[u"A0001"] = {u"KL", u"Kuala Lumpur", u"Level 5, Menara Sample" + crlf + u"Jalan Ampang", u"50450",
                             u"03-2100 0000", u"03-2100 0001"};
     d.branches[u"A0002"] = {u"PG", u"Penang", u"20, Lebuh Pantai", u"10300", u"", u""};
-    const std::u16string P(ParamSeparator), F(FieldSeparator), R(RecordSeparator);
-    auto cover = [&](std::u16string code, std::u16string en, std::u16string my) {
-      return Join({code, en, u"", u"", u"", u"", my}, F);
-    };
-    d.extendedCovers[u"P01" + P + u"CO"] = Join({cover(u"WS", u"Windscreen", u"Cermin Depan"),
-                                                 cover(u"SRCC", u"Strike, Riot & Civil Commotion", u"Mogok, Rusuhan")},
-                                                R);
-    d.extendedCovers[u"C01" + P + u"CO"] = cover(u"LLP", u"Legal Liability of Passengers", u"Liabiliti Penumpang");
     return d;
   }();
   return data;
@@ -113,10 +105,6 @@ void InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintDa
                       return it == shared->branches.end() ? HandlerResult{kRecordNotFound, u""}
                                                           : HandlerResult{0, Join(it->second, FieldSeparator)};
                     });
-  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [shared](const std::u16string&, const std::u16string& in) {
-    auto it = shared->extendedCovers.find(in);
-    return HandlerResult{0, it == shared->extendedCovers.end() ? std::u16string() : it->second};
-  });
 }
 
 }  // namespace pelmar::peers

@@ -28,7 +28,6 @@ struct FixturePrintedCoverNote {
 struct CoverNotePrintData {
   std::map<std::u16string, FixturePrintedCoverNote> coverNotes;       // by cover-note number
   std::map<std::u16string, std::vector<std::u16string>> branches;     // by agent code
-  std::map<std::u16string, std::u16string> extendedCovers;            // class U+FFFB scope -> list
 };
 
 // The read fields of a cover note: 198 fields, every one empty but those given (by field number).

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
       peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
+      peers::InstallCoverNoteHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
     }

@@ -8,6 +8,7 @@
 #include "client/proxy/client_proxy.h"
 #include "client/text/delimited.h"
 #include "pages/toolkit/registry_component.h"
+#include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "platform/files/machine.h"
@@ -42,6 +43,7 @@ void PrintFixture::SetUp() {
   data.lists[u"Cavrel.Find.Browse:6" + P + u"C01"] = u"02" + F + u"Goods \"own\" use";
   data.ecnoteStatus[u"A-000200"] = u"01";
   frontEnd = peers::InstallFrontEndHandlers(*server, data);
+  peers::InstallCoverNoteHandlers(*server);  // the extended covers printed
   peers::InstallCoverNotePrintHandlers(*server);
 
   LogIn(u"agent01", u"secret");
