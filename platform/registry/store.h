@@ -50,6 +50,14 @@ enum class ValueType : std::uint32_t {
 // another value.
 std::optional<Root> RootOfHandle(std::int32_t handle);
 
+// The limits of key paths, as the Windows registry has them: a key lies at most 512 levels below
+// its root, and a key name holds at most 255 characters.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+enum class KeyPathCheck { Ok, TooDeep, NameTooLong };
+// Checks a path below a root (names between backslashes; empty names are skipped).
+KeyPathCheck CheckKeyPath(std::u16string_view path);
+
 // Windows error codes (the LSTATUS of the registry functions).
 enum class Status : std::int32_t {
   Ok = 0,                  // ERROR_SUCCESS
@@ -98,6 +106,7 @@ class Store {
   // ---- keys
   bool KeyExists(Root root, std::u16string_view path) const;
   // Creates the key and every missing key above it (RegCreateKeyEx); Ok when it already exists.
+  // InvalidParameter for a path beyond the limits above.
   Status CreateKey(Root root, std::u16string_view path);
   // Deletes the key with its values and every key below it (RegDeleteTree + RegDeleteKey).
   // NotFound for a missing key; InvalidParameter for the root itself.
