@@ -178,7 +178,8 @@ namespace glbdlgs {
 BStr QuoteSql(BStrView text);
 // "n" U+FFFB "answer".
 BStr StatusAndAnswer(std::int32_t error, const BStr& answer);
-// True when a cover-note number has the form of one (the formatting check's status 0 or 1).
+// True when a cover-note number has the form of one: a series code, "-" and digits (blanks around
+// and commas ignored), checked here without a server call.
 bool IsCoverNoteNumberForm(const BStr& number);
 // Identifier of a table or column: a letter or "_", then letters, digits and "_" (up to 128).
 bool IsSqlIdentifier(BStrView text);
