@@ -244,10 +244,9 @@ std::u16string RootText(Root root) {
   return u"";
 }
 
-void ExportKey(Store& store, Root root, const std::u16string& path, std::u16string& out) {
+// One key's section: its line and its values.
+void ExportSection(Root root, const std::u16string& path, const std::vector<NamedValue>& values, std::u16string& out) {
   out += u"\r\n[" + RootText(root) + (path.empty() ? u"" : u"\\" + path) + u"]\r\n";
-  std::vector<NamedValue> values;
-  store.EnumValues(root, path, &values);
   for (const auto& nv : values) {
     if (nv.name.empty()) out.push_back(u'@'); else AppendEscaped(out, nv.name);
     out.push_back(u'=');
@@ -270,7 +269,6 @@ void ExportKey(Store& store, Root root, const std::u16string& path, std::u16stri
     }
     out += u"\r\n";
   }
-  for (const auto& sub : store.SubKeys(root, path)) ExportKey(store, root, path.empty() ? sub : path + u"\\" + sub, out);
 }
 
 }  // namespace
@@ -333,7 +331,9 @@ std::u16string ExportRegText(Store& store, Root root, std::u16string_view path) 
   std::u16string p;
   for (auto& part : SplitText(path, u"\\"))
     if (!part.empty()) p += (p.empty() ? u"" : u"\\") + part;
-  if (store.KeyExists(root, p)) ExportKey(store, root, p, out);
+  store.VisitTree(root, p, [&](const std::u16string& path, const std::vector<NamedValue>& values) {
+    ExportSection(root, path, values, out);
+  });
   return out;
 }
 

@@ -516,6 +516,44 @@ Status Store::EnumValues(Root root, std::u16string_view path, std::vector<NamedV
   });
 }
 
+Status Store::VisitTree(Root root, std::u16string_view path, const TreeVisitor& visit) const {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, false);
+    const auto top = impl_->FindKey(*k);
+    if (!top) return Status::NotFound;
+    struct Pending {
+      std::int64_t id;
+      std::u16string path;
+    };
+    std::vector<Pending> pending{{*top, std::u16string(path)}};
+    std::vector<NamedValue> values;
+    std::vector<Pending> children;
+    while (!pending.empty()) {
+      Pending key = std::move(pending.back());
+      pending.pop_back();
+      values.clear();
+      {
+        auto q = impl_->Prepare("SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq");
+        q.Bind(key.id);
+        while (q.Step()) values.push_back({FromUtf8(q.Text(0)), {static_cast<ValueType>(q.Int(1)), q.Blob(2)}});
+      }
+      visit(key.path, values);
+      children.clear();
+      {
+        auto q = impl_->Prepare("SELECT id, name FROM keys WHERE parent = ? ORDER BY id");
+        q.Bind(key.id);
+        while (q.Step())
+          children.push_back({q.Int(0), key.path.empty() ? FromUtf8(q.Text(1)) : key.path + u"\\" + FromUtf8(q.Text(1))});
+      }
+      // Taken from the back: the first subkey comes next.
+      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
+    }
+    return Status::Ok;
+  });
+}
+
 Status Store::SetString(Root root, std::u16string_view path, std::u16string_view name, std::u16string_view text) {
   return SetValue(root, path, name, ValueType::String, StringBytes(text));
 }

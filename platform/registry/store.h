@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -126,6 +127,12 @@ class Store {
   Status DeleteValue(Root root, std::u16string_view path, std::u16string_view name);
   // Every value of the key, in the order first written.
   Status EnumValues(Root root, std::u16string_view path, std::vector<NamedValue>* out) const;
+  // The key and every key below it, each before its subkeys and subkeys in creation order:
+  // visit(path, values) with the path from the root as given (path, "\", names) and the values
+  // in write order. One pass over the tree, whatever its depth. NotFound for a missing key. visit
+  // must not call the store.
+  using TreeVisitor = std::function<void(const std::u16string& path, const std::vector<NamedValue>& values)>;
+  Status VisitTree(Root root, std::u16string_view path, const TreeVisitor& visit) const;
 
   // ---- typed helpers
   Status SetString(Root root, std::u16string_view path, std::u16string_view name, std::u16string_view text);
