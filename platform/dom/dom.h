@@ -193,11 +193,14 @@ class Element : public AutomationObject {
   void SetDisabled(bool disabled);
   bool ReadOnly() const { return HasAttribute(u"readonly"); }
   void SetReadOnly(bool readOnly);
+  // tabIndex: 0 when not set, unreadable or outside -32768 to 32767 (ignored, as the browser's
+  // 16-bit tabIndex had it).
   int TabIndex() const;
   void SetTabIndex(int tabIndex);
   std::u16string ClassName() const { return GetAttribute(u"class"); }
   void SetClassName(std::u16string className);
-  // maxLength of an INPUT; 2147483647 when not set.
+  // maxLength of an INPUT; 2147483647 when not set, unreadable or negative; larger values are
+  // clamped to 2147483647.
   int MaxLength() const;
   void SetMaxLength(int maxLength);
   Style& GetStyle() { return style_; }

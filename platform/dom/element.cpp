@@ -21,6 +21,15 @@ bool IsVoidTag(std::u16string_view tag) {
   return false;
 }
 
+// Elements whose text the parser takes as it stands (no markup, no character references inside),
+// so it is written back as it stands.
+bool IsRawTextTag(std::u16string_view tag) {
+  static const char16_t* const kRaw[] = {u"SCRIPT", u"STYLE", u"XMP", u"IFRAME", u"NOEMBED", u"NOFRAMES", u"PLAINTEXT"};
+  for (auto r : kRaw)
+    if (tag == r) return true;
+  return false;
+}
+
 std::u16string NormaliseEvent(std::u16string_view event) {
   std::u16string e = ToLower(event);
   if (e.size() > 2 && e[0] == u'o' && e[1] == u'n') e.erase(0, 2);
@@ -404,7 +413,12 @@ void Element::SetInnerText(std::u16string_view text) {
 
 void Element::Serialize(std::u16string& out) const {
   if (IsText()) {
-    EscapeText(text_, false, out);
+    const ElementPtr parent = parent_.lock();
+    if (parent && IsRawTextTag(parent->tag_)) {
+      out += text_;
+    } else {
+      EscapeText(text_, false, out);
+    }
     return;
   }
   out += u'<';
@@ -544,7 +558,9 @@ void Element::SetReadOnly(bool readOnly) {
 int Element::TabIndex() const {
   std::u16string t = GetAttribute(u"tabindex");
   double v = 0;
-  if (t.empty() || !vb::TryParseNumber(t, v)) return 0;
+  // tabIndex is a 16-bit number in the browser: a value outside -32768 to 32767 is ignored, as an
+  // unreadable one is (0, the default).
+  if (t.empty() || !vb::TryParseNumber(t, v) || !(v > -32769.0 && v < 32768.0)) return 0;
   return static_cast<int>(v);
 }
 
@@ -561,8 +577,10 @@ void Element::SetClassName(std::u16string className) {
 int Element::MaxLength() const {
   std::u16string t = GetAttribute(u"maxlength");
   double v = 0;
-  if (t.empty() || !vb::TryParseNumber(t, v) || v < 0) return INT_MAX;
-  return static_cast<int>(v);
+  // A negative or unreadable value is ignored; a larger one than a 32-bit number holds is clamped
+  // to 2147483647, which is also the value of no limit.
+  if (t.empty() || !vb::TryParseNumber(t, v) || !(v >= 0)) return INT_MAX;
+  return v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(v);
 }
 
 void Element::SetMaxLength(int maxLength) {

@@ -327,10 +327,10 @@ BStr clsGlbDlgs::GetFullOnlineInd() {
 }
 
 BStr clsGlbDlgs::DisplayNo(std::int32_t& Selection) {
-  Variant list = toolkit::modMIDCache::GetRecentList(Selection);
+  // A value that cannot be read ends the list; any other failure goes to the calling script.
   BStr result;
-  for (const Variant& item : list.Items()) {  // an empty variant is no array: error 13
-    result += item.ToBStr();
+  for (const BStr& item : toolkit::modMIDCache::ReadRecentItems(Selection)) {
+    result += item;
     result += client::RecordSeparator;
   }
   return result;

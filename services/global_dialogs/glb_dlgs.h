@@ -181,7 +181,8 @@ using toolkit::IsSqlIdentifier;
 using toolkit::IsSqlValue;
 // "n" U+FFFB "answer".
 BStr StatusAndAnswer(std::int32_t error, const BStr& answer);
-// True when a cover-note number has the form of one (the formatting check's status 0 or 1).
+// True when a cover-note number has the form of one: a series code, "-" and digits (blanks around
+// and commas ignored), checked here without a server call.
 bool IsCoverNoteNumberForm(const BStr& number);
 }  // namespace glbdlgs
 

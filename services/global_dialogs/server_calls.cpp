@@ -1,7 +1,6 @@
 // The one-call members: export, cover-note number, version check, server date and time, upload
 // test and the small readers of server data.
 #include "client/text/delimited.h"
-#include "client/uiutility/formatting.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/vb.h"
 #include "services/global_dialogs/glb_dlgs.h"
@@ -15,12 +14,19 @@ BStr StatusAndAnswer(std::int32_t error, const BStr& answer) {
 }
 
 bool IsCoverNoteNumberForm(const BStr& number) {
-  auto formatting = std::dynamic_pointer_cast<uiutility::IFormatting>(CreateObject(uiutility::CLSID_Formatting));
-  if (!formatting) RaiseError(13);
-  BStr msg, title;
-  std::int32_t status = -1;
-  formatting->CheckIsCoverNoteNumber(number, msg, title, status);
-  return status == 0 || status == 1;
+  // The local part of the formatting check, without its server call: blanks around and commas
+  // left out, a series code, "-" and digits.
+  BStr work;
+  for (char16_t c : number)
+    if (c != u',') work.push_back(c);
+  const std::size_t first = work.find_first_not_of(u' ');
+  if (first == BStr::npos) return false;
+  work = work.substr(first, work.find_last_not_of(u' ') - first + 1);
+  const std::size_t dash = work.find(u'-');
+  if (dash == 0 || dash == BStr::npos || dash + 1 == work.size()) return false;
+  for (std::size_t i = dash + 1; i < work.size(); ++i)
+    if (work[i] < u'0' || work[i] > u'9') return false;
+  return true;
 }
 
 }  // namespace glbdlgs
