@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/records/schema.h"
+#include "frontend/frontend.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/login_handlers.h"
@@ -178,6 +179,28 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
                     f[3].empty() ? "" : (" (" + U8(f[3]) + ")").c_str());
     }
   Outcome(menuParts.size() == 2 && menuParts[0] == u"0", "the menu of the user's role");
+  {
+    // The same menu in the front end, used as a user does: open the first group, choose its first
+    // screen. The page families' page files come from frontend/pages.
+    frontend::FrontEnd fe;
+    for (const auto& family : fs::directory_iterator(frontend::FrontEnd::PagesRoot()))
+      if (family.is_directory()) fe.AddPageFolder(family.path());
+    bool built = fe.BuildMenu(user[3]) == u"0";
+    const frontend::MenuEntry* screen = nullptr;
+    for (const auto& entry : fe.Menu())
+      if (!screen && !entry.page.empty()) screen = &entry;
+    if (built && screen) {
+      const std::u16string group = screen->parent, caption = screen->caption, page = screen->page;
+      fe.ChooseMenu(group);
+      bool opened = fe.ChooseMenu(caption);
+      std::printf("   menu: \"%s\" > \"%s\" shows %s (%s)\n", U8(group).c_str(), U8(caption).c_str(),
+                  U8(fe.CurrentPage()).c_str(),
+                  fe.CurrentPageClass() ? "its page class loaded" : "no page class registered for it yet");
+      Outcome(opened && fe.CurrentPage() == page, "a menu entry opens its page in the front end");
+    } else {
+      Outcome(false, "the front end built the menu");
+    }
+  }
   std::u16string refused = Invoke(rights, u"Save", {Variant(std::int32_t{2}), Variant(u"AGENT"), Variant(u"<x/>")}).ToBStr();
   Outcome(SplitText(refused, P)[0] == u"5", "an agent's Security.Save is refused by the server: \"" + U8(refused) + "\"");
 

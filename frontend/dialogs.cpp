@@ -217,26 +217,14 @@ DialogScript SearchAndChooseScript(std::u16string criterion, std::u16string text
   };
 }
 
-namespace {
-template <class T>
-ClassInfo DialogClass(const char16_t* clsid, const char16_t* progId) {
-  ClassInfo info;
-  info.clsid = Guid::Of(clsid);
-  info.progId = progId;
-  info.description = progId;
-  info.create = [] { return std::make_shared<T>(); };
-  return info;
-}
-}  // namespace
-
 std::vector<ClassInfo> DialogPageClasses() {
   return {
-      DialogClass<SearchDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A01}", u"PelmarFrontEnd.dlgSrch"),
-      DialogClass<EnquiryDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A02}", u"PelmarFrontEnd.dlgEnq"),
-      DialogClass<StandInDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A03}", u"PelmarFrontEnd.dlgAnswer"),
-      DialogClass<OnlinePaymentDetailsDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A04}",
+      dom::PageClassInfo<SearchDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A01}", u"PelmarFrontEnd.dlgSrch"),
+      dom::PageClassInfo<EnquiryDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A02}", u"PelmarFrontEnd.dlgEnq"),
+      dom::PageClassInfo<StandInDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A03}", u"PelmarFrontEnd.dlgAnswer"),
+      dom::PageClassInfo<OnlinePaymentDetailsDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A04}",
                                               u"PelmarFrontEnd.dlgOnlinePayDetails"),
-      DialogClass<LoginDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A05}", u"PelmarFrontEnd.dlgLogin"),
+      dom::PageClassInfo<LoginDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A05}", u"PelmarFrontEnd.dlgLogin"),
   };
 }
 

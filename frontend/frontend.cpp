@@ -229,12 +229,23 @@ void FrontEnd::FocusTab(const std::u16string& id) {
     return;
   }
   std::u16string page = t->page;
-  // The frame page hears of the tab first: its handler runs inside the write.
+  // The frame page hears of the tab first: its handler runs inside the write. An error a handler
+  // leaves unhandled is the page's (the browser reported it) and does not stop the switch.
   dom::DocumentPtr mainDocument = MainDocument();
-  if (auto msg = mainDocument->GetElementById(kMessageElementId)) msg->SetValue(id);
+  if (auto msg = mainDocument->GetElementById(kMessageElementId)) {
+    try {
+      msg->SetValue(id);
+    } catch (const ComError& e) {
+      Record(u"unhandled error in the frame page: " + ToText(e.Number()) + u" " + e.Description());
+    }
+  }
   // A frame page that moved to another tab while handling this one keeps its choice.
   if (tabFocusCalls_ != mine) return;
-  LoadTabPage(page);
+  try {
+    LoadTabPage(page);
+  } catch (const ComError& e) {
+    Record(u"unhandled error in the page " + page + u": " + ToText(e.Number()) + u" " + e.Description());
+  }
 }
 
 void FrontEnd::LoadTabPage(const std::u16string& page) {

@@ -18,7 +18,9 @@
 #include "platform/automation/clock.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/headless_forms.h"
 #include "services/common_functions/com_func.h"
 #include "services/global_dialogs/glb_dlgs.h"
 #include "services/security_rights/security.h"
@@ -210,8 +212,17 @@ TEST_F(FrontEndOverTheStandIn, ThePageRuntimeRunsOnTheTestsClock) {
   fe->AdvanceMs(3000);
   EXPECT_EQ(ticks, 3);
   EXPECT_DOUBLE_EQ(clock->Now(), before + 3000.0 / 86400000.0);
-  // Time moved by someone else (a modal form's loop) counts: the timer falls due at the next chance.
-  clock->AdvanceMs(2500);
+  // A modal form's loop moves the same clock: the page timer that fell due meanwhile runs when the
+  // front end has control again, not inside the form's loop.
+  ui::ScopedFormHost scopedForms{std::make_shared<ui::HeadlessForms>()};
+  ui::Form form(u"frmWait");
+  int formTicks = 0;
+  form.AddTimer(u"timTick", 500, [&] {
+    if (++formTicks == 5) form.Unload();
+  });
+  form.ShowModal();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_DOUBLE_EQ(clock->Now(), before + 5500.0 / 86400000.0);
   fe->Settle();
   EXPECT_EQ(ticks, 4);
 }

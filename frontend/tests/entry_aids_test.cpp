@@ -112,6 +112,10 @@ TEST_F(EntryAidTest, FocusOnAFieldTheUserCannotReachRaises2110) {
     }
   }
   EXPECT_NO_THROW(E(u"txtShownAgain")->Focus()) << "visibility is inherited: the nearest setting decides";
+  // Nor can the user reach them: clicks and keys on them do nothing.
+  EXPECT_FALSE(dom::user::Click(E(u"txtInNone")));
+  dom::user::Enter(E(u"txtInHidden"), u"x");
+  EXPECT_EQ(E(u"txtInHidden")->Value(), u"");
   EXPECT_NO_THROW(E(u"txtField")->Focus());
   E(u"divHidden")->SetStyle(u"visibility", u"visible");
   EXPECT_NO_THROW(E(u"txtInHidden")->Focus());

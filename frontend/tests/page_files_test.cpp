@@ -89,5 +89,34 @@ TEST_F(PageFilesTest, TabFocusOnTheTabShownReloadsIt) {
       << ToUtf8(log);
 }
 
+TEST_F(PageFilesTest, ADialogPageOfTheComponentSharesItsContext) {
+  fe->Show(u"TstMain.htm");
+  dom::user::Enter(TabField(u"txtInsuredName"), u"SITI");
+  ASSERT_TRUE(fe->ChooseTab(u"TstVeh"));  // the frame saved the name into the entry
+  std::u16string shownName;
+  fe->AnswerDialogWith(u"TstRisk.htm", [&](const DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    shownName = doc->GetElementById(u"lblInsuredName")->InnerText();
+    dom::user::Enter(doc->GetElementById(u"txtReason"), u"young driver");
+    dom::user::Click(doc->GetElementById(u"cmdOK"));
+    return Variant();
+  });
+  EXPECT_EQ(fe->CurrentTabPageClass()->Context(), fe->CurrentPageClass()->Context());
+  Variant reason = fe->TabFrame()->ShowModalDialog(u"TstRisk.htm", Variant(u""), u"");
+  EXPECT_EQ(shownName, u"SITI");
+  EXPECT_EQ(reason.ToBStr(), u"young driver");
+  EXPECT_EQ(LiveContexts(), 1) << "the dialog made no context of its own";
+}
+
+TEST_F(PageFilesTest, AnErrorAPageLeavesUnhandledDoesNotStopTheTabSwitch) {
+  fe->Show(u"TstMain.htm");
+  fe->MainDocument()->Bind(u"UIF_ID_Msg_onpropertychange", [] { RaiseError(91); });
+  fe->MainWindow()->ExecScript(u"TabFocus('TstVeh')");
+  EXPECT_EQ(fe->CurrentTabPage(), u"TstVeh.htm");
+  bool noted = false;
+  for (const auto& line : fe->Transcript()) noted = noted || line.find(u"unhandled error in the frame page: 91") == 0;
+  EXPECT_TRUE(noted);
+}
+
 }  // namespace
 }  // namespace pelmar::frontend

@@ -620,4 +620,17 @@ class PageClass {
   std::shared_ptr<ComponentContext> context_;
 };
 
+// The registration of a page class T (an AutomationObject and a PageClass): its class identifier
+// in brace form and its programmatic identifier; each creation makes a new page object.
+template <class T>
+ClassInfo PageClassInfo(std::u16string_view clsid, std::u16string_view progId) {
+  ClassInfo info;
+  info.clsid = Guid::Of(clsid);
+  info.progId = std::u16string(progId);
+  info.description = std::u16string(progId);
+  info.threading = ThreadingModel::Apartment;
+  info.create = [] { return std::make_shared<T>(); };
+  return info;
+}
+
 }  // namespace pelmar::dom

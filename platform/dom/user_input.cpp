@@ -16,8 +16,11 @@ bool TakesText(const Element& e) {
   return t == u"text" || t == u"password" || t.empty();
 }
 
+// What a user can reach: an element that is there, enabled and shown.
+bool Reachable(const ElementPtr& element) { return element && !element->Disabled() && element->Shown(); }
+
 bool FocusNoSettle(const ElementPtr& element) {
-  if (!element || element->Disabled()) return false;
+  if (!Reachable(element)) return false;
   DocumentPtr doc = element->RequireDocument();
   if (doc->ActiveElement() == element) return true;
   doc->MoveFocus(element, true);
@@ -62,7 +65,7 @@ void Blur(const DocumentPtr& document) {
 }
 
 bool Click(const ElementPtr& element) {
-  if (!element || element->Disabled()) return false;
+  if (!Reachable(element)) return false;
   FocusNoSettle(element);
   bool allowed = element->Click();
   RunPending(element->OwnerDocument());
@@ -70,21 +73,21 @@ bool Click(const ElementPtr& element) {
 }
 
 void Key(const ElementPtr& element, int keyCode) {
-  if (!element || element->Disabled()) return;
+  if (!Reachable(element)) return;
   FocusNoSettle(element);
   KeyNoSettle(element, keyCode);
   RunPending(element->OwnerDocument());
 }
 
 void Type(const ElementPtr& element, std::u16string_view text) {
-  if (!element || element->Disabled()) return;
+  if (!Reachable(element)) return;
   FocusNoSettle(element);
   for (char16_t c : text) KeyNoSettle(element, c);
   RunPending(element->OwnerDocument());
 }
 
 void Enter(const ElementPtr& element, std::u16string_view text) {
-  if (!element || element->Disabled()) return;
+  if (!Reachable(element)) return;
   DocumentPtr doc = element->RequireDocument();
   FocusNoSettle(element);
   element->Select();
@@ -95,7 +98,7 @@ void Enter(const ElementPtr& element, std::u16string_view text) {
 }
 
 void Paste(const ElementPtr& element, std::u16string_view text) {
-  if (!element || element->Disabled() || element->ReadOnly() || !TakesText(*element)) return;
+  if (!Reachable(element) || element->ReadOnly() || !TakesText(*element)) return;
   FocusNoSettle(element);
   std::u16string value = element->IsTextSelected() ? std::u16string() : element->Value();
   value.append(text);
@@ -106,7 +109,7 @@ void Paste(const ElementPtr& element, std::u16string_view text) {
 }
 
 bool Choose(const ElementPtr& select, std::u16string_view value) {
-  if (!select || select->Disabled()) return false;
+  if (!Reachable(select)) return false;
   int index = -1;
   auto options = select->Options();
   for (std::size_t i = 0; i < options.size(); ++i) {

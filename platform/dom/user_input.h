@@ -2,8 +2,9 @@
 // What a user does to a page: the events a click, a key or leaving a field raise, in the order the
 // browser raised them. The front end and the tests drive pages through these.
 //
-// A disabled element raises no event at all; a read-only one still raises focus, blur and key
-// events but its text does not change. Each action ends by letting pending events run.
+// A disabled element, and one the user cannot see (not Shown(): hidden itself or inside a hidden
+// container), raises no event at all; a read-only one still raises focus, blur and key events but
+// its text does not change. Each action ends by letting pending events run.
 #include <string_view>
 
 #include "platform/dom/dom.h"

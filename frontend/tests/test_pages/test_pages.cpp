@@ -89,6 +89,22 @@ class TstVeh : public TestTab {
   TstVeh() : TestTab(u"TstVeh", u"txtVehicleNumber") {}
 };
 
+// A dialog page of the family: opened from the frame page, it sees the entry of the component.
+class TstRisk : public TestPage {
+ public:
+  void Attach(const dom::WindowPtr& window) override {
+    TestPage::Attach(window);
+    GetDocument()->Bind(u"cmdOK_onclick", [this] {
+      BaseWindow()->SetReturnValue(Variant(GetDocument()->GetElementById(u"txtReason")->Value()));
+      BaseWindow()->Close();
+    });
+  }
+  void DHTMLPage_Load() override {
+    GetDocument()->GetElementById(u"lblInsuredName")->SetInnerText(Entry().saved[u"txtInsuredName"]);
+    Log(u"TstRisk loaded");
+  }
+};
+
 class TstMain : public TestPage {
  public:
   void Attach(const dom::WindowPtr& window) override {
@@ -113,20 +129,12 @@ class TstMain : public TestPage {
   void DHTMLPage_Unload() override { Log(u"frame unloaded"); }
 };
 
-template <class T>
-ClassInfo PageInfo(const char16_t* clsid, const char16_t* progId) {
-  ClassInfo info;
-  info.clsid = Guid::Of(clsid);
-  info.progId = progId;
-  info.description = progId;
-  info.create = [] { return std::make_shared<T>(); };
-  return info;
-}
-
 }  // namespace
 }  // namespace pelmar::frontend::testpages
 
 using namespace pelmar::frontend::testpages;
-PELMAR_DELIVERABLE_CLASSES(PageInfo<TstMain>(u"{BDA2AE77-C3DB-4154-805E-1E2BFCF2D0E9}", u"PelmarTestPages.TstMain"),
-                           PageInfo<TstCover>(u"{59D7C63D-36CF-4374-8763-7EF4B1301D69}", u"PelmarTestPages.TstCover"),
-                           PageInfo<TstVeh>(u"{0955B151-A9F5-4732-817F-315896D4F9A9}", u"PelmarTestPages.TstVeh"))
+using pelmar::dom::PageClassInfo;
+PELMAR_DELIVERABLE_CLASSES(PageClassInfo<TstMain>(u"{BDA2AE77-C3DB-4154-805E-1E2BFCF2D0E9}", u"PelmarTestPages.TstMain"),
+                           PageClassInfo<TstCover>(u"{59D7C63D-36CF-4374-8763-7EF4B1301D69}", u"PelmarTestPages.TstCover"),
+                           PageClassInfo<TstVeh>(u"{0955B151-A9F5-4732-817F-315896D4F9A9}", u"PelmarTestPages.TstVeh"),
+                           PageClassInfo<TstRisk>(u"{E0B3E2A4-6C1F-4B7B-9E55-2C8D1A7F4B10}", u"PelmarTestPages.TstRisk"))

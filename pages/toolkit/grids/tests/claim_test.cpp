@@ -230,6 +230,8 @@ TEST_F(ClaimGridTest, DeleteLinkRemovesTheHighlightedRowOnYesOnly) {
   EXPECT_EQ(boxes[0].text, u"This action will remove the highlighted row.\r\nDo you wish to proceed?");
   EXPECT_EQ(boxes[0].caption, u"Remove row");
 
+  // The hidden link shows again once the user picks the row again.
+  ClickRow(1);
   ui->Answer(ui::IDYES);
   dom::user::Click(ById(u"lnkAccDelete"));
   auto rows = grid->BodyTable()->Rows();
