@@ -1,0 +1,1 @@
+#include "covernote/tests/tabs_testkit.h"
