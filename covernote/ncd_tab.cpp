@@ -87,13 +87,13 @@ void RestoreNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
     page::DisableFieldKeepTabIndex(p, u"txtCurrChsNo");
   }
 
-  // 5, 6: the claims, every row editable.
-  toolkit::grids::Claim& grid = tabs::GridOf(s.ClaimGrid);
-  grid.ClearTable();
-  if (!r.ClaimDates.empty() && !r.ClaimDates[0].empty()) {
-    for (std::size_t i = 0; i < r.ClaimDates.size(); ++i)
-      grid.Add(r.ClaimDates[i], tabs::Item(r.ClaimVehicleNos, i), tabs::Item(r.ClaimInsurers, i),
-               tabs::Item(r.ClaimNaturesOfLoss, i), tabs::Item(r.ClaimAmounts, i));
+  // 5, 6: the claims, every row editable (rows only on a page that holds its grid).
+  if (auto grid = s.ClaimGrid) {
+    grid->ClearTable();
+    if (!r.ClaimDates.empty() && !r.ClaimDates[0].empty())
+      for (std::size_t i = 0; i < r.ClaimDates.size(); ++i)
+        grid->Add(r.ClaimDates[i], tabs::Item(r.ClaimVehicleNos, i), tabs::Item(r.ClaimInsurers, i),
+                  tabs::Item(r.ClaimNaturesOfLoss, i), tabs::Item(r.ClaimAmounts, i));
   }
   page::SetVisibility(p, u"lnkAccDelete", false);
 }

@@ -312,7 +312,7 @@ void RestorePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   // 9 to 11: gross premium, GST and the extended covers.
   El(p, u"lblGrossPremium")->SetInnerText(GrossPremiumShown(r, OneOf(r.TransactionType, {u"T", u"E", u"D"})));
   ShowGst(p, r, 3);
-  RebuildExtendedCoverGrid(cx);
+  if (s.ExtCoverGrid) RebuildExtendedCoverGrid(cx);
   page::SetVisibility(p, u"lnkExtDelete", false);
 }
 
@@ -342,7 +342,7 @@ void RestoreRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   SetValue(p, u"cboPaymode", r.Paymode);
   SetValue(p, u"txtPayReference", r.PayReference);
   ShowGst(p, r, 2);
-  RebuildExtendedCoverGrid(cx);
+  if (s.ExtCoverGrid) RebuildExtendedCoverGrid(cx);
   page::SetVisibility(p, u"lnkExtDelete", false);
 }
 

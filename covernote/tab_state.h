@@ -6,7 +6,9 @@
 //
 // The saves and restores raise the run-time error of a missing element or a failing grid call to
 // their caller (SavePageState shows a save's error; a restore's reaches the page's load handler).
-// A grid object the entry state does not hold while its page is loaded raises 91.
+// A save, or a rebuild of the extended-cover grid, raises 91 when the entry state holds no grid
+// object for the page (so a save never empties the named persons, claims or covers of a page whose
+// grid was not built); a restore then writes the page's fields and the record and draws no rows.
 //
 // Server operations used:
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt" "SELECT JPJCode FROM Insurer WHERE PIAMCode = '…'"

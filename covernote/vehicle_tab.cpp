@@ -159,8 +159,9 @@ void RestoreVehicleTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   for (auto id : {u"lblMaintenanceFrom", u"lblMaintenanceTo"})
     El(p, id)->SetClassName(flagged ? u"clsMandatoryLabel" : u"clsLabel");
 
-  // 3, 4: the named persons, the insured's own row from the Cover tab.
-  toolkit::grids::Driver& grid = tabs::GridOf(s.DriverGrid);
+  // 3, 4: the named persons, the insured's own row from the Cover tab (rows only on a page that
+  // holds its grid).
+  toolkit::grids::Driver* grid = s.DriverGrid.get();
   if (!r.NamedDriverNames.empty() && !r.NamedDriverNames[0].empty()) {
     for (std::size_t i = 0; i < r.NamedDriverNames.size(); ++i) {
       auto at = [&r, i](TextList& list) -> BStr& { return tabs::Item(list, i); };
@@ -171,12 +172,14 @@ void RestoreVehicleTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
         at(r.NamedDriverGenders) = r.Gender;
         at(r.NamedDriverLicenceDates) = LicenceDateOrEmpty(r.LicenseDate);
       } else if (r.VehicleUOMCode == u"P" && r.InsuredType == u"C") {
-        grid.AddDisplayCompany(r.NamedDriverNames[i], at(r.NamedDriverICNos), u"", u"", at(r.NamedDriverGenders), u"",
-                               u"");
+        if (grid)
+          grid->AddDisplayCompany(r.NamedDriverNames[i], at(r.NamedDriverICNos), u"", u"", at(r.NamedDriverGenders),
+                                  u"", u"");
         continue;
       }
-      grid.Add(r.NamedDriverNames[i], at(r.NamedDriverICNos), at(r.NamedDriverDOBs), at(r.NamedDriverLicenceDates),
-               at(r.NamedDriverGenders), at(r.NamedDriverOccupations), at(r.NamedDriverRelationships));
+      if (grid)
+        grid->Add(r.NamedDriverNames[i], at(r.NamedDriverICNos), at(r.NamedDriverDOBs), at(r.NamedDriverLicenceDates),
+                  at(r.NamedDriverGenders), at(r.NamedDriverOccupations), at(r.NamedDriverRelationships));
     }
   } else if (r.ClassGroup == u"PRIVATE" && toolkit::modStdUI::IsNamedDriverCover(cx.Toolkit(), r.MotorCoverCode) &&
              r.InsuredType == u"P") {
@@ -185,7 +188,7 @@ void RestoreVehicleTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
     for (TextList* list : NamedPersons(r)) (*list)[0].clear();
     r.NamedDriverNames[0] = s.DefaultNamedDriver;
     r.NamedDriverLicenceDates[0] = LicenceDateOrEmpty(r.LicenseDate);
-    grid.Add(r.NamedDriverNames[0], u"", u"", r.NamedDriverLicenceDates[0], u"", u"", u"");
+    if (grid) grid->Add(r.NamedDriverNames[0], u"", u"", r.NamedDriverLicenceDates[0], u"", u"", u"");
   } else {
     EmptyNamedPersons(r);
   }

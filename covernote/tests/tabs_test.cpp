@@ -650,13 +650,22 @@ TEST_F(TabsTest, AnEmptyCatalogueLeavesTheGridEmptyAndTheCoversAlone) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
-TEST_F(TabsTest, AGridTheStateDoesNotHoldIsAnError) {
+TEST_F(TabsTest, WithoutItsGridAPageRestoresItsFieldsButCannotBeSaved) {
   LoadTab(u"COVPrem");
   State().ExtCoverGrid.reset();
   EXPECT_EQ(toolkit::test::ErrorOf([&] { RebuildExtendedCoverGrid(cx()); }).Number(), 91);
   // The main page shows a failed save and stops its command.
   EXPECT_FALSE(modCoverNote::SavePageState(cx(), u"COVPrem", Tab()));
   EXPECT_EQ(Boxes().size(), 1u);
+
+  Record().Model = u"SAGA";
+  LoadTab(u"COVVeh");
+  State().DriverGrid.reset();
+  modCoverNote::RestorePageState(cx(), u"COVVeh", Tab());
+  EXPECT_EQ(Value(u"txtModel"), u"SAGA");
+  // The named persons are not lost to a page without rows.
+  EXPECT_FALSE(modCoverNote::SavePageState(cx(), u"COVVeh", Tab()));
+  EXPECT_EQ(Record().NamedDriverNames, TextList{u"INSURED"});
 }
 
 }  // namespace
