@@ -107,9 +107,14 @@ void ShowGst(const dom::DocumentPtr& p, CoverNoteRecord& r, std::size_t pairs) {
   }
 }
 
-void FillNCDLevels(CoverNoteEntryState& s, const dom::DocumentPtr& p) {
+// The start of both premium restores: the NCD levels of the class, the sums insured and the
+// tariff premium shown.
+void ShowLevelsAndSumsInsured(CoverNoteEntryState& s, const dom::DocumentPtr& p, const BStr& tariffPremium) {
   auto levels = El(p, u"cboNCDYear");
   toolkit::modStdUI::FillSelectOptions(levels, s.NCDTable, 0, 1, true, Variant(), false);
+  SetValue(p, u"txtVehicleSumInsured", AmountShown(s.Record.VehicleSumInsured, 0));
+  SetValue(p, u"txtTrailerSumInsured", AmountShown(s.Record.TrailerSumInsured, 0));
+  SetValue(p, u"txtTariffPremium", AmountShown(tariffPremium, 2));
 }
 
 void SaveSumsInsured(CoverNoteRecord& r, const dom::DocumentPtr& p) {
@@ -263,10 +268,7 @@ void RestorePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteRecord& r = s.Record;
 
   // 1 to 3: NCD levels, sums insured, tariff premium (none shown for an endorsement), all riders.
-  FillNCDLevels(s, p);
-  SetValue(p, u"txtVehicleSumInsured", AmountShown(r.VehicleSumInsured, 0));
-  SetValue(p, u"txtTrailerSumInsured", AmountShown(r.TrailerSumInsured, 0));
-  SetValue(p, u"txtTariffPremium", AmountShown(r.TransactionType == u"D" ? BStr(u"0") : r.TariffPremium, 2));
+  ShowLevelsAndSumsInsured(s, p, r.TransactionType == u"D" ? BStr(u"0") : r.TariffPremium);
   bool extraLoading = vb::CDbl(Variant(r.ExtraLoading)) > 0;
   El(p, u"lblAllRider")->SetInnerHTML(extraLoading ? u"Extra Loading" : u"All Rider Premium");
   SetValue(p, u"txtAllRiderPremium", AmountShown(extraLoading ? r.ExtraLoading : r.AllRiderPremium, 2));
@@ -320,10 +322,7 @@ void RestoreRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
 
-  FillNCDLevels(s, p);
-  SetValue(p, u"txtVehicleSumInsured", AmountShown(r.VehicleSumInsured, 0));
-  SetValue(p, u"txtTrailerSumInsured", AmountShown(r.TrailerSumInsured, 0));
-  SetValue(p, u"txtTariffPremium", AmountShown(r.TariffPremium, 2));
+  ShowLevelsAndSumsInsured(s, p, r.TariffPremium);
   SetValue(p, u"cboNCDYear", r.NCDYear);
   SetValue(p, u"txtTotalExtSumIns", AmountShown(r.TotalExtSumIns, 0));
   SetValue(p, u"txtTotalExtPrem", AmountShown(r.TotalExtPrem, 2));

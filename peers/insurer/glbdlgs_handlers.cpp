@@ -392,11 +392,7 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
-      std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
-      std::u16string reference = u"CCL" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
-      fields[3] = reference;
-      written_.push_back(fields);
-      requestOf_[reference] = i;
+      requestOf_[KeepRequest(u"CCL", fields)] = i;
       return {0, JoinText(fields, FieldSeparator)};
     }
     return {kNcdWriteFailed, u""};
@@ -426,6 +422,15 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
   return {0, Fields({it->first, it->second})};
 }
 
+std::u16string GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields) {
+  std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
+  std::u16string reference =
+      std::u16string(prefix) + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
+  fields[3] = reference;
+  written_.push_back(fields);
+  return reference;
+}
+
 HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> fields) {
   for (std::size_t i = 0; i < data_.ism.size(); ++i) {
     const IsmNcdScenario& scenario = data_.ism[i];
@@ -433,11 +438,7 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
         scenario.idNumber != fields[6])
       continue;
     if (scenario.failWrite) return {kNcdWriteFailed, u""};
-    std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
-    std::u16string reference = u"ISM" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
-    fields[3] = reference;
-    written_.push_back(fields);
-    ismRequestOf_[reference] = i;
+    ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
     return {0, JoinText(fields, FieldSeparator)};
   }
   return {kNotFound, u""};

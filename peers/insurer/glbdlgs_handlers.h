@@ -122,6 +122,8 @@ class GlbDlgsHandlers {
   HandlerResult Sql(const std::u16string& statement);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
+  // Keeps a written request under the next reference (prefix and six digits) as its field 3.
+  std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
 
   mutable std::mutex mutex_;
   GlbDlgsData data_;
