@@ -65,10 +65,16 @@ std::optional<BStr> FieldOfCode(const std::vector<BStr>& records, const BStr& co
   return std::nullopt;
 }
 
+bool IsNumber(const BStr& text) { return vb::IsNumeric(Variant(text)); }
+
 // An NCD level held within the NCD table: below 0 the lowest code, above the highest the highest.
+// A level ISM left empty (or that is no number) stays as it is.
 BStr ClampedLevel(const CoverNoteEntryState& s, BStr level) {
+  if (!IsNumber(level)) return level;
   if (vb::CDbl(Variant(level)) < 0) level = s.LowestNCDCode;
-  if (vb::CDbl(Variant(level)) > vb::CDbl(Variant(s.HighestNCDCode))) level = s.HighestNCDCode;
+  if (IsNumber(level) && IsNumber(s.HighestNCDCode) &&
+      vb::CDbl(Variant(level)) > vb::CDbl(Variant(s.HighestNCDCode)))
+    level = s.HighestNCDCode;
   return level;
 }
 
@@ -150,7 +156,7 @@ void CollectNCDTabRequestData(CoverNoteComponent& cx, const dom::DocumentPtr& p)
 void CheckNCDConfirmedFieldChanged(CoverNoteComponent& cx, const BStr& value, const BStr& key, bool direct) {
   CoverNoteEntryState& s = cx.Entry();
   if (!s.NCDRequestSent || s.NCDRequestDataChanged) return;
-  const TextList& sent = s.NCDRequestRecord;
+  auto sent = [&s](std::size_t i) { return tabs::FieldOrEmpty(s.NCDRequestRecord, i); };
   CoverNoteRecord& r = s.Record;
   bool changed = false;
   auto newAndOld = [&value]() {
@@ -160,27 +166,27 @@ void CheckNCDConfirmedFieldChanged(CoverNoteComponent& cx, const BStr& value, co
   };
   if (key == u"6") {
     if (direct) {
-      changed = Item(sent, 6) != value;
+      changed = sent(6) != value;
     } else {
       auto [newIc, oldIc] = newAndOld();
-      changed = Given(newIc) ? Item(sent, 6) != NoDashes(newIc) : Item(sent, 6) != oldIc;
+      changed = Given(newIc) ? sent(6) != NoDashes(newIc) : sent(6) != oldIc;
     }
   } else if (key == u"7") {
     auto [newIc, oldIc] = newAndOld();
     if (!Given(oldIc))
-      changed = !Item(sent, 7).empty();
+      changed = !sent(7).empty();
     else if (Given(newIc))
-      changed = Item(sent, 7) != oldIc;
+      changed = sent(7) != oldIc;
     else
-      changed = Item(sent, 6) != oldIc;
+      changed = sent(6) != oldIc;
   } else if (key == u"11") {
-    if (Item(sent, 11) != value) {
+    if (sent(11) != value) {
       changed = true;
       if (!r.ExVehNo.empty()) r.ExVehNo = vb::UCase(value);
     }
   } else if (key == u"12") {
     // Another chassis is another vehicle: the request no longer stands.
-    if (Item(sent, 12) != value) s.NCDRequestSent = false;
+    if (sent(12) != value) s.NCDRequestSent = false;
   } else if (key == u"EffDate") {
     changed = r.EffectiveDate != value;
   } else if (key == u"ExpDate") {
@@ -212,7 +218,7 @@ void ClearPremiumTabNCD(CoverNoteComponent&, const BStr& pageId, const dom::Docu
 void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
-  const TextList& answer = s.ISMResponse;
+  auto answer = [&s](std::size_t i) { return tabs::FieldOrEmpty(s.ISMResponse, i); };
 
   // 1: no answer held: the previous-insurer section starts again, unless a renewal's wait was
   // abandoned (the renewal keeps what it had).
@@ -223,7 +229,7 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
 
   // 2: ISM names the previous insurer by its PIAM code; the system's code comes from the
   // insurer table.
-  const BStr& piamCode = Item(answer, 2);
+  BStr piamCode = answer(2);
   if (!piamCode.empty()) {
     BStr insurer = ReadSqlField(SelectJPJCodeByPIAMCode(piamCode, false), 0);
     if (insurer.empty()) {
@@ -243,11 +249,11 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
   }
 
   // 3, 4: the previous policy as ISM knows it, saved as the NCD tab.
-  SetValue(p, u"cboExNCD", ClampedLevel(s, Item(answer, 8)));
-  SetValue(p, u"txtExEffDate", SlashDate(FormatCompactDate(cx, Item(answer, 9), false)));
-  SetValue(p, u"txtExExpDate", SlashDate(FormatCompactDate(cx, Item(answer, 10), false)));
-  r.NextNCDEffDate = FormatCompactDate(cx, Item(answer, 6), false);
-  if (Item(answer, 5) != u"0") r.NCDInfoVehNo = Value(p, u"txtExVehNo");
+  SetValue(p, u"cboExNCD", ClampedLevel(s, answer(8)));
+  SetValue(p, u"txtExEffDate", SlashDate(FormatCompactDate(cx, answer(9), false)));
+  SetValue(p, u"txtExExpDate", SlashDate(FormatCompactDate(cx, answer(10), false)));
+  r.NextNCDEffDate = FormatCompactDate(cx, answer(6), false);
+  if (answer(5) != u"0") r.NCDInfoVehNo = Value(p, u"txtExVehNo");
   r.ExInsurerYes = true;
   r.ExInsurer = Value(p, u"txtExInsurer");
   r.ExInsurerBranch = Value(p, u"txtExInsurerBranch");
@@ -280,8 +286,8 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
   }
 
   // 6: the level the cover note may carry, within the NCD table.
-  BStr level = Item(answer, 5);
-  if (stepDown && vb::CDbl(Variant(level)) > 0) level = ToText(vb::CLng(Variant(level)) - 1);
+  BStr level = answer(5);
+  if (stepDown && IsNumber(level) && vb::CDbl(Variant(level)) > 0) level = ToText(vb::CLng(Variant(level)) - 1);
   level = ClampedLevel(s, level);
   r.NCDYear = level;
   if (auto text = FieldOfCode(s.NCDTable, level, 1)) r.NCDPercentText = *text;

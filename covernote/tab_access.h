@@ -35,6 +35,11 @@ inline const BStr& Item(const std::vector<BStr>& list, std::size_t i) {
   if (i >= list.size()) RaiseError(9);
   return list[i];
 }
+// Item i of a record received from outside (a reply split into its fields); "" past its end, as
+// for a field the sender left out.
+inline BStr FieldOrEmpty(const std::vector<BStr>& record, std::size_t i) {
+  return i < record.size() ? record[i] : BStr();
+}
 inline BStr& Item(std::vector<BStr>& list, std::size_t i) {
   if (i >= list.size()) RaiseError(9);
   return list[i];

@@ -254,6 +254,16 @@ TEST_F(IsmConfirmationTest, TheAnswerFillsThePreviousPolicyAndIsSavedAsTheNCDTab
   ApplyISMResponse(cx(), u"COVNCD", Tab());
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Next NCD percentage return by ISM is 0%. No confirmation will be sent to ISM."});
   EXPECT_EQ(Record().NCDInfoVehNo, u"");  // a next level of 0 records no vehicle
+
+  // A short answer: the fields ISM left out are empty, nothing fails.
+  State().ISMResponse = {u"", u"", u"101", u"NCD000", u"", u"3", u"14062024"};
+  State().ISMConfirmationToSend = true;
+  ui->ClearTranscript();
+  ApplyISMResponse(cx(), u"COVNCD", Tab());
+  EXPECT_EQ(Value(u"cboExNCD"), u"");
+  EXPECT_EQ(Value(u"txtExEffDate"), u"");
+  EXPECT_EQ(Record().NCDYear, u"3");
+  EXPECT_TRUE(BoxTexts().empty());
 }
 
 TEST_F(IsmConfirmationTest, AnInsurerWithoutMappingResetsTheNCD) {
