@@ -40,25 +40,31 @@ BStr FormatTime(const Variant& time) {
   return vb::Format(Variant::Date(vb::CDate(time)), u"hh:nn:ss AM/PM");
 }
 
+namespace {
+
+// The toolkit's element procedures release the reference they are given: pass them a copy.
+template <class Procedure>
+void OnElement(const dom::DocumentPtr& page, BStrView id, Procedure procedure) {
+  auto element = El(page, id);
+  procedure(element);
+}
+
+}  // namespace
+
 void EnableField(const dom::DocumentPtr& page, BStrView id) {
-  auto e = El(page, id);
-  toolkit::modStdUI::EnableField(e);
+  OnElement(page, id, [](dom::ElementPtr& e) { toolkit::modStdUI::EnableField(e); });
 }
 void DisableField(const dom::DocumentPtr& page, BStrView id) {
-  auto e = El(page, id);
-  toolkit::modStdUI::DisableField(e);
+  OnElement(page, id, [](dom::ElementPtr& e) { toolkit::modStdUI::DisableField(e); });
 }
 void SetFieldReadOnly(const dom::DocumentPtr& page, BStrView id) {
-  auto e = El(page, id);
-  toolkit::modStdUI::SetFieldReadOnly(e);
+  OnElement(page, id, [](dom::ElementPtr& e) { toolkit::modStdUI::SetFieldReadOnly(e); });
 }
 void EnableFieldKeepTabIndex(const dom::DocumentPtr& page, BStrView id) {
-  auto e = El(page, id);
-  toolkit::modStdUI::EnableFieldKeepTabIndex(e);
+  OnElement(page, id, [](dom::ElementPtr& e) { toolkit::modStdUI::EnableFieldKeepTabIndex(e); });
 }
 void DisableFieldKeepTabIndex(const dom::DocumentPtr& page, BStrView id) {
-  auto e = El(page, id);
-  toolkit::modStdUI::DisableFieldKeepTabIndex(e);
+  OnElement(page, id, [](dom::ElementPtr& e) { toolkit::modStdUI::DisableFieldKeepTabIndex(e); });
 }
 
 }  // namespace pelmar::covernote::page

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontend/dialogs.h"
+#include "frontend/entry_aids.h"
 #include "frontend/script.h"
 #include "platform/automation/com.h"
 
@@ -23,17 +25,18 @@ bool BoolArg(const std::vector<Variant>& args, std::size_t i) {
   return v.ToBool();
 }
 
-std::u16string NormaliseUrl(std::u16string_view url) {
-  std::u16string u = ToLower(url);
-  std::replace(u.begin(), u.end(), u'\\', u'/');
-  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
-  return u;
-}
-
 
 }  // namespace
 
-FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock) : runtime_(dom::Runtime::Create(std::move(clock))) {
+namespace {
+std::shared_ptr<ManualClock> OneClock(std::shared_ptr<ManualClock> clock) {
+  return clock ? clock : std::dynamic_pointer_cast<ManualClock>(CurrentClockShared());
+}
+}  // namespace
+
+FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock)
+    : installedClock_(clock && clock != CurrentClockShared() ? std::make_unique<ScopedClock>(clock) : nullptr),
+      runtime_(dom::Runtime::Create(OneClock(std::move(clock)))) {
   runtime_->SetHost(this);
   main_ = runtime_->CreateWindow();
 }
@@ -245,6 +248,82 @@ void FrontEnd::LoadTabPage(const std::u16string& page) {
   LoadInto(*frame, page);
 }
 
+std::u16string FrontEnd::BuildMenu(std::u16string_view role, std::u16string_view root) {
+  menu_.clear();
+  ObjectPtr security = CreateObject(u"CavrelUISecurity.Security");
+  std::u16string result = Invoke(security, u"ReadMenuList", {Variant(BStr(role)), Variant(BStr(root))}).ToBStr();
+  const std::u16string_view text(result);
+  const auto sep = text.find(char16_t(0xFFFB));
+  std::u16string status(text.substr(0, sep));
+  Record(u"menu of " + std::u16string(role) + u": status " + status);
+  if (status != u"0" || sep == std::u16string_view::npos) return status;
+  for (const auto& record : SplitText(text.substr(sep + 1), std::u16string_view(u"\uFFFF"))) {
+    if (record.empty()) continue;
+    auto f = SplitText(record, std::u16string_view(u"\uFFFE"));
+    f.resize(std::max<std::size_t>(f.size(), 4));
+    menu_.push_back(MenuEntry{f[0], f[1], f[2], f[3], false});
+  }
+  return status;
+}
+
+const MenuEntry* FrontEnd::FindMenu(std::u16string_view keyOrCaption) const {
+  for (const auto& m : menu_)
+    if (EqualsNoCase(m.key, keyOrCaption)) return &m;
+  for (const auto& m : menu_)
+    if (m.caption == keyOrCaption) return &m;
+  return nullptr;
+}
+
+bool FrontEnd::MenuShown(std::u16string_view keyOrCaption) const {
+  const MenuEntry* entry = FindMenu(keyOrCaption);
+  if (!entry) return false;
+  // Walk up through the groups; an entry whose parent is no entry hangs at the root.
+  for (std::size_t depth = 0; depth <= menu_.size(); ++depth) {
+    const MenuEntry* parent = nullptr;
+    for (const auto& m : menu_)
+      if (EqualsNoCase(m.key, entry->parent)) parent = &m;
+    if (!parent) return true;
+    if (!parent->open) return false;
+    entry = parent;
+  }
+  return false;  // a loop in the tree shows nothing
+}
+
+bool FrontEnd::ToggleMenuGroup(std::u16string_view group) {
+  for (auto& m : menu_) {
+    if (EqualsNoCase(m.key, group) && m.page.empty()) {
+      m.open = !m.open;
+      Record(u"menu group " + m.key + (m.open ? u" opened" : u" closed"));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
+  const MenuEntry* entry = FindMenu(keyOrCaption);
+  if (!entry || !MenuShown(keyOrCaption)) {
+    Record(u"menu refused: " + std::u16string(keyOrCaption));
+    return false;
+  }
+  if (entry->page.empty()) {
+    std::u16string key = entry->key;
+    ToggleMenuGroup(key);
+    return true;
+  }
+  std::u16string page = entry->page;
+  Record(u"menu: " + entry->caption);
+  LeaveFields();
+  Show(page);
+  Settle();
+  return true;
+}
+
+void FrontEnd::AddDialogPages() {
+  for (auto& info : DialogPageClasses()) ClassRegistry::Instance().Register(std::move(info));
+  AddPageFamily(u"dialogs");
+}
+
 void FrontEnd::AnswerDialog(std::u16string_view url, Variant answer) {
   queuedAnswers_[std::u16string(url)].push_back(std::move(answer));
 }
@@ -306,7 +385,7 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
   } else if (name == u"LogOff") {
     loggedOff_ = true;
   } else if (name == u"ToggleMenuGroup") {
-    // The menu is not modelled; the call stays in the transcript.
+    if (!ToggleMenuGroup(Arg(args, 0))) Record(u"no such menu group: " + Arg(args, 0));
   } else {
     ThrowHr(dom::kScriptError, u"Object expected: '" + name + u"' is not a front-end function", u"Pelmar front end");
   }
@@ -362,7 +441,17 @@ void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
 }
 
 void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) {
-  if (NormaliseUrl(url) != NormaliseUrl(kDataEntryBehavior)) return;
+  if (event.type == u"keypress") {
+    // The entry aids of the element act once per key, at the element typed into.
+    if (event.srcElement.get() != &element) return;
+    for (const auto& u : element.BehaviorUrls()) {
+      if (!FindEntryAid(u)) continue;
+      if (dom::NormaliseBehaviorUrl(u) == dom::NormaliseBehaviorUrl(url)) ApplyEntryAids(element, event);
+      return;
+    }
+    return;
+  }
+  if (dom::NormaliseBehaviorUrl(url) != dom::NormaliseBehaviorUrl(kDataEntryBehavior)) return;
   const char16_t* attribute = nullptr;
   if (event.type == u"click") attribute = u"onClicked";
   if (event.type == u"change") attribute = u"onInpChanged";

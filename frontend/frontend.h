@@ -12,7 +12,7 @@
 //   NavigatePage('page')                   shows the page in place of the current one
 //   SetCookie('name', 'value')             DelCookie('name')
 //   LogOff()                               ends the session
-//   ToggleMenuGroup('group')               opens or closes a menu group (recorded only)
+//   ToggleMenuGroup('group')               opens or closes a menu group
 // Any other function raises a script error, as the browser did.
 //
 // Pages come from page files (frontend/pages/<family>/*.htm, added with AddPageFamily or
@@ -70,6 +70,15 @@ struct DialogCall {
   dom::WindowPtr window;
 };
 
+// One entry of the menu: a group (no page) or a screen.
+struct MenuEntry {
+  std::u16string key;
+  std::u16string parent;
+  std::u16string caption;
+  std::u16string page;
+  bool open = false;  // groups: whether its entries show
+};
+
 using PageFactory = std::function<std::shared_ptr<dom::PageClass>()>;
 using DialogScript = std::function<Variant(const DialogCall&)>;
 
@@ -80,8 +89,13 @@ inline constexpr char16_t kDataEntryBehavior[] = u"./Behaviors/DataEntry.htc";
 
 class FrontEnd : public dom::Host {
  public:
-  // With a manual clock the event loop's timers move it (see dom::EventLoop).
+  // One clock for the front end, the page runtime's timers, the headless forms and every
+  // component: the manual clock given (installed as the current clock while the front end lives),
+  // else the current clock when it is a manual one (a test's). With neither (the system clock)
+  // the page runtime counts virtual milliseconds of its own.
   explicit FrontEnd(std::shared_ptr<ManualClock> clock = nullptr);
+  // The clock the page runtime runs on (nullptr: its own virtual count).
+  const std::shared_ptr<ManualClock>& GetClock() const { return runtime_->Loop().GetClock(); }
   ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -131,7 +145,26 @@ class FrontEnd : public dom::Host {
   void Settle();
   void AdvanceMs(std::int64_t ms);
 
+  // ---- the menu ----
+  // Builds the menu of a role from "CavrelUISecurity.Security".ReadMenuList(role, root) (created
+  // by programmatic identifier, called late-bound): the entries below root in the order given,
+  // every group closed. Returns the status the call gave ("0" when the menu was built; on any
+  // other status the menu is empty).
+  std::u16string BuildMenu(std::u16string_view role, std::u16string_view root = u"ROOT");
+  const std::vector<MenuEntry>& Menu() const { return menu_; }
+  const MenuEntry* FindMenu(std::u16string_view keyOrCaption) const;
+  // Whether the user sees an entry now: every group above it is open.
+  bool MenuShown(std::u16string_view keyOrCaption) const;
+  // Opens or closes a group (as ToggleMenuGroup does); false for no such group.
+  bool ToggleMenuGroup(std::u16string_view group);
+  // The user chooses an entry (by key or caption): a group opens or closes, a screen is shown in
+  // the main window (the field being edited is left first). False when the entry is not shown.
+  bool ChooseMenu(std::u16string_view keyOrCaption);
+
   // ---- dialog pages answered from a script ----
+  // The stand-in dialog pages (frontend/dialogs.h) from frontend/pages/dialogs, their classes
+  // registered in-process.
+  void AddDialogPages();
   // Queues one answer for the next opening of the dialog page (url matched ignoring case).
   void AnswerDialog(std::u16string_view url, Variant answer);
   // Answers every opening of the page without a queued answer.
@@ -181,6 +214,7 @@ class FrontEnd : public dom::Host {
   TabButton* FindTab(std::u16string_view id);
   void Record(std::u16string line) { transcript_.push_back(std::move(line)); }
 
+  std::unique_ptr<ScopedClock> installedClock_;
   dom::RuntimePtr runtime_;
   dom::WindowPtr main_;
   std::map<std::u16string, Page, LessNoCase> pages_;
@@ -195,6 +229,7 @@ class FrontEnd : public dom::Host {
   std::map<std::u16string, std::deque<Variant>, LessNoCase> queuedAnswers_;
   std::map<std::u16string, DialogScript, LessNoCase> dialogScripts_;
   std::vector<DialogCall> dialogs_;
+  std::vector<MenuEntry> menu_;
   std::vector<std::u16string> transcript_;
   std::vector<std::u16string> scripts_;
   // Tasks posted to the event loop run only while the front end exists (the runtime may outlive it).

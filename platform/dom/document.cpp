@@ -194,9 +194,8 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
           for (auto& h : handlers) run(h);
         }
       }
-      if (host && !node->behaviors_.empty()) {
-        auto behaviors = node->behaviors_;
-        for (auto& [cookie, url] : behaviors) host->BehaviorEvent(*node, url, event);
+      if (host) {
+        for (const auto& url : node->BehaviorUrls()) host->BehaviorEvent(*node, url, event);
       }
     }
     if (!bubbles || event.cancelBubble) break;

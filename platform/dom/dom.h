@@ -92,6 +92,10 @@ EventHandler MakeHandler(F f) {
 // Events that travel from the element up through its ancestors (the others stay at the element).
 bool EventBubbles(std::u16string_view type);
 
+// A behaviour url compared as the browser found the file: lower case, "/" for "\\", without a
+// leading "./" ("./Behaviors/DataEntry.htc" and "Behaviors\\DataEntry.htc" are one behaviour).
+std::u16string NormaliseBehaviorUrl(std::u16string_view url);
+
 // ---------------------------------------------------------------------------------------------
 // Inline style
 
@@ -238,8 +242,11 @@ class Element : public AutomationObject {
   // ---- actions ----
   // focus(): makes the element the document's active element; the blur (with change) of the
   // element losing the focus and the focus event follow as pending events. Raises
-  // kErrCannotFocus for a disabled or hidden element.
+  // kErrCannotFocus (2110) for a disabled element and for one that is not shown (Shown()).
   void Focus();
+  // False when the element or a container holding it has display "none", when its own or its
+  // nearest set visibility is "hidden", and for a hidden input.
+  bool Shown() const;
   // select(): selects the whole text; the next typed key replaces it.
   void Select();
   bool IsTextSelected() const { return textSelected_; }
@@ -259,8 +266,11 @@ class Element : public AutomationObject {
   int AddBehavior(std::u16string_view url);
   // removeBehavior(cookie): false when the element has no behaviour with that cookie.
   bool RemoveBehavior(int cookie);
-  // The behaviours attached, in order: cookie and url.
+  // The behaviours attached with addBehavior, in order: cookie and url.
   const std::vector<std::pair<int, std::u16string>>& Behaviors() const { return behaviors_; }
+  // Every behaviour the element carries: those its style names ("BEHAVIOR: url('Behaviors\\EntryCur.htc')")
+  // and those attached with addBehavior, each url once (compared as NormaliseBehaviorUrl gives it).
+  std::vector<std::u16string> BehaviorUrls() const;
   bool HasBehavior(std::u16string_view url) const;
 
   // ---- events ----

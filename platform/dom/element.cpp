@@ -27,12 +27,6 @@ std::u16string NormaliseEvent(std::u16string_view event) {
   return e;
 }
 
-std::u16string NormaliseBehaviorUrl(std::u16string_view url) {
-  std::u16string u = ToLower(url);
-  std::replace(u.begin(), u.end(), u'\\', u'/');
-  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
-  return u;
-}
 
 void EscapeText(std::u16string_view text, bool attribute, std::u16string& out) {
   for (char16_t c : text) {
@@ -819,9 +813,25 @@ int Element::CellIndex() const {
 
 // ---- actions --------------------------------------------------------------------------------
 
+bool Element::Shown() const {
+  // display "none" anywhere up the tree hides the element; visibility is inherited, so the nearest
+  // element that sets it decides.
+  std::optional<bool> visible;
+  for (const Element* e = this; e; e = e->parent_.lock().get()) {
+    if (EqualsNoCase(e->style_.Display(), u"none")) return false;
+    if (!visible) {
+      std::u16string v = e->style_.Visibility();
+      if (EqualsNoCase(v, u"hidden")) visible = false;
+      else if (EqualsNoCase(v, u"visible")) visible = true;
+    }
+  }
+  if (Is(u"INPUT") && Type() == u"hidden") return false;
+  return visible.value_or(true);
+}
+
 void Element::Focus() {
   DocumentPtr d = RequireDocument();
-  if (Disabled() || EqualsNoCase(style_.Display(), u"none") || EqualsNoCase(style_.Visibility(), u"hidden")) {
+  if (Disabled() || !Shown()) {
     RaiseVb(kErrCannotFocus,
             u"Can't move focus to the control because it is invisible, not enabled, or of a type that does not "
             u"accept the focus.");
@@ -877,6 +887,51 @@ ElementPtr Element::ApplyElement(const ElementPtr& newElement, std::u16string_vi
   return newElement;
 }
 
+std::u16string NormaliseBehaviorUrl(std::u16string_view url) {
+  std::u16string u = ToLower(url);
+  std::replace(u.begin(), u.end(), u'\\', u'/');
+  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
+  return u;
+}
+
+static std::vector<std::u16string> StyleBehaviorUrls(std::u16string_view behavior) {
+  // "url('Behaviors\EntryCur.htc') url(#default#x)": the text inside each url( ), unquoted.
+  std::vector<std::u16string> urls;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t start = behavior.size();
+    for (std::size_t i = pos; i + 4 <= behavior.size(); ++i) {
+      if (EqualsNoCase(behavior.substr(i, 4), u"url(")) {
+        start = i + 4;
+        break;
+      }
+    }
+    if (start >= behavior.size()) break;
+    std::size_t end = behavior.find(u')', start);
+    if (end == std::u16string_view::npos) break;
+    std::u16string url(vb::Trim(behavior.substr(start, end - start)));
+    if (url.size() >= 2 && (url.front() == u'\'' || url.front() == u'"') && url.back() == url.front())
+      url = url.substr(1, url.size() - 2);
+    if (!url.empty()) urls.push_back(std::move(url));
+    pos = end + 1;
+  }
+  return urls;
+}
+
+std::vector<std::u16string> Element::BehaviorUrls() const {
+  std::vector<std::u16string> urls;
+  std::vector<std::u16string> keys;
+  auto add = [&](const std::u16string& url) {
+    std::u16string key = NormaliseBehaviorUrl(url);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+    keys.push_back(std::move(key));
+    urls.push_back(url);
+  };
+  for (const auto& url : StyleBehaviorUrls(style_.Get(u"behavior"))) add(url);
+  for (const auto& b : behaviors_) add(b.second);
+  return urls;
+}
+
 int Element::AddBehavior(std::u16string_view url) {
   int cookie = nextBehavior_++;
   behaviors_.emplace_back(cookie, std::u16string(url));
@@ -892,8 +947,8 @@ bool Element::RemoveBehavior(int cookie) {
 
 bool Element::HasBehavior(std::u16string_view url) const {
   std::u16string key = NormaliseBehaviorUrl(url);
-  for (const auto& b : behaviors_)
-    if (NormaliseBehaviorUrl(b.second) == key) return true;
+  for (const auto& u : BehaviorUrls())
+    if (NormaliseBehaviorUrl(u) == key) return true;
   return false;
 }
 

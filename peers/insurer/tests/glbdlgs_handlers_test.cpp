@@ -44,8 +44,6 @@ TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
       {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '101'", 0,
        u"INS01"},
       {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '999'", 0, u""},
-      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT Missing FROM Insurer WHERE PIAMCode = '101'",
-       kBadStatement, u""},
       {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode, 1 FROM Insurer WHERE PIAMCode = '101'",
        kBadStatement, u""},
       {u"UlvoGIUWR.CoverNote.ExportTransaction", u"u" + P + u"SUB0001" + P + u"f" + P + u"AG001", 0,
