@@ -179,6 +179,8 @@ void COVCover::DHTMLPage_Load() {
     s.CoverPageBuilding = false;
     if (s.EntryMode == kModeRead) El(p, u"cboTransactionType")->SetDisabled(true);
 
+    // A check that sent the user to the date of issue keeps the cursor there.
+    bool issueDateFocused = false;
     if (!s.CoverTabCommand.empty()) {
       std::vector<BStr> items = Split(s.CoverTabCommand, u";");
       // The command is consumed whatever it holds.
@@ -191,6 +193,7 @@ void COVCover::DHTMLPage_Load() {
         } else if (command == u"FocusDateOfIssue") {
           El(p, u"txtDateOfIssue")->Select();
           El(p, u"txtDateOfIssue")->Focus();
+          issueDateFocused = true;
         } else if (command == u"ReadDocumentFromEnquiryScreen") {
           BStr type = Item(items, 2);
           if (!type.empty()) page::SetValue(p, u"cboTransactionType", type);
@@ -257,7 +260,7 @@ void COVCover::DHTMLPage_Load() {
                         !keepsCover.ToBStr().empty() && vb::CBool(keepsCover);
       El(p, u"cboMotorCoverCode")->SetDisabled(!selectable);
     }
-    El(p, s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber")->Focus();
+    if (!issueDateFocused) El(p, s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber")->Focus();
 
     // Marketing consent: the transaction types of system parameter 1158, each followed by ";".
     s.PDPAApplicable = false;
