@@ -119,7 +119,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     r.ClassGroup = u"PRIVATE";
     r.Gender = u"M";
     if (s.PrivateClassList.empty()) RaiseError(9);
-    r.ClassCode = toolkit::modStdFunc::Split(s.PrivateClassList[0], toolkit::modStdFunc::FieldSeparator()).at(0);
+    r.ClassCode = page::FieldOf(s.PrivateClassList[0], 0);
     r.ClassUse = s.DefaultClassUse;
     r.PIAMClassCode.clear();
     r.PIAMUseCode.clear();

@@ -31,10 +31,8 @@ constexpr char16_t kUnknownError[] =
 
 // Field n of the answer's part before its first U+FFFB; a missing field raises 9.
 BStr FieldOfFirstPart(const BStr& answer, std::int32_t index) {
-  BStr first = answer.substr(0, answer.find(ParamSeparator()));
-  std::vector<BStr> fields = Split(first, FieldSeparator());
-  if (index < 0 || static_cast<std::size_t>(index) >= fields.size()) RaiseError(9);
-  return fields[static_cast<std::size_t>(index)];
+  if (index < 0) RaiseError(9);
+  return page::FieldOf(answer.substr(0, answer.find(ParamSeparator())), static_cast<std::size_t>(index));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "covernote/page_access.h"
 
 #include "pages/toolkit/field_checks.h"
+#include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
@@ -28,6 +29,12 @@ BStr SelectedText(const dom::DocumentPtr& page, BStrView id) {
 
 void SetVisibility(const dom::DocumentPtr& page, BStrView id, bool visible) {
   El(page, id)->SetStyle(u"visibility", visible ? u"visible" : u"hidden");
+}
+
+BStr FieldOf(const BStr& record, std::size_t index) {
+  std::vector<BStr> fields = toolkit::modStdFunc::Split(record, toolkit::modStdFunc::FieldSeparator());
+  if (index >= fields.size()) RaiseError(9);
+  return fields[index];
 }
 
 BStr FormatDate(const Variant& date) {

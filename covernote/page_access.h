@@ -18,6 +18,10 @@ void SetChecked(const dom::DocumentPtr& page, BStrView id, bool checked);
 BStr SelectedText(const dom::DocumentPtr& page, BStrView id);
 void SetVisibility(const dom::DocumentPtr& page, BStrView id, bool visible);
 
+// Field n (from 0) of a record of fields joined by U+FFFE; a missing field raises 9 (subscript
+// out of range), as indexing the split record did.
+BStr FieldOf(const BStr& record, std::size_t index);
+
 // A date (value or date text) as "dd-MMM-yyyy"; "" stays "". A text that is no date raises 13.
 BStr FormatDate(const Variant& date);
 // A time as "hh:mm:ss AM/PM"; "" stays "".

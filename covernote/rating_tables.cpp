@@ -6,7 +6,6 @@
 
 namespace pelmar::covernote::modCoverNote {
 
-using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ParamSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
@@ -19,8 +18,8 @@ void LoadNCDTable(CoverNoteComponent& cx, const dom::DocumentPtr& p, bool resetN
   s.NCDTable = Split(answer, RecordSeparator());
   if (resetNCD) s.Record.NCDAmount = s.Record.NCDPercentText = s.Record.NCDYear = u"0";
   if (!answer.empty()) {
-    s.LowestNCDCode = Split(s.NCDTable.front(), FieldSeparator()).at(0);
-    s.HighestNCDCode = Split(s.NCDTable.back(), FieldSeparator()).at(0);
+    s.LowestNCDCode = page::FieldOf(s.NCDTable.front(), 0);
+    s.HighestNCDCode = page::FieldOf(s.NCDTable.back(), 0);
   }
   s.NCDTableStale = false;
 }

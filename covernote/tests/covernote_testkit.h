@@ -44,9 +44,7 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
  protected:
   void SetUp() override {
     PageServicesTest::SetUp();
-    ClassRegistry::Instance().Register(uiutility::Formatting::Class());
-    ClassRegistry::Instance().Register(uiutility::Validation::Class());
-    ClassRegistry::Instance().Register(client::MessageClass());
+    UseRealUtilityClasses();
     SetUseLocalTable(u"0");
     ui->SetActiveWindow(1);  // the screen's window owns the boxes
     AnswerSystemParameters(kSystemParameters);
@@ -82,9 +80,6 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
   }
   void TearDown() override {
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
-    ClassRegistry::Instance().Unregister(client::CLSID_Message);
     PageServicesTest::TearDown();
   }
 

@@ -375,6 +375,104 @@ TEST_F(EntryStateTest, AnUnknownTransactionTypeChangesOnlyTheLockAndThePDPARule)
   EXPECT_FALSE(State().PDPAApplicable);
 }
 
+TEST_F(EntryStateTest, AnExtensionReadFromAPolicyRestoresTheSixMonthsAfterIt) {
+  Reset();
+  State().AsRead.ExpiryDate = u"31-Aug-2023";
+  State().DocumentIsPolicyRead = true;
+  Record().TransactionType = u"E";
+  auto cover = LoadTab(u"COVCover");
+  modCoverNote::RestorePageState(cx(), u"COVCover", cover);  // after the read, not while loading
+  EXPECT_EQ(Value(u"txtEffectiveDate"), u"01-Sep-2023");
+  EXPECT_EQ(Value(u"txtExpiryDate"), u"29-Feb-2024");
+  State().AsRead.ExpiryDate = u"31-Aug-2024";
+  modCoverNote::RestorePageState(cx(), u"COVCover", cover);
+  EXPECT_EQ(Value(u"txtExpiryDate"), u"28-Feb-2025");
+}
+
+TEST_F(EntryStateTest, GSTAnswersOfAKnownClientAreLocked) {
+  Reset();
+  Record().GSTRegistered = u"1";
+  Record().GSTRegNo = u"GST-001";
+  Record().ClientCode = u"C0001";
+  Record().GSTTaxInv = u"INV-9";
+  LoadTab(u"COVCover");
+  EXPECT_TRUE(El(u"optGSTRegisteredYes")->Checked());
+  EXPECT_TRUE(El(u"optGSTRegisteredYes")->Disabled());
+  EXPECT_TRUE(El(u"txtGSTRegNo")->Disabled());
+  EXPECT_EQ(El(u"txtGSTTaxInv")->GetStyle().Visibility(), u"visible");
+  EXPECT_EQ(Value(u"txtGSTTaxInv"), u"INV-9");
+  EXPECT_EQ(El(u"txtGSTDbCr")->GetStyle().Visibility(), u"hidden");
+
+  // Without a client code the answers stay open; a "No" closes the number only.
+  Record().ClientCode.clear();
+  Record().GSTRegistered = u"0";
+  LoadTab(u"COVCover");
+  EXPECT_FALSE(El(u"optGSTRegisteredNo")->Disabled());
+  EXPECT_TRUE(El(u"optGSTRegisteredNo")->Checked());
+}
+
+TEST_F(EntryStateTest, AReissueShowsBothNumbersAndOpensTheOldOne) {
+  State().EntryMode = u"ReissueCN";
+  Reset();
+  Record().CoverNoteNumber = u"A-000100";
+  State().NextCoverNoteNumber = u"A-000200";
+  auto cover = LoadTab(u"COVCover");
+  EXPECT_EQ(Value(u"txtCoverNoteNumber1"), u"A-000100");
+  EXPECT_EQ(Value(u"txtCoverNoteNumber"), u"A-000200");
+  El(u"txtCoverNoteNumber1")->SetReadOnly(true);
+  modCoverNote::PrepareTabForReissue(cx(), u"COVCover", cover);
+  EXPECT_TRUE(El(u"cboTransactionType")->Options().empty());
+  EXPECT_FALSE(El(u"txtCoverNoteNumber1")->ReadOnly());
+  // An issue shows the next number until a cover note was read.
+  State().EntryMode = u"IssueCN";
+  LoadTab(u"COVCover");
+  EXPECT_EQ(Value(u"txtCoverNoteNumber"), u"A-000200");
+  State().DocumentIsCoverNote = true;
+  LoadTab(u"COVCover");
+  EXPECT_EQ(Value(u"txtCoverNoteNumber"), u"A-000100");
+}
+
+TEST_F(EntryStateTest, OccupationFlagsAndIdentityNumberForms) {
+  State().OccupationList = {u"01\uFFFECLERK\uFFFE0\uFFFE1", u"02\uFFFETEACHER\uFFFE\uFFFEFalse"};
+  struct Case {
+    const char16_t* occupation;
+    bool first, second;
+  };
+  for (const Case& c : {Case{u"01", false, true}, Case{u"02", true, false}, Case{u"99", false, false}}) {
+    Record().InsOcc = c.occupation;
+    bool first = true, second = true;
+    modCoverNote::GetOccupationFactors(cx(), first, second);
+    EXPECT_EQ(first, c.first) << ToUtf8(c.occupation);
+    EXPECT_EQ(second, c.second) << ToUtf8(c.occupation);
+  }
+  EXPECT_TRUE(modCoverNote::IsNewNRIC(u" 800111-01-1123 "));
+  EXPECT_TRUE(modCoverNote::IsNewNRIC(u"800111011123"));
+  EXPECT_FALSE(modCoverNote::IsNewNRIC(u"80011101112"));
+  EXPECT_FALSE(modCoverNote::IsNewNRIC(u"800111/01/1123"));
+  EXPECT_TRUE(modCoverNote::IsOldNRIC(u"A1234567"));
+  EXPECT_FALSE(modCoverNote::IsOldNRIC(u"A12345678"));
+  EXPECT_FALSE(modCoverNote::IsOldNRIC(u"NA"));
+  EXPECT_FALSE(modCoverNote::IsOldNRIC(u"-"));
+}
+
+TEST_F(EntryStateTest, TheCoverDecidesTheSumsInsured) {
+  Reset();
+  auto cover = LoadTab(u"COVCover");
+  Record().VehicleSumInsured = u"50000";
+  Record().TrailerSumInsured = u"8000";
+  El(u"txtTrailerNumber")->SetValue(u"TR 1");  // read-only for a private car: set as a read would
+  modCoverNote::UpdateTotalSumInsured(cx(), cover);
+  EXPECT_EQ(Record().TotalSumInsured, u"58,000.00");
+  El(u"txtTrailerNumber")->SetValue(u"");
+  modCoverNote::UpdateTotalSumInsured(cx(), cover);
+  EXPECT_EQ(Record().TrailerSumInsured, u"0");
+  EXPECT_EQ(Record().TotalSumInsured, u"50,000.00");
+  Choose(u"cboMotorCoverCode", u"03");  // the third-party cover of system parameter 1001
+  modCoverNote::UpdateTotalSumInsured(cx(), cover);
+  EXPECT_EQ(Record().VehicleSumInsured, u"0");
+  EXPECT_EQ(Record().TotalSumInsured, u"0.00");
+}
+
 // ---- two screens ----
 
 TEST_F(EntryStateTest, TwoScreensInOneProcessKeepTwoEntryStates) {

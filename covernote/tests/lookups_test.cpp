@@ -160,6 +160,11 @@ TEST_F(LookupsTest, TheNCDTableAndTheExtendedCoverCatalogue) {
   EXPECT_EQ(State().HighestNCDCode, u"5");
   EXPECT_EQ(Record().NCDYear, u"0");
 
+  // A reply whose first record is empty has no level code: subscript out of range, for the caller.
+  server.Answer(u"Cavrel.Find.FindNCD", u"PC02", u"\uFFFF1\uFFFE25");
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { LoadNCDTable(cx(), cover, false); }).Number(), 9);
+  server.answers.erase(u"Cavrel.Find.FindNCD|PC02");
+
   server.Answer(u"Cavrel.Find.FindExtendedCoverDetails", u"PC02\uFFFB01",
                 u"WS\uFFFEWindscreen\uFFFE15\uFFFE0\uFFFE50\uFFFEP\uFFFFPA\uFFFEPersonal\uFFFE0\uFFFE20\uFFFE20\uFFFEF");
   Record().ExtCodes = {u"WS"};
