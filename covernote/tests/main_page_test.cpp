@@ -124,6 +124,55 @@ TEST_F(MainPageTest, StartUpFailuresLeaveTheListsAndTheScreenStillOpens) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// The local code tables: system parameters, the private-car classes and the scopes of cover.
+class LocalTables : public AutomationObject, public uiutility::IFind {
+ public:
+  explicit LocalTables(BStr parameters) : parameters_(std::move(parameters)) {}
+  HRESULT Browse(NullableBStr& results, uiutility::MotorUIFindSourceConstants source,
+                 uiutility::MotorUIFindResultConstants& rc) override {
+    results = source == uiutility::mufSourceSystemParameter ? parameters_
+              : source == uiutility::mufSourceScopeOfCover   ? BStr(u"01\uFFFECOMPREHENSIVE")
+                                                             : BStr();
+    rc = uiutility::mufResultSuccess;
+    return S_OK;
+  }
+  HRESULT FindMotorClass(NullableBStr& results, uiutility::MotorUIFindClassConstants,
+                         uiutility::MotorUIFindResultConstants& rc) override {
+    results = BStr(u"PC01\uFFFEPRIVATE CAR\uFFFE11\uFFFE01");
+    rc = uiutility::mufResultSuccess;
+    return S_OK;
+  }
+  HRESULT GetClassGroup(BStr&, std::int32_t&) override { return E_NOTIMPL; }
+  HRESULT BrowseUOM(NullableBStr&, BStr&, uiutility::MotorUIFindResultConstants&) override { return E_NOTIMPL; }
+
+ private:
+  BStr parameters_;
+};
+
+TEST_F(MainPageTest, WithLocalTablesTheCodeListsAreReadLocallyAndTheClientListsStillFromTheServer) {
+  SetUseLocalTable(u"1");
+  ClassInfo find;
+  find.clsid = uiutility::CLSID_Find;
+  find.create = [parameters = Records(kSystemParameters)] { return std::make_shared<LocalTables>(parameters); };
+  ClassRegistry::Instance().Register(find);
+  Clear();
+  OpenIn(u"IssueCN");
+  auto asked = [this](const BStr& call) {
+    return std::find(server.calls.begin(), server.calls.end(), call) != server.calls.end();
+  };
+  for (auto call : {u"Cavrel.Find.Browse|3", u"DazoRodazaded.Find.Browse|7", u"DazoRodazaded.Find.Browse|10",
+                    u"DazoRodazaded.Find.Browse|11"})
+    EXPECT_FALSE(asked(call)) << ToUtf8(call);
+  for (auto call : {u"UlvoGlobal.Client.Find|1", u"UlvoGlobal.Client.Find|4", u"DazoRodazaded.Find.Browse|13",
+                    u"DazoRodazaded.Find.Browse|14", u"Cavrel.Premium.GetMotorTariffRegionByAgentCode|AG001"})
+    EXPECT_TRUE(asked(call)) << ToUtf8(call);
+  EXPECT_TRUE(State().SecurityDeviceList.empty());
+  EXPECT_TRUE(State().MobilePrefixList.empty());
+  EXPECT_EQ(State().NationalityList.size(), 2u);
+  EXPECT_EQ(State().MotorCoverList, TextList{u"01\uFFFECOMPREHENSIVE"});
+  EXPECT_EQ(State().DefaultRegion, u"W");
+}
+
 // ---- the dispatch ----
 
 TEST_F(MainPageTest, TheDispatchGuardsTheSavingCommandsAndRunsEachCommandsSeam) {
