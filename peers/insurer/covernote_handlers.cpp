@@ -37,6 +37,8 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
     d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
+    d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
+    d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     return d;
   }();
   return data;
@@ -70,15 +72,43 @@ HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16
   return {0, JoinText(rows, kRecord)};
 }
 
-void InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
-  auto copy = std::make_shared<CoverNoteData>(data);
+HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input) {
+  auto it = data.tariffRegions.find(input);
+  return it == data.tariffRegions.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
+}
+
+HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
+  std::vector<std::u16string> in = SplitText(input, kParam);
+  if (in.size() != 4 || in[3] != u"C") return {5, u""};
+  std::lock_guard lock(state.mutex);
+  auto note = state.data.issuedNotes.find(in[0]);
+  if (note == state.data.issuedNotes.end()) return {2, u""};
+  if (note->second != in[1]) return {1, u""};
+  if (state.cancelled.count(in[0])) return {3, u""};
+  state.cancelled[in[0]] = in[2];
+  return {0, u""};
+}
+
+std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
+  auto state = std::make_shared<CoverNoteState>();
+  state->data = data;
+  const CoverNoteData* copy = &state->data;
   server.SetHandler(u"Cavrel.Find.GetScopeOfCover",
-                    [copy](const std::u16string&, const std::u16string& in) { return GetScopeOfCover(*copy, in); });
+                    [state, copy](const std::u16string&, const std::u16string& in) { return GetScopeOfCover(*copy, in); });
   server.SetHandler(u"Cavrel.Find.FindNCD",
-                    [copy](const std::u16string&, const std::u16string& in) { return FindNCD(*copy, in); });
-  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [copy](const std::u16string&, const std::u16string& in) {
+                    [state, copy](const std::u16string&, const std::u16string& in) { return FindNCD(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [state, copy](const std::u16string&, const std::u16string& in) {
     return FindExtendedCoverDetails(*copy, in);
   });
+  server.SetHandler(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode",
+                    [state, copy](const std::u16string&, const std::u16string& in) {
+                      return GetMotorTariffRegionByAgentCode(*copy, in);
+                    });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
+                    [state](const std::u16string& user, const std::u16string& in) {
+                      return CancelWithReason(*state, user, in);
+                    });
+  return state;
 }
 
 }  // namespace pelmar::peers

@@ -10,7 +10,15 @@
 //                                             allowed (code, description, percentage, default
 //                                             premium, minimum premium, method), records by
 //                                             U+FFFF; "" when none
+//   "Cavrel.Premium.GetMotorTariffRegionByAgentCode"  agent -> the agent's tariff region code; an
+//                                             unknown agent 1 and ""
+//   "UlvoGIUWR.CoverNote.CancelWithReason"    number U+FFFB agent U+FFFB reason U+FFFB "C" -> 0
+//                                             cancelled (the reason kept); 1 the note is another
+//                                             agent's; 2 no such note; 3 already cancelled; 5 an
+//                                             input of another shape or action
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,18 +38,32 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCovers;  // motor cover -> covers
   // class U+FFFB motor cover -> covers, where a class has a list of its own (asked first)
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
+  std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
+  std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
+};
+
+// What the stand-in changes: the cover notes cancelled and their reasons.
+struct CoverNoteState {
+  std::mutex mutex;
+  CoverNoteData data;
+  std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
 };
 
 // Covers "01" and "02" comprehensive, "03" third party; the NCD levels 0 to 5 (0, 25, 30, 38.33,
 // 45, 55 per cent) for the private-car and commercial classes of the toolkit's fixture; windscreen,
-// additional named driver, all drivers, all riders and personal accident covers.
+// additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
+// AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
+// of A0002.
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
+HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
+HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
 
-// Installs the three handlers over a copy of data.
-void InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data = FixtureCoverNoteData());
+// Installs the handlers over a copy of data; the state they keep is returned.
+std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,
+                                                         const CoverNoteData& data = FixtureCoverNoteData());
 
 }  // namespace pelmar::peers

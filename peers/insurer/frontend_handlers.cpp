@@ -162,6 +162,21 @@ FrontEndData FixtureFrontEndData() {
       {u"Cavrel.Find.Browse:3", CodeList({{u"C", u"Comprehensive"}, {u"T", u"Third party"},
                                           {u"TF", u"Third party, fire and theft"}})},
       {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
+      // The cover-note screen's start-up lists.
+      {u"Find.Browse:0", CodeList({{u"D01", u"Driver"}, {u"D02", u"Clerk"}, {u"D03", u"Self-employed"}})},
+      {u"Find.Browse:3", CodeList({{u"01", u"JOHOR"}, {u"10", u"SELANGOR"}, {u"14", u"WILAYAH PERSEKUTUAN"}})},
+      {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
+      {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
+      {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
+      {u"Cavrel.Find.Browse:0", CodeList({{u"PRO", u"PROTON"}, {u"PER", u"PERODUA"}, {u"HON", u"HONDA"}})},
+      {u"Cavrel.Find.Browse:1", CodeList({{u"SAL", u"SALOON"}, {u"MPV", u"MULTI PURPOSE"}, {u"LOR", u"LORRY"}})},
+      {u"Cavrel.Find.Browse:2", CodeList({{u"CC", u"CUBIC CAPACITY"}, {u"T", u"TONNAGE"}, {u"S", u"SEATS"}})},
+      {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
+      {u"UlvoGlobal.Client.Find:1", CodeList({{u"MAL", u"MALAYSIAN"}, {u"OTH", u"OTHERS"}})},
+      {u"UlvoGlobal.Client.Find:2", Rows({Fields({u"01", u"CLERK", u"0", u"0"}), Fields({u"02", u"TEACHER", u"1", u"1"}),
+                                          Fields({u"03", u"TRADER", u"1", u"0"})})},
+      {u"UlvoGlobal.Client.Find:3", CodeList({{u"01", u"TRADING"}, {u"02", u"MANUFACTURING"}})},
+      {u"UlvoGlobal.Client.Find:4", CodeList({{u"MY", u"MALAYSIA"}, {u"SG", u"SINGAPORE"}})},
       {u"Cavrel.Maintenance.BrowseMotorTariffRegion", CodeList({{u"W", u"West Malaysia"}, {u"E", u"East Malaysia"}})},
       {u"Orvellan.Maintenance.BrowseCover", CodeList({{u"MED1", u"Personal accident"}})},
       {u"Orvellan.Maintenance.BrowseCoverByClass", CodeList({{u"MED1", u"Personal accident"}})},
@@ -247,13 +262,20 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     }
     return listOf(s, u"Find.Browse:" + in);
   }, state);
+  set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    {
+      std::lock_guard lock(s.mutex);
+      if (!s.data.lists.count(u"UlvoGlobal.Client.Find:" + in)) return listOf(s, u"UlvoGlobal.Client.Find");
+    }
+    return listOf(s, u"UlvoGlobal.Client.Find:" + in);
+  }, state);
   set(u"Cavrel.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     return listOf(s, u"Cavrel.Find.Browse:" + in);
   }, state);
   for (std::u16string appId :
        {u"DazoRodazaded.Maintenance.BrowseClass", u"DazoRodazaded.Maintenance.BrowseClassType",
         u"DazoRodazaded.Maintenance.BrowseState", u"DazoRodazaded.Maintenance.BrowseBranch",
-        u"DazoRodazaded.Maintenance.BrowseClaimGroup", u"UlvoGlobal.Client.Find",
+        u"DazoRodazaded.Maintenance.BrowseClaimGroup",
         u"Cavrel.Maintenance.BrowseMotorTariffRegion", u"Orvellan.Maintenance.BrowseCover",
         u"Orvellan.Maintenance.BrowseCoverByClass", u"Orvellan.Maintenance.BrowsePlan"}) {
     set(appId, [listOf, appId](FrontEndState& s, const std::u16string&, const std::u16string&) { return listOf(s, appId); },

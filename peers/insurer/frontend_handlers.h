@@ -8,9 +8,17 @@
 //   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
 //   "DazoRodazaded.Find.Browse"               "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
-//                                             prefixes; other lists empty
+//                                             prefixes, and the cover-note screen's "0" driver
+//                                             occupations, "3" states, "7" security devices, "13"
+//                                             towns, "14" risk locations; other lists empty
+//   "Cavrel.Find.Browse"                      "3" scopes of cover, "0" makes, "1" bodies, "2" units,
+//                                             "7" tariff regions; other lists empty
+//   "UlvoGlobal.Client.Find"                  "1" nationalities, "2" occupations (code, text and
+//                                             the nature-of-business and employer flags), "3"
+//                                             natures of business, "4" countries; any other input
+//                                             the country list
 //   "DazoRodazaded.Maintenance.BrowseClass", "…BrowseClassType", "…BrowseState", "…BrowseBranch",
-//   "…BrowseClaimGroup", "Cavrel.Find.Browse" ("3" scopes of cover), "UlvoGlobal.Client.Find",
+//   "…BrowseClaimGroup",
 //   "Cavrel.Maintenance.BrowseMotorTariffRegion", "Orvellan.Maintenance.BrowseCover",
 //   "…BrowseCoverByClass", "…BrowsePlan"      fixed code lists
 //   "UlvoGIUWR.CoverNote.GetECNoteStatus"     cover note U+FFFB vehicle -> the status; kNotFound

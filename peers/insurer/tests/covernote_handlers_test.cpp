@@ -40,5 +40,30 @@ TEST(CoverNoteHandlers, TheSqlOperationReadsOneColumnOfTheFirstRow) {
   EXPECT_EQ(handlers.Handle(sql, u"SELECT 1;DROP FROM Insurer WHERE PIAMCode = 'x'").error, kBadStatement);
 }
 
+TEST(CoverNoteHandlers, TheAgentsTariffRegion) {
+  const CoverNoteData& data = FixtureCoverNoteData();
+  EXPECT_EQ(GetMotorTariffRegionByAgentCode(data, u"A0002").returnValue, u"E");
+  EXPECT_EQ(GetMotorTariffRegionByAgentCode(data, u"A0001").error, 0);
+  auto unknown = GetMotorTariffRegionByAgentCode(data, u"X9");
+  EXPECT_EQ(unknown.error, 1);
+  EXPECT_EQ(unknown.returnValue, u"");
+}
+
+TEST(CoverNoteHandlers, ACoverNoteIsCancelledOnceAndOnlyByItsAgent) {
+  CoverNoteState state;
+  state.data = FixtureCoverNoteData();
+  auto cancel = [&state](const std::u16string& number, const std::u16string& agent, const std::u16string& action) {
+    return CancelWithReason(state, u"agent01", number + u"\uFFFB" + agent + u"\uFFFBVEHICLE SOLD\uFFFB" + action).error;
+  };
+  EXPECT_EQ(cancel(u"A-000101", u"A0001", u"C"), 1);  // another agent's note
+  EXPECT_EQ(cancel(u"A-000999", u"A0001", u"C"), 2);
+  EXPECT_EQ(cancel(u"A-000100", u"A0001", u"R"), 5);
+  EXPECT_EQ(CancelWithReason(state, u"agent01", u"A-000100").error, 5);
+  EXPECT_TRUE(state.cancelled.empty());
+  EXPECT_EQ(cancel(u"A-000100", u"A0001", u"C"), 0);
+  EXPECT_EQ(state.cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+  EXPECT_EQ(cancel(u"A-000100", u"A0001", u"C"), 3);
+}
+
 }  // namespace
 }  // namespace pelmar::peers

@@ -1,0 +1,20 @@
+// Fuzz target: the requests the stand-in's cover-note operations read (a cancellation with its
+// reason, an agent's tariff region) are answered or refused, never crash. Bytes 0xFB to 0xFF stand
+// for the separators U+FFFB to U+FFFF so the seeds can write whole requests.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "peers/insurer/covernote_handlers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static pelmar::peers::CoverNoteState state;
+  static const bool filled = (state.data = pelmar::peers::FixtureCoverNoteData(), true);
+  (void)filled;
+  std::u16string request;
+  for (std::size_t i = 0; i < size; ++i)
+    request.push_back(data[i] >= 0xFB ? static_cast<char16_t>(0xFF00 + data[i]) : static_cast<char16_t>(data[i]));
+  pelmar::peers::CancelWithReason(state, u"agent01", request);
+  pelmar::peers::GetMotorTariffRegionByAgentCode(state.data, request);
+  return 0;
+}
