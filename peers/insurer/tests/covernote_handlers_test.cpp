@@ -23,8 +23,12 @@ TEST(CoverNoteHandlers, NcdLevelsAndExtendedCoversOfTheClass) {
   EXPECT_EQ(SplitText(ncd.returnValue, u"\uFFFF")[1], u"1\uFFFE25");
   EXPECT_EQ(FindNCD(data, u"X").returnValue, u"");
   auto covers = FindExtendedCoverDetails(data, u"P01\uFFFB03");
-  EXPECT_EQ(covers.returnValue, u"ND\uFFFEAdditional Named Driver\uFFFE0\uFFFE10\uFFFE10\uFFFEF\uFFFF"
-                           u"AD\uFFFEAll Drivers\uFFFE0\uFFFE20\uFFFE20\uFFFEF");
+  // code, description, percentage, default and minimum premium, method, Malay description
+  EXPECT_EQ(covers.returnValue, u"ND\uFFFEAdditional Named Driver\uFFFE0\uFFFE10\uFFFE10\uFFFEF\uFFFE\uFFFF"
+                           u"AD\uFFFEAll Drivers\uFFFE0\uFFFE20\uFFFE20\uFFFEF\uFFFE");
+  // a class with a list of its own for the motor cover is answered from it
+  EXPECT_EQ(FindExtendedCoverDetails(data, u"C01\uFFFBCO").returnValue,
+            u"LLP\uFFFELegal Liability of Passengers\uFFFE\uFFFE\uFFFE\uFFFE\uFFFELiabiliti Penumpang");
   EXPECT_EQ(FindExtendedCoverDetails(data, u"X\uFFFB01").returnValue, u"");
   EXPECT_EQ(FindExtendedCoverDetails(data, u"P01").returnValue, u"");
 }
