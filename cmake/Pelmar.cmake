@@ -27,3 +27,28 @@ function(pelmar_deliverable)
   target_link_libraries(${D_NAME} PRIVATE ${D_LIBS} pelmar_registry pelmar_automation)
   target_link_options(${D_NAME} PRIVATE "LINKER:--exclude-libs,ALL")
 endfunction()
+
+# pelmar_fuzz_target(NAME fuzz_name SOURCES a.cpp LIBS lib1 lib2 CORPUS dir)
+# A fuzz target for a parser of outside input: SOURCES define
+#   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+# (and optionally LLVMFuzzerInitialize). CORPUS is the seed folder (relative to the calling folder),
+# one input per file, holding the inputs that once crashed.
+# In the normal (g++, sanitizer) build the target is a replay program: ctest runs it as
+# "<name>_replay" over every file of its corpus, so an input that once crashed stays mended. In the
+# libFuzzer build (-DPELMAR_FUZZ=ON under clang, made by scripts/fuzz) it is a libFuzzer program
+# that scripts/fuzz runs for a chosen time.
+function(pelmar_fuzz_target)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(PELMAR_FUZZ)
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${F_NAME} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testsupport/fuzz_replay.cpp)
+    add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME} ${corpus})
+  endif()
+  target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  # scripts/fuzz finds every target and its seeds through these files.
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${F_NAME} "${corpus}\n")
+endfunction()

@@ -1,8 +1,13 @@
 #include "frontend/frontend.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "frontend/dialogs.h"
+#include "frontend/entry_aids.h"
 #include "frontend/script.h"
+#include "platform/automation/com.h"
 
 namespace pelmar::frontend {
 
@@ -20,17 +25,18 @@ bool BoolArg(const std::vector<Variant>& args, std::size_t i) {
   return v.ToBool();
 }
 
-std::u16string NormaliseUrl(std::u16string_view url) {
-  std::u16string u = ToLower(url);
-  std::replace(u.begin(), u.end(), u'\\', u'/');
-  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
-  return u;
-}
-
 
 }  // namespace
 
-FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock) : runtime_(dom::Runtime::Create(std::move(clock))) {
+namespace {
+std::shared_ptr<ManualClock> OneClock(std::shared_ptr<ManualClock> clock) {
+  return clock ? clock : std::dynamic_pointer_cast<ManualClock>(CurrentClockShared());
+}
+}  // namespace
+
+FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock)
+    : installedClock_(clock && clock != CurrentClockShared() ? std::make_unique<ScopedClock>(clock) : nullptr),
+      runtime_(dom::Runtime::Create(OneClock(std::move(clock)))) {
   runtime_->SetHost(this);
   main_ = runtime_->CreateWindow();
 }
@@ -52,7 +58,81 @@ dom::DocumentPtr FrontEnd::TabDocument() const {
 }
 
 void FrontEnd::AddPage(std::u16string name, std::u16string html, PageFactory factory) {
-  pages_[std::move(name)] = Page{std::move(html), std::move(factory)};
+  std::u16string pageClass = factory ? std::u16string() : PageClassOf(html);
+  pages_[std::move(name)] = Page{std::move(html), std::move(factory), std::move(pageClass)};
+}
+
+void FrontEnd::AddPageFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) ThrowHr(E_FAIL, u"Cannot read the page file " + FromUtf8(file.string()), u"Pelmar front end");
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::u16string html = FromUtf8(bytes.str());
+  std::u16string pageClass = PageClassOf(html);
+  pages_[FromUtf8(file.filename().string())] = Page{std::move(html), nullptr, std::move(pageClass)};
+}
+
+void FrontEnd::AddPageFolder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.is_regular_file() && EqualsNoCase(FromUtf8(entry.path().extension().string()), u".htm"))
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) AddPageFile(f);
+}
+
+void FrontEnd::AddPageFamily(std::u16string_view family) { AddPageFolder(PagesRoot() / ToUtf8(family)); }
+
+std::filesystem::path FrontEnd::PagesRoot() {
+  if (const char* dir = std::getenv("PELMAR_PAGES_DIR"); dir && *dir) return dir;
+  return PELMAR_FRONTEND_PAGES_DIR;
+}
+
+std::u16string FrontEnd::PageClassOf(std::u16string_view html) {
+  auto doc = dom::Document::Parse(html);
+  for (const auto& object : doc->GetElementsByTagName(u"OBJECT")) {
+    std::u16string progId = object->GetAttribute(u"progid");
+    if (!progId.empty()) return u"progid:" + progId;
+    std::u16string classId = object->GetAttribute(u"classid");
+    if (classId.size() > 6 && EqualsNoCase(std::u16string_view(classId).substr(0, 6), u"clsid:")) return classId;
+  }
+  return {};
+}
+
+std::shared_ptr<dom::PageClass> FrontEnd::CurrentTabPageClass() const {
+  auto frame = TabFrame();
+  return frame ? frame->HostedPage() : nullptr;
+}
+
+std::shared_ptr<dom::PageClass> FrontEnd::CreatePageClass(std::u16string_view name, const Page* page) {
+  if (!page) return nullptr;
+  if (page->factory) return page->factory();
+  if (page->pageClass.empty()) return nullptr;
+  std::u16string_view ref(page->pageClass);
+  std::u16string_view id = ref.substr(ref.find(u':') + 1);
+  try {
+    ObjectPtr object;
+    if (EqualsNoCase(ref.substr(0, 6), u"clsid:")) {
+      std::u16string braced = id.empty() || id.front() == u'{' ? std::u16string(id) : u"{" + std::u16string(id) + u"}";
+      object = CreateObject(braced);
+    } else {
+      object = CreateObject(id);
+    }
+    auto pageClass = std::dynamic_pointer_cast<dom::PageClass>(object);
+    if (!pageClass) Record(u"page class of " + std::u16string(name) + u" is no page class: " + std::u16string(id));
+    return pageClass;
+  } catch (const ComError& e) {
+    Record(u"page class of " + std::u16string(name) + u" not created: " + std::u16string(id) + u" (" +
+           e.Description() + u")");
+    return nullptr;
+  }
+}
+
+void FrontEnd::LoadInto(dom::Window& window, std::u16string_view name) {
+  const Page* p = FindPage(name);
+  auto pageClass = CreatePageClass(name, p);
+  window.LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), std::move(pageClass));
 }
 
 const FrontEnd::Page* FrontEnd::FindPage(std::u16string_view name) const {
@@ -67,10 +147,8 @@ void FrontEnd::Show(std::u16string_view page) {
   focusedTab_.clear();
   currentTabPage_.clear();
   currentPage_ = std::u16string(page);
-  const Page* p = FindPage(page);
-  Record(u"show: " + currentPage_ + (p ? u"" : u" (no such page)"));
-  main_->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(),
-                  p && p->factory ? p->factory() : nullptr);
+  Record(u"show: " + currentPage_ + (FindPage(page) ? u"" : u" (no such page)"));
+  LoadInto(*main_, currentPage_);
 }
 
 CmdButton* FrontEnd::FindButton(std::u16string_view id) {
@@ -118,10 +196,7 @@ bool FrontEnd::ChooseTab(std::u16string_view id) {
   std::u16string tabId(id);
   Record(u"tab: " + tabId);
   LeaveFields();
-  int before = tabFocusCalls_;
-  if (auto msg = MainDocument()->GetElementById(kMessageElementId)) msg->SetValue(tabId);
-  // A page that moved to another tab while handling the choice keeps its choice.
-  if (tabFocusCalls_ == before) FocusTab(tabId);
+  FocusTab(tabId);
   Settle();
   return true;
 }
@@ -146,6 +221,7 @@ void FrontEnd::LeaveFields() {
 void FrontEnd::AdvanceMs(std::int64_t ms) { runtime_->Loop().AdvanceMs(ms); }
 
 void FrontEnd::FocusTab(const std::u16string& id) {
+  int mine = ++tabFocusCalls_;
   focusedTab_ = id;
   TabButton* t = FindTab(id);
   if (!t) {
@@ -153,7 +229,12 @@ void FrontEnd::FocusTab(const std::u16string& id) {
     return;
   }
   std::u16string page = t->page;
-  Post([this, page] { LoadTabPage(page); });
+  // The frame page hears of the tab first: its handler runs inside the write.
+  dom::DocumentPtr mainDocument = MainDocument();
+  if (auto msg = mainDocument->GetElementById(kMessageElementId)) msg->SetValue(id);
+  // A frame page that moved to another tab while handling this one keeps its choice.
+  if (tabFocusCalls_ != mine) return;
+  LoadTabPage(page);
 }
 
 void FrontEnd::LoadTabPage(const std::u16string& page) {
@@ -162,10 +243,85 @@ void FrontEnd::LoadTabPage(const std::u16string& page) {
     Record(u"load: " + page + u" (the page has no UIF_ID_UserEx)");
     return;
   }
-  const Page* p = FindPage(page);
-  Record(u"load: " + page + u" in UIF_ID_UserEx" + (p ? u"" : u" (no such page)"));
+  Record(u"load: " + page + u" in UIF_ID_UserEx" + (FindPage(page) ? u"" : u" (no such page)"));
   currentTabPage_ = page;
-  frame->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
+  LoadInto(*frame, page);
+}
+
+std::u16string FrontEnd::BuildMenu(std::u16string_view role, std::u16string_view root) {
+  menu_.clear();
+  ObjectPtr security = CreateObject(u"CavrelUISecurity.Security");
+  std::u16string result = Invoke(security, u"ReadMenuList", {Variant(BStr(role)), Variant(BStr(root))}).ToBStr();
+  const std::u16string_view text(result);
+  const auto sep = text.find(char16_t(0xFFFB));
+  std::u16string status(text.substr(0, sep));
+  Record(u"menu of " + std::u16string(role) + u": status " + status);
+  if (status != u"0" || sep == std::u16string_view::npos) return status;
+  for (const auto& record : SplitText(text.substr(sep + 1), std::u16string_view(u"\uFFFF"))) {
+    if (record.empty()) continue;
+    auto f = SplitText(record, std::u16string_view(u"\uFFFE"));
+    f.resize(std::max<std::size_t>(f.size(), 4));
+    menu_.push_back(MenuEntry{f[0], f[1], f[2], f[3], false});
+  }
+  return status;
+}
+
+const MenuEntry* FrontEnd::FindMenu(std::u16string_view keyOrCaption) const {
+  for (const auto& m : menu_)
+    if (EqualsNoCase(m.key, keyOrCaption)) return &m;
+  for (const auto& m : menu_)
+    if (m.caption == keyOrCaption) return &m;
+  return nullptr;
+}
+
+bool FrontEnd::MenuShown(std::u16string_view keyOrCaption) const {
+  const MenuEntry* entry = FindMenu(keyOrCaption);
+  if (!entry) return false;
+  // Walk up through the groups; an entry whose parent is no entry hangs at the root.
+  for (std::size_t depth = 0; depth <= menu_.size(); ++depth) {
+    const MenuEntry* parent = nullptr;
+    for (const auto& m : menu_)
+      if (EqualsNoCase(m.key, entry->parent)) parent = &m;
+    if (!parent) return true;
+    if (!parent->open) return false;
+    entry = parent;
+  }
+  return false;  // a loop in the tree shows nothing
+}
+
+bool FrontEnd::ToggleMenuGroup(std::u16string_view group) {
+  for (auto& m : menu_) {
+    if (EqualsNoCase(m.key, group) && m.page.empty()) {
+      m.open = !m.open;
+      Record(u"menu group " + m.key + (m.open ? u" opened" : u" closed"));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
+  const MenuEntry* entry = FindMenu(keyOrCaption);
+  if (!entry || !MenuShown(keyOrCaption)) {
+    Record(u"menu refused: " + std::u16string(keyOrCaption));
+    return false;
+  }
+  if (entry->page.empty()) {
+    std::u16string key = entry->key;
+    ToggleMenuGroup(key);
+    return true;
+  }
+  std::u16string page = entry->page;
+  Record(u"menu: " + entry->caption);
+  LeaveFields();
+  Show(page);
+  Settle();
+  return true;
+}
+
+void FrontEnd::AddDialogPages() {
+  for (auto& info : DialogPageClasses()) ClassRegistry::Instance().Register(std::move(info));
+  AddPageFamily(u"dialogs");
 }
 
 void FrontEnd::AnswerDialog(std::u16string_view url, Variant answer) {
@@ -209,7 +365,6 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
       tabs_.push_back(TabButton{Arg(args, 0), Arg(args, 1), Arg(args, 2)});
     }
   } else if (name == u"TabFocus") {
-    ++tabFocusCalls_;
     FocusTab(Arg(args, 0));
   } else if (name == u"ShowTabButton" || name == u"EnableTabButton") {
     TabButton* t = FindTab(Arg(args, 0));
@@ -230,7 +385,7 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
   } else if (name == u"LogOff") {
     loggedOff_ = true;
   } else if (name == u"ToggleMenuGroup") {
-    // The menu is not modelled; the call stays in the transcript.
+    if (!ToggleMenuGroup(Arg(args, 0))) Record(u"no such menu group: " + Arg(args, 0));
   } else {
     ThrowHr(dom::kScriptError, u"Object expected: '" + name + u"' is not a front-end function", u"Pelmar front end");
   }
@@ -245,14 +400,15 @@ Variant FrontEnd::ExecScript(dom::Window& window, const std::u16string& code, co
   });
 }
 
-Variant FrontEnd::ShowModalDialog(dom::Window&, const std::u16string& url, const Variant& argument,
+Variant FrontEnd::ShowModalDialog(dom::Window& opener, const std::u16string& url, const Variant& argument,
                                   const std::u16string& features) {
   DialogCall call{url, argument, features, Variant(), nullptr};
-  if (const Page* page = FindPage(url)) {
+  if (FindPage(url)) {
     call.window = runtime_->CreateWindow();
+    call.window->SetOpener(opener.shared_from_this());
     call.window->SetDialogArguments(argument);
     Record(u"dialog page: " + url);
-    call.window->LoadPage(page->html, page->factory ? page->factory() : nullptr);
+    LoadInto(*call.window, url);
   }
   auto q = queuedAnswers_.find(url);
   if (q != queuedAnswers_.end() && !q->second.empty()) {
@@ -280,15 +436,22 @@ void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
   }
   std::weak_ptr<dom::Window> target = window.shared_from_this();
   Post([this, target, url] {
-    if (auto w = target.lock()) {
-      const Page* p = FindPage(url);
-      w->LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), p && p->factory ? p->factory() : nullptr);
-    }
+    if (auto w = target.lock()) LoadInto(*w, url);
   });
 }
 
 void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) {
-  if (NormaliseUrl(url) != NormaliseUrl(kDataEntryBehavior)) return;
+  if (event.type == u"keypress") {
+    // The entry aids of the element act once per key, at the element typed into.
+    if (event.srcElement.get() != &element) return;
+    for (const auto& u : element.BehaviorUrls()) {
+      if (!FindEntryAid(u)) continue;
+      if (dom::NormaliseBehaviorUrl(u) == dom::NormaliseBehaviorUrl(url)) ApplyEntryAids(element, event);
+      return;
+    }
+    return;
+  }
+  if (dom::NormaliseBehaviorUrl(url) != dom::NormaliseBehaviorUrl(kDataEntryBehavior)) return;
   const char16_t* attribute = nullptr;
   if (event.type == u"click") attribute = u"onClicked";
   if (event.type == u"change") attribute = u"onInpChanged";

@@ -12,13 +12,26 @@
 //   NavigatePage('page')                   shows the page in place of the current one
 //   SetCookie('name', 'value')             DelCookie('name')
 //   LogOff()                               ends the session
-//   ToggleMenuGroup('group')               opens or closes a menu group (recorded only)
+//   ToggleMenuGroup('group')               opens or closes a menu group
 // Any other function raises a script error, as the browser did.
 //
-// A chosen command button or tab is written into the hidden element "UIF_ID_Msg" of the page in
-// the main window; a focused tab's page is loaded into its frame "UIF_ID_UserEx" as a pending
-// event (after the running handler returns), as the browser's navigation of a frame was.
+// Pages come from page files (frontend/pages/<family>/*.htm, added with AddPageFamily or
+// AddPageFolder): a page names its page class in an OBJECT element,
+//   <object id="DHTMLPage1" progid="PelmarCNPages.COVMain"></object>
+// (or classid="clsid:{...}"), and the front end creates that class through the class registry
+// each time the page loads, as the browser created the page class inside its page; the class
+// must be both an AutomationObject and a dom::PageClass. The front end never links a family.
+//
+// A chosen command button is written into the hidden element "UIF_ID_Msg" of the page in the
+// main window. A tab switch, chosen by the user (ChooseTab) or raised by page code (TabFocus),
+// runs to its end before the call returns: the tab id is written into "UIF_ID_Msg" (the frame
+// page's property-change handler runs inside the write and saves the page being left), then the
+// page shown in the frame "UIF_ID_UserEx" is unloaded and the tab's page loaded (its load handler
+// runs). A frame page that focuses another tab while handling the write keeps its choice; a tab
+// focused again is loaded again. Pending events and timers run only when control is back with
+// the front end (Settle, AdvanceMs, or after each user action).
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +70,15 @@ struct DialogCall {
   dom::WindowPtr window;
 };
 
+// One entry of the menu: a group (no page) or a screen.
+struct MenuEntry {
+  std::u16string key;
+  std::u16string parent;
+  std::u16string caption;
+  std::u16string page;
+  bool open = false;  // groups: whether its entries show
+};
+
 using PageFactory = std::function<std::shared_ptr<dom::PageClass>()>;
 using DialogScript = std::function<Variant(const DialogCall&)>;
 
@@ -67,8 +89,13 @@ inline constexpr char16_t kDataEntryBehavior[] = u"./Behaviors/DataEntry.htc";
 
 class FrontEnd : public dom::Host {
  public:
-  // With a manual clock the event loop's timers move it (see dom::EventLoop).
+  // One clock for the front end, the page runtime's timers, the headless forms and every
+  // component: the manual clock given (installed as the current clock while the front end lives),
+  // else the current clock when it is a manual one (a test's). With neither (the system clock)
+  // the page runtime counts virtual milliseconds of its own.
   explicit FrontEnd(std::shared_ptr<ManualClock> clock = nullptr);
+  // The clock the page runtime runs on (nullptr: its own virtual count).
+  const std::shared_ptr<ManualClock>& GetClock() const { return runtime_->Loop().GetClock(); }
   ~FrontEnd() override;
   FrontEnd(const FrontEnd&) = delete;
   FrontEnd& operator=(const FrontEnd&) = delete;
@@ -82,8 +109,24 @@ class FrontEnd : public dom::Host {
 
   // ---- pages ----
   // A page the front end can show: its file name ("COVMain.htm", matched ignoring case), its
-  // HTML and the page class hosted in it (none for a page without one).
+  // HTML and the page class hosted in it (without a factory: the class its OBJECT element names,
+  // as for a page file; none for a page that names none).
   void AddPage(std::u16string name, std::u16string html, PageFactory factory = nullptr);
+  // A page file (UTF-8 HTML) under its file name. The page class its OBJECT element names is
+  // created through the class registry whenever the page loads; a class that cannot be created
+  // (or is no page class) leaves the page without one and is noted in the transcript.
+  void AddPageFile(const std::filesystem::path& file);
+  // Every page file (*.htm) of a folder.
+  void AddPageFolder(const std::filesystem::path& folder);
+  // The page files of a family: PagesRoot() / family ("covernote", "test", "dialogs", ...).
+  void AddPageFamily(std::u16string_view family);
+  // frontend/pages of the source tree (PELMAR_PAGES_DIR overrides it).
+  static std::filesystem::path PagesRoot();
+  // The page class named by a page's markup ("" when it names none): "progid:X.Y" or "clsid:{...}".
+  static std::u16string PageClassOf(std::u16string_view html);
+  // The page classes hosted now (nullptr when none).
+  std::shared_ptr<dom::PageClass> CurrentPageClass() const { return main_->HostedPage(); }
+  std::shared_ptr<dom::PageClass> CurrentTabPageClass() const;
   // Shows a page in the main window now (the start of a session, or NavigatePage). The command
   // buttons, tabs and title of the page shown before are cleared first.
   void Show(std::u16string_view page);
@@ -95,14 +138,33 @@ class FrontEnd : public dom::Host {
   // Like a click on the toolbar, it first takes the focus from the field being edited (its change
   // and blur run), in the tab frame and in the page.
   bool ChooseCommand(std::u16string_view id);
-  // Chooses a tab: reports it through "UIF_ID_Msg", then (unless the page focused a tab itself
-  // meanwhile) focuses it and loads its page into the tab frame.
+  // Chooses a tab as the user does: the field being edited is left (change, blur), then the tab
+  // switch runs as TabFocus does (see above). False when it is missing, hidden or disabled.
   bool ChooseTab(std::u16string_view id);
   // Lets pending events run / moves the virtual time.
   void Settle();
   void AdvanceMs(std::int64_t ms);
 
+  // ---- the menu ----
+  // Builds the menu of a role from "CavrelUISecurity.Security".ReadMenuList(role, root) (created
+  // by programmatic identifier, called late-bound): the entries below root in the order given,
+  // every group closed. Returns the status the call gave ("0" when the menu was built; on any
+  // other status the menu is empty).
+  std::u16string BuildMenu(std::u16string_view role, std::u16string_view root = u"ROOT");
+  const std::vector<MenuEntry>& Menu() const { return menu_; }
+  const MenuEntry* FindMenu(std::u16string_view keyOrCaption) const;
+  // Whether the user sees an entry now: every group above it is open.
+  bool MenuShown(std::u16string_view keyOrCaption) const;
+  // Opens or closes a group (as ToggleMenuGroup does); false for no such group.
+  bool ToggleMenuGroup(std::u16string_view group);
+  // The user chooses an entry (by key or caption): a group opens or closes, a screen is shown in
+  // the main window (the field being edited is left first). False when the entry is not shown.
+  bool ChooseMenu(std::u16string_view keyOrCaption);
+
   // ---- dialog pages answered from a script ----
+  // The stand-in dialog pages (frontend/dialogs.h) from frontend/pages/dialogs, their classes
+  // registered in-process.
+  void AddDialogPages();
   // Queues one answer for the next opening of the dialog page (url matched ignoring case).
   void AnswerDialog(std::u16string_view url, Variant answer);
   // Answers every opening of the page without a queued answer.
@@ -139,7 +201,10 @@ class FrontEnd : public dom::Host {
   struct Page {
     std::u16string html;
     PageFactory factory;
+    std::u16string pageClass;  // "progid:…" or "clsid:{…}" named by a page file
   };
+  std::shared_ptr<dom::PageClass> CreatePageClass(std::u16string_view name, const Page* page);
+  void LoadInto(dom::Window& window, std::u16string_view name);
   Variant CallFunction(const std::u16string& name, const std::vector<Variant>& args);
   void LeaveFields();
   void FocusTab(const std::u16string& id);
@@ -149,6 +214,7 @@ class FrontEnd : public dom::Host {
   TabButton* FindTab(std::u16string_view id);
   void Record(std::u16string line) { transcript_.push_back(std::move(line)); }
 
+  std::unique_ptr<ScopedClock> installedClock_;
   dom::RuntimePtr runtime_;
   dom::WindowPtr main_;
   std::map<std::u16string, Page, LessNoCase> pages_;
@@ -163,6 +229,7 @@ class FrontEnd : public dom::Host {
   std::map<std::u16string, std::deque<Variant>, LessNoCase> queuedAnswers_;
   std::map<std::u16string, DialogScript, LessNoCase> dialogScripts_;
   std::vector<DialogCall> dialogs_;
+  std::vector<MenuEntry> menu_;
   std::vector<std::u16string> transcript_;
   std::vector<std::u16string> scripts_;
   // Tasks posted to the event loop run only while the front end exists (the runtime may outlive it).

@@ -12,7 +12,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
 #include "platform/ui/msgbox.h"
-#include "setup/process.h"
+#include "platform/shell/shell.h"
 #include "setup/version.h"
 
 namespace pelmar::setup {
@@ -128,16 +128,29 @@ void CheckBeforeCopying(std::u16string_view install, const std::vector<CopyStep>
   if (!IsProgram(files::ToLocalPath(regedit))) Fail(kErrFileNotFound, u"File not found: " + std::u16string(regedit));
 }
 
-// Runs a registration tool and waits for it; a tool that cannot be started, fails or is killed
-// raises kToolFailed naming the tool and the file.
+// Runs a tool with the arguments and waits for it: its exit code (128 + signal number when a signal
+// ended it), or nothing with the reason in why when it could not be started.
+std::optional<int> RunAndWait(const fs::path& program, const std::vector<std::string>& arguments,
+                              std::u16string* why = nullptr) {
+  std::vector<std::u16string> argv;
+  for (const auto& a : arguments) argv.push_back(FromUtf8(a));
+  try {
+    return shell::Run(FromUtf8(program.string()), argv);
+  } catch (const ComError& e) {
+    if (why) *why = e.Description();
+    return std::nullopt;
+  }
+}
+
+// Runs a registration tool and waits for it; a tool that cannot be started or fails raises
+// kToolFailed naming the tool and the file.
 void RunTool(std::u16string_view tool, std::u16string_view toolPath, std::vector<std::string> arguments,
              std::u16string_view action, std::u16string_view file) {
-  const ProcessOutcome outcome = RunAndWait(files::ToLocalPath(toolPath), arguments);
-  if (outcome.Succeeded()) return;
   std::u16string why;
-  if (!outcome.started) why = std::u16string(toolPath) + u" could not be started: " + FromUtf8(::strerror(outcome.startError));
-  else if (outcome.signal) why = u"ended by signal " + ToText(outcome.signal);
-  else why = u"exit code " + ToText(outcome.exitCode);
+  const std::optional<int> exitCode = RunAndWait(files::ToLocalPath(toolPath), arguments, &why);
+  if (exitCode == 0) return;
+  if (!exitCode) why = std::u16string(toolPath) + u" could not be started: " + why;
+  else why = u"exit code " + ToText(*exitCode);
   ThrowHr(kToolFailed, std::u16string(tool) + u" could not " + std::u16string(action) + u" " + std::u16string(file) + u" (" + why + u")",
           std::u16string(kSource));
 }

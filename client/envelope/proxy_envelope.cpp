@@ -12,8 +12,8 @@ namespace pelmar::client {
 
 namespace {
 
-// A length text longer than this cannot describe a body that fits in memory.
-constexpr std::size_t kMaxLengthDigits = 10;
+// A length text larger than this cannot describe a body that fits in memory.
+constexpr std::size_t kLargestLength = 1'000'000'000'000'000;
 
 }  // namespace
 
@@ -126,8 +126,9 @@ FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> bod
   std::size_t at = kMarkerSize;
   std::size_t length = 0;
   while (at < body.size() && body[at] != 0) {
-    if (body[at] < '0' || body[at] > '9' || at - kMarkerSize >= kMaxLengthDigits) return FrameStatus::Malformed;
-    length = length * 10 + (body[at] - '0');
+    if (body[at] < '0' || body[at] > '9') return FrameStatus::Malformed;
+    // Beyond any body that fits in memory the value no longer matters (see PlainCapacity).
+    length = std::min(length * 10 + (body[at] - '0'), kLargestLength);
     ++at;
   }
   if (at == body.size() || at == kMarkerSize) return FrameStatus::Malformed;
@@ -145,9 +146,9 @@ FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> bod
   std::memcpy(frame.header.data(), body.data() + at, kHeaderSize);
   at += kHeaderSize;
   frame.ciphertext = body.subspan(at);
-  // A padded ciphertext is always longer than its plaintext; anything else is not a sealed body.
-  if (frame.ciphertext.empty() || frame.ciphertext.size() % kBlockSize != 0 || length >= frame.ciphertext.size())
-    return FrameStatus::Malformed;
+  // A padded ciphertext is whole blocks; anything else is not a sealed body. The length text is
+  // the room the text is opened into: one at least as long as the text opens it whatever its value.
+  if (frame.ciphertext.empty() || frame.ciphertext.size() % kBlockSize != 0) return FrameStatus::Malformed;
   frame.plainLength = length;
   return FrameStatus::Ok;
 }
@@ -181,7 +182,7 @@ std::int32_t ParseResponse(std::string_view marker, const Variant& body, const P
     case FrameStatus::Ok: break;
   }
   CSecureEnvelope envelope(macPad);
-  ByteArray plain(frame.plainLength);
+  ByteArray plain(frame.PlainCapacity());
   std::size_t plainLength = plain.size();
   if (!envelope.DecryptAndVerify(frame.ciphertext.data(), frame.ciphertext.size(), frame.header, recipientPrivate,
                                  senderPublic, plain.data(), plainLength))

@@ -8,6 +8,7 @@
 // Plaintexts are UTF-16LE and end with one NUL unit that the length counts. A request carries field 0
 // of the AppID, the parameter separator and the input; a reply the error number, the parameter
 // separator and the return value.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -70,8 +71,8 @@ Variant BuildRequest(std::string_view marker, std::u16string_view appId, std::u1
                      std::span<const std::uint8_t> macPad);
 
 // Reads a reply body. Gives 0 or the server's number (returnValue set), 98 for a body that does not
-// begin with the marker, 95 for a body that is missing, too short, inconsistent with its length text
-// or fails verification (returnValue left as it was). Every offset and length is checked against the
+// begin with the marker, 95 for a body that is missing, too short, whose text is longer than its
+// length text says, or that fails verification (returnValue left as it was). Every offset and length is checked against the
 // body before it is used.
 std::int32_t ParseResponse(std::string_view marker, const Variant& body, const PrivateKey& recipientPrivate,
                            const PublicKey& senderPublic, std::span<const std::uint8_t> macPad,
@@ -84,6 +85,9 @@ struct Frame {
   std::optional<UserIdField> userId;           // requests only
   EnvelopeHeader header{};
   std::span<const std::uint8_t> ciphertext;
+  // The room to open the ciphertext into: the length text's value, but never more than the
+  // ciphertext (which is always longer than its plaintext), so a large length text costs nothing.
+  std::size_t PlainCapacity() const { return std::min(plainLength, ciphertext.size()); }
 };
 enum class FrameStatus { Ok, BadMarker, Malformed };
 FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> body, bool withUserId, Frame& frame);

@@ -430,9 +430,15 @@ bool CSecureEnvelope::DecryptAndVerify(const std::uint8_t* cipher, std::size_t c
 
   // P = x_r * (s*G + r*Q_s), which is the sender's k*Q_r. Every point of the curve has order n,
   // so P = (x_r*s mod n)*G + (x_r*r mod n)*Q_s: one multiplication of the base point (from its
-  // table) and one of the sender's point, instead of two of the latter.
-  const Point shared =
-      c.group.GetCurve().Add(c.base.Multiply(xr * s % c.n), c.group.ExponentiateElement(sender, xr * r % c.n));
+  // table) and one of the sender's point, instead of two of the latter. The values come from
+  // outside: a multiplier that is 0 mod n is never handed to the arithmetic (it faults on a zero
+  // exponent). A tag that is 0 mod n makes the sender's key drop out, so such a text proves nothing
+  // and does not verify; s = 0 mod n only drops the base point's term.
+  const Integer rx = xr * r % c.n;
+  if (rx.IsZero()) return false;
+  const Integer sx = xr * s % c.n;
+  const Point senderTerm = c.group.ExponentiateElement(sender, rx);
+  const Point shared = sx.IsZero() ? senderTerm : c.group.GetCurve().Add(c.base.Multiply(sx), senderTerm);
   if (shared.identity) return false;
   std::uint8_t secret[kSecretBytes];
   Curve::SecretOf(shared, secret);

@@ -1,5 +1,7 @@
 #include "client/synch/client_synch.h"
 
+#include <optional>
+
 #include "client/text/datetext.h"
 #include "client/text/delimited.h"
 #include "platform/automation/codepage.h"
@@ -177,9 +179,23 @@ HRESULT ClientSynch::Synchronise(std::int32_t& Error) {
     return S_OK;
   }
   HRESULT hr = S_OK;
+  // The user's last synchronisation date before this run, put back when the run fails: a failed
+  // run never counts as a synchronisation.
+  std::optional<Variant> previousDate;
   try {
     GetCurrentUserId();
     m_bstrSynchTime = GetNowString();
+    // The run's start is stamped before any server call; the reference step may then write the
+    // date the server holds for the user.
+    {
+      CDBRecord user(&m_Connections, kEditionDatabase, u"SELECT * FROM [User] WHERE UserId = ?",
+                     {Variant(m_bstrUserId)});
+      if (!user.m_pRecordset->Eof()) {
+        previousDate = user.m_pRecordset->GetFields()[u"LastSynchDate"].Value();
+        user["LastSynchDate"] = m_bstrSynchTime;
+        user.m_pRecordset->Update();
+      }
+    }
     std::int32_t first = 0;
     auto note = [&first](std::int32_t e) {
       if (first == 0) first = e;
@@ -187,19 +203,22 @@ HRESULT ClientSynch::Synchronise(std::int32_t& Error) {
     note(SynchReferenceTables());
     note(SynchCoverNotes());
     for (const Download& d : kDownloads) note(DownloadPaged(d.appId, d.table, d.kind));
-    // The stamp says when the user last synchronised: only a run without failures sets it.
-    if (first == 0) {
-      CDBRecord user(&m_Connections, kEditionDatabase, u"SELECT * FROM [User] WHERE UserId = ?",
-                     {Variant(m_bstrUserId)});
-      if (!user.m_pRecordset->Eof()) {
-        user["LastSynchDate"] = m_bstrSynchTime;
-        user.m_pRecordset->Update();
-      }
-    }
     Error = first;
   } catch (const ComError& e) {
     hr = e.Error();
     Error = e.Error();
+  }
+  if (Error != 0 && previousDate) {
+    try {
+      CDBRecord user(&m_Connections, kEditionDatabase, u"SELECT * FROM [User] WHERE UserId = ?",
+                     {Variant(m_bstrUserId)});
+      if (!user.m_pRecordset->Eof()) {
+        user.m_pRecordset->GetFields()[u"LastSynchDate"].SetValue(*previousDate);
+        user.m_pRecordset->Update();
+      }
+    } catch (const ComError& e) {
+      if (hr == S_OK) hr = e.Error();
+    }
   }
   m_pProxy.reset();
   adders_.clear();

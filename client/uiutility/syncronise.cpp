@@ -1,5 +1,6 @@
 #include "client/uiutility/syncronise.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "client/text/delimited.h"
@@ -161,15 +162,6 @@ HRESULT Syncronise::ClientTable(std::int32_t& Status) {
   try {
     client::CDBRecord record(&holder_, client::kEditionDataSource, kTableListSql);
     const BStr request = record.GetString();
-    // The tables this refresh may drop or create: those of the list it sends.
-    std::vector<std::u16string> listed;
-    for (std::int32_t r = 0, n = client::CountFields(request, client::RecordSeparator); r < n; ++r)
-      listed.push_back(client::GetField(client::GetField(request, client::RecordSeparator, r), client::FieldSeparator, 0));
-    auto isListed = [&](std::u16string_view name) {
-      for (const auto& table : listed)
-        if (EqualsNoCase(table, name)) return true;
-      return false;
-    };
 
     ObjectPtr proxy = CreateClientProxy();
     if (!proxy) {
@@ -183,14 +175,12 @@ HRESULT Syncronise::ClientTable(std::int32_t& Status) {
       return S_OK;
     }
 
-    const std::vector<ReplyRow> rows = ReorderedReply(reply);
-    // An answer that names anything but a listed table changes nothing at all.
-    for (const auto& row : rows) {
-      if (!IsPlainName(row.name) || !isListed(row.name)) {
-        Status = E_INVALIDARG;
-        return S_OK;
-      }
-    }
+    // Every table the server marks is refreshed, also one the local list does not hold yet; a
+    // row whose name is no plain name never reaches a statement and is skipped.
+    std::vector<ReplyRow> rows = ReorderedReply(reply);
+    const auto skipped = std::remove_if(rows.begin(), rows.end(), [](const ReplyRow& row) { return !IsPlainName(row.name); });
+    if (skipped != rows.end()) Status = kSyncStatusNameSkipped;
+    rows.erase(skipped, rows.end());
 
     for (const auto& row : rows) {
       if (row.status == kStatusCurrent) continue;

@@ -24,14 +24,16 @@ class ISyncronise {
 inline constexpr std::u16string_view kAppIdCompare = u"Cavrel.Database.Compare";
 inline constexpr std::u16string_view kAppIdReadTable = u"Cavrel.Database.ReadTable";
 
-// Status of ClientTable: 0 when every row of the server's answer was handled. Otherwise the refresh
-// stopped at the first failure, leaving that table and every later one (SystemClientTable among
-// them) as they were, and Status tells why:
+// Status of ClientTable: 0 when every row of the server's answer was handled.
+// kSyncStatusNameSkipped when every row was handled but those whose table name is no plain name
+// (letters, digits and "_", not starting with a digit), which were skipped.
+inline constexpr std::int32_t kSyncStatusNameSkipped = -96;
+// Otherwise the refresh stopped at the first failure, leaving that table and every later one
+// (SystemClientTable among them) as they were, and Status tells why:
 //   the server's error number   the Compare or ReadTable call failed;
 inline constexpr std::int32_t kSyncStatusNoProxy = -97;  // the remote-call component is missing
-//   E_INVALIDARG                the answer names a table that is not in the local list, or a
-//                               table or column name that is no plain name, or an unknown column
-//                               type (ClientTable then also returns E_INVALIDARG);
+//   E_INVALIDARG                a column name that is no plain name, or an unknown column type
+//                               (ClientTable then also returns E_INVALIDARG);
 //   another HRESULT             the local database failed.
 
 class Syncronise : public AutomationObject, public ISyncronise {

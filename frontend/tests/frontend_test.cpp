@@ -23,7 +23,7 @@ class FramePage : public dom::PageClass {
       std::u16string command = GetDocument()->GetElementById(u"UIF_ID_Msg")->InnerHTML();
       auto tab = GetDocument()->GetElementById(u"UIF_ID_UserEx");
       auto tabWindow = BaseWindow()->Frame(u"UIF_ID_UserEx");
-      auto field = tabWindow->GetDocument()->GetElementById(u"txtName");
+      auto field = tabWindow->HostedPage() ? tabWindow->GetDocument()->GetElementById(u"txtName") : nullptr;
       log_.push_back(u"frame got " + command + u" while showing " + (field ? field->Value() : u"nothing"));
       if (command == u"COVPrem" && redirectPremium) BaseWindow()->ExecScript(u"TabFocus('COVCover')");
     });
@@ -84,9 +84,9 @@ TEST_F(FrontEndTest, FramePageBuildsItsToolbarAndFirstTab) {
   ASSERT_EQ(fe.Tabs().size(), 3u);
   EXPECT_EQ(fe.Tabs()[1].page, u"COVVeh.htm");
   EXPECT_EQ(fe.FocusedTab(), u"COVCover");
-  // The tab's page loads once the frame page's load has returned.
-  EXPECT_EQ(log, (std::vector<std::u16string>{u"frame loaded"}));
-  fe.Settle();
+  // The frame page's TabFocus loaded the tab's page before it returned.
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"frame got COVCover while showing nothing", u"COVCover loaded",
+                                              u"frame loaded"}));
   EXPECT_EQ(fe.CurrentTabPage(), u"COVCover.htm");
   EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtName")->Value(), u"COVCover");
 }
@@ -101,13 +101,14 @@ TEST_F(FrontEndTest, CommandsAndTabsReachTheFramePageThroughTheMessageElement) {
   // The frame page sees the tab being left while it handles the choice; then the new tab loads.
   EXPECT_TRUE(fe.ChooseTab(u"COVVeh"));
   EXPECT_EQ(fe.FocusedTab(), u"COVVeh");
-  // A page that moves to another tab itself keeps its choice.
+  // A page that moves to another tab itself keeps its choice: the premium page never loads.
   EXPECT_TRUE(fe.ChooseTab(u"COVPrem"));
   EXPECT_EQ(fe.FocusedTab(), u"COVCover");
+  EXPECT_EQ(fe.CurrentTabPage(), u"COVCover.htm");
   EXPECT_EQ(log, (std::vector<std::u16string>{
                      u"frame got cmdSave while showing COVCover", u"frame got COVVeh while showing COVCover",
                      u"COVCover unloaded", u"COVVeh loaded", u"frame got COVPrem while showing COVVeh",
-                     u"COVVeh unloaded", u"COVCover loaded"}));
+                     u"frame got COVCover while showing COVVeh", u"COVVeh unloaded", u"COVCover loaded"}));
   fe.ExecScript(*fe.MainWindow(), u"ShowTabButton('COVVeh', false)", u"JScript");
   EXPECT_FALSE(fe.ChooseTab(u"COVVeh"));
   fe.ExecScript(*fe.MainWindow(), u"ShowTabButton('COVVeh', true)", u"JScript");

@@ -1,5 +1,7 @@
 #include "pages/toolkit/code_lists.h"
 
+#include "pages/toolkit/shared_objects.h"
+
 #include "client/uiutility/find.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
@@ -34,8 +36,7 @@ std::optional<std::vector<BStr>> GetMotorClassList(ToolkitState& state, std::int
     CallClientProxy(u"Cavrel.Find.FindMotorClass", ToText(classGroup), result);
   } else {
     if (!validGroup) return std::nullopt;
-    auto find = CreateAs<uiutility::IFind>(uiutility::CLSID_Find);
-    if (!find) ThrowHr(E_NOINTERFACE, u"The lookup component has no IFind", u"GetMotorClassList");
+    uiutility::IFind* find = &SharedFind(state);
     NullableBStr list;
     uiutility::MotorUIFindResultConstants found{};
     HRESULT hr = find->FindMotorClass(list, static_cast<uiutility::MotorUIFindClassConstants>(classGroup), found);

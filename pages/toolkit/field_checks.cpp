@@ -1,5 +1,7 @@
 #include "pages/toolkit/field_checks.h"
 
+#include "pages/toolkit/shared_objects.h"
+
 #include "client/message/message.h"
 #include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
@@ -40,20 +42,6 @@ void ShowExclamation(BStrView text, BStrView title) {
 }
 
 void ShowInvalidData(BStrView text) { ShowExclamation(text, kInvalidDataTitle); }
-
-uiutility::IFormatting& SharedFormatting(ToolkitState& state) {
-  if (!state.Formatting) state.Formatting = CreateObject(uiutility::CLSID_Formatting);
-  auto* formatting = dynamic_cast<uiutility::IFormatting*>(state.Formatting.get());
-  if (!formatting) ThrowHr(E_NOINTERFACE, u"The formatting component has no IFormatting", u"modStdUI");
-  return *formatting;
-}
-
-uiutility::IValidation& SharedValidation(ToolkitState& state) {
-  if (!state.Validation) state.Validation = CreateObject(uiutility::CLSID_Validation);
-  auto* validation = dynamic_cast<uiutility::IValidation*>(state.Validation.get());
-  if (!validation) ThrowHr(E_NOINTERFACE, u"The validation component has no IValidation", u"modStdUI");
-  return *validation;
-}
 
 void Check(HRESULT hr, std::u16string_view what) {
   if (Failed(hr)) ThrowHr(hr, BStr(what) + u" failed", u"modStdUI");

@@ -43,7 +43,7 @@ VariantArray AsArray(const std::vector<BStr>& items) {
 
 }  // namespace
 
-Variant GetRecentList(std::int32_t kind) {
+std::vector<BStr> ReadRecentItems(std::int32_t kind) {
   std::vector<BStr> items;
   try {
     auto component = CreateRegistryComponent();
@@ -56,10 +56,18 @@ Variant GetRecentList(std::int32_t kind) {
       items[static_cast<size_t>(i - 1)] = std::move(item);
     }
   } catch (const ComError& e) {
-    if (e.Error() != kRegQueryFailed) return Variant();
+    if (e.Error() != kRegQueryFailed) throw;
   }
   if (items.empty()) items.emplace_back();
-  return Variant(AsArray(items));
+  return items;
+}
+
+Variant GetRecentList(std::int32_t kind) {
+  try {
+    return Variant(AsArray(ReadRecentItems(kind)));
+  } catch (const ComError&) {
+    return Variant();
+  }
 }
 
 void AddRecentItem(const BStr& item, std::int32_t kind) {

@@ -8,6 +8,7 @@
 // and the items, most recent first, named "<Head> <position>" (1 to Max). The installation sets up
 // "Head" and "Max"; items are read and written through the registry component.
 #include <cstdint>
+#include <vector>
 
 #include "platform/automation/variant.h"
 
@@ -18,6 +19,8 @@ namespace pelmar::toolkit::modMIDCache {
 // (also a missing "Head" or "Max", or an unknown kind) ends the reading with what was read so far;
 // any other error (such as a "Max" that is not a number) gives an empty variant.
 Variant GetRecentList(std::int32_t kind);
+// The same list as texts, where any error other than &H80041771 goes to the caller.
+std::vector<BStr> ReadRecentItems(std::int32_t kind);
 
 // Puts the item first and shifts the others down; an item already in the list moves to the front,
 // and the item at position Max drops off a full list. When the first position is empty, the items

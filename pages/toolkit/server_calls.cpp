@@ -1,5 +1,7 @@
 #include "pages/toolkit/server_calls.h"
 
+#include "pages/toolkit/shared_objects.h"
+
 #include "client/proxy/client_proxy.h"
 #include "client/uiutility/find.h"
 #include "pages/toolkit/registry_component.h"
@@ -60,8 +62,7 @@ BStr GetSysParameterValue(ToolkitState& state, std::int32_t code) {
   if (state.SystemParameterList.empty()) {
     if (state.UseLocalTable.empty()) GetKeyUseLocalTable(state.UseLocalTable);
     if (UseLocalTableNumber(state) != 0) {
-      auto find = std::dynamic_pointer_cast<uiutility::IFind>(CreateObject(uiutility::CLSID_Find));
-      if (!find) ThrowHr(E_NOINTERFACE, u"The lookup component has no IFind", u"GetSysParameterValue");
+      uiutility::IFind* find = &SharedFind(state);
       NullableBStr list;
       uiutility::MotorUIFindResultConstants result{};
       HRESULT hr = find->Browse(list, uiutility::mufSourceSystemParameter, result);

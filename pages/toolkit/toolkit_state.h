@@ -25,10 +25,11 @@ struct ToolkitState {
   std::vector<BStr> ClassUseCache;
   // The class-use records of the class loaded last (code U+FFFE description).
   std::vector<BStr> ClassUseList;
-  // The component's one Formatting and one Validation object, created by the first field check
-  // that needs them and released with the component.
+  // The component's one Formatting, one Validation and one Find object, created by the first
+  // procedure that needs them and released with the component.
   ObjectPtr Formatting;
   ObjectPtr Validation;
+  ObjectPtr Find;
 };
 
 }  // namespace pelmar::toolkit

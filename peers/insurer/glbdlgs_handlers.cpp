@@ -105,6 +105,10 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.creditCards = {{u"AG001", Fields({u"4111********1111", u"12/2026"})}};
   d.onlinePayments = {{u"OP0001", Fields({u"OP0001", u"AG001", u"350.00", u"PAID"})}};
   d.authorisations = {{u"SUB0001", Fields({u"SUB0001", u"Y", u"supervisor"})}};
+  // The insurers by their two codes and the motor covers (the cover-note pages' lookups).
+  d.tables[u"Insurer"] = {{{u"PIAMCode", u"P14"}, {u"JPJCode", u"14"}}, {{u"PIAMCode", u"O'B"}, {u"JPJCode", u"21"}}};
+  d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
+                             {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
                         {{u"AgentCode", u"AG002"}, {u"AgentName", u"O'Brien Insurance"}, {u"Status", u"I"}}};
 
@@ -299,10 +303,18 @@ HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
       if (n.coverNote == value) return {0, Fields({n.coverNote, u"CFN", u"APP01"})};
     return {0, u""};
   }
-  // "SELECT * FROM table WHERE field = value" over the fixture tables.
-  constexpr std::u16string_view kSelect = u"SELECT * FROM ";
+  // "SELECT [TOP 1] * FROM table WHERE field = value", or one column in place of "*", over the
+  // fixture tables.
+  constexpr std::u16string_view kSelect = u"SELECT ";
   if (!s.starts_with(kSelect)) return {kBadStatement, u""};
   s.remove_prefix(kSelect.size());
+  bool firstOnly = s.starts_with(u"TOP 1 ");
+  if (firstOnly) s.remove_prefix(6);
+  std::size_t from = s.find(u" FROM ");
+  if (from == std::u16string_view::npos) return {kBadStatement, u""};
+  std::u16string_view column = s.substr(0, from);
+  if (column != u"*" && !IsIdentifier(column)) return {kBadStatement, u""};
+  s.remove_prefix(from + 6);
   std::size_t where = s.find(u" WHERE ");
   if (where == std::u16string_view::npos) return {kBadStatement, u""};
   std::u16string_view tableName = s.substr(0, where);
@@ -326,8 +338,10 @@ HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
     auto cell = row.find(std::u16string(field));
     if (cell == row.end() || !EqualsNoCase(cell->second, value)) continue;
     std::vector<std::u16string> cells;
-    for (const auto& [name, v] : row) cells.push_back(v);
+    for (const auto& [name, v] : row)
+      if (column == u"*" || EqualsNoCase(name, column)) cells.push_back(v);
     rows.push_back(JoinText(cells, FieldSeparator));
+    if (firstOnly) break;
   }
   return {0, JoinText(rows, RecordSeparator)};
 }

@@ -11,7 +11,8 @@
 //   "DazoRodazaded.Find.FindSystemParameter"       code -> 0 and the value
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes the client sends (the
 //                                                  upload test, the NCD confirmation query and
-//                                                  "SELECT * FROM t WHERE f = v" over fixture tables);
+//                                                  "SELECT [TOP 1] * FROM t WHERE f = v", or one column
+//                                                  in place of "*", over fixture tables);
 //                                                  anything else is refused with kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key

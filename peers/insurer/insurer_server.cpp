@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "client/envelope/security_settings.h"
@@ -91,7 +92,7 @@ void InsurerServer::SetFailMode(FailMode mode) {
 
 std::vector<RequestRecord> InsurerServer::Requests() const {
   std::lock_guard lock(mutex_);
-  return requests_;
+  return std::vector<RequestRecord>(requests_.begin(), requests_.end());
 }
 
 void InsurerServer::ClearRequests() {
@@ -112,6 +113,7 @@ http::Reply InsurerServer::Handle(const std::string& url, std::span<const std::u
   record.url = url;
   auto log = [&] {
     std::lock_guard lock(mutex_);
+    if (requests_.size() == kRequestLogSize) requests_.pop_front();
     requests_.push_back(record);
   };
 
@@ -127,7 +129,7 @@ http::Reply InsurerServer::Handle(const std::string& url, std::span<const std::u
     return Page(403, "Unknown User");
   }
   CSecureEnvelope envelope(config_.macPad);
-  std::vector<std::uint8_t> plain(frame.plainLength);
+  std::vector<std::uint8_t> plain(frame.PlainCapacity());
   std::size_t plainLength = plain.size();
   if (!envelope.DecryptAndVerify(frame.ciphertext.data(), frame.ciphertext.size(), frame.header,
                                  config_.serverPrivate, sender, plain.data(), plainLength)) {
@@ -175,6 +177,7 @@ http::Reply InsurerServer::SealReply(const HandlerResult& result, const client::
                           header);
   cipher.resize(cipherLength);
   if (mode == FailMode::CorruptCiphertext) cipher[cipher.size() / 2] ^= 0x40;
+  if (mode == FailMode::ZeroTag) std::fill_n(header.begin(), client::kTagSize + 21, 0);
   const std::string_view marker =
       mode == FailMode::WrongMarker
           ? (config_.marker == client::kProxyMarker ? client::kEcnMarker : client::kProxyMarker)

@@ -2,9 +2,10 @@
 // Stand-in for the insurer's server (and, under its own marker, key and pass phrase, for the
 // electronic cover-note server): it takes a sealed request body, finds the sender's public key by
 // the request's user id, opens the envelope, hands the AppID to its handler table and seals the
-// answer for the sender. Every request is logged for tests, and the server can be told to fail in
-// the ways a real one does.
+// answer for the sender. The recent requests are logged for tests (a bounded window, so a long demo
+// or load run does not grow), and the server can be told to fail in the ways a real one does.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -28,6 +29,7 @@ enum class FailMode {
   ErrorPage,          // HTTP 500 with an HTML page
   WrongMarker,        // a sealed reply under another marker
   CorruptCiphertext,  // one ciphertext byte changed
+  ZeroTag,            // the header's tag r and value s all zero
   TruncatedBody,      // the reply cut short
   NoReply,            // HTTP 200 with an empty body
 };
@@ -80,6 +82,8 @@ class InsurerServer {
   // Serves one request body (thread-safe).
   http::Reply Handle(const std::string& url, std::span<const std::uint8_t> body);
 
+  // The most recent requests, oldest first: at most kRequestLogSize of them.
+  static constexpr std::size_t kRequestLogSize = 1000;
   std::vector<RequestRecord> Requests() const;
   void ClearRequests();
 
@@ -92,7 +96,7 @@ class InsurerServer {
   std::map<std::u16string, client::PublicKey> users_;
   std::map<std::u16string, Handler> handlers_;
   FailMode failMode_ = FailMode::None;
-  std::vector<RequestRecord> requests_;
+  std::deque<RequestRecord> requests_;
 };
 
 // Serves a stand-in over HTTP on a loopback port (0: any free port) until destroyed.

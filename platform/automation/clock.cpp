@@ -38,6 +38,11 @@ Clock& CurrentClock() {
   return *Slot();
 }
 
+std::shared_ptr<Clock> CurrentClockShared() {
+  std::lock_guard<std::mutex> lock(g_clockMutex);
+  return Slot();
+}
+
 std::shared_ptr<Clock> SetCurrentClock(std::shared_ptr<Clock> clock) {
   std::lock_guard<std::mutex> lock(g_clockMutex);
   auto previous = Slot();

@@ -41,6 +41,8 @@ class ManualClock : public Clock {
 
 // The clock every component reads; the system clock unless one was installed.
 Clock& CurrentClock();
+// The same clock as a shared object (for hosts that keep it, such as the headless front end).
+std::shared_ptr<Clock> CurrentClockShared();
 // Installs a clock (nullptr restores the system clock). Returns the previous one.
 std::shared_ptr<Clock> SetCurrentClock(std::shared_ptr<Clock> clock);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/automation/error.h"
+
 namespace pelmar {
 
 std::int64_t DaysFromCivil(int y, int m, int d) {
@@ -52,6 +54,7 @@ double SecondsToOle(std::int64_t seconds) {
 }
 
 std::int64_t OleToSeconds(double date) {
+  if (!IsOleDateInRange(date)) RaiseError(6);
   double whole = std::trunc(date);
   double frac = std::fabs(date - whole);
   auto secs = static_cast<std::int64_t>(std::llround(frac * 86400.0));

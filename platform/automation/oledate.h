@@ -15,6 +15,11 @@ struct DateParts {
 constexpr int kMinOleYear = 100;
 constexpr int kMaxOleYear = 9999;
 
+// True when date lies in the runtime's range, 1 Jan 100 00:00:00 to 31 Dec 9999 23:59:59 (dates
+// before 1 Jan 100 and NaN are outside). Everything that takes a date apart raises the runtime's
+// overflow error (6) for a date outside it.
+constexpr bool IsOleDateInRange(double date) { return date > -657435.0 && date < 2958466.0; }
+
 // Days from 30 Dec 1899 to the given civil date (proleptic Gregorian); no range check.
 std::int64_t DaysFromCivil(int year, int month, int day);
 void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
@@ -29,7 +34,8 @@ DateParts SplitOleDate(double date);
 // The date part (midnight) and the time part (fraction of a day, 0 <= t < 1) of an OLE date.
 double OleDatePart(double date);
 double OleTimePart(double date);
-// Days and seconds as one signed count of seconds since 30 Dec 1899 00:00 (linear scale).
+// Days and seconds as one signed count of seconds since 30 Dec 1899 00:00 (linear scale); raises
+// 6 for a date outside the range.
 std::int64_t OleToSeconds(double date);
 double SecondsToOle(std::int64_t seconds);
 

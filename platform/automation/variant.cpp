@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/automation/oledate.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar {
@@ -160,17 +161,22 @@ Currency Variant::ToCurrency() const {
 
 double Variant::ToDate() const {
   switch (Type()) {
-    case VarType::Date: return std::get<DateTag>(v_).value;
+    case VarType::Date: {
+      const double d = std::get<DateTag>(v_).value;
+      if (!IsOleDateInRange(d)) RaiseError(6);
+      return d;
+    }
     case VarType::String: {
       double d;
       if (vb::TryParseDate(std::get<std::u16string>(v_), d)) return d;
-      if (vb::TryParseNumber(std::get<std::u16string>(v_), d)) return d;
+      // A number in a text is a date only inside the date range; outside it the text is no date.
+      if (vb::TryParseNumber(std::get<std::u16string>(v_), d) && IsOleDateInRange(d)) return d;
       RaiseError(13);
     }
     case VarType::Null: RaiseError(94);
     default: {
       double d = ToDouble();
-      if (d < -657434.0 || d > 2958465.99999) RaiseError(6);
+      if (!IsOleDateInRange(d)) RaiseError(6);
       return d;
     }
   }

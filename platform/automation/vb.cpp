@@ -499,6 +499,7 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
     double t = (hh * 3600 + mi * 60 + ss) / 86400.0;
     date = date >= 0 ? date + t : date - t;
   }
+  if (!IsOleDateInRange(date)) return false;
   out = date;
   return true;
 }
@@ -541,7 +542,7 @@ bool TryParseDate(std::u16string_view text, double& out) {
 
 bool IsDate(const Variant& value) {
   switch (value.Type()) {
-    case VarType::Date: return true;
+    case VarType::Date: return IsOleDateInRange(value.ToDouble());
     case VarType::String: {
       double d;
       return TryParseDate(value.Str(), d);
@@ -992,7 +993,8 @@ std::u16string Format(const Variant& value, std::u16string_view pattern) {
     double d;
     if (datePattern && TryParseDate(s, d)) return FormatDatePattern(d, pattern);
     if (numberPattern && TryParseNumber(s, d)) return FormatNumberPattern(d, pattern);
-    if (datePattern && TryParseNumber(s, d)) return FormatDatePattern(d, pattern);
+    // A number outside the date range is no date: the text stays as it is.
+    if (datePattern && TryParseNumber(s, d) && IsOleDateInRange(d)) return FormatDatePattern(d, pattern);
     return s;
   }
   if (value.IsNumber() || value.IsBool()) {

@@ -162,6 +162,10 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
   event.type = NormaliseEvent(event.type);
   if (!event.srcElement) event.srcElement = target;
   WindowPtr window = window_.lock();
+  // The document and the page hosted in it stay alive while their handlers run, also when a
+  // handler unloads the page (a tab switch).
+  DocumentPtr self = shared_from_this();
+  std::shared_ptr<PageClass> page = window ? window->HostedPage() : nullptr;
   // The event is window.event while its handlers run.
   struct EventScope {
     WindowPtr window;
@@ -190,9 +194,8 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
           for (auto& h : handlers) run(h);
         }
       }
-      if (host && !node->behaviors_.empty()) {
-        auto behaviors = node->behaviors_;
-        for (auto& [cookie, url] : behaviors) host->BehaviorEvent(*node, url, event);
+      if (host) {
+        for (const auto& url : node->BehaviorUrls()) host->BehaviorEvent(*node, url, event);
       }
     }
     if (!bubbles || event.cancelBubble) break;
@@ -287,11 +290,25 @@ DocumentPtr Window::LoadDocument(std::u16string_view html) {
 
 void Window::LoadPage(std::u16string_view html, std::shared_ptr<PageClass> page) {
   LoadDocument(html);
-  page_ = std::move(page);
-  if (!page_) return;
-  page_->Attach(shared_from_this());
-  page_->DHTMLPage_Initialize();
-  page_->DHTMLPage_Load();
+  if (!page) return;
+  // Held here as well: a load handler that moves its frame to another page unloads this one
+  // while it still runs.
+  page_ = page;
+  std::u16string component = page->ComponentName();
+  if (!component.empty()) {
+    page->context_ = FindComponentContext(component);
+    if (!page->context_) {
+      page->context_ = page->CreateComponentContext();
+      if (page->context_) {
+        contextName_ = component;
+        context_ = page->context_;
+      }
+    }
+  }
+  page->document_ = document_;
+  page->Attach(shared_from_this());
+  page->DHTMLPage_Initialize();
+  page->DHTMLPage_Load();
 }
 
 void Window::UnloadPage() {
@@ -307,6 +324,30 @@ void Window::UnloadPage() {
   page_.reset();
   if (page) page->DHTMLPage_Unload();
   if (document_) document_->UnbindAll();
+  contextName_.clear();
+  context_.reset();
+}
+
+std::shared_ptr<ComponentContext> Window::FindComponentContext(std::u16string_view component) const {
+  for (WindowPtr w = std::const_pointer_cast<Window>(shared_from_this()); w;) {
+    if (w->context_ && EqualsNoCase(w->contextName_, component)) return w->context_;
+    WindowPtr next = w->parent_.lock();
+    w = next ? next : w->opener_.lock();
+  }
+  return nullptr;
+}
+
+ComponentContext::~ComponentContext() = default;
+
+PageClass::~PageClass() = default;
+
+void PageClass::Attach(const WindowPtr& window) {
+  window_ = window;
+  if (!document_ && window) document_ = window->GetDocument();
+}
+
+void PageClass::RaiseNoContext() {
+  RaiseError(91, u"The page has no context of its component", u"Pelmar page runtime");
 }
 
 WindowPtr Window::Frame(std::u16string_view name) {
@@ -336,16 +377,23 @@ void Window::Navigate(std::u16string_view url) {
 }
 
 namespace {
+// A timer's task runs only while its window lives, and keeps the window's page alive while it runs.
 std::function<void()> Guarded(const WindowPtr& w, std::function<void()> fn) {
   std::weak_ptr<Window> weak = w;
   return [weak, fn = std::move(fn)] {
-    if (weak.lock()) fn();
+    if (auto win = weak.lock()) {
+      auto page = win->HostedPage();
+      fn();
+    }
   };
 }
 std::function<void()> ScriptTask(const WindowPtr& w, std::u16string_view script) {
   std::weak_ptr<Window> weak = w;
   return [weak, s = std::u16string(script)] {
-    if (auto win = weak.lock()) win->ExecScript(s);
+    if (auto win = weak.lock()) {
+      auto page = win->HostedPage();
+      win->ExecScript(s);
+    }
   };
 }
 }  // namespace

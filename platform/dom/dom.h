@@ -31,6 +31,7 @@ class Document;
 class Window;
 class Runtime;
 class PageClass;
+class ComponentContext;
 struct HtmlBuilder;  // the parser's access to element state
 struct TreeSearch;   // searches by id, name and tag
 using ElementPtr = std::shared_ptr<Element>;
@@ -90,6 +91,10 @@ EventHandler MakeHandler(F f) {
 
 // Events that travel from the element up through its ancestors (the others stay at the element).
 bool EventBubbles(std::u16string_view type);
+
+// A behaviour url compared as the browser found the file: lower case, "/" for "\\", without a
+// leading "./" ("./Behaviors/DataEntry.htc" and "Behaviors\\DataEntry.htc" are one behaviour).
+std::u16string NormaliseBehaviorUrl(std::u16string_view url);
 
 // ---------------------------------------------------------------------------------------------
 // Inline style
@@ -188,11 +193,14 @@ class Element : public AutomationObject {
   void SetDisabled(bool disabled);
   bool ReadOnly() const { return HasAttribute(u"readonly"); }
   void SetReadOnly(bool readOnly);
+  // tabIndex: 0 when not set, unreadable or outside -32768 to 32767 (ignored, as the browser's
+  // 16-bit tabIndex had it).
   int TabIndex() const;
   void SetTabIndex(int tabIndex);
   std::u16string ClassName() const { return GetAttribute(u"class"); }
   void SetClassName(std::u16string className);
-  // maxLength of an INPUT; 2147483647 when not set.
+  // maxLength of an INPUT; 2147483647 when not set, unreadable or negative; larger values are
+  // clamped to 2147483647.
   int MaxLength() const;
   void SetMaxLength(int maxLength);
   Style& GetStyle() { return style_; }
@@ -237,8 +245,11 @@ class Element : public AutomationObject {
   // ---- actions ----
   // focus(): makes the element the document's active element; the blur (with change) of the
   // element losing the focus and the focus event follow as pending events. Raises
-  // kErrCannotFocus for a disabled or hidden element.
+  // kErrCannotFocus (2110) for a disabled element and for one that is not shown (Shown()).
   void Focus();
+  // False when the element or a container holding it has display "none", when its own or its
+  // nearest set visibility is "hidden", and for a hidden input.
+  bool Shown() const;
   // select(): selects the whole text; the next typed key replaces it.
   void Select();
   bool IsTextSelected() const { return textSelected_; }
@@ -258,8 +269,11 @@ class Element : public AutomationObject {
   int AddBehavior(std::u16string_view url);
   // removeBehavior(cookie): false when the element has no behaviour with that cookie.
   bool RemoveBehavior(int cookie);
-  // The behaviours attached, in order: cookie and url.
+  // The behaviours attached with addBehavior, in order: cookie and url.
   const std::vector<std::pair<int, std::u16string>>& Behaviors() const { return behaviors_; }
+  // Every behaviour the element carries: those its style names ("BEHAVIOR: url('Behaviors\\EntryCur.htc')")
+  // and those attached with addBehavior, each url once (compared as NormaliseBehaviorUrl gives it).
+  std::vector<std::u16string> BehaviorUrls() const;
   bool HasBehavior(std::u16string_view url) const;
 
   // ---- events ----
@@ -495,6 +509,13 @@ class Window : public std::enable_shared_from_this<Window> {
                           std::u16string_view features = u"");
   void Navigate(std::u16string_view url);
 
+  // The window that opened this dialog window (nullptr for others); a dialog page finds its
+  // opener's component context through it.
+  WindowPtr Opener() const { return opener_.lock(); }
+  void SetOpener(const WindowPtr& opener) { opener_ = opener; }
+  // The context of a component kept by this window or one holding it (see PageClass).
+  std::shared_ptr<ComponentContext> FindComponentContext(std::u16string_view component) const;
+
   // A dialog window's argument and result, and closing.
   const Variant& DialogArguments() const { return dialogArguments_; }
   void SetDialogArguments(Variant v) { dialogArguments_ = std::move(v); }
@@ -535,29 +556,68 @@ class Window : public std::enable_shared_from_this<Window> {
   std::u16string status_;
   std::vector<Event*> events_;
   std::vector<int> timers_;
+  std::weak_ptr<Window> opener_;
+  // The component context made by the hosted page, released when it unloads.
+  std::u16string contextName_;
+  std::shared_ptr<ComponentContext> context_;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Page classes
+// Page classes and their component
+
+// The module-level state of a page component: what the original kept in module variables of the
+// library that holds a frame page and its tab pages (an entry state, cached lists, flags that
+// pass from one page to the next). A page family derives its own context from this class and
+// makes it in its pages' CreateComponentContext.
+class ComponentContext {
+ public:
+  virtual ~ComponentContext();
+};
 
 // A page class hosted in a page: the runtime binds it to its window, then runs its handlers.
+//
+// Component: pages that give the same ComponentName share one ComponentContext. When a page
+// loads, the runtime looks for a context of its component on its own window, then on the windows
+// holding it (a tab page in the frame "UIF_ID_UserEx" finds its frame page's) and on the window
+// that opened a dialog; when there is none, the page makes one with CreateComponentContext and
+// its window keeps it until that page unloads (after its unload handler and its frames' pages).
+// So a frame page creates its component's context, its tab pages share it, and it is released
+// with the frame page.
 class PageClass {
  public:
-  virtual ~PageClass() = default;
-  // Keeps the window; page classes bind their element handlers here (call the base first).
-  virtual void Attach(const WindowPtr& window) { window_ = window; }
+  virtual ~PageClass();
+  // Keeps the window and its document; page classes bind their element handlers here (call the
+  // base first).
+  virtual void Attach(const WindowPtr& window);
   virtual void DHTMLPage_Initialize() {}
   virtual void DHTMLPage_Load() {}
   virtual void DHTMLPage_Unload() {}
 
+  // The component this page belongs to; "" (the default) shares nothing.
+  virtual std::u16string ComponentName() const { return {}; }
+  // The context of a new component, made when this page is the first of its component to load.
+  virtual std::shared_ptr<ComponentContext> CreateComponentContext() { return nullptr; }
+
   WindowPtr BaseWindow() const { return window_.lock(); }
-  DocumentPtr GetDocument() const {
-    auto w = window_.lock();
-    return w ? w->GetDocument() : nullptr;
+  // The document the page was loaded with. A page unloaded while one of its handlers still runs
+  // keeps it: what the handler writes afterwards changes nothing shown.
+  DocumentPtr GetDocument() const { return document_; }
+  // The component's context (nullptr without one); set before Attach.
+  const std::shared_ptr<ComponentContext>& Context() const { return context_; }
+  // The context as the family's own type; raises 91 (object not set) when the page has none of it.
+  template <class T>
+  T& ContextAs() const {
+    auto* c = dynamic_cast<T*>(context_.get());
+    if (!c) RaiseNoContext();
+    return *c;
   }
 
  private:
+  friend class Window;
+  [[noreturn]] static void RaiseNoContext();
   std::weak_ptr<Window> window_;
+  DocumentPtr document_;
+  std::shared_ptr<ComponentContext> context_;
 };
 
 }  // namespace pelmar::dom

@@ -21,18 +21,21 @@ bool IsVoidTag(std::u16string_view tag) {
   return false;
 }
 
+// Elements whose text the parser takes as it stands (no markup, no character references inside),
+// so it is written back as it stands.
+bool IsRawTextTag(std::u16string_view tag) {
+  static const char16_t* const kRaw[] = {u"SCRIPT", u"STYLE", u"XMP", u"IFRAME", u"NOEMBED", u"NOFRAMES", u"PLAINTEXT"};
+  for (auto r : kRaw)
+    if (tag == r) return true;
+  return false;
+}
+
 std::u16string NormaliseEvent(std::u16string_view event) {
   std::u16string e = ToLower(event);
   if (e.size() > 2 && e[0] == u'o' && e[1] == u'n') e.erase(0, 2);
   return e;
 }
 
-std::u16string NormaliseBehaviorUrl(std::u16string_view url) {
-  std::u16string u = ToLower(url);
-  std::replace(u.begin(), u.end(), u'\\', u'/');
-  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
-  return u;
-}
 
 void EscapeText(std::u16string_view text, bool attribute, std::u16string& out) {
   for (char16_t c : text) {
@@ -410,7 +413,12 @@ void Element::SetInnerText(std::u16string_view text) {
 
 void Element::Serialize(std::u16string& out) const {
   if (IsText()) {
-    EscapeText(text_, false, out);
+    const ElementPtr parent = parent_.lock();
+    if (parent && IsRawTextTag(parent->tag_)) {
+      out += text_;
+    } else {
+      EscapeText(text_, false, out);
+    }
     return;
   }
   out += u'<';
@@ -550,7 +558,9 @@ void Element::SetReadOnly(bool readOnly) {
 int Element::TabIndex() const {
   std::u16string t = GetAttribute(u"tabindex");
   double v = 0;
-  if (t.empty() || !vb::TryParseNumber(t, v)) return 0;
+  // tabIndex is a 16-bit number in the browser: a value outside -32768 to 32767 is ignored, as an
+  // unreadable one is (0, the default).
+  if (t.empty() || !vb::TryParseNumber(t, v) || !(v > -32769.0 && v < 32768.0)) return 0;
   return static_cast<int>(v);
 }
 
@@ -567,8 +577,10 @@ void Element::SetClassName(std::u16string className) {
 int Element::MaxLength() const {
   std::u16string t = GetAttribute(u"maxlength");
   double v = 0;
-  if (t.empty() || !vb::TryParseNumber(t, v) || v < 0) return INT_MAX;
-  return static_cast<int>(v);
+  // A negative or unreadable value is ignored; a larger one than a 32-bit number holds is clamped
+  // to 2147483647, which is also the value of no limit.
+  if (t.empty() || !vb::TryParseNumber(t, v) || !(v >= 0)) return INT_MAX;
+  return v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(v);
 }
 
 void Element::SetMaxLength(int maxLength) {
@@ -819,9 +831,25 @@ int Element::CellIndex() const {
 
 // ---- actions --------------------------------------------------------------------------------
 
+bool Element::Shown() const {
+  // display "none" anywhere up the tree hides the element; visibility is inherited, so the nearest
+  // element that sets it decides.
+  std::optional<bool> visible;
+  for (const Element* e = this; e; e = e->parent_.lock().get()) {
+    if (EqualsNoCase(e->style_.Display(), u"none")) return false;
+    if (!visible) {
+      std::u16string v = e->style_.Visibility();
+      if (EqualsNoCase(v, u"hidden")) visible = false;
+      else if (EqualsNoCase(v, u"visible")) visible = true;
+    }
+  }
+  if (Is(u"INPUT") && Type() == u"hidden") return false;
+  return visible.value_or(true);
+}
+
 void Element::Focus() {
   DocumentPtr d = RequireDocument();
-  if (Disabled() || EqualsNoCase(style_.Display(), u"none") || EqualsNoCase(style_.Visibility(), u"hidden")) {
+  if (Disabled() || !Shown()) {
     RaiseVb(kErrCannotFocus,
             u"Can't move focus to the control because it is invisible, not enabled, or of a type that does not "
             u"accept the focus.");
@@ -877,6 +905,51 @@ ElementPtr Element::ApplyElement(const ElementPtr& newElement, std::u16string_vi
   return newElement;
 }
 
+std::u16string NormaliseBehaviorUrl(std::u16string_view url) {
+  std::u16string u = ToLower(url);
+  std::replace(u.begin(), u.end(), u'\\', u'/');
+  while (u.size() >= 2 && u[0] == u'.' && u[1] == u'/') u.erase(0, 2);
+  return u;
+}
+
+static std::vector<std::u16string> StyleBehaviorUrls(std::u16string_view behavior) {
+  // "url('Behaviors\EntryCur.htc') url(#default#x)": the text inside each url( ), unquoted.
+  std::vector<std::u16string> urls;
+  std::size_t pos = 0;
+  for (;;) {
+    std::size_t start = behavior.size();
+    for (std::size_t i = pos; i + 4 <= behavior.size(); ++i) {
+      if (EqualsNoCase(behavior.substr(i, 4), u"url(")) {
+        start = i + 4;
+        break;
+      }
+    }
+    if (start >= behavior.size()) break;
+    std::size_t end = behavior.find(u')', start);
+    if (end == std::u16string_view::npos) break;
+    std::u16string url(vb::Trim(behavior.substr(start, end - start)));
+    if (url.size() >= 2 && (url.front() == u'\'' || url.front() == u'"') && url.back() == url.front())
+      url = url.substr(1, url.size() - 2);
+    if (!url.empty()) urls.push_back(std::move(url));
+    pos = end + 1;
+  }
+  return urls;
+}
+
+std::vector<std::u16string> Element::BehaviorUrls() const {
+  std::vector<std::u16string> urls;
+  std::vector<std::u16string> keys;
+  auto add = [&](const std::u16string& url) {
+    std::u16string key = NormaliseBehaviorUrl(url);
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return;
+    keys.push_back(std::move(key));
+    urls.push_back(url);
+  };
+  for (const auto& url : StyleBehaviorUrls(style_.Get(u"behavior"))) add(url);
+  for (const auto& b : behaviors_) add(b.second);
+  return urls;
+}
+
 int Element::AddBehavior(std::u16string_view url) {
   int cookie = nextBehavior_++;
   behaviors_.emplace_back(cookie, std::u16string(url));
@@ -892,8 +965,8 @@ bool Element::RemoveBehavior(int cookie) {
 
 bool Element::HasBehavior(std::u16string_view url) const {
   std::u16string key = NormaliseBehaviorUrl(url);
-  for (const auto& b : behaviors_)
-    if (NormaliseBehaviorUrl(b.second) == key) return true;
+  for (const auto& u : BehaviorUrls())
+    if (NormaliseBehaviorUrl(u) == key) return true;
   return false;
 }
 

@@ -9,7 +9,7 @@ void EventLoop::Post(std::function<void()> task) { tasks_.push_back(std::move(ta
 int EventLoop::SetTimer(std::int64_t ms, std::function<void()> task, bool repeat) {
   if (ms < 0) ms = 0;
   int id = nextId_++;
-  timers_.emplace(id, Timer{now_ + ms, ms, repeat, std::move(task)});
+  timers_.emplace(id, Timer{NowMs() + ms, ms, repeat, std::move(task)});
   return id;
 }
 
@@ -17,8 +17,9 @@ void EventLoop::ClearTimer(int id) { timers_.erase(id); }
 
 bool EventLoop::RunOneDueTimer() {
   auto best = timers_.end();
+  const std::int64_t now = NowMs();
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    if (it->second.due > now_) continue;
+    if (it->second.due > now) continue;
     if (best == timers_.end() || it->second.due < best->second.due) best = it;
   }
   if (best == timers_.end()) return false;
@@ -26,7 +27,7 @@ bool EventLoop::RunOneDueTimer() {
   std::function<void()> task = best->second.task;
   if (best->second.repeat) {
     // A zero interval would fire forever within one instant; repeat no faster than 1 ms.
-    best->second.due = now_ + (best->second.interval > 0 ? best->second.interval : 1);
+    best->second.due = now + (best->second.interval > 0 ? best->second.interval : 1);
   } else {
     timers_.erase(best);
   }
@@ -53,8 +54,14 @@ int EventLoop::RunPending() {
   }
 }
 
+void EventLoop::MoveTo(std::int64_t ms) {
+  if (ms <= NowMs()) return;
+  if (clock_) clock_->AdvanceMs(ms - clock_->TickMs());
+  else now_ = ms;
+}
+
 void EventLoop::AdvanceMs(std::int64_t ms) {
-  std::int64_t end = now_ + (ms > 0 ? ms : 0);
+  std::int64_t end = NowMs() + (ms > 0 ? ms : 0);
   RunPending();
   for (;;) {
     std::int64_t next = end;
@@ -66,16 +73,10 @@ void EventLoop::AdvanceMs(std::int64_t ms) {
       }
     }
     if (!found) break;
-    if (next > now_) {
-      if (clock_) clock_->AdvanceMs(next - now_);
-      now_ = next;
-    }
+    MoveTo(next);
     RunPending();
   }
-  if (end > now_) {
-    if (clock_) clock_->AdvanceMs(end - now_);
-    now_ = end;
-  }
+  MoveTo(end);
   RunPending();
 }
 

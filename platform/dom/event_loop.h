@@ -15,8 +15,9 @@ namespace pelmar::dom {
 
 class EventLoop {
  public:
-  // With a manual clock the loop moves that clock along with its own time, so code reading the
-  // current clock sees the time the timers see.
+  // With a manual clock the loop keeps its time on that clock: AdvanceMs moves it, and time that
+  // others move it by (a modal form's loop) counts for the timers too, which then run at the next
+  // RunPending. Without one the loop counts its own virtual milliseconds from 0.
   explicit EventLoop(std::shared_ptr<ManualClock> clock = nullptr);
 
   // Queues a task to run at the next RunPending.
@@ -36,7 +37,8 @@ class EventLoop {
   // own time, with pending tasks run before each timer and at the end.
   void AdvanceMs(std::int64_t ms);
 
-  std::int64_t NowMs() const { return now_; }
+  std::int64_t NowMs() const { return clock_ ? clock_->TickMs() : now_; }
+  const std::shared_ptr<ManualClock>& GetClock() const { return clock_; }
   std::size_t PendingCount() const { return tasks_.size(); }
   std::size_t TimerCount() const { return timers_.size(); }
 
@@ -48,6 +50,7 @@ class EventLoop {
     std::function<void()> task;
   };
   bool RunOneDueTimer();
+  void MoveTo(std::int64_t ms);
 
   std::shared_ptr<ManualClock> clock_;
   std::int64_t now_ = 0;

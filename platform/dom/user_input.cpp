@@ -94,6 +94,17 @@ void Enter(const ElementPtr& element, std::u16string_view text) {
   RunPending(doc);
 }
 
+void Paste(const ElementPtr& element, std::u16string_view text) {
+  if (!element || element->Disabled() || element->ReadOnly() || !TakesText(*element)) return;
+  FocusNoSettle(element);
+  std::u16string value = element->IsTextSelected() ? std::u16string() : element->Value();
+  value.append(text);
+  if (static_cast<int>(value.size()) > element->MaxLength()) value.resize(static_cast<std::size_t>(element->MaxLength()));
+  element->SetValue(value);
+  element->ClearTextSelection();
+  RunPending(element->OwnerDocument());
+}
+
 bool Choose(const ElementPtr& select, std::u16string_view value) {
   if (!select || select->Disabled()) return false;
   int index = -1;

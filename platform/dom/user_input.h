@@ -24,6 +24,10 @@ void Key(const ElementPtr& element, int keyCode);
 void Type(const ElementPtr& element, std::u16string_view text);
 // Focus, select the field's text, type the new text and leave the field (change and blur).
 void Enter(const ElementPtr& element, std::u16string_view text);
+// Pastes text into a text field at the end (replacing a selected text), as the browser's paste
+// did: no key events, so no entry aid filters it; the length limit cuts it. Nothing for a
+// disabled or read-only field.
+void Paste(const ElementPtr& element, std::u16string_view text);
 // Picks the option with this value in a selection list, then raises change. False when the list
 // is disabled or has no such option.
 bool Choose(const ElementPtr& select, std::u16string_view value);

@@ -58,7 +58,15 @@ KeyOp ParseKey(std::u16string_view inner) {
   std::u16string_view rootName = inner.substr(0, inner.find(u'\\'));
   auto root = RootOfName(rootName);
   if (!root) throw ParseError{"unknown root key \"" + ToUtf8(rootName) + "\""};
-  return {*root, std::u16string(inner.substr(rootName.size())), remove};
+  std::u16string_view path = inner.substr(rootName.size());
+  switch (CheckKeyPath(path)) {
+    case KeyPathCheck::Ok: break;
+    case KeyPathCheck::TooDeep:
+      throw ParseError{"the key path is deeper than " + std::to_string(kMaxKeyDepth) + " levels"};
+    case KeyPathCheck::NameTooLong:
+      throw ParseError{"a key name is longer than " + std::to_string(kMaxKeyNameLength) + " characters"};
+  }
+  return {*root, std::u16string(path), remove};
 }
 
 // A quoted text from pos (at the opening quote); pos moves past the closing quote.
@@ -168,9 +176,11 @@ std::vector<Op> Parse(std::u16string_view text, int& errorLine) {
       continue;
     }
     // A value line; hex data may go on over lines ending in "\".
-    while (!line.empty() && line.back() == u'\\' && i + 1 < lines.size()) {
+    if (line == u"\\") throw ParseError{"a line continuation without a value before it"};
+    while (line.back() == u'\\' && i + 1 < lines.size()) {
       line.pop_back();
       line += Trim(lines[++i]);
+      if (line.empty()) throw ParseError{"a line continuation without a value before it"};
     }
     if (!key) throw ParseError{"a value outside a key section"};
     std::u16string name;
@@ -190,7 +200,9 @@ std::vector<Op> Parse(std::u16string_view text, int& errorLine) {
   return ops;
 }
 
-std::u16string DecodeFile(const std::string& bytes) {
+}  // namespace
+
+std::u16string DecodeRegFile(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2)
@@ -198,9 +210,11 @@ std::u16string DecodeFile(const std::string& bytes) {
                                            (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     return text;
   }
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return FromUtf8(std::string_view(bytes).substr(3));
-  return FromAnsi(bytes);
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return FromUtf8(bytes.substr(3));
+  return FromAnsi(std::string(bytes));
 }
+
+namespace {
 
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
   out.push_back(u'"');
@@ -230,16 +244,16 @@ std::u16string RootText(Root root) {
   return u"";
 }
 
-void ExportKey(Store& store, Root root, const std::u16string& path, std::u16string& out) {
+// One key's section: its line and its values.
+void ExportSection(Root root, const std::u16string& path, const std::vector<NamedValue>& values, std::u16string& out) {
   out += u"\r\n[" + RootText(root) + (path.empty() ? u"" : u"\\" + path) + u"]\r\n";
-  std::vector<NamedValue> values;
-  store.EnumValues(root, path, &values);
   for (const auto& nv : values) {
     if (nv.name.empty()) out.push_back(u'@'); else AppendEscaped(out, nv.name);
     out.push_back(u'=');
     const Value& v = nv.value;
     std::u16string text = TextOfBytes(v.data);
-    if (v.type == ValueType::String && StringBytes(text) == v.data) {
+    // A text that cannot stand on one line within quotes goes as hex(1), which reads back the same.
+    if (v.type == ValueType::String && StringBytes(text) == v.data && text.find_first_of(u"\r\n") == std::u16string::npos) {
       AppendEscaped(out, text);
     } else if (v.type == ValueType::DWord && v.data.size() == 4) {
       char buf[16];
@@ -255,7 +269,6 @@ void ExportKey(Store& store, Root root, const std::u16string& path, std::u16stri
     }
     out += u"\r\n";
   }
-  for (const auto& sub : store.SubKeys(root, path)) ExportKey(store, root, path.empty() ? sub : path + u"\\" + sub, out);
 }
 
 }  // namespace
@@ -310,7 +323,7 @@ ImportResult ImportRegFile(Store& store, const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return ImportResult{false, 0, "cannot read " + file.string(), 0, 0};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ImportRegText(store, DecodeFile(bytes));
+  return ImportRegText(store, DecodeRegFile(bytes));
 }
 
 std::u16string ExportRegText(Store& store, Root root, std::u16string_view path) {
@@ -318,7 +331,9 @@ std::u16string ExportRegText(Store& store, Root root, std::u16string_view path) 
   std::u16string p;
   for (auto& part : SplitText(path, u"\\"))
     if (!part.empty()) p += (p.empty() ? u"" : u"\\") + part;
-  if (store.KeyExists(root, p)) ExportKey(store, root, p, out);
+  store.VisitTree(root, p, [&](const std::u16string& path, const std::vector<NamedValue>& values) {
+    ExportSection(root, path, values, out);
+  });
   return out;
 }
 

@@ -38,13 +38,18 @@ struct ImportResult {
 // The root of a root key name ("HKEY_LOCAL_MACHINE", "HKLM", ...; case ignored).
 std::optional<Root> RootOfName(std::u16string_view name);
 
+// Imports the text of a registry file. Key paths beyond the registry's limits (kMaxKeyDepth
+// levels, kMaxKeyNameLength characters a name) and malformed lines refuse the whole file.
 ImportResult ImportRegText(Store& store, std::u16string_view text);
+// The text of a registry file's bytes (see above for the encodings).
+std::u16string DecodeRegFile(std::string_view bytes);
 // Reads the file (see above for the encodings); a missing file gives ok = false, line 0.
 ImportResult ImportRegFile(Store& store, const std::filesystem::path& file);
 
 // The key and everything below it in the version 5 format (header, one section per key in
 // creation order, values in write order). Text values are written as "..." when they end in their
-// zero and hold no other zero; numbers as dword:; everything else as hex: or hex(n):.
+// zero and hold no other zero nor a line break; numbers as dword:; everything else as hex: or
+// hex(n):. What is exported imports back to the same values.
 std::u16string ExportRegText(Store& store, Root root, std::u16string_view path);
 
 }  // namespace pelmar::registry

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -66,15 +67,8 @@ struct KeyPath {
   std::uint32_t root = 0;
   std::vector<std::u16string> names;
 
-  std::string Fold(size_t count) const {
-    std::u16string f;
-    for (size_t i = 0; i < count; ++i) {
-      if (i) f.push_back(u'\\');
-      f += ToLower(names[i]);
-    }
-    return ToUtf8(f);
-  }
-  std::string Fold() const { return Fold(names.size()); }
+  // The folded (lower-case) name of level i.
+  std::string Fold(size_t i) const { return ToUtf8(ToLower(names[i])); }
 };
 
 std::optional<KeyPath> Canonical(Root root, std::u16string_view path) {
@@ -97,15 +91,16 @@ std::optional<KeyPath> Canonical(Root root, std::u16string_view path) {
   return k;
 }
 
+// Each key row holds its own name (as written and folded) under its parent, so a key costs its
+// name, not its whole path. The three roots have fixed ids.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS keys(
   id INTEGER PRIMARY KEY,
   root INTEGER NOT NULL,
+  parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
   fold TEXT NOT NULL,
   name TEXT NOT NULL,
-  parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
-  UNIQUE(root, fold));
-CREATE INDEX IF NOT EXISTS keys_parent ON keys(parent);
+  UNIQUE(parent, fold));
 CREATE TABLE IF NOT EXISTS vals(
   key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
   fold TEXT NOT NULL,
@@ -114,9 +109,68 @@ CREATE TABLE IF NOT EXISTS vals(
   data BLOB NOT NULL,
   seq INTEGER NOT NULL,
   PRIMARY KEY(key, fold));
-INSERT OR IGNORE INTO keys(root, fold, name, parent) VALUES
-  (2147483649, '', '', NULL), (2147483650, '', '', NULL), (2147483651, '', '', NULL);
+INSERT OR IGNORE INTO keys(id, root, parent, fold, name) VALUES
+  (1, 2147483649, NULL, '', ''), (2, 2147483650, NULL, '', ''), (3, 2147483651, NULL, '', '');
+PRAGMA user_version = 2;
 )sql";
+
+int UserVersion(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  int version = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    version = sqlite3_column_int(stmt, 0);
+  sqlite3_finalize(stmt);
+  return version;
+}
+
+bool HasTable(sqlite3* db, const char* name) {
+  sqlite3_stmt* stmt = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &stmt, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    found = sqlite3_step(stmt) == SQLITE_ROW;
+  }
+  sqlite3_finalize(stmt);
+  return found;
+}
+
+// A store written by the first layout (each key held its whole folded path) is moved to the
+// layout above once, keeping every key's id, so values stay with their keys.
+bool MoveToLayout2(sqlite3* db, char** err) {
+  if (UserVersion(db) != 0 || !HasTable(db, "keys")) return true;
+  if (sqlite3_exec(db, "PRAGMA foreign_keys=OFF; BEGIN IMMEDIATE;", nullptr, nullptr, err) != SQLITE_OK) return false;
+  bool ok = sqlite3_exec(db,
+                         "CREATE TABLE keys_v2(id INTEGER PRIMARY KEY, root INTEGER NOT NULL, "
+                         "parent INTEGER REFERENCES keys_v2(id) ON DELETE CASCADE, fold TEXT NOT NULL, "
+                         "name TEXT NOT NULL, UNIQUE(parent, fold));",
+                         nullptr, nullptr, err) == SQLITE_OK;
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* write = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "SELECT id, root, parent, name FROM keys ORDER BY id", -1, &read, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(db, "INSERT INTO keys_v2(id, root, parent, fold, name) VALUES(?, ?, ?, ?, ?)", -1, &write,
+                          nullptr) == SQLITE_OK;
+  while (ok && sqlite3_step(read) == SQLITE_ROW) {
+    const auto text = reinterpret_cast<const char*>(sqlite3_column_text(read, 3));
+    const std::string name = text ? std::string(text, sqlite3_column_bytes(read, 3)) : std::string();
+    const std::string fold = ToUtf8(ToLower(FromUtf8(name)));
+    sqlite3_bind_int64(write, 1, sqlite3_column_int64(read, 0));
+    sqlite3_bind_int64(write, 2, sqlite3_column_int64(read, 1));
+    if (sqlite3_column_type(read, 2) == SQLITE_NULL) sqlite3_bind_null(write, 3);
+    else sqlite3_bind_int64(write, 3, sqlite3_column_int64(read, 2));
+    sqlite3_bind_text(write, 4, fold.data(), static_cast<int>(fold.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(write, 5, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    ok = sqlite3_step(write) == SQLITE_DONE;
+    sqlite3_reset(write);
+  }
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  ok = ok && sqlite3_exec(db,
+                          "DROP TABLE keys; ALTER TABLE keys_v2 RENAME TO keys; PRAGMA user_version = 2; COMMIT;",
+                          nullptr, nullptr, err) == SQLITE_OK;
+  if (!ok) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return sqlite3_exec(db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, ok ? err : nullptr) == SQLITE_OK && ok;
+}
 
 }  // namespace
 
@@ -201,11 +255,22 @@ class Store::Impl {
     bool done_ = false;
   };
 
+  // The id of the key of the first count levels of k, level by level from its root.
   std::optional<std::int64_t> FindKey(const KeyPath& k, size_t count) {
-    auto q = Prepare("SELECT id FROM keys WHERE root = ? AND fold = ?");
-    q.Bind(static_cast<std::int64_t>(k.root)).Bind(k.Fold(count));
-    if (q.Step()) return q.Int(0);
-    return std::nullopt;
+    std::int64_t id = 0;
+    {
+      auto q = Prepare("SELECT id FROM keys WHERE root = ? AND parent IS NULL");
+      q.Bind(static_cast<std::int64_t>(k.root));
+      if (!q.Step()) return std::nullopt;
+      id = q.Int(0);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      auto q = Prepare("SELECT id FROM keys WHERE parent = ? AND fold = ?");
+      q.Bind(id).Bind(k.Fold(i));
+      if (!q.Step()) return std::nullopt;
+      id = q.Int(0);
+    }
+    return id;
   }
   std::optional<std::int64_t> FindKey(const KeyPath& k) { return FindKey(k, k.names.size()); }
 
@@ -251,6 +316,7 @@ std::shared_ptr<Store> OpenDatabase(const fs::path& file, bool inMemory) {
                                : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;";
   char* err = nullptr;
   bool ok = sqlite3_exec(db, setup, nullptr, nullptr, &err) == SQLITE_OK;
+  if (ok) ok = MoveToLayout2(db, &err);
   if (ok) {
     std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
     ok = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &err) == SQLITE_OK;
@@ -289,19 +355,39 @@ bool Store::KeyExists(Root root, std::u16string_view path) const {
   return found;
 }
 
+KeyPathCheck CheckKeyPath(std::u16string_view path) {
+  std::size_t depth = 0;
+  while (!path.empty()) {
+    const std::size_t end = std::min(path.find(u'\\'), path.size());
+    if (end > kMaxKeyNameLength) return KeyPathCheck::NameTooLong;
+    if (end > 0 && ++depth > kMaxKeyDepth) return KeyPathCheck::TooDeep;
+    path.remove_prefix(std::min(end + 1, path.size()));
+  }
+  return KeyPathCheck::Ok;
+}
+
 Status Store::CreateKey(Root root, std::u16string_view path) {
+  if (CheckKeyPath(path) != KeyPathCheck::Ok) return Status::InvalidParameter;
   auto k = Canonical(root, path);
   if (!k) return Status::InvalidParameter;
   return impl_->Guarded([&] {
     Impl::Transaction tx(*impl_, true);
+    // Down the path level by level: each level found or made once.
     std::int64_t parent = *impl_->FindKey(*k, 0);
-    for (size_t i = 1; i <= k->names.size(); ++i) {
-      if (auto id = impl_->FindKey(*k, i)) {
-        parent = *id;
-        continue;
+    bool missing = false;
+    for (size_t i = 0; i < k->names.size(); ++i) {
+      const std::string fold = k->Fold(i);
+      if (!missing) {
+        auto q = impl_->Prepare("SELECT id FROM keys WHERE parent = ? AND fold = ?");
+        q.Bind(parent).Bind(fold);
+        if (q.Step()) {
+          parent = q.Int(0);
+          continue;
+        }
+        missing = true;
       }
-      auto q = impl_->Prepare("INSERT INTO keys(root, fold, name, parent) VALUES(?, ?, ?, ?)");
-      q.Bind(static_cast<std::int64_t>(k->root)).Bind(k->Fold(i)).Bind(ToUtf8(k->names[i - 1])).Bind(parent);
+      auto q = impl_->Prepare("INSERT INTO keys(root, parent, fold, name) VALUES(?, ?, ?, ?)");
+      q.Bind(static_cast<std::int64_t>(k->root)).Bind(parent).Bind(fold).Bind(ToUtf8(k->names[i]));
       q.Step();
       parent = sqlite3_last_insert_rowid(impl_->db_);
     }
@@ -315,11 +401,11 @@ Status Store::DeleteKey(Root root, std::u16string_view path) {
   if (!k || k->names.empty()) return Status::InvalidParameter;
   return impl_->Guarded([&] {
     Impl::Transaction tx(*impl_, true);
-    if (!impl_->FindKey(*k)) return Status::NotFound;
-    std::string fold = k->Fold();
-    // The key itself and every key whose folded path starts with "<fold>\" ("]" follows "\").
-    auto q = impl_->Prepare("DELETE FROM keys WHERE root = ? AND (fold = ? OR (fold > ? AND fold < ?))");
-    q.Bind(static_cast<std::int64_t>(k->root)).Bind(fold).Bind(fold + "\\").Bind(fold + "]");
+    const auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    // The keys below and the values of all of them go with it (ON DELETE CASCADE).
+    auto q = impl_->Prepare("DELETE FROM keys WHERE id = ?");
+    q.Bind(*id);
     q.Step();
     tx.Commit();
     return Status::Ok;
@@ -365,9 +451,11 @@ Status Store::GetValue(Root root, std::u16string_view path, std::u16string_view 
   auto k = Canonical(root, path);
   if (!k) return Status::InvalidParameter;
   return impl_->Guarded([&] {
-    auto q = impl_->Prepare(
-        "SELECT v.type, v.data FROM vals v JOIN keys k ON v.key = k.id WHERE k.root = ? AND k.fold = ? AND v.fold = ?");
-    q.Bind(static_cast<std::int64_t>(k->root)).Bind(k->Fold()).Bind(ToUtf8(ToLower(name)));
+    Impl::Transaction tx(*impl_, false);
+    const auto id = impl_->FindKey(*k);
+    if (!id) return Status::NotFound;
+    auto q = impl_->Prepare("SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+    q.Bind(*id).Bind(ToUtf8(ToLower(name)));
     if (!q.Step()) return Status::NotFound;
     if (out) {
       out->type = static_cast<ValueType>(q.Int(0));
@@ -424,6 +512,44 @@ Status Store::EnumValues(Root root, std::u16string_view path, std::vector<NamedV
     auto q = impl_->Prepare("SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq");
     q.Bind(*id);
     while (q.Step()) out->push_back({FromUtf8(q.Text(0)), {static_cast<ValueType>(q.Int(1)), q.Blob(2)}});
+    return Status::Ok;
+  });
+}
+
+Status Store::VisitTree(Root root, std::u16string_view path, const TreeVisitor& visit) const {
+  auto k = Canonical(root, path);
+  if (!k) return Status::InvalidParameter;
+  return impl_->Guarded([&] {
+    Impl::Transaction tx(*impl_, false);
+    const auto top = impl_->FindKey(*k);
+    if (!top) return Status::NotFound;
+    struct Pending {
+      std::int64_t id;
+      std::u16string path;
+    };
+    std::vector<Pending> pending{{*top, std::u16string(path)}};
+    std::vector<NamedValue> values;
+    std::vector<Pending> children;
+    while (!pending.empty()) {
+      Pending key = std::move(pending.back());
+      pending.pop_back();
+      values.clear();
+      {
+        auto q = impl_->Prepare("SELECT name, type, data FROM vals WHERE key = ? ORDER BY seq");
+        q.Bind(key.id);
+        while (q.Step()) values.push_back({FromUtf8(q.Text(0)), {static_cast<ValueType>(q.Int(1)), q.Blob(2)}});
+      }
+      visit(key.path, values);
+      children.clear();
+      {
+        auto q = impl_->Prepare("SELECT id, name FROM keys WHERE parent = ? ORDER BY id");
+        q.Bind(key.id);
+        while (q.Step())
+          children.push_back({q.Int(0), key.path.empty() ? FromUtf8(q.Text(1)) : key.path + u"\\" + FromUtf8(q.Text(1))});
+      }
+      // Taken from the back: the first subkey comes next.
+      for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(std::move(*it));
+    }
     return Status::Ok;
   });
 }

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,6 +50,14 @@ enum class ValueType : std::uint32_t {
 // The root of a predefined key handle value (0x80000002 is HKEY_LOCAL_MACHINE); nothing for
 // another value.
 std::optional<Root> RootOfHandle(std::int32_t handle);
+
+// The limits of key paths, as the Windows registry has them: a key lies at most 512 levels below
+// its root, and a key name holds at most 255 characters.
+inline constexpr std::size_t kMaxKeyDepth = 512;
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+enum class KeyPathCheck { Ok, TooDeep, NameTooLong };
+// Checks a path below a root (names between backslashes; empty names are skipped).
+KeyPathCheck CheckKeyPath(std::u16string_view path);
 
 // Windows error codes (the LSTATUS of the registry functions).
 enum class Status : std::int32_t {
@@ -98,6 +107,7 @@ class Store {
   // ---- keys
   bool KeyExists(Root root, std::u16string_view path) const;
   // Creates the key and every missing key above it (RegCreateKeyEx); Ok when it already exists.
+  // InvalidParameter for a path beyond the limits above.
   Status CreateKey(Root root, std::u16string_view path);
   // Deletes the key with its values and every key below it (RegDeleteTree + RegDeleteKey).
   // NotFound for a missing key; InvalidParameter for the root itself.
@@ -117,6 +127,12 @@ class Store {
   Status DeleteValue(Root root, std::u16string_view path, std::u16string_view name);
   // Every value of the key, in the order first written.
   Status EnumValues(Root root, std::u16string_view path, std::vector<NamedValue>* out) const;
+  // The key and every key below it, each before its subkeys and subkeys in creation order:
+  // visit(path, values) with the path from the root as given (path, "\", names) and the values
+  // in write order. One pass over the tree, whatever its depth. NotFound for a missing key. visit
+  // must not call the store.
+  using TreeVisitor = std::function<void(const std::u16string& path, const std::vector<NamedValue>& values)>;
+  Status VisitTree(Root root, std::u16string_view path, const TreeVisitor& visit) const;
 
   // ---- typed helpers
   Status SetString(Root root, std::u16string_view path, std::u16string_view name, std::u16string_view text);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/toolkit/sql_text.h"
 #include "platform/automation/com.h"
 #include "platform/automation/variant.h"
 
@@ -174,16 +175,15 @@ class clsGlbDlgs : public AutomationObject, public _clsGlbDlgs {
 
 // Helpers shared by the members.
 namespace glbdlgs {
-// Doubles every apostrophe: the one way text goes into SQL text or a search input.
-BStr QuoteSql(BStrView text);
+// The toolkit's one quoting helper and its checks: the way text goes into SQL text or a search input.
+using toolkit::QuoteSql;
+using toolkit::IsSqlIdentifier;
+using toolkit::IsSqlValue;
 // "n" U+FFFB "answer".
 BStr StatusAndAnswer(std::int32_t error, const BStr& answer);
-// True when a cover-note number has the form of one (the formatting check's status 0 or 1).
+// True when a cover-note number has the form of one: a series code, "-" and digits (blanks around
+// and commas ignored), checked here without a server call.
 bool IsCoverNoteNumberForm(const BStr& number);
-// Identifier of a table or column: a letter or "_", then letters, digits and "_" (up to 128).
-bool IsSqlIdentifier(BStrView text);
-// A number, or one literal in apostrophes whose inner apostrophes are doubled.
-bool IsSqlValue(BStrView text);
 }  // namespace glbdlgs
 
 }  // namespace pelmar::services

@@ -66,23 +66,19 @@ BStr ClassGroupNumber(const BStr& group) {
   return u"0";
 }
 
-// A paging bookmark in its one form: empty (first page), a whole number, or a comparison "> '" or
-// "< '", a key without blanks or apostrophes, and "'".
-bool IsBookmark(const BStr& bookmark) {
-  if (bookmark.empty()) return true;
-  bool digits = true;
-  for (char16_t c : bookmark)
-    if (c < u'0' || c > u'9') digits = false;
-  if (digits) return true;
-  if (bookmark.size() < 4) return false;
-  if ((bookmark[0] != u'>' && bookmark[0] != u'<') || bookmark[1] != u' ' || bookmark[2] != u'\'' ||
-      bookmark.back() != u'\'')
-    return false;
-  for (std::size_t i = 3; i + 1 < bookmark.size(); ++i) {
-    char16_t c = bookmark[i];
-    if (c == u'\'' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') return false;
-  }
-  return true;
+// A paging bookmark as the dialog passes it: empty (first page), a number, a bare key, or a
+// comparison ("> ", "< ", ...) with a key in apostrophes. The only change is the safe form of the
+// comparison: the apostrophes inside its key are doubled by the quoting helper, and its closing
+// apostrophe is always there.
+BStr SafeBookmark(const BStr& bookmark) {
+  std::size_t at = 0;
+  while (at < bookmark.size() && (bookmark[at] == u'<' || bookmark[at] == u'>' || bookmark[at] == u'=')) ++at;
+  if (at == 0) return bookmark;
+  while (at < bookmark.size() && bookmark[at] == u' ') ++at;
+  if (at == bookmark.size() || bookmark[at] != u'\'') return bookmark;
+  BStrView key = BStrView(bookmark).substr(at + 1);
+  if (!key.empty() && key.back() == u'\'') key.remove_suffix(1);
+  return bookmark.substr(0, at + 1) + glbdlgs::QuoteSql(key) + u"'";
 }
 
 std::shared_ptr<client::IClientProxy> NewProxy() {
@@ -112,8 +108,6 @@ Variant Search(clsGlbDlgs& self, std::u16string_view appId, Build&& build, bool 
     return Variant();
   }
 }
-
-constexpr std::int32_t kInvalidArgument = 5;
 
 }  // namespace
 
@@ -243,19 +237,11 @@ namespace {
 
 template <class Build>
 Variant PagedSearch(clsGlbDlgs& self, std::u16string_view appId, const BStr& bookmark, Build&& build) {
-  bool refused = false;
-  Variant result = Search(self, appId, [&]() -> std::optional<BStr> {
+  return Search(self, appId, [&]() -> std::optional<BStr> {
     std::optional<BStr> input = build();
     if (!input) return std::nullopt;
-    // No call with a bookmark the dialog cannot have made.
-    if (!IsBookmark(bookmark)) {
-      refused = true;
-      return std::nullopt;
-    }
-    return *input + BStr(client::ParamSeparator) + bookmark;
+    return *input + BStr(client::ParamSeparator) + SafeBookmark(bookmark);
   });
-  if (refused && result.IsString()) return Variant(glbdlgs::StatusAndAnswer(kInvalidArgument, u""));
-  return result;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The one-call members: export, cover-note number, version check, server date and time, upload
 // test and the small readers of server data.
 #include "client/text/delimited.h"
-#include "client/uiutility/formatting.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/vb.h"
 #include "services/global_dialogs/glb_dlgs.h"
@@ -10,52 +9,24 @@ namespace pelmar::services {
 
 namespace glbdlgs {
 
-BStr QuoteSql(BStrView text) { return vb::Replace(text, u"'", u"''"); }
-
 BStr StatusAndAnswer(std::int32_t error, const BStr& answer) {
   return ToText(error) + BStr(client::ParamSeparator) + answer;
 }
 
 bool IsCoverNoteNumberForm(const BStr& number) {
-  auto formatting = std::dynamic_pointer_cast<uiutility::IFormatting>(CreateObject(uiutility::CLSID_Formatting));
-  if (!formatting) RaiseError(13);
-  BStr msg, title;
-  std::int32_t status = -1;
-  formatting->CheckIsCoverNoteNumber(number, msg, title, status);
-  return status == 0 || status == 1;
-}
-
-bool IsSqlIdentifier(BStrView text) {
-  if (text.empty() || text.size() > 128) return false;
-  auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
-  if (!letter(text[0])) return false;
-  for (char16_t c : text)
-    if (!letter(c) && !(c >= u'0' && c <= u'9')) return false;
+  // The local part of the formatting check, without its server call: blanks around and commas
+  // left out, a series code, "-" and digits.
+  BStr work;
+  for (char16_t c : number)
+    if (c != u',') work.push_back(c);
+  const std::size_t first = work.find_first_not_of(u' ');
+  if (first == BStr::npos) return false;
+  work = work.substr(first, work.find_last_not_of(u' ') - first + 1);
+  const std::size_t dash = work.find(u'-');
+  if (dash == 0 || dash == BStr::npos || dash + 1 == work.size()) return false;
+  for (std::size_t i = dash + 1; i < work.size(); ++i)
+    if (work[i] < u'0' || work[i] > u'9') return false;
   return true;
-}
-
-bool IsSqlValue(BStrView text) {
-  if (text.size() >= 2 && text.front() == u'\'' && text.back() == u'\'') {
-    // One literal: every apostrophe inside comes doubled.
-    BStrView inner = text.substr(1, text.size() - 2);
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-      if (inner[i] != u'\'') continue;
-      if (i + 1 >= inner.size() || inner[i + 1] != u'\'') return false;
-      ++i;
-    }
-    return true;
-  }
-  // A plain number: optional sign, digits, optional decimals.
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] >= u'0' && text[i] <= u'9') ++digits;
-    else if (text[i] == u'.' && !point) point = true;
-    else return false;
-  }
-  return digits > 0;
 }
 
 }  // namespace glbdlgs

@@ -9,8 +9,8 @@
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
-#include "peers/offlinepassword/offline_password.h"
 #include "platform/automation/oledate.h"
+#include "services/navbar_panel/offline_password.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::services {
@@ -110,8 +110,8 @@ BStr clsFirstPage::GetFullOnline() {
 
 Variant clsFirstPage::ChangeOfflinePasswordEx(BStr& strUserId, BStr& strOldPassword, BStr& strNewPassword) {
   if (GetFullOnline() != u"0") return Variant();
-  ObjectPtr object = CreateObject(peers::CLSID_OfflinePassword);
-  auto component = std::dynamic_pointer_cast<peers::IOfflinePassword>(object);
+  ObjectPtr object = CreateObject(CLSID_OfflinePassword);
+  auto component = std::dynamic_pointer_cast<IOfflinePassword>(object);
   if (!component) ThrowHr(E_NOINTERFACE);
   Variant result = component->ChangePassword(strUserId, strOldPassword, strNewPassword);
   return result;

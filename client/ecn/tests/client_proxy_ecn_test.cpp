@@ -64,6 +64,7 @@ TEST_F(ClientProxyEcnTest, FailuresGiveTheirErrorAndKeepTheCallersValue) {
       {"reply under the dispatcher's marker", peers::FailMode::WrongMarker, 98},
       {"error page", peers::FailMode::ErrorPage, 98},
       {"corrupted ciphertext", peers::FailMode::CorruptCiphertext, 95},
+      {"zero tag in the header", peers::FailMode::ZeroTag, 95},
       {"truncated body", peers::FailMode::TruncatedBody, 95},
       {"empty body", peers::FailMode::NoReply, 95},
   };

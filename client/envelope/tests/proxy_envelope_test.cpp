@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "client/envelope/tests/envelope_keys.h"
 #include "client/text/delimited.h"
 
 namespace pelmar::client {
@@ -11,15 +14,7 @@ namespace {
 
 const std::vector<std::uint8_t> kPad(28, 0x33);
 
-struct Keys {
-  PrivateKey clientPrivate{}, serverPrivate{};
-  PublicKey clientPublic{}, serverPublic{};
-  Keys() {
-    CSecureEnvelope e;
-    e.DeriveKeyPair(reinterpret_cast<const std::uint8_t*>("client"), 6, clientPrivate, clientPublic);
-    e.DeriveKeyPair(reinterpret_cast<const std::uint8_t*>("server"), 6, serverPrivate, serverPublic);
-  }
-};
+using Keys = test::ClientAndServerKeys;
 
 // What the server sends back: the reply text sealed by the server for the client.
 ByteArray SealReply(std::string_view marker, std::u16string_view text, const Keys& k) {
@@ -182,8 +177,6 @@ TEST(ProxyEnvelopeTest, BrokenRepliesAreRefused) {
       {"header cut short", Variant(ByteArray(good.begin(), good.begin() + 60)), 95},
       {"last block missing", Variant(ByteArray(good.begin(), good.end() - 16)), 95},
       {"last byte missing", Variant(ByteArray(good.begin(), good.end() - 1)), 95},
-      {"length larger than the ciphertext", Variant(with(lengthText("17"))), 95},
-      {"huge length", Variant(with(lengthText("99999999999999999999"))), 95},
       {"length too small for the text", Variant(with(lengthText("4"))), 95},
       {"length not a number", Variant(with(lengthText("1x"))), 95},
       {"empty length", Variant(with(lengthText(""))), 95},
@@ -202,6 +195,55 @@ TEST(ProxyEnvelopeTest, BrokenRepliesAreRefused) {
     const Variant body(with([i](ByteArray& b) { b[i] ^= 0x10; }));
     EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, body, k.clientPrivate, k.serverPublic, kPad, rv), 95)
         << "byte " << i;
+    EXPECT_EQ(rv, u"kept");
+  }
+  std::u16string rv;
+  EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, Variant(good), k.clientPrivate, k.serverPublic, kPad, rv), 0);
+  EXPECT_EQ(rv, u"DATA");
+}
+
+// The length text is the room the reply is opened into: any room that holds the text opens it.
+TEST(ProxyEnvelopeTest, ALengthTextAtLeastTheTextsLengthIsRead) {
+  const Keys k;
+  const ByteArray good = SealReply(kProxyMarker, u"7" + kSep + u"DATA", k);  // 16 bytes of text
+  for (const char* digits : {"16", "17", "31", "32", "33", "4096", "0000000016", "99999999999999999999"}) {
+    SCOPED_TRACE(digits);
+    ByteArray b = good;
+    const auto nul = std::find(b.begin() + 16, b.end(), 0);
+    b.erase(b.begin() + 16, nul);
+    b.insert(b.begin() + 16, digits, digits + std::strlen(digits));
+    std::u16string rv = u"kept";
+    EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, Variant(b), k.clientPrivate, k.serverPublic, kPad, rv), 7);
+    EXPECT_EQ(rv, u"DATA");
+  }
+}
+
+// A header whose tag r (or value s) is zero comes only from outside: it must not reach the curve
+// arithmetic as a zero multiplier. r = 0 proves nothing and does not verify; texts that verified
+// before still do.
+TEST(ProxyEnvelopeTest, ZeroTagOrValueInTheHeaderIsRefusedWithoutAFault) {
+  const Keys k;
+  const ByteArray good = SealReply(kProxyMarker, u"0" + kSep + u"DATA", k);
+  const std::size_t headerAt = 16 + std::to_string(2 * 7 + 2).size() + 1;
+  static const std::uint8_t zero[21] = {};
+  const std::uint8_t order[21] = {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0xF4, 0xC8, 0xF9, 0x27, 0xAE, 0xD3, 0xCA, 0x75, 0x22, 0x57};
+  struct Case {
+    const char* name;
+    bool zeroR;
+    const std::uint8_t* s;  // nullptr: keep
+  } cases[] = {
+      {"r zero", true, nullptr},
+      {"r and s zero", true, zero},
+      {"s zero", false, zero},
+      {"s equal to the order", false, order},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteArray b = good;
+    if (c.zeroR) std::fill_n(b.begin() + headerAt, 16, 0);
+    if (c.s) std::copy_n(c.s, 21, b.begin() + headerAt + 16);
+    std::u16string rv = u"kept";
+    EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, Variant(b), k.clientPrivate, k.serverPublic, kPad, rv), 95);
     EXPECT_EQ(rv, u"kept");
   }
   std::u16string rv;

@@ -91,6 +91,7 @@ TEST_F(ClientProxyHttpTest, FailuresGiveTheirErrorAndKeepTheCallersValue) {
       {"error page", FailMode::ErrorPage, 98},
       {"wrong marker", FailMode::WrongMarker, 98},
       {"corrupted ciphertext", FailMode::CorruptCiphertext, 95},
+      {"zero tag in the header", FailMode::ZeroTag, 95},
       {"truncated body", FailMode::TruncatedBody, 95},
       {"empty body", FailMode::NoReply, 95},
   };

@@ -193,8 +193,8 @@ TEST_F(SynchTest, FirstRunFillsAnEmptyDatabase) {
   EXPECT_EQ(Rows(u"SELECT PaymentNumber FROM ClaimSummaryPayment"), "PY1");
   EXPECT_TRUE(standIn->LoggedErrors().empty());
 
-  // The stamp is the run's own time, written after the steps.
-  EXPECT_EQ(LastSynch(), (std::pair<std::int32_t, std::u16string>{0, kRunTime}));
+  // The run's start was stamped first; the reference step then wrote the server's date of the user.
+  EXPECT_EQ(LastSynch(), (std::pair<std::int32_t, std::u16string>{0, u"01-Jan-2005"}));
 }
 
 TEST_F(SynchTest, SecondRunAppliesUpdatesAndDeletions) {
@@ -264,9 +264,9 @@ TEST_F(SynchTest, FailureInsideARecordKeepsItsOldRowsAndIsReported) {
   EXPECT_EQ(logged[0].key, u"P1");
   EXPECT_EQ(logged[0].userId, u"agent01");
   EXPECT_EQ(logged[0].message, u"Failed to save record!");
-  // The later downloads still ran; the stamp stays at the last good run.
+  // The later downloads still ran; the date is put back to that of the last good run.
   EXPECT_EQ(InputsOf(kClaimSummarySyncAppId).size(), 4u);
-  EXPECT_EQ(LastSynch().second, kRunTime);
+  EXPECT_EQ(LastSynch().second, u"01-Jan-2005");
 }
 
 TEST_F(SynchTest, FaultyAnswersEndTheirStepWithAnErrorAndTheRunGoesOn) {
@@ -298,7 +298,34 @@ TEST_F(SynchTest, FaultyAnswersEndTheirStepWithAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(Run(), c.error);
     EXPECT_EQ(InputsOf(c.appId).size(), c.calls);
     EXPECT_EQ(Rows(u"SELECT ClaimKey FROM ClaimSummary"), "C1");  // the last step still ran
-    EXPECT_NE(LastSynch().second, kRunTime);  // never stamped
+    EXPECT_EQ(LastSynch().second, u"");  // the date before the run: none
+  }
+}
+
+// The run stamps its start on the user's row before any server call; the reference step may then
+// write the date the server holds for the user. A run that fails puts the previous date back.
+TEST_F(SynchTest, TheLastSynchDateIsStampedFirstAndAFailedRunPutsThePreviousBack) {
+  struct Case {
+    const char* name;
+    bool serverSendsTheUser;
+    bool fails;
+    std::u16string expected;
+  } cases[] = {
+      {"the server sends the user's date", true, false, u"01-Jan-2005"},
+      {"no row of the user from the server", false, false, kRunTime},
+      {"a failed run after the server's date", true, true, u"01-Dec-2004"},
+      {"a failed run", false, true, u"01-Dec-2004"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    local->Execute(u"UPDATE [User] SET LastSynchDate = '2004-12-01 00:00:00'");
+    standIn->Edit([&](SynchFixture& f) {
+      f = FirstFixture();
+      if (!c.serverSendsTheUser) f.reference.erase(f.reference.begin());
+      if (c.fails) f.failures[std::u16string(kRenewalSyncAppId)] = 55;
+    });
+    EXPECT_EQ(Run(), c.fails ? 55 : 0);
+    EXPECT_EQ(LastSynch(), (std::pair<std::int32_t, std::u16string>{0, c.expected}));
   }
 }
 
@@ -366,6 +393,6 @@ TEST_F(SynchTest, ScriptCallersReachBothMethods) {
   EXPECT_EQ(Invoke(synch, u"Synchronise").ToLong(), 0);
   Arguments args{Variant(u"")};
   EXPECT_EQ(Invoke(synch, u"GetLastSynchDateTime", args).ToLong(), 0);
-  EXPECT_EQ(args[0].ToBStr(), kRunTime);
+  EXPECT_EQ(args[0].ToBStr(), u"01-Jan-2005");  // the server's date of the user
   ClassRegistry::Instance().Unregister(CLSID_ClientSynch);
 }

@@ -192,20 +192,47 @@ TEST_F(SyncroniseTest, ABadTableAnswerLeavesTheTableInPlace) {
   }
 }
 
-TEST_F(SyncroniseTest, AReplyNamingATableOutsideTheListChangesNothing) {
-  const std::u16string replies[] = {
-      Reply({{u"T", u"1"}, {u"User", u"1"}}),
-      Reply({{u"VehicleMake", u"0"}, {u"Agent", u"0"}}),
-      Reply({{u"T", u"1"}, {u"T]; DROP TABLE [User", u"1"}}),
-      Reply({{u"", u"1"}}),
+// Every table the server marks is refreshed, also one the local list does not hold yet (a new
+// table must not block the refresh of the others, nor of the list); only a row whose name is no
+// plain name is skipped, and Status reports it.
+TEST_F(SyncroniseTest, EveryMarkedTableWithAPlainNameIsRefreshedAndOthersAreSkipped) {
+  const ProxyAnswer list{0, Rows({{u"SystemClientTableCode", u"202", u"50"}, {u"TimeStamp", u"135"}}) + kP +
+                                Rows({{u"T", u"01-Jun-2024"}, {u"NewCodes", u"01-Jun-2024"}})};
+  const ProxyAnswer newCodes{0, Rows({{u"Code", u"202", u"10"}}) + kP + Rows({{u"N1"}, {u"N2"}})};
+  struct Case {
+    const char* name;
+    std::u16string reply;
+    std::int32_t status;
+    bool tExists;
+    const char16_t* newCodes;  // rows of NewCodes, nullptr: no such table
+    const char16_t* listCount;
+  } cases[] = {
+      {"a new table and the list", Reply({{u"NewCodes", u"0"}, {u"SystemClientTable", u"0"}, {u"T", u"2"}}), 0, true,
+       u"2", u"2"},
+      {"a new table to remove", Reply({{u"Gone", u"1"}, {u"T", u"1"}}), 0, false, nullptr, u"3"},
+      {"a name that is no plain name", Reply({{u"T]; DROP TABLE [User", u"1"}, {u"NewCodes", u"0"}}),
+       kSyncStatusNameSkipped, true, u"2", u"3"},
+      {"an empty name", Reply({{u"", u"0"}, {u"T", u"1"}}), kSyncStatusNameSkipped, false, nullptr, u"3"},
+      {"a name starting with a digit", Reply({{u"1T", u"1"}, {u"SystemClientTable", u"0"}}), kSyncStatusNameSkipped,
+       true, nullptr, u"2"},
   };
-  for (const auto& reply : replies) {
-    auto proxy = Proxy(reply, {{u"Agent", TableT()}, {u"VehicleMake", TableT()}});
-    EXPECT_EQ(Run(), E_INVALIDARG);
-    EXPECT_EQ(proxy.Calls().size(), 1u);
-    EXPECT_TRUE(TableExists(u"T"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Exec(u"DROP TABLE IF EXISTS NewCodes");
+    Exec(u"DROP TABLE IF EXISTS T");
+    Exec(u"CREATE TABLE T (A NVARCHAR(10), B DATETIME)");
+    Exec(u"DELETE FROM SystemClientTable");
+    for (const char16_t* table : {u"T", u"VehicleMake", u"SystemClientTable"}) List(table, MakeOleDate(2020, 1, 1));
+    auto proxy = Proxy(c.reply, {{u"NewCodes", newCodes}, {u"SystemClientTable", list}});
+    EXPECT_EQ(Run(), c.status);
+    EXPECT_EQ(TableExists(u"T"), c.tExists);
     EXPECT_TRUE(TableExists(u"User"));
-    EXPECT_EQ(RowsOf(u"select VehicleMakeCode from VehicleMake"), Rows({{u"OLD"}}));
+    if (c.newCodes) {
+      EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM NewCodes"), c.newCodes);
+    } else {
+      EXPECT_FALSE(TableExists(u"NewCodes"));
+    }
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM SystemClientTable"), c.listCount);
   }
 }
 

@@ -36,9 +36,7 @@ class FieldChecksTest : public PageServicesTest {
  protected:
   void SetUp() override {
     PageServicesTest::SetUp();
-    ClassRegistry::Instance().Register(uiutility::Formatting::Class());
-    ClassRegistry::Instance().Register(uiutility::Validation::Class());
-    ClassRegistry::Instance().Register(client::MessageClass());
+    UseRealUtilityClasses();
     ClassInfo proxy;
     proxy.clsid = client::CLSID_ClientProxy;
     proxy.progId = BStr(client::kClientProxyProgId);
@@ -48,13 +46,6 @@ class FieldChecksTest : public PageServicesTest {
     server.Answer(u"DazoRodazaded.Find.Browse", u"2",
                   Records({{u"1060", u"*;,;#"}, {u"1063", u"@;.;,"}, {u"1008", u"ND"}}));
   }
-  void TearDown() override {
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
-    ClassRegistry::Instance().Unregister(client::CLSID_Message);
-    PageServicesTest::TearDown();
-  }
-
   dom::ElementPtr Box(const BStr& value) {
     dom::ElementPtr box = doc->GetElementById(u"txtValue");
     box->SetValue(value);

@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
 #include "client/uiutility/find.h"
+#include "client/uiutility/formatting.h"
+#include "client/uiutility/validation.h"
 #include "frontend/frontend.h"
 #include "pages/toolkit/tests/toolkit_fixture.h"
 #include "pages/toolkit/toolkit_state.h"
@@ -82,9 +85,22 @@ class PageServicesTest : public ToolkitRegistryTest {
     ClassRegistry::Instance().Register(find);
   }
   void TearDown() override {
+    if (realUtilityClasses_) {
+      ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
+      ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
+      ClassRegistry::Instance().Unregister(client::CLSID_Message);
+    }
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
     ClassRegistry::Instance().Unregister(uiutility::CLSID_Find);
     ToolkitRegistryTest::TearDown();
+  }
+  // The real Formatting, Validation and Message classes (the test links pelmar_client_uiutility
+  // and pelmar_message), unregistered at the end of the test.
+  void UseRealUtilityClasses() {
+    ClassRegistry::Instance().Register(uiutility::Formatting::Class());
+    ClassRegistry::Instance().Register(uiutility::Validation::Class());
+    ClassRegistry::Instance().Register(client::MessageClass());
+    realUtilityClasses_ = true;
   }
   void SetUseLocalTable(const BStr& value) {
     CreateRegistryComponent()->SetKeyValue(HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UI",
@@ -103,6 +119,9 @@ class PageServicesTest : public ToolkitRegistryTest {
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   ToolkitState state;
+
+ private:
+  bool realUtilityClasses_ = false;
 };
 
 }  // namespace pelmar::toolkit::test

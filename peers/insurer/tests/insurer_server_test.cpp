@@ -75,5 +75,39 @@ TEST_F(InsurerServerTest, RefusesWhatItCannotOpen) {
   EXPECT_EQ(server.Requests().size(), 4u);
 }
 
+// A request whose header holds a zero tag needs no key, only a user id the server knows: it is
+// refused as any request that does not open, and the server goes on serving.
+TEST_F(InsurerServerTest, ARequestWithAZeroTagIsRefusedAndTheServerGoesOn) {
+  InsurerServer server(InsurerConfig());
+  PrivateKey priv;
+  ByteArray good = Request("CavrelLogIn", u"_LOGIN", std::u16string(kEchoAppId), u"x", server.Config().serverPublic, priv);
+  ProxyEnvelope::Frame frame;
+  ASSERT_EQ(ProxyEnvelope::ReadFrame(kProxyMarker, good, true, frame), ProxyEnvelope::FrameStatus::Ok);
+  for (const std::size_t zeroed : {std::size_t{16}, std::size_t{37}}) {
+    SCOPED_TRACE(zeroed);
+    ProxyEnvelope::Frame bad = frame;
+    std::fill_n(bad.header.begin(), zeroed, 0);
+    const ByteArray body = ProxyEnvelope::WriteFrame(kProxyMarker, bad.plainLength, &*bad.userId, bad.header, bad.ciphertext);
+    EXPECT_EQ(server.Handle("/p", body).status, 403);
+  }
+  const http::Reply reply = server.Handle("/p", good);
+  std::u16string rv;
+  EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, Variant(ByteArray(reply.body)), priv, server.Config().serverPublic,
+                                         ReadMacPad(), rv),
+            0);
+  EXPECT_EQ(rv, u"x");
+}
+
+// The request log keeps the most recent requests only.
+TEST_F(InsurerServerTest, TheRequestLogIsABoundedWindowOfTheLatestRequests) {
+  InsurerServer server(InsurerConfig());
+  const std::size_t total = InsurerServer::kRequestLogSize + 25;
+  for (std::size_t i = 0; i < total; ++i) server.Handle("/p" + std::to_string(i), std::vector<std::uint8_t>{1});
+  const auto log = server.Requests();
+  ASSERT_EQ(log.size(), InsurerServer::kRequestLogSize);
+  EXPECT_EQ(log.front().url, "/p25");
+  EXPECT_EQ(log.back().url, "/p" + std::to_string(total - 1));
+}
+
 }  // namespace
 }  // namespace pelmar::peers

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
 #include "platform/automation/vb.h"
@@ -185,5 +187,55 @@ TEST(Vb, DateTextsReadAgainFollowTheClockWhereTheyHaveNoYear) {
       EXPECT_FALSE(TryParseDate(u"31-Feb-2004", out));
       EXPECT_DOUBLE_EQ(out, -1);
     }
+  }
+}
+
+// Dates keep the legacy range, years 100 to 9999. Outside it a text is no date (type mismatch, 13,
+// where a date is required), and a number or a date value given as a date is the overflow error
+// (6), as the legacy runtime raised it.
+TEST(Vb, ValuesOutsideTheDateRangeAreNoDates) {
+  const HRESULT kNone = S_OK, kOverflow = VbErrorHr(6), kMismatch = VbErrorHr(13);
+  struct Case {
+    const char* name;
+    Variant value;
+    bool isDate;
+    HRESULT cdate;         // what CDate raises (S_OK: none)
+    const char16_t* formatted;  // Format(value, "dd/mm/yyyy"); nullptr: it raises overflow
+  } cases[] = {
+      {"text 1E20", Variant(u"1E20"), false, kMismatch, u"1E20"},
+      {"text 1E+15", Variant(u"1E+15"), false, kMismatch, u"1E+15"},
+      {"text 3E+6", Variant(u"3E+6"), false, kMismatch, u"3E+6"},
+      {"text -1E+6", Variant(u"-1E+6"), false, kMismatch, u"-1E+6"},
+      {"text of the last day", Variant(u"2958465"), false, kNone, u"31/12/9999"},
+      {"text of the first day", Variant(u"-657434"), false, kNone, u"01/01/0100"},
+      {"date text in year 10000", Variant(u"01/01/10000"), false, kMismatch, u"01/01/10000"},
+      {"number 1E20", Variant(1e20), false, kOverflow, nullptr},
+      {"number 3E+6", Variant(3e6), false, kOverflow, nullptr},
+      {"number -657435", Variant(-657435.0), false, kOverflow, nullptr},
+      {"number 2958466", Variant(2958466.0), false, kOverflow, nullptr},
+      {"number not a number", Variant(std::nan("")), false, kOverflow, nullptr},
+      {"number of the last second", Variant(2958465.99998), false, kNone, u"31/12/9999"},
+      {"date value 1E20", Variant::Date(1e20), false, kOverflow, nullptr},
+      {"date value infinite", Variant::Date(HUGE_VAL), false, kOverflow, nullptr},
+      {"date value of the first day", Variant::Date(-657434.0), true, kNone, u"01/01/0100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDate(c.value), c.isDate);
+    EXPECT_EQ(test::ErrorOf([&] { (void)CDate(c.value); }), c.cdate);
+    EXPECT_EQ(test::ErrorOf([&] { (void)c.value.ToDate(); }), c.cdate);
+    if (c.formatted) {
+      EXPECT_EQ(Format(c.value, u"dd/mm/yyyy"), c.formatted);
+    } else {
+      EXPECT_EQ(test::ErrorOf([&] { (void)Format(c.value, u"dd/mm/yyyy"); }), kOverflow);
+    }
+  }
+  // What takes a date apart raises overflow for a date outside the range.
+  for (const double d : {1e20, -1e15, 3e6, std::nan("")}) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(test::ErrorOf([&] { (void)Year(d); }), kOverflow);
+    EXPECT_EQ(test::ErrorOf([&] { (void)DateText(d); }), kOverflow);
+    EXPECT_EQ(test::ErrorOf([&] { (void)DateAdd(u"d", 1, d); }), kOverflow);
+    EXPECT_EQ(test::ErrorOf([&] { (void)DateDiff(u"d", d, 0); }), kOverflow);
   }
 }

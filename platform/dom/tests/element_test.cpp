@@ -277,5 +277,79 @@ TEST(DomElement, LateBoundProperties) {
   EXPECT_EQ(GetProperty(a, u"tabIndex").ToLong(), -1);
 }
 
+// Attribute numbers outside what the browser's properties hold: tabIndex is a 16-bit number
+// (outside it the attribute is ignored: 0), maxLength a 32-bit one (larger is clamped to
+// 2147483647, which is also no limit; negative or unreadable is ignored).
+TEST(DomElement, OutOfRangeAttributeNumbersAreIgnoredOrClamped) {
+  struct Case {
+    const char16_t* markup;
+    int tabIndex;
+    int maxLength;
+  } cases[] = {
+      {u"<input id=x maxlength=1e10 tabindex=2222222222>", 0, 2147483647},
+      {u"<input id=x maxlength=2147483648 tabindex=32768>", 0, 2147483647},
+      {u"<input id=x maxlength=2147483647 tabindex=32767>", 32767, 2147483647},
+      {u"<input id=x maxlength=2147483646 tabindex=-32768>", -32768, 2147483646},
+      {u"<input id=x maxlength=-1e300 tabindex=-32769>", 0, 2147483647},
+      {u"<input id=x maxlength=1e400 tabindex=-1e400>", 0, 2147483647},
+      {u"<input id=x maxlength=12.9 tabindex=3.7>", 3, 12},
+      {u"<input id=x maxlength=abc tabindex=>", 0, 2147483647},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.markup));
+    auto doc = Document::Parse(c.markup);
+    auto x = doc->GetElementById(u"x");
+    EXPECT_EQ(x->TabIndex(), c.tabIndex);
+    EXPECT_EQ(x->MaxLength(), c.maxLength);
+    EXPECT_EQ(GetProperty(x, u"tabIndex").ToLong(), c.tabIndex);
+    EXPECT_EQ(GetProperty(x, u"maxLength").ToLong(), c.maxLength);
+  }
+}
+
+// What a page writes into innerHTML reads back as the browser gave it, and reading it back and
+// writing it again changes nothing.
+TEST(DomElement, InnerHtmlReadsBackWhatWasWritten) {
+  struct Case {
+    const char16_t* written;
+    const char16_t* read;
+  } cases[] = {
+      {u"<script>if (a < b && c > d) x = \"&amp;\";</script>", u"<SCRIPT>if (a < b && c > d) x = \"&amp;\";</SCRIPT>"},
+      {u"<style>td > b { color: red }</style>", u"<STYLE>td > b { color: red }</STYLE>"},
+      {u"<form>a</form>", u"<FORM>a</FORM>"},
+      {u"<form id=f>a<b>b</b>c</form>d", u"<FORM id=\"f\">a<B>b</B>c</FORM>d"},
+      {u"<FORM>x</FORM >y", u"<FORM>x</FORM>y"},
+      {u"<textarea></form></textarea>", u"<TEXTAREA>&lt;/form&gt;</TEXTAREA>"},
+      {u"<b title=\"</form>\">t</b>", u"<B title=\"</form>\">t</B>"},
+      {u"</><n>x</n>", u"<N>x</N>"},
+      {u"<my-tag a=1>z</my-tag>", u"<MY-TAG a=\"1\">z</MY-TAG>"},
+      {u"1 &lt; 2 &amp; 3", u"1 &lt; 2 &amp; 3"},
+      {u"<table><tr id=r1 class=odd><td><input id=c value=\"a&quot;b\"></td></tr></table>",
+       u"<TABLE><TBODY><TR id=\"r1\" class=\"odd\"><TD><INPUT id=\"c\" value=\"a&quot;b\"></TD></TR></TBODY></TABLE>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.written));
+    auto doc = Document::Parse(u"<body><div id=d></div></body>");
+    auto d = doc->GetElementById(u"d");
+    d->SetInnerHTML(c.written);
+    EXPECT_EQ(d->InnerHTML(), c.read);
+    d->SetInnerHTML(d->InnerHTML());
+    EXPECT_EQ(d->InnerHTML(), c.read);
+  }
+  // A whole page holds its forms' text too.
+  auto doc = Document::Parse(u"<body><form id=f>text</form></body>");
+  EXPECT_EQ(doc->GetElementById(u"f")->InnerText(), u"text");
+}
+
+// Badly nested markup costs what its length does: the parser keeps no errors.
+TEST(DomDocument, ManyUnclosedElementsParse) {
+  std::u16string html;
+  for (int i = 0; i < 5000; ++i) html += u"<div>";
+  html += u"<span id=deep>x</span>";
+  auto doc = Document::Parse(html);
+  ASSERT_NE(doc->GetElementById(u"deep"), nullptr);
+  doc->Body()->SetInnerHTML(html);
+  EXPECT_NE(doc->GetElementById(u"deep"), nullptr);
+}
+
 }  // namespace
 }  // namespace pelmar::dom

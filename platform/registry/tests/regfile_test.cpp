@@ -116,5 +116,91 @@ TEST(RegFile, Regedit4HexTextIsAnsi) {
   EXPECT_EQ(text, u"%TEMP%");
 }
 
+// Files a patch package could bring that are malformed or beyond the registry's limits: refused
+// whole, with a message that says why, and at the line that says it.
+TEST(RegFile, MalformedAndOversizedFilesAreRefusedWhole) {
+  const std::u16string deep = [] {
+    std::u16string path;
+    for (std::size_t i = 0; i < kMaxKeyDepth + 1; ++i) path += u"\\k";
+    return path;
+  }();
+  const std::u16string deepest = deep.substr(2);  // kMaxKeyDepth levels: allowed
+  const std::u16string longName(kMaxKeyNameLength + 1, u'n');
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int line;
+    const char* message;  // part of the message
+  } cases[] = {
+      {"lone continuation after a key", u"REGEDIT4\n[HKLM\\x]\n\\\n", 3, "continuation"},
+      {"lone continuation, CR LF and a blank line", u"REGEDIT4\r\n[HKLM\\x]\r\n\\\r\n\r\n", 3, "continuation"},
+      {"continuation into nothing", u"REGEDIT4\n[HKLM\\x]\n\\\\\n\n", 3, "continuation"},
+      {"key deeper than the registry allows", u"REGEDIT4\n[HKLM\\Software\\A]\n[HKLM" + deep + u"]\n", 3, "deeper than 512"},
+      {"key name too long", u"REGEDIT4\n[HKLM\\Software\\A]\n[HKLM\\" + longName + u"]\n", 3, "longer than 255"},
+      {"deletion of a key too deep", u"REGEDIT4\n[HKLM\\Software\\A]\n[-HKLM" + deep + u"]\n", 3, "deeper than 512"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = Store::InMemory();
+    ImportResult r = ImportRegText(*store, c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    EXPECT_FALSE(store->KeyExists(HKLM, u"x"));
+    EXPECT_FALSE(store->KeyExists(HKLM, u"Software\\A"));
+  }
+  // At the limits themselves the file goes in, and the store refuses what lies beyond them.
+  auto store = Store::InMemory();
+  ImportResult r = ImportRegText(*store, u"REGEDIT4\n[HKLM" + deep.substr(2) + u"]\n[HKLM\\" + longName.substr(1) + u"]\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(store->KeyExists(HKLM, deepest));
+  EXPECT_EQ(store->CreateKey(HKLM, deep), Status::InvalidParameter);
+  EXPECT_EQ(store->CreateKey(HKLM, longName), Status::InvalidParameter);
+  EXPECT_FALSE(store->KeyExists(HKLM, deep));
+}
+
+// Whatever a store holds, its export imports back to the same values: every value kind, texts
+// with line breaks, quotes, backslashes and zeros, the default value and empty values.
+TEST(RegFile, ExportImportsBackToTheSameValuesOfEveryKind) {
+  auto first = Store::InMemory();
+  const std::u16string key = u"Software\\Round Trip";
+  struct Case {
+    std::u16string name;
+    ValueType type;
+    Bytes data;
+  } cases[] = {
+      {u"text", ValueType::String, StringBytes(u"plain")},
+      {u"line feed", ValueType::String, StringBytes(u"one\ntwo")},
+      {u"carriage return and line feed", ValueType::String, StringBytes(u"one\r\ntwo\r\n")},
+      {u"quotes and backslashes", ValueType::String, StringBytes(u"say \"hi\" C:\\dir\\")},
+      {u"zero inside", ValueType::String, Bytes{0x41, 0, 0, 0, 0x42, 0, 0, 0}},
+      {u"no closing zero", ValueType::String, Bytes{0x41, 0}},
+      {u"empty text", ValueType::String, StringBytes(u"")},
+      {u"", ValueType::String, StringBytes(u"the default value")},
+      {u"number", ValueType::DWord, DWordBytes(0xFFFFFFFFu)},
+      {u"short number", ValueType::DWord, Bytes{1, 2}},
+      {u"binary", ValueType::Binary, Bytes{0, 0xFF, 0x10}},
+      {u"empty binary", ValueType::Binary, Bytes{}},
+      {u"expandable", ValueType::ExpandString, StringBytes(u"%TEMP%\\x\n")},
+      {u"multiple", ValueType::MultiString, Bytes{0x41, 0, 0, 0, 0, 0}},
+      {u"other kind", static_cast<ValueType>(0x0B), Bytes{1, 2, 3, 4, 5, 6, 7, 8}},
+      {u"name with \"quotes\" and \\", ValueType::String, StringBytes(u"x")},
+  };
+  ASSERT_EQ(first->CreateKey(HKLM, key), Status::Ok);
+  for (const auto& c : cases) ASSERT_EQ(first->SetValue(HKLM, key, c.name, c.type, c.data), Status::Ok);
+  const std::u16string exported = ExportRegText(*first, HKLM, key);
+  auto second = Store::InMemory();
+  const ImportResult r = ImportRegText(*second, exported);
+  ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    Value v;
+    ASSERT_EQ(second->GetValue(HKLM, key, c.name, &v), Status::Ok);
+    EXPECT_EQ(v.type, c.type);
+    EXPECT_EQ(v.data, c.data);
+  }
+  EXPECT_EQ(ExportRegText(*second, HKLM, key), exported);
+}
+
 }  // namespace
 }  // namespace pelmar::registry

@@ -1,6 +1,7 @@
 #include "platform/registry/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +220,67 @@ TEST(StoreSharing, CurrentStoreFollowsTheTest) {
   EXPECT_EQ(&Current(), memory.get());
   SetCurrent(nullptr);
   EXPECT_EQ(Current().File(), files::RegistryFile());
+}
+
+// Keys at the registry's limits: 512 levels, 255 characters a name. Each level is made once and
+// holds its own name only; beyond the limits the store refuses the path.
+TEST_P(StoreTest, KeysAtTheLimitsAndBeyond) {
+  std::u16string deepest;
+  for (std::size_t i = 0; i < kMaxKeyDepth; ++i) deepest += u"\\" + std::u16string(kMaxKeyNameLength, u'a' + i % 26);
+  ASSERT_EQ(s().CreateKey(HKLM, deepest), Status::Ok);
+  EXPECT_EQ(s().SetString(HKLM, deepest, u"v", u"at the bottom"), Status::Ok);
+  std::u16string text;
+  EXPECT_EQ(s().GetString(HKLM, deepest, u"v", &text), Status::Ok);
+  EXPECT_EQ(text, u"at the bottom");
+  EXPECT_EQ(s().CreateKey(HKLM, deepest + u"\\x"), Status::InvalidParameter);
+  EXPECT_EQ(s().CreateKey(HKLM, u"Software\\" + std::u16string(kMaxKeyNameLength + 1, u'n')), Status::InvalidParameter);
+  EXPECT_EQ(s().DeleteKey(HKLM, deepest.substr(0, 1 + kMaxKeyNameLength)), Status::Ok);
+  EXPECT_FALSE(s().KeyExists(HKLM, deepest));
+  EXPECT_TRUE(s().KeyExists(HKLM, kPelmar));
+}
+
+// A store file written when every key row held its whole path is moved to the present layout
+// when opened: keys, their spelling, their order and their values stay.
+TEST(StoreLayout, AStoreOfTheFirstLayoutKeepsItsKeysAndValues) {
+  const auto file = files::EnsureMachineRoot() / "old-registry.db";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const char* old = R"sql(
+    CREATE TABLE keys(id INTEGER PRIMARY KEY, root INTEGER NOT NULL, fold TEXT NOT NULL, name TEXT NOT NULL,
+      parent INTEGER REFERENCES keys(id) ON DELETE CASCADE, UNIQUE(root, fold));
+    CREATE INDEX keys_parent ON keys(parent);
+    CREATE TABLE vals(key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE, fold TEXT NOT NULL,
+      name TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL, seq INTEGER NOT NULL, PRIMARY KEY(key, fold));
+    INSERT INTO keys(root, fold, name, parent) VALUES
+      (2147483649, '', '', NULL), (2147483650, '', '', NULL), (2147483651, '', '', NULL),
+      (2147483650, 'software', 'Software', 2), (2147483650, 'software\torvane', 'Torvane', 4),
+      (2147483650, 'software\other', 'Other', 4), (2147483649, 'software', 'SOFTWARE', 1);
+    INSERT INTO vals VALUES (5, 'name', 'Name', 1, X'41004200', 1), (5, 'n', 'N', 4, X'07000000', 2),
+      (7, 'u', 'u', 1, X'7500', 1);
+  )sql";
+  ASSERT_EQ(sqlite3_exec(db, old, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  auto store = Store::Open(file);
+  EXPECT_EQ(store->SubKeys(HKLM, u"software"), (std::vector<std::u16string>{u"Torvane", u"Other"}));
+  std::vector<NamedValue> values;
+  ASSERT_EQ(store->EnumValues(HKLM, u"SOFTWARE\\TORVANE", &values), Status::Ok);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].name, u"Name");
+  EXPECT_EQ(values[1].name, u"N");
+  std::uint32_t n = 0;
+  EXPECT_EQ(store->GetDWord(HKLM, u"Software\\Torvane", u"n", &n), Status::Ok);
+  EXPECT_EQ(n, 7u);
+  std::u16string text;
+  EXPECT_EQ(store->GetString(Root::CurrentUser, u"Software", u"u", &text), Status::Ok);
+  EXPECT_EQ(text, u"u");
+  // And it goes on as a store of the present layout.
+  EXPECT_EQ(store->CreateKey(HKLM, u"Software\\Torvane\\Ulvo"), Status::Ok);
+  EXPECT_EQ(store->DeleteKey(HKLM, u"Software\\Torvane"), Status::Ok);
+  EXPECT_FALSE(store->KeyExists(HKLM, u"Software\\Torvane\\Ulvo"));
+  EXPECT_TRUE(store->KeyExists(HKLM, u"Software\\Other"));
+  store.reset();
+  EXPECT_TRUE(Store::Open(file)->KeyExists(HKLM, u"Software\\Other"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "pages/toolkit/registry_component.h"
@@ -74,6 +75,37 @@ TEST_F(LocalMembersTest, DisplayNoJoinsTheRecentList) {
   EXPECT_EQ(dlg->DisplayNo(coverNotes), u"A-1" + R + R + u"A-3" + R);
   SetText(BStr(kUi) + u"\\Recent Quotation List", u"Head", u"Q");
   EXPECT_EQ(dlg->DisplayNo(quotations), R);
+}
+
+// A list value that cannot be read ends the list; any other failure reaches the calling script as
+// it was raised.
+TEST_F(LocalMembersTest, DisplayNoEndsAtAnUnreadableValueAndRaisesEveryOtherFailure) {
+  const BStr key = BStr(kUi) + u"\\Recent Policy List";
+  SetText(key, u"Head", u"P");
+  SetText(key, u"P 1", u"P-1");
+  SetText(key, u"P 2", u"P-2");
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    HRESULT error;
+    BStr result;
+  } cases[] = {
+      {"Max missing", [] {}, S_OK, R},
+      {"item 3 missing", [&] { SetText(key, u"Max", u"3"); }, S_OK, u"P-1" + R + u"P-2" + R},
+      {"Max not a number", [&] { SetText(key, u"Max", u"many"); }, VbErrorHr(13), u""},
+      {"no registry component",
+       [] { ClassRegistry::Instance().Unregister(toolkit::CLSID_RegistryComponent); }, REGDB_E_CLASSNOTREG, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    std::int32_t policies = 1;
+    BStr result;
+    EXPECT_EQ(test::ErrorOf([&] { result = dlg->DisplayNo(policies); }), c.error);
+    EXPECT_EQ(result, c.result);
+    Arguments args{Variant(std::int32_t{1})};
+    EXPECT_EQ(test::ErrorOf([&] { (void)Invoke(dlg, u"DisplayNo", args); }), c.error);
+  }
 }
 
 TEST_F(LocalMembersTest, GetRegistryReadsOnlyTheProductsPublicValues) {

@@ -143,6 +143,9 @@ TEST_F(NcdProgressTest, FailingRequestWriteShowsOnceAndAnswersOne) {
 TEST_F(NcdProgressTest, NothingToCancel) {
   EXPECT_EQ(Run(u"B-200"), u"0");  // no confirmation row
   EXPECT_TRUE(Boxes().empty());
+  // The one question the check makes: no call checks the number's form.
+  ASSERT_EQ(server.calls.size(), 1u);
+  EXPECT_EQ(server.calls[0].appId, u"DazoRodazaded.Maintenance.ExecuteSQLStmt");
   // A text that is no cover-note number never reaches the statement.
   EXPECT_EQ(Run(u"A-1' OR '1'='1"), u"0");
   for (const Call& c : ServerCalls())

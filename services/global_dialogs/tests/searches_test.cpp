@@ -162,13 +162,40 @@ TEST_F(SearchesTest, PagedSearchesSendTheBookmarkLast) {
   EXPECT_EQ(server.calls.size(), 6u);
 }
 
-TEST_F(SearchesTest, BookmarkOutsideItsFormIsRefusedWithoutACall) {
+// Bookmarks go as the dialog passes them; only the key of a comparison is quoted, so that it
+// stays one key whatever it holds. Nothing a search page can pass is refused.
+TEST_F(SearchesTest, BookmarksAreSentAsPassedWithTheComparisonsKeyQuoted) {
+  struct Case {
+    BStr passed;
+    BStr sent;
+  } cases[] = {
+      {u"", u""},
+      {u"40", u"40"},
+      {u"-3.5", u"-3.5"},
+      {u"K123", u"K123"},
+      {u"O'Neil", u"O'Neil"},
+      {u"> 'K123'", u"> 'K123'"},
+      {u"< 'P9'", u"< 'P9'"},
+      {u">'K'", u">'K'"},
+      {u">= 'K'", u">= 'K'"},
+      {u"> 'O'Neil'", u"> 'O''Neil'"},
+      {u"> 'K 1'", u"> 'K 1'"},
+      {u"> 'a' OR '1'='1'", u"> 'a'' OR ''1''=''1'"},
+      {u"> 'x' OR 1=1 --", u"> 'x'' OR 1=1 --'"},
+      {u"> 'K", u"> 'K'"},
+      {u"> '", u"> ''"},
+      {u"> K", u"> K"},
+  };
   BStr sel = u"2", txt = u"K", login = u"AG1";
-  for (BStr bad : {BStr(u"> 'a' OR '1'='1'"), BStr(u"> 'K 1'"), BStr(u">'K'"), BStr(u"= 'K'"), BStr(u"> 'K")}) {
-    SCOPED_TRACE(ToUtf8(bad));
-    EXPECT_EQ(dlg->ReturnRenewalResultsEx(sel, txt, login, bad).Str(), u"5" + P);
+  for (auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.passed));
+    server.calls.clear();
+    BStr bookmark = c.passed;
+    EXPECT_EQ(dlg->ReturnRenewalResultsEx(sel, txt, login, bookmark).Str(), u"0" + P);
+    ASSERT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(server.calls[0].input, u"K" + P + u"AG1" + P + u"0" + P + c.sent);
+    EXPECT_EQ(bookmark, c.passed);
   }
-  EXPECT_TRUE(server.calls.empty());
 }
 
 TEST_F(SearchesTest, ServerErrorsComeBackUnchangedWithoutAMessage) {

@@ -73,6 +73,27 @@ TEST_F(ServerCallsTest, CoverNoteUploadedOnlyForOne) {
   EXPECT_FALSE(dlg->CoverNoteUploaded(cn));
 }
 
+// The form of a cover-note number is checked here, without a server call: the question is the one
+// call made, and only a number of the form reaches the statement.
+TEST_F(ServerCallsTest, CoverNoteUploadedChecksTheNumberLocallyAndMakesOneCall) {
+  server.On(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", {0, u"1"});
+  struct Case {
+    BStr number;
+    bool sent;
+  } cases[] = {
+      {u"A-123", true},       {u" CN01-0001 ", true}, {u"A-1,234", true}, {u"X9-0", true},
+      {u"A-1' OR '1'='1", false}, {u"-123", false}, {u"A-", false},  {u"A123", false},
+      {u"A-12B", false},      {u"", false},           {u"   ", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.number));
+    server.calls.clear();
+    EXPECT_EQ(dlg->CoverNoteUploaded(c.number), c.sent);
+    ASSERT_EQ(server.calls.size(), c.sent ? 1u : 0u);
+    if (c.sent) EXPECT_EQ(server.calls[0].appId, u"DazoRodazaded.Maintenance.ExecuteSQLStmt");
+  }
+}
+
 TEST_F(ServerCallsTest, ReadTableBy1KeyTakesOnlyIdentifiersAndOneValue) {
   server.On(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", {0, u"row"});
   struct Case {

@@ -185,7 +185,7 @@ TEST_F(ClaimGridTest, AFilledDateUnlocksTheRowAndEmptyingItClearsTheRow) {
 
 TEST_F(ClaimGridTest, AClaimAmountThatIsNoAmountBecomesZero) {
   grid->Add(u"01/01/2020", u"V1", u"I", u"N", u"100");
-  dom::user::Enter(Cell(u"ACCLOGROW0", u"txtCLAIM"), u"12x");
+  dom::user::Enter(Cell(u"ACCLOGROW0", u"txtCLAIM"), u"1.2.3");  // what the amount aid lets through
   EXPECT_EQ(Value(0, u"txtCLAIM"), u"0.00");
   ASSERT_EQ(Boxes().size(), 1u);  // the amount check's own message
   EXPECT_EQ(Doc()->ActiveElement(), Cell(u"ACCLOGROW0", u"txtCLAIM"));

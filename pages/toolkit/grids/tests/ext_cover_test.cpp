@@ -202,7 +202,7 @@ TEST_F(ExtCoverGridTest, AmountChecks) {
       {u"txtSumInsured", u"0", u"1", u"Extended Sum Insured MUST be greater than 0."},
       {u"txtSumInsured", u"-5", u"1", u"*"},
       {u"txtPercentage", u"12.5", u"12.50", u""},
-      {u"txtPercentage", u"abc", u"0.00", u"*"},
+      {u"txtPercentage", u"1..2", u"0.00", u"*"},  // no amount, past the amount aid
       {u"txtPercentage", u"1000", u"0.00", u"Percentage MUST be less than 1000."},
       {u"txtPremium", u"120", u"120.00", u""},
       {u"txtPremium", u"80", u"100.00", u"Pemium MUST NOT be less than the Minimum: 100"},
@@ -236,7 +236,11 @@ TEST_F(ExtCoverGridTest, AmountChecks) {
 TEST_F(ExtCoverGridTest, ASumInsuredThatIsNoNumberIsAnErrorTheGridShows) {
   AddEmpty();
   Choose(0, u"WS");
-  dom::user::Enter(F(0, u"txtSumInsured"), u"abc");
+  // Letters reach the field only by a paste: the amount aid swallows typed ones.
+  dom::user::Focus(F(0, u"txtSumInsured"));
+  F(0, u"txtSumInsured")->Select();
+  dom::user::Paste(F(0, u"txtSumInsured"), u"abc");
+  dom::user::Blur(Doc());
   auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text.substr(0, 3), u"13:");

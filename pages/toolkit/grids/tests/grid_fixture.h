@@ -137,9 +137,7 @@ class GridTest : public PageServicesTest {
  protected:
   void SetUp() override {
     PageServicesTest::SetUp();
-    ClassRegistry::Instance().Register(uiutility::Formatting::Class());
-    ClassRegistry::Instance().Register(uiutility::Validation::Class());
-    ClassRegistry::Instance().Register(client::MessageClass());
+    UseRealUtilityClasses();
     SetUseLocalTable(u"0");
     server.Answer(u"DazoRodazaded.Find.Browse", u"2",
                   Records({{u"1008", u"ND"},
@@ -152,13 +150,6 @@ class GridTest : public PageServicesTest {
                            {u"1098", u"17"}}));
     server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2024 10:00:00 AM");
   }
-  void TearDown() override {
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
-    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
-    ClassRegistry::Instance().Unregister(client::CLSID_Message);
-    PageServicesTest::TearDown();
-  }
-
   // Shows the page with its grid built by the page's load.
   template <class Grid>
   Grid& ShowGrid(GridKind kind, std::function<void(Grid&)> addEmpty, typename GridPage<Grid>::Builder build) {

@@ -1,0 +1,58 @@
+#include "covernote/pages/page_classes.h"
+
+#include "covernote/mod_cover_note.h"
+#include "pages/toolkit/server_calls.h"
+
+namespace pelmar::covernote {
+
+void CoverNoteTabPage::DHTMLPage_Load() {
+  try {
+    Component().Entry().CurrentPage = tabId_;
+    Component().SetLoadedPage(GetDocument());
+    Restore();
+  } catch (const ComError& e) {
+    toolkit::modStdUI::ShowErrorMessage(e);
+  }
+}
+
+void CoverNoteTabPage::DHTMLPage_Unload() {
+  if (Component().LoadedPage() == GetDocument()) Component().SetLoadedPage(nullptr);
+}
+
+void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
+
+void COVCover::Restore() {
+  CoverNoteEntryState& s = Component().Entry();
+  s.CoverPageLoading = true;
+  try {
+    if (auto body = GetDocument()->Body()) s.PageBackgroundColour = body->GetStyle().Get(u"background-color");
+    modCoverNote::RestorePageState(Component(), TabId(), GetDocument());
+    modCoverNote::ApplyCoverTabRules(Component(), GetDocument());
+  } catch (...) {
+    s.CoverPageLoading = false;
+    throw;
+  }
+  s.CoverPageLoading = false;
+}
+
+namespace {
+
+template <class T>
+ClassInfo PageInfo(const PageClassName& name) {
+  ClassInfo info;
+  info.clsid = *name.clsid;
+  info.progId = name.progId;
+  info.description = name.progId;
+  info.create = [] { return std::make_shared<T>(); };
+  return info;
+}
+
+}  // namespace
+
+std::vector<ClassInfo> PageClassInfos() {
+  return {PageInfo<COVMain>(kPageClasses[0]),  PageInfo<COVCover>(kPageClasses[1]), PageInfo<COVVeh>(kPageClasses[2]),
+          PageInfo<COVClaims>(kPageClasses[3]), PageInfo<COVPrem>(kPageClasses[4]),  PageInfo<COVNPrem>(kPageClasses[5]),
+          PageInfo<COVOPrem>(kPageClasses[6]),  PageInfo<COVRisk>(kPageClasses[7])};
+}
+
+}  // namespace pelmar::covernote

@@ -1,0 +1,84 @@
+#include "peers/insurer/covernote_handlers.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/automation/ustring.h"
+
+namespace pelmar::peers {
+namespace {
+
+constexpr std::u16string_view kParam = u"\uFFFB";
+constexpr std::u16string_view kRecord = u"\uFFFF";
+constexpr std::u16string_view kField = u"\uFFFE";
+
+}  // namespace
+
+const CoverNoteData& FixtureCoverNoteData() {
+  static const CoverNoteData data = [] {
+    CoverNoteData d;
+    d.comprehensiveCovers = {u"01", u"02"};
+    const std::vector<std::pair<std::u16string, std::u16string>> levels = {
+        {u"0", u"0"}, {u"1", u"25"}, {u"2", u"30"}, {u"3", u"38.33"}, {u"4", u"45"}, {u"5", u"55"}};
+    for (auto cls : {u"P01", u"P02", u"C01", u"C02"}) d.ncdLevels[cls] = levels;
+    d.ncdLevels[u"M01"] = {{u"0", u"0"}, {u"1", u"15"}};
+    const FixtureExtendedCover windscreen{u"WS", u"Windscreen", u"15", u"0", u"50", u"P"};
+    const FixtureExtendedCover additional{u"ND", u"Additional Named Driver", u"0", u"10", u"10", u"F"};
+    const FixtureExtendedCover allDrivers{u"AD", u"All Drivers", u"0", u"20", u"20", u"F"};
+    const FixtureExtendedCover allRiders{u"AR", u"All Riders", u"0", u"15", u"15", u"F"};
+    const FixtureExtendedCover accident{u"PA", u"Personal Accident", u"0", u"30", u"30", u"F"};
+    d.extendedCovers[u"01"] = {windscreen, additional, allDrivers, allRiders, accident};
+    d.extendedCovers[u"02"] = {windscreen, additional, allDrivers};
+    d.extendedCovers[u"03"] = {additional, allDrivers};
+    // The covers printed on the fixture cover notes of printing.
+    const std::u16string P(kParam);
+    d.extendedCoversOfClass[u"P01" + P + u"CO"] = {
+        {u"WS", u"Windscreen", u"", u"", u"", u"", u"Cermin Depan"},
+        {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
+    d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
+        {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
+    return d;
+  }();
+  return data;
+}
+
+HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input) {
+  bool comprehensive =
+      std::find(data.comprehensiveCovers.begin(), data.comprehensiveCovers.end(), input) != data.comprehensiveCovers.end();
+  return {comprehensive ? 0 : 1, u""};
+}
+
+HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input) {
+  auto it = data.ncdLevels.find(input);
+  if (it == data.ncdLevels.end()) return {0, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& [code, percentage] : it->second) rows.push_back(code + std::u16string(kField) + percentage);
+  return {0, JoinText(rows, kRecord)};
+}
+
+HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input) {
+  std::vector<std::u16string> in = SplitText(input, kParam);
+  if (in.size() != 2 || !data.ncdLevels.count(in[0])) return {0, u""};
+  const std::vector<FixtureExtendedCover>* covers = nullptr;
+  if (auto own = data.extendedCoversOfClass.find(input); own != data.extendedCoversOfClass.end()) covers = &own->second;
+  else if (auto it = data.extendedCovers.find(in[1]); it != data.extendedCovers.end()) covers = &it->second;
+  else return {0, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& c : *covers)
+    rows.push_back(JoinText(
+        {c.code, c.description, c.percentage, c.defaultPremium, c.minimumPremium, c.method, c.malayDescription}, kField));
+  return {0, JoinText(rows, kRecord)};
+}
+
+void InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
+  auto copy = std::make_shared<CoverNoteData>(data);
+  server.SetHandler(u"Cavrel.Find.GetScopeOfCover",
+                    [copy](const std::u16string&, const std::u16string& in) { return GetScopeOfCover(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindNCD",
+                    [copy](const std::u16string&, const std::u16string& in) { return FindNCD(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [copy](const std::u16string&, const std::u16string& in) {
+    return FindExtendedCoverDetails(*copy, in);
+  });
+}
+
+}  // namespace pelmar::peers
