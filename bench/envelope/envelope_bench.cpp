@@ -1,8 +1,9 @@
-// Sealing and opening one request against the same number of bare secp160r1 scalar
-// multiplications in Crypto++, in one run. Sealing does one scalar multiplication (k·Q_r) and
-// opening three (s·G, r·Q_s and x_r times their sum), so one round counts four. Target: sealing plus
-// opening within 1.3 times the cost of their scalar multiplications. The last line states the
-// ratio and the target; the exit code is 1 when the target is missed.
+// Sealing and opening requests against four bare secp160r1 scalar multiplications of arbitrary
+// points in Crypto++ per request, in one run, at 2,000 and at 20,000 requests. Four is what a
+// request cost when sealing multiplied the recipient's point (k·Q_r) and opening did s·G, r·Q_s and
+// x_r times their sum. Target: sealing plus opening at most 0.6 times the four multiplications, at
+// both sizes. A line per size states the ratio and whether it holds; the exit code is 1 when one
+// misses.
 #include <benchmark/benchmark.h>
 
 #include <cryptopp/eccrypto.h>
@@ -21,12 +22,16 @@ namespace {
 using namespace pelmar;
 using namespace pelmar::client;
 
-constexpr int kRounds = 200;
+constexpr int kSizes[] = {2000, 20000};
 constexpr int kScalarMultiplicationsPerRound = 4;
-constexpr double kTarget = 1.3;
+constexpr double kTarget = 0.6;
 
-double g_envelopeSeconds = 0;
-double g_scalarSeconds = 0;
+struct Figure {
+  int requests = 0;
+  double envelopeSeconds = 0;
+  double scalarSeconds = 0;
+};
+std::vector<Figure> g_figures;
 
 struct Parties {
   PrivateKey clientPrivate{}, serverPrivate{};
@@ -59,7 +64,7 @@ void SealAndOpen(const Parties& p, const std::vector<std::uint8_t>& pad, const U
 }
 
 // The two are measured round by round in turn, so that a change of machine load touches both alike.
-void BM_EnvelopeAgainstScalarMultiplications(benchmark::State& state) {
+void BM_EnvelopeAgainstScalarMultiplications(benchmark::State& state, int rounds) {
   const Parties p;
   const std::vector<std::uint8_t> pad(28, 0x5C);
   const UserIdField user = *MakeUserIdField(u"AGENT01");
@@ -78,7 +83,7 @@ void BM_EnvelopeAgainstScalarMultiplications(benchmark::State& state) {
   for (auto _ : state) {
     double envelope = 0;
     double scalar = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
       auto start = Clock::now();
       SealAndOpen(p, pad, user, state);
       envelope += std::chrono::duration<double>(Clock::now() - start).count();
@@ -89,33 +94,40 @@ void BM_EnvelopeAgainstScalarMultiplications(benchmark::State& state) {
       }
       scalar += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    g_envelopeSeconds = envelope;
-    g_scalarSeconds = scalar;
+    g_figures.push_back({rounds, envelope, scalar});
     state.SetIterationTime(envelope + scalar);
+    state.counters["seal_open_us"] = 1e6 * envelope / rounds;
+    state.counters["scalar_mults_us"] = 1e6 * scalar / rounds;
   }
-  state.counters["seal_open_us"] = 1e6 * g_envelopeSeconds / kRounds;
-  state.counters["scalar_mults_us"] = 1e6 * g_scalarSeconds / kRounds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("EnvelopeAgainstScalarMultiplications", BM_EnvelopeAgainstScalarMultiplications)
-      ->Iterations(1)
-      ->UseManualTime();
+  for (int size : kSizes) {
+    benchmark::RegisterBenchmark(("EnvelopeAgainstScalarMultiplications/" + std::to_string(size)).c_str(),
+                                 BM_EnvelopeAgainstScalarMultiplications, size)
+        ->Iterations(1)
+        ->UseManualTime();
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (g_envelopeSeconds <= 0 || g_scalarSeconds <= 0) {
-    std::printf("ratio: not measured (target: sealing plus opening within %.1f times their scalar multiplications)\n",
-                kTarget);
-    return 1;
+  bool met = !g_figures.empty();
+  for (const Figure& f : g_figures) {
+    if (f.envelopeSeconds <= 0 || f.scalarSeconds <= 0) {
+      std::printf("%d requests: not measured\n", f.requests);
+      met = false;
+      continue;
+    }
+    const double ratio = f.envelopeSeconds / f.scalarSeconds;
+    const bool holds = ratio <= kTarget;
+    met = met && holds;
+    std::printf(
+        "%d requests: ratio %.2f (seal+open %.1f us, %d scalar multiplications %.1f us per request); target: at "
+        "most %.1f: %s\n",
+        f.requests, ratio, 1e6 * f.envelopeSeconds / f.requests, kScalarMultiplicationsPerRound,
+        1e6 * f.scalarSeconds / f.requests, kTarget, holds ? "met" : "MISSED");
   }
-  const double ratio = g_envelopeSeconds / g_scalarSeconds;
-  const bool met = ratio <= kTarget;
-  std::printf(
-      "ratio %.2f (seal+open %.1f us, %d scalar multiplications %.1f us per request); target: within %.1f times: %s\n",
-      ratio, 1e6 * g_envelopeSeconds / kRounds, kScalarMultiplicationsPerRound, 1e6 * g_scalarSeconds / kRounds,
-      kTarget, met ? "met" : "MISSED");
   return met ? 0 : 1;
 }

@@ -1,17 +1,21 @@
-// A paged download of 20,000 master-policy records, each with its vehicle, two extended covers and
-// two drivers, from the insurer-server stand-in over loopback into a fresh local database, against
-// inserting the same rows directly with SQLite in one transaction, in one run. Target: the
-// download stores records at least 0.3 times as fast as bare SQLite inserts them. The last line
-// states the ratio and the target; the exit code is 1 when the target is missed.
+// A paged download (pages of 500) of master-policy records, each with its vehicle, two extended
+// covers and two drivers, from the insurer-server stand-in over loopback into an empty local
+// database, against inserting the same rows directly with SQLite in one transaction, at 2,000 and
+// at 20,000 records. Each size runs a few rounds; a round times the download and then bare SQLite
+// on emptied tables, so that a change of machine load touches both alike. Target: the download
+// stores records at least 0.6 times as fast as bare SQLite inserts them, at both sizes. A line per
+// size states the ratio and whether it holds; the exit code is 1 when one misses.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/envelope/security_settings.h"
 #include "client/proxy/client_proxy.h"
@@ -28,13 +32,19 @@ using namespace pelmar;
 using namespace pelmar::client;
 using registry::Root;
 
-constexpr int kRecords = 20000;
+constexpr int kSizes[] = {2000, 20000};
+constexpr int kRounds = 3;
 constexpr std::size_t kPageSize = 500;
-constexpr double kTarget = 0.3;
+constexpr double kTarget = 0.6;
 constexpr std::u16string_view kTable = u"MotorMasterPolicy";
+constexpr const char16_t* kTables[] = {u"MotorMasterPolicy", u"MotorMasterPolicyVehicle",
+                                       u"MotorMasterPolicyExtendedCover", u"MotorMasterPolicyDriver"};
 
-double g_synchSeconds = 0;
-double g_sqliteSeconds = 0;
+struct Figure {
+  int records = 0;
+  std::vector<double> synchSeconds, sqliteSeconds;
+};
+std::vector<Figure> g_figures;
 
 std::unique_ptr<peers::InsurerServer> g_server;
 std::shared_ptr<peers::SynchStandIn> g_standIn;
@@ -42,10 +52,10 @@ std::unique_ptr<peers::HttpListener> g_listener;
 
 std::u16string Number(int i) { return u"MP/" + ToText(2005000000LL + i); }
 
-std::vector<peers::DownloadRecord> Records() {
+std::vector<peers::DownloadRecord> Records(int count) {
   std::vector<peers::DownloadRecord> records;
-  records.reserve(kRecords);
-  for (int i = 0; i < kRecords; ++i) {
+  records.reserve(count);
+  for (int i = 0; i < count; ++i) {
     const std::u16string n = Number(i);
     peers::DownloadRecord r;
     r.main = peers::FixtureRow(kTable, {{u"PolicyNumber", n},
@@ -115,7 +125,6 @@ void Prepare() {
   g_server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
   peers::SynchFixture fixture;
   fixture.pageSize = kPageSize;
-  fixture.downloads[std::u16string(kMasterPolicySyncAppId)] = Records();
   g_standIn = std::make_shared<peers::SynchStandIn>(std::move(fixture));
   peers::InstallSynchHandlers(*g_server, g_standIn);
   g_listener = std::make_unique<peers::HttpListener>(*g_server);
@@ -136,21 +145,17 @@ void Prepare() {
 }
 
 // The download as a run makes it: remote calls, envelope, page parsing, one transaction per
-// record through the record library.
-void ThroughSynch(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    ClientSynch synch;
-    synch.m_pProxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
-    synch.GetCurrentUserId();
-    synch.m_bstrSynchTime = u"05-Jan-2005 09:07:03 PM";
-    const std::int32_t error = synch.DownloadPaged(kMasterPolicySyncAppId, kTable, SynchRecordKind::Policy);
-    g_synchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (error != 0) state.SkipWithError("the download failed");
-    if (!g_standIn->LoggedErrors().empty()) state.SkipWithError("records were not stored");
-    state.SetIterationTime(g_synchSeconds);
-    state.counters["records_per_s"] = kRecords / g_synchSeconds;
-  }
+// page and a savepoint per record through the record library.
+double ThroughSynch(bool& ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ClientSynch synch;
+  synch.m_pProxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
+  synch.GetCurrentUserId();
+  synch.m_bstrSynchTime = u"05-Jan-2005 09:07:03 PM";
+  const std::int32_t error = synch.DownloadPaged(kMasterPolicySyncAppId, kTable, SynchRecordKind::Policy);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (error != 0 || !g_standIn->LoggedErrors().empty()) ok = false;
+  return seconds;
 }
 
 struct Bound {
@@ -188,9 +193,8 @@ std::string InsertText(std::u16string_view table) {
 
 // The same rows with prepared statements on SQLite itself, in one transaction, with the same
 // journal settings and the same row values (dates in the stored form).
-void ThroughSqlite(benchmark::State& state) {
+double ThroughSqlite(const std::vector<peers::DownloadRecord>& records, bool& ok) {
   const auto file = db::DatabaseFile(u"(local)", u"BareClient");
-  const auto records = Records();
   const std::u16string stamp = u"2005-01-05 21:07:03";
   auto dateOf = [](const std::u16string& text) -> std::u16string {
     if (text == u"01-Feb-2005") return u"2005-02-01 00:00:00";
@@ -199,34 +203,66 @@ void ThroughSqlite(benchmark::State& state) {
     if (text == u"03-Mar-2000") return u"2000-03-03 00:00:00";
     return text;
   };
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr, nullptr);
-    Bound tables[4];
-    const std::u16string names[4] = {u"MotorMasterPolicy", u"MotorMasterPolicyVehicle",
-                                     u"MotorMasterPolicyExtendedCover", u"MotorMasterPolicyDriver"};
-    for (int t = 0; t < 4; ++t) sqlite3_prepare_v2(db, InsertText(names[t]).c_str(), -1, &tables[t].stmt, nullptr);
-    bool ok = true;
-    auto insert = [&](Bound& b, const peers::SynchRow& row) {
-      for (const auto& v : row) b.Text(dateOf(v));
-      b.Text(stamp);
-      ok = b.Run() && ok;
-    };
-    for (const auto& r : records) {
-      insert(tables[0], r.main);
-      insert(tables[1], r.parts[0][0]);
-      for (const auto& row : r.parts[1]) insert(tables[2], row);
-      for (const auto& row : r.parts[2]) insert(tables[3], row);
+  const auto start = std::chrono::steady_clock::now();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr, nullptr);
+  Bound tables[4];
+  for (int t = 0; t < 4; ++t) sqlite3_prepare_v2(db, InsertText(kTables[t]).c_str(), -1, &tables[t].stmt, nullptr);
+  auto insert = [&](Bound& b, const peers::SynchRow& row) {
+    for (const auto& v : row) b.Text(dateOf(v));
+    b.Text(stamp);
+    ok = b.Run() && ok;
+  };
+  for (const auto& r : records) {
+    insert(tables[0], r.main);
+    insert(tables[1], r.parts[0][0]);
+    for (const auto& row : r.parts[1]) insert(tables[2], row);
+    for (const auto& row : r.parts[2]) insert(tables[3], row);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  for (auto& b : tables) sqlite3_finalize(b.stmt);
+  sqlite3_close(db);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both databases emptied of the download's rows and checkpointed; not timed.
+void EmptyTables() {
+  for (const char16_t* catalog : {u"PelmarClient", u"BareClient"}) {
+    auto connection = db::Connection::Create();
+    connection->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=" + std::u16string(catalog));
+    for (const char16_t* table : kTables) {
+      connection->Execute(u"DELETE FROM " + std::u16string(table), nullptr, db::adExecuteNoRecords);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    for (auto& b : tables) sqlite3_finalize(b.stmt);
-    sqlite3_close(db);
-    g_sqliteSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!ok) state.SkipWithError("insert failed");
-    state.SetIterationTime(g_sqliteSeconds);
-    state.counters["records_per_s"] = kRecords / g_sqliteSeconds;
+    connection->Execute(u"PRAGMA wal_checkpoint(TRUNCATE)", nullptr, db::adExecuteNoRecords);
+  }
+}
+
+void BM_SynchAgainstSqlite(benchmark::State& state, int count) {
+  const auto records = Records(count);
+  g_standIn->Edit([&](peers::SynchFixture& fixture) {
+    fixture.downloads[std::u16string(kMasterPolicySyncAppId)] = records;
+  });
+  for (auto _ : state) {
+    Figure figure;
+    figure.records = count;
+    bool ok = true;
+    for (int round = 0; round < kRounds; ++round) {
+      EmptyTables();
+      g_standIn->ClearReports();
+      figure.synchSeconds.push_back(ThroughSynch(ok));
+      figure.sqliteSeconds.push_back(ThroughSqlite(records, ok));
+    }
+    if (!ok) state.SkipWithError("records were not stored");
+    double synch = 0, sqlite = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      synch += figure.synchSeconds[round];
+      sqlite += figure.sqliteSeconds[round];
+    }
+    state.SetIterationTime(synch + sqlite);
+    state.counters["synch_records_per_s"] = count * kRounds / synch;
+    state.counters["sqlite_records_per_s"] = count * kRounds / sqlite;
+    g_figures.push_back(std::move(figure));
   }
 }
 
@@ -234,14 +270,13 @@ void ThroughSqlite(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   Prepare();
-  benchmark::RegisterBenchmark("sync/paged_download_20000_policies", ThroughSynch)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("sync/sqlite_insert_20000_policies", ThroughSqlite)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  for (int size : kSizes) {
+    benchmark::RegisterBenchmark(("sync/paged_download_against_sqlite_insert/" + std::to_string(size)).c_str(),
+                                 BM_SynchAgainstSqlite, size)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -249,16 +284,30 @@ int main(int argc, char** argv) {
   g_server.reset();
   std::error_code ec;
   std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
-  if (g_sqliteSeconds <= 0 || g_synchSeconds <= 0) {
-    std::printf("ratio: not measured (target: at least %.1f of bare SQLite's records per second)\n", kTarget);
-    return 1;
+  bool met = !g_figures.empty();
+  for (const Figure& f : g_figures) {
+    double synch = 0, sqlite = 0;
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < f.synchSeconds.size(); ++round) {
+      synch += f.synchSeconds[round];
+      sqlite += f.sqliteSeconds[round];
+      ratios.push_back(f.sqliteSeconds[round] / f.synchSeconds[round]);
+    }
+    if (synch <= 0 || sqlite <= 0) {
+      std::printf("%d records: not measured\n", f.records);
+      met = false;
+      continue;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double rounds = static_cast<double>(f.synchSeconds.size());
+    const double ratio = sqlite / synch;  // records per second of the download over those of bare SQLite
+    const bool holds = ratio >= kTarget;
+    met = met && holds;
+    std::printf(
+        "%d records (5 child rows each): ratio %.2f of bare SQLite (download %.0f records/s, bare SQLite %.0f "
+        "records/s over %d rounds; round ratios %.2f to %.2f); target: at least %.1f: %s\n",
+        f.records, ratio, f.records * rounds / synch, f.records * rounds / sqlite, static_cast<int>(rounds),
+        ratios.front(), ratios.back(), kTarget, holds ? "met" : "MISSED");
   }
-  const double synchRate = kRecords / g_synchSeconds;
-  const double sqliteRate = kRecords / g_sqliteSeconds;
-  const double ratio = synchRate / sqliteRate;
-  const bool met = ratio >= kTarget;
-  std::printf("paged download %.0f records/s, bare SQLite %.0f records/s\n", synchRate, sqliteRate);
-  std::printf("ratio %.2f of bare SQLite (%d records with 5 child rows each); target: at least %.1f: %s\n", ratio,
-              kRecords, kTarget, met ? "met" : "MISSED");
   return met ? 0 : 1;
 }

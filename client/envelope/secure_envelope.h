@@ -33,7 +33,8 @@ class CSecureEnvelope {
   CSecureEnvelope(const CSecureEnvelope&) = delete;
   CSecureEnvelope& operator=(const CSecureEnvelope&) = delete;
 
-  // Loads the secp160r1 domain parameters and the base point from its compressed form.
+  // Makes sure the calling thread has its secp160r1 objects: the domain parameters, the base
+  // point from its compressed form and the table of its multiples (built once per thread).
   void InitCurve();
 
   // The key pair that follows from a text: x = SHA-1 of the text's bytes, public key x·G.
@@ -63,7 +64,6 @@ class CSecureEnvelope {
 
   std::uint32_t creationTime_ = 0;
   std::unique_ptr<Generator> generator_;
-  std::unique_ptr<Curve> curve_;
   std::vector<std::uint8_t> macPad_;
 };
 

@@ -255,6 +255,7 @@ BStr CDBRecord::GetField(db::Field& field) {
     case db::adBoolean:
       return value.ToBool() ? u"1" : u"0";
     case db::adDBTimeStamp:
+      if (value.Type() == VarType::Date) return FormatDateValue(value.ToDate());
       return FormatDateString(ToAnsi(value.ToBStr()), kDateOrDateTimeText);
     default:
       return value.ToBStr();

@@ -71,6 +71,20 @@ std::u16string FormatDateString(std::string_view text, std::uint32_t kind) {
   }
 }
 
+std::u16string FormatDateValue(double date) {
+  // CStr writes the value's parts (the time only when there is one) and reading that text back
+  // gives the same parts for every day from 1 January 1900 to 31 December 9999, so the parts are
+  // formatted straight away there; other values take the way through the text.
+  constexpr double kFirstDay = 2.0;          // 01-Jan-1900
+  constexpr double kDayAfterLast = 2958466;  // 01-Jan-10000
+  if (!(date >= kFirstDay && date < kDayAfterLast)) {
+    return FormatDateString(ToAnsi(vb::DateText(date)), kDateOrDateTimeText);
+  }
+  const DateParts parts = SplitOleDate(date);
+  const bool hasTime = parts.hour || parts.minute || parts.second;
+  return FromAnsi(FormatParts(parts, FormatOfKind(hasTime ? kDateTimeText : kDateText)));
+}
+
 std::u16string GetNowString() {
   return FromAnsi(FormatParts(SplitOleDate(CurrentClock().Now()), FormatOfKind(kDateTimeText)));
 }

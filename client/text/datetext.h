@@ -26,6 +26,10 @@ inline constexpr std::size_t kMaxDateTextLength = 31;
 // kind above 5.
 std::u16string FormatDateString(std::string_view text, std::uint32_t kind);
 
+// What FormatDateString gives for the text the runtime's CStr makes of a date value, with
+// kDateOrDateTimeText: the date alone when the value has no time of day, else date and time.
+std::u16string FormatDateValue(double date);
+
 // The current local time of the runtime's clock in the form "%d-%b-%Y %I:%M:%S %p".
 std::u16string GetNowString();
 

@@ -167,6 +167,28 @@ HandlerResult SynchStandIn::CNoteSync(const std::u16string& input) {
   return {0, fixture_.coverNoteToken + std::u16string(client::ParamSeparator) + rows};
 }
 
+namespace {
+
+// At least the length of the page of records [first, end), so that the page is written without
+// being moved.
+std::size_t PageRoom(const std::vector<DownloadRecord>& records, std::size_t first, std::size_t end) {
+  constexpr std::size_t kCursorDigits = 20;
+  std::size_t room = 0;
+  for (std::size_t i = first; i < end; ++i) {
+    room += 2 + kCursorPrefix.size() + kCursorDigits;
+    for (const auto& value : records[i].main) room += value.size() + 1;
+    for (const auto& part : records[i].parts) {
+      room += 1;
+      for (const auto& row : part) {
+        for (const auto& value : row) room += value.size() + 1;
+      }
+    }
+  }
+  return room;
+}
+
+}  // namespace
+
 HandlerResult SynchStandIn::Download(const std::u16string& appId, const std::u16string& input) const {
   std::lock_guard lock(mutex_);
   if (auto e = FailureOf(fixture_, appId)) return {*e, {}};
@@ -177,6 +199,7 @@ HandlerResult SynchStandIn::Download(const std::u16string& appId, const std::u16
   const std::size_t first = CursorPosition(client::GetField(input, client::ParamSeparator, 1));
   const std::size_t end = std::min(records.size(), first + std::max<std::size_t>(fixture_.pageSize, 1));
   std::u16string page;
+  page.reserve(PageRoom(records, first, end));
   for (std::size_t i = first; i < end; ++i) {
     const DownloadRecord& record = records[i];
     if (i != first) page += kSynchRecord;
@@ -193,7 +216,7 @@ HandlerResult SynchStandIn::Download(const std::u16string& appId, const std::u16
       page += JoinRows(part);
     }
   }
-  return {0, page};
+  return {0, std::move(page)};
 }
 
 HandlerResult SynchStandIn::LogError(const std::u16string& input) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include <cryptopp/eccrypto.h>
 #include <cryptopp/integer.h>
+#include <cryptopp/oids.h>
 
 #include "platform/automation/clock.h"
 
@@ -44,6 +46,16 @@ const KeyPairCase kKeyPairs[] = {
     {std::string("AGENT01secret\0", 14), "000fbe55578ecd063b2cef4af238ee7957fac09e23",
      "03ce385cc9a96dab3f6d6783f85faf1f129ac90c36"},
     {"", "00da39a3ee5e6b4b0d3255bfef95601890afd80709", "024bce7cd64537f304dc40e2b308d5a88e496368d3"},
+    {"a", "0086f7e437faa5a7fce15d1ddcb9eaeaea377667b8", "028e020b4b2e880d8b20b95ddf2a6e85284ee53699"},
+    {"pelmar", "00bcde298e07b2f5bb102b0c5b01cbe5dc7282e001", "02c72a69920a2f5cad1bb7052d7438878aa2989f30"},
+    {"The quick brown fox", "00c519c1a06cdbeb2bc499e22137fb48683858b345",
+     "0353ecb0412a955926ea839a114a75dd49f5743334"},
+    {std::string(1, '\0'), "005ba93c9db0cff93f52b521d7420e43f6eda2784f", "0340aba009eaf56deb8dc6f5cecf97db770a848f3a"},
+    {std::string(64, '\xFF'), "00ffc6261e487efa8c7442069f71acfc4aa826993d", "031d917ab31513976ef0f753cac5813829fc063a4e"},
+    {"clerk01Secret123", "00ae62d3c8b6c6b411482b843ddab8b46388656915", "0289cb630ee400c916cf01895b0c478198c32c2231"},
+    {std::string("benchuserBenchPass\0", 19), "0055755756d2968c78297c906879aa3a4448ad9b12",
+     "020727a844812654b1758bcaa15efb79df78b95173"},
+    {"0123456789", "0087acec17cd9dcd20a716cc2cf67417b71c8a7016", "025fb435140556d7145479a26c2d594203ea0502e0"},
 };
 
 TEST(SecureEnvelopeTest, DeriveKeyPairGivesTheKnownKeys) {
@@ -55,6 +67,23 @@ TEST(SecureEnvelopeTest, DeriveKeyPairGivesTheKnownKeys) {
     envelope.DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), priv, pub);
     EXPECT_EQ(Hex(priv), c.privateKey);
     EXPECT_EQ(Hex(pub), c.publicKey);
+  }
+}
+
+// Random key pairs: the public key is the private key times the base point as the library's general
+// multiplication gives it.
+TEST(SecureEnvelopeTest, GeneratedKeyPairsAgreeWithAGeneralMultiplication) {
+  const CryptoPP::DL_GroupParameters_EC<CryptoPP::ECP> group(CryptoPP::ASN1::secp160r1());
+  CSecureEnvelope envelope;
+  for (int i = 0; i < 100; ++i) {
+    PrivateKey priv{};
+    PublicKey pub{};
+    envelope.GenerateKeyPair(priv, pub);
+    const auto point = group.ExponentiateElement(group.GetSubgroupGenerator(), CryptoPP::Integer(priv.data(), priv.size()));
+    PublicKey expected{};
+    expected[0] = static_cast<std::uint8_t>(0x02 | (point.y.IsOdd() ? 1 : 0));
+    point.x.Encode(expected.data() + 1, 20);
+    ASSERT_EQ(Hex(pub), Hex(expected)) << Hex(priv);
   }
 }
 
@@ -91,6 +120,39 @@ bool Open(const Parties& p, const Sealed& s, std::vector<std::uint8_t>& plain,
                                      plain.data(), length);
   plain.resize(length);
   return ok;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& hex) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// A text sealed once from "sender" to "recipient" (derived keys) keeps opening: the shared point
+// the recipient finds from r, s and the keys is the one the sender's k gave.
+TEST(SecureEnvelopeTest, AKnownSealedTextOpens) {
+  PrivateKey senderPrivate{}, recipientPrivate{};
+  PublicKey senderPublic{}, recipientPublic{};
+  CSecureEnvelope e(kPad);
+  e.DeriveKeyPair(reinterpret_cast<const std::uint8_t*>("sender"), 6, senderPrivate, senderPublic);
+  e.DeriveKeyPair(reinterpret_cast<const std::uint8_t*>("recipient"), 9, recipientPrivate, recipientPublic);
+  const auto head = Bytes("432641c985d8c205bcc86fae73b8676500e872a8b8a1993022b09500276c8454e25129abc2");
+  EnvelopeHeader header{};
+  std::copy(head.begin(), head.end(), header.begin());
+  const auto cipher = Bytes(
+      "a1df9c9cd89f854f1c500a020c54335bab24c9762e4380c9702bee88cd4c57f791c7638f761368745d39da673b0a96cb");
+  std::vector<std::uint8_t> plain(cipher.size());
+  std::size_t length = plain.size();
+  for (int again = 0; again < 2; ++again) {  // the second time with the keys already decoded
+    length = plain.size();
+    ASSERT_TRUE(e.DecryptAndVerify(cipher.data(), cipher.size(), header, recipientPrivate, senderPublic, plain.data(),
+                                   length));
+    EXPECT_EQ(std::string(plain.begin(), plain.begin() + length), "Sealed once, opened the same for ever.");
+  }
+  header[20] ^= 1;  // another s
+  length = plain.size();
+  EXPECT_FALSE(
+      e.DecryptAndVerify(cipher.data(), cipher.size(), header, recipientPrivate, senderPublic, plain.data(), length));
 }
 
 TEST(SecureEnvelopeTest, SealedTextOpensWithPaddingToTheNextBlock) {

@@ -8,7 +8,9 @@
 
 #include "platform/automation/clock.h"
 #include "platform/automation/error.h"
+#include "platform/automation/codepage.h"
 #include "platform/automation/oledate.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::client {
 namespace {
@@ -43,6 +45,32 @@ TEST(TextFormatDateString, Cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FormatDateString(c.text, c.kind), c.expected);
+  }
+}
+
+// A date value formats as the text CStr makes of it formats: dates with and without time, whole and
+// broken seconds, the ends of the range and values outside it.
+TEST(TextFormatDateString, DateValuesFormatAsTheirTexts) {
+  std::vector<double> dates = {2.0, 2.5, 36225.0, 38051.588298611, 38051.999988426, 38051.99999999, 38051.0000001,
+                               2958465.0, 2958465.99998843, 0.0, 0.5, 1.0, 1.75, -1.5, -700000.25, 2958466.0};
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double day = static_cast<double>((seed >> 33) % 2958464) + 2;
+    const double second = static_cast<double>((seed >> 12) % 86400);
+    dates.push_back(i % 3 == 0 ? day : day + second / 86400.0 + (i % 7 == 0 ? 0.3 / 86400.0 : 0.0));
+  }
+  auto outcome = [](auto format) -> std::u16string {
+    try {
+      return format();
+    } catch (const ComError& e) {
+      return u"error " + ToText(static_cast<std::int64_t>(e.Error()));
+    }
+  };
+  for (double date : dates) {
+    SCOPED_TRACE(date);
+    EXPECT_EQ(outcome([&] { return FormatDateValue(date); }),
+              outcome([&] { return FormatDateString(ToAnsi(vb::DateText(date)), kDateOrDateTimeText); }));
   }
 }
 
