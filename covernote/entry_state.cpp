@@ -2,6 +2,7 @@
 #include "client/message/message.h"
 #include "covernote/mod_cover_note.h"
 #include "covernote/page_access.h"
+#include "covernote/tab_state.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/page_bridge.h"
@@ -38,6 +39,7 @@ bool SavePageState(CoverNoteComponent& cx, const BStr& pageId, const dom::Docume
   if (!page) ui::MessageBox(ui::GetActiveWindow(), u"nothing", u"Cover Note", ui::MB_OK);
   try {
     if (pageId == kTabCover) SaveCoverTab(cx, page);
+    SaveTabOfId(cx, pageId, page);
     return true;
   } catch (const std::exception& e) {
     ComError error = AsComError(e);
@@ -48,6 +50,7 @@ bool SavePageState(CoverNoteComponent& cx, const BStr& pageId, const dom::Docume
 
 void RestorePageState(CoverNoteComponent& cx, const BStr& pageId, const dom::DocumentPtr& page) {
   if (pageId == kTabCover) RestoreCoverTab(cx, page);
+  RestoreTabOfId(cx, pageId, page);
 }
 
 void PrepareTabForReissue(CoverNoteComponent& cx, const BStr& pageId, const dom::DocumentPtr& page) {

@@ -145,7 +145,43 @@ GlbDlgsData FixtureGlbDlgsData() {
   ncd.pollsBeforeAnswer = 2;
   d.ncd.push_back(ncd);
   d.ncdStatusTexts = {{u"CAN", u"NCD confirmation cancelled"}, {u"REJ", u"Cancellation rejected by ISM"}};
+
+  // The insurers ISM names in its answers.
+  d.tables[u"Insurer"].push_back({{u"PIAMCode", u"101"}, {u"JPJCode", u"INS01"}});
+  d.tables[u"Insurer"].push_back({{u"PIAMCode", u"102"}, {u"JPJCode", u"INS02"}});
+  IsmNcdScenario answered{u"AG001", u"WXY1234", u"800101145555",
+                          IsmNcdResponse(u"101", u"NCD000", u"3", u"15072024", u"2", u"15072023", u"14072024",
+                                         u"CFA0001", u"CFB0001"),
+                          2};
+  IsmNcdScenario exception{u"AG001", u"BKA77", u"820303087777",
+                           IsmNcdResponse(u"102", u"NCD014", u"0", u"", u"1", u"01012023", u"31122023"), 1};
+  IsmNcdScenario silent{u"AG001", u"JHB9", u"830404018888", {}, kIsmNeverAnswers};
+  d.ism = {answered, exception, silent};
+  d.ismStatuses = {{u"000", {u"S", u"NCD enquiry successful"}},
+                   {u"081", {u"S", u"No NCD entitlement"}},
+                   {u"014", {u"F", u"Exception: NCD under enquiry"}},
+                   {u"079", {u"F", u"Exception: vehicle under investigation"}},
+                   {u"094", {u"F", u"Vehicle blacklisted"}},
+                   {u"099", {u"U", u"ISM unavailable"}}};
   return d;
+}
+
+std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const std::u16string& status,
+                                           const std::u16string& nextLevel, const std::u16string& nextEffective,
+                                           const std::u16string& currentLevel, const std::u16string& previousFrom,
+                                           const std::u16string& previousTo, const std::u16string& referenceA,
+                                           const std::u16string& referenceB) {
+  std::vector<std::u16string> fields(15);
+  fields[2] = piamCode;
+  fields[3] = status;
+  fields[4] = referenceA;
+  fields[5] = nextLevel;
+  fields[6] = nextEffective;
+  fields[7] = referenceB;
+  fields[8] = currentLevel;
+  fields[9] = previousFrom;
+  fields[10] = previousTo;
+  return fields;
 }
 
 GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
@@ -354,29 +390,61 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
   }
   if (appId == u"UlvoGIUWR.CoverNote.WriteNCDRequest") {
     std::vector<std::u16string> fields = SplitText(input, FieldSeparator);
+    if (fields.size() == 18 && (fields[4] == u"ENQ" || fields[4] == u"CFN" || fields[4] == u"CFO"))
+      return WriteIsmRequest(std::move(fields));
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
-      std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
-      std::u16string reference = u"CCL" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
-      fields[3] = reference;
-      written_.push_back(fields);
-      requestOf_[reference] = i;
+      requestOf_[KeepRequest(u"CCL", fields)] = i;
       return {0, JoinText(fields, FieldSeparator)};
     }
     return {kNcdWriteFailed, u""};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
+    if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
+      const IsmNcdScenario& scenario = data_.ism[ism->second];
+      ++polls_[input];
+      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls_[input] <= scenario.pollsBeforeAnswer)
+        return {0, u""};
+      std::vector<std::u16string> answer = scenario.response;
+      answer.resize(15);
+      answer[0] = input;
+      return {0, JoinText(answer, FieldSeparator)};
+    }
     auto it = requestOf_.find(input);
     if (it == requestOf_.end()) return {kNotFound, u""};
     const NcdCancellation& n = data_.ncd[it->second];
     if (++polls_[input] <= n.pollsBeforeAnswer) return {0, u""};
     return {0, Fields({input, n.coverNote, u"RSP", n.status})};
   }
-  // CheckNCDStatus
+  // CheckNCDStatus: ISM's status codes give their type and text, the cancellation's their text.
+  if (auto ism = data_.ismStatuses.find(input); ism != data_.ismStatuses.end())
+    return {0, Fields({ism->second.first, ism->second.second})};
   auto it = data_.ncdStatusTexts.find(input);
   if (it == data_.ncdStatusTexts.end()) return {kNcdStatusUnknown, u""};
   return {0, Fields({it->first, it->second})};
+}
+
+std::u16string GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields) {
+  std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
+  std::u16string reference =
+      std::u16string(prefix) + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
+  fields[3] = reference;
+  written_.push_back(fields);
+  return reference;
+}
+
+HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> fields) {
+  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
+    const IsmNcdScenario& scenario = data_.ism[i];
+    if (scenario.agentCode != fields[1] || !EqualsNoCase(scenario.vehicleNumber, fields[11]) ||
+        scenario.idNumber != fields[6])
+      continue;
+    if (scenario.failWrite) return {kNcdWriteFailed, u""};
+    ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
+    return {0, JoinText(fields, FieldSeparator)};
+  }
+  return {kNotFound, u""};
 }
 
 std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const {

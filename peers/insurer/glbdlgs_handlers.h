@@ -19,7 +19,9 @@
 //   the enquiry searches and their paged forms     rows whose searched column holds the text
 //   "UlvoGIUWR.CoverNote.ReadNCDCancel", "…WriteNCDRequest", "…ReadNCDResponse", "…CheckNCDStatus"
 //                                                  the NCD cancellation: ISM answers a request
-//                                                  after a number of polls
+//                                                  after a number of polls; an NCD enquiry or
+//                                                  confirmation is answered by the ISM scenario of
+//                                                  its agent, vehicle and identity number
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,6 +55,27 @@ struct NcdCancellation {
   bool failWrite = false;
 };
 
+// ISM's answer to an NCD enquiry or confirmation (kind "ENQ", "CFN" or "CFO" in field 4 of the
+// request), chosen by what the request names: the agent code (field 1), the vehicle number
+// (field 11) and the identity number (field 6).
+inline constexpr int kIsmNeverAnswers = -1;
+struct IsmNcdScenario {
+  std::u16string agentCode, vehicleNumber, idNumber;
+  std::vector<std::u16string> response;  // the 15 fields of the answer; field 3 the status
+  int pollsBeforeAnswer = 2;             // polls that find nothing first; kIsmNeverAnswers: none ever
+  bool failWrite = false;                // the cover note's status refuses a new request (kNcdWriteFailed)
+};
+
+// The 15 answer fields of an ISM NCD answer: previous insurer's PIAM code, status (its last three
+// characters are the status code), next NCD level and its effective date, the level under the
+// previous policy and that policy's period (dates as eight digits: day, month, year), and the
+// two confirmation references.
+std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const std::u16string& status,
+                                           const std::u16string& nextLevel, const std::u16string& nextEffective,
+                                           const std::u16string& currentLevel, const std::u16string& previousFrom,
+                                           const std::u16string& previousTo, const std::u16string& referenceA = u"",
+                                           const std::u16string& referenceB = u"");
+
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";
   std::u16string coverNoteSeries = u"A";
@@ -72,10 +95,16 @@ struct GlbDlgsData {
   std::size_t pageSize = 2;
   std::vector<NcdCancellation> ncd;
   std::map<std::u16string, std::u16string> ncdStatusTexts;  // three-letter code -> description
+  std::vector<IsmNcdScenario> ism;
+  // ISM status code -> status type ("S", "F", "U") and text, as CheckNCDStatus answers them.
+  std::map<std::u16string, std::pair<std::u16string, std::u16string>> ismStatuses;
 };
 
 // Agent AG001's renewals, cover notes, policies and proposals, system parameters 1120 (90) and
-// 1123 (5), cover note A-000100 with a confirmation ISM accepts after two polls.
+// 1123 (5), cover note A-000100 with a confirmation ISM accepts after two polls, the insurers
+// (PIAM code 101 is JPJ code "INS01"; 999 has none), and three ISM scenarios of AG001: WXY1234 /
+// 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
+// 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never.
 GlbDlgsData FixtureGlbDlgsData();
 
 // The handlers over one copy of the data, shared by all of them (thread-safe).
@@ -92,12 +121,16 @@ class GlbDlgsHandlers {
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
   HandlerResult Sql(const std::u16string& statement);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
+  HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
+  // Keeps a written request under the next reference (prefix and six digits) as its field 3.
+  std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
 
   mutable std::mutex mutex_;
   GlbDlgsData data_;
   std::vector<std::vector<std::u16string>> written_;
   std::map<std::u16string, int> polls_;
-  std::map<std::u16string, std::size_t> requestOf_;  // reference -> index in data_.ncd
+  std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
+  std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

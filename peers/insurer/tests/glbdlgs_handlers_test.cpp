@@ -40,6 +40,12 @@ TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
       {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT * FROM Agent WHERE AgentName = 'O''Brien Insurance'", 0,
        u"AG002" + F + u"O'Brien Insurance" + F + u"I"},
       {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"DELETE FROM Agent", kBadStatement, u""},
+      // One column of the rows found, as the cover-note pages read a single value.
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '101'", 0,
+       u"INS01"},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '999'", 0, u""},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode, 1 FROM Insurer WHERE PIAMCode = '101'",
+       kBadStatement, u""},
       {u"UlvoGIUWR.CoverNote.ExportTransaction", u"u" + P + u"SUB0001" + P + u"f" + P + u"AG001", 0,
        u"A-000100" + F + u"WXY1234"},
       {u"UlvoGIUWR.CoverNote.ExportTransaction", u"u" + P + u"SUB9" + P + u"f" + P + u"AG001", kNotFound, u""},
@@ -95,6 +101,98 @@ TEST_F(GlbDlgsHandlersTest, NcdCancellationAnswersAfterItsPolls) {
   EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"CAN").returnValue, u"CAN" + F + u"NCD confirmation cancelled");
   EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"XYZ").error, kNcdStatusUnknown);
   EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", u"A-000100" + F + u"short").error, kNcdWriteFailed);
+}
+
+// An NCD enquiry or confirmation as the cover-note screen sends it: agent field 6, agent, system
+// parameter 1125, the previous insurer's PIAM code, the kind, the previous vehicle, the identity
+// numbers, cover, class and use, the vehicle and chassis, the user and the cover-note number.
+std::u16string IsmRequest(const std::u16string& kind, const std::u16string& agent, const std::u16string& vehicle,
+                          const std::u16string& id) {
+  std::vector<std::u16string> fields(18);
+  fields[0] = u"BR01";
+  fields[1] = agent;
+  fields[2] = u"210";
+  fields[4] = kind;
+  fields[6] = id;
+  fields[11] = vehicle;
+  fields[12] = u"CH" + vehicle;
+  fields[17] = u"A-000200";
+  return JoinText(fields, F);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmAnswersAnEnquiryOrConfirmationByItsScenario) {
+  struct Case {
+    const char16_t* kind;
+    const char16_t* vehicle;
+    const char16_t* id;
+    int emptyPolls;  // polls before the answer (those of a silent ISM: all that are tried)
+    const char16_t* status;
+    const char16_t* statusType;
+  };
+  const Case cases[] = {
+      {u"ENQ", u"WXY1234", u"800101145555", 2, u"NCD000", u"S"},
+      {u"CFO", u"wxy1234", u"800101145555", 2, u"NCD000", u"S"},  // the vehicle number ignoring case
+      {u"CFN", u"BKA77", u"820303087777", 1, u"NCD014", u"F"},    // an exception answer
+      {u"ENQ", u"JHB9", u"830404018888", 6, nullptr, nullptr},    // ISM never answers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.kind) + " " + ToUtf8(c.vehicle));
+    auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", IsmRequest(c.kind, u"AG001", c.vehicle, c.id));
+    ASSERT_EQ(written.error, 0);
+    std::vector<std::u16string> reply = SplitText(written.returnValue, F);
+    ASSERT_EQ(reply.size(), 18u);
+    std::u16string key = reply[3];
+    EXPECT_EQ(key.substr(0, 3), u"ISM");
+    EXPECT_EQ(reply[11], c.vehicle);
+    for (int i = 0; i < c.emptyPolls; ++i) {
+      auto poll = Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key);
+      EXPECT_EQ(poll.error, 0);
+      EXPECT_EQ(poll.returnValue, u"");
+    }
+    EXPECT_EQ(h.Polls(key), c.emptyPolls);
+    if (!c.status) continue;
+    auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+    ASSERT_EQ(answer.size(), 15u);
+    EXPECT_EQ(answer[3], c.status);
+    auto status = Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", answer[3].substr(3));
+    EXPECT_EQ(status.error, 0);
+    EXPECT_EQ(client::GetField(status.returnValue, F, 0), c.statusType);
+  }
+  EXPECT_EQ(h.WrittenRequests().size(), 4u);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmGivesTheAnswerFieldsTheScreenReads) {
+  auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", IsmRequest(u"ENQ", u"AG001", u"WXY1234", u"800101145555"));
+  std::u16string key = client::GetField(written.returnValue, F, 3);
+  for (int i = 0; i < 2; ++i) Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key);
+  auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+  ASSERT_EQ(answer.size(), 15u);
+  EXPECT_EQ(answer[2], u"101");       // the previous insurer's PIAM code
+  EXPECT_EQ(answer[4], u"CFA0001");   // confirmation reference A
+  EXPECT_EQ(answer[5], u"3");         // next NCD level
+  EXPECT_EQ(answer[6], u"15072024");  // from
+  EXPECT_EQ(answer[7], u"CFB0001");   // confirmation reference B
+  EXPECT_EQ(answer[8], u"2");         // level under the previous policy
+  EXPECT_EQ(answer[9], u"15072023");
+  EXPECT_EQ(answer[10], u"14072024");
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmRefusesRequestsItHasNoScenarioFor) {
+  GlbDlgsData data = FixtureGlbDlgsData();
+  data.ism[0].failWrite = true;
+  GlbDlgsHandlers refusing(data);
+  // The cover note's status no longer allows a request.
+  EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.WriteNCDRequest",
+                            IsmRequest(u"CFO", u"AG001", u"WXY1234", u"800101145555")).error,
+            kNcdWriteFailed);
+  // Another agent, vehicle or identity names no scenario.
+  for (auto request : {IsmRequest(u"ENQ", u"AG002", u"WXY1234", u"800101145555"),
+                       IsmRequest(u"ENQ", u"AG001", u"WXY9999", u"800101145555"),
+                       IsmRequest(u"ENQ", u"AG001", u"WXY1234", u"800101145556")})
+    EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.WriteNCDRequest", request).error, kNotFound);
+  EXPECT_TRUE(refusing.WrittenRequests().empty());
+  // An unknown key is no answer.
+  EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.ReadNCDResponse", u"ISM000042").error, kNotFound);
 }
 
 }  // namespace
