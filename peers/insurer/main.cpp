@@ -13,6 +13,7 @@
 #include <string>
 
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
       peers::InstallCoverNoteHandlers(server);
+      peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
