@@ -592,5 +592,95 @@ TEST_F(PremiumCalcTest, ZeroPremiumCoversAreReportedOnce) {
   EXPECT_EQ(warnings, 2u) << ToUtf8(Join(BoxTexts(), u'|'));
 }
 
+TEST_F(PremiumCalcTest, ResultItemsGoToTheirFields) {
+  State().CurrentPage.clear();  // no premium tab shown: the entry alone changes
+  CalcPages pages{*fe.MainWindow(), nullptr};
+  CoverNoteRecord& r = Record();
+  r.ExtCodes = {u"A", u"B", u"C"};
+  r.ExtPremiums = {u"1", u"2", u"3"};
+  r.ExtSumInsureds = {u"1,000", u"", u"500"};
+  r.NoOfClaims = u"02";
+  r.EffectiveDate = u"01/03/2024";
+  r.ExpiryDate = u"28/02/2025";
+  r.ClassGroup = u"MOTORCYCLE";
+  // Item n of the tariff result is 1000 + n.
+  std::vector<BStr> items;
+  for (int n = 0; n <= 50; ++n) items.push_back(ToText(1000 + n));
+  items[22] = u"120.5\uFFFD\uFFFD30";
+  items[38] = u"2";
+  items[39] = items[49] = items[50] = u"";
+  items[40] = u"SR";
+  ApplyTariffResult(cx(), pages, Join(items, F));
+  struct Expect {
+    BStr CoverNoteRecord::*field;
+    const char16_t* value;
+  } expected[] = {
+      {&CoverNoteRecord::PremiumResultAmount1, u"1,000.00"}, {&CoverNoteRecord::PremiumResultAmount2, u"1,001.00"},
+      {&CoverNoteRecord::TariffPremium, u"1,002.00"},        {&CoverNoteRecord::LoadPercentage, u"1,003.00"},
+      {&CoverNoteRecord::LoadAmount, u"1,004.00"},           {&CoverNoteRecord::NCDAmount, u"1,005.00"},
+      {&CoverNoteRecord::BasicPremium, u"1,006.00"},         {&CoverNoteRecord::GrossPremium, u"1,007.00"},
+      {&CoverNoteRecord::SummaryAmount, u"1,008.00"},        {&CoverNoteRecord::ExcessAmount1, u"1,009"},
+      {&CoverNoteRecord::ExcessCode, u"MC"},                 {&CoverNoteRecord::ServiceTaxPercentage, u"1,014.00"},
+      {&CoverNoteRecord::ServiceTaxAmount, u"1,015.00"},     {&CoverNoteRecord::StampDuty, u"1,016.00"},
+      {&CoverNoteRecord::TotalPremium, u"1,017.00"},         {&CoverNoteRecord::AllRiderPremium, u"1,021.00"},
+      {&CoverNoteRecord::TotalExtPrem, u"1,023.00"},         {&CoverNoteRecord::ExtraLoading, u"1,025.00"},
+      {&CoverNoteRecord::OTCAmount, u"1,026.00"},            {&CoverNoteRecord::LoadVehAgePercentage, u"1,027.00"},
+      {&CoverNoteRecord::LoadVehAgeAmount, u"1,028.00"},     {&CoverNoteRecord::LoadInsAgePercentage, u"1,029.00"},
+      {&CoverNoteRecord::LoadInsAgeAmount, u"1,030.00"},     {&CoverNoteRecord::LoadClmExpPercentage, u"1,031.00"},
+      {&CoverNoteRecord::LoadClmExpAmount, u"1,032.00"},     {&CoverNoteRecord::LoadHiPerfPercentage, u"1,033.00"},
+      {&CoverNoteRecord::LoadHiPerfAmount, u"1,034.00"},     {&CoverNoteRecord::LoadOthPct, u"1,035.00"},
+      {&CoverNoteRecord::LoadOthAmt, u"1,036.00"},           {&CoverNoteRecord::LoadMaxPct, u"1,037.00"},
+      {&CoverNoteRecord::NoOfClaims, u"02"},                 {&CoverNoteRecord::PremiumResultCode, u"SR"},
+      {&CoverNoteRecord::GSTGrossPremiumPercentage, u"1,041.00"}, {&CoverNoteRecord::GSTGrossPremiumAmount, u"1,042.00"},
+      {&CoverNoteRecord::GSTResultAmount1, u"1,043.00"},     {&CoverNoteRecord::GSTResultAmount2, u"1,044.00"},
+      {&CoverNoteRecord::GSTTransferFeePercentage, u"1,045.00"}, {&CoverNoteRecord::GSTTransferFeeAmount, u"1,046.00"},
+      {&CoverNoteRecord::GSTOthChargePercentage, u"1,047.00"}, {&CoverNoteRecord::GSTOthChargeAmount, u"1,048.00"},
+      {&CoverNoteRecord::TotalExtSumIns, u"1,500"},          {&CoverNoteRecord::ShortCal, u"P"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(r.*e.field, e.value) << ToUtf8(e.value);
+  EXPECT_EQ(r.ExtPremiums, (TextList{u"120.50", u"2", u"30.00"}));
+  EXPECT_TRUE(BoxTexts().empty());
+  // A result without its warning flag (item 49) raises 9; item 50 is read only after a flag.
+  items.pop_back();
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { ApplyTariffResult(cx(), pages, Join(items, F)); }).Number(), 0);
+  items.pop_back();
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { ApplyTariffResult(cx(), pages, Join(items, F)); }).Number(), 9);
+
+  // The rated result as it comes; the excess only when it was not typed.
+  std::vector<BStr> rated;
+  for (int n = 0; n <= 26; ++n) rated.push_back(ToText(2000 + n));
+  rated[14] = u"1250";
+  rated[15] = u"\uFFFD7";
+  State().ExcessEdited = true;
+  r.ExcessAmount1 = u"TYPED";
+  ApplyRatedResult(cx(), pages, Join(rated, F));
+  EXPECT_EQ(r.BasicPremium, u"1250");
+  EXPECT_EQ(r.RMTUseRate + u"|" + r.RMTRate + u"|" + r.RatedResultAmount1 + u"|" + r.TotalPremium, u"2004|2013|2019|2025");
+  EXPECT_EQ(r.ExcessAmount1, u"TYPED");
+  EXPECT_EQ(r.ExtPremiums, (TextList{u"120.50", u"7.00", u"30.00"}));
+
+  // A rated change: rates from the calculated record, charges from the charged one.
+  std::vector<BStr> charged;
+  for (int n = 0; n <= 26; ++n) charged.push_back(ToText(3000 + n));
+  ApplyRatedEndorsementResult(cx(), pages, Join(rated, F), Join(charged, F));
+  EXPECT_EQ(r.RMTStateRate + u"|" + r.ServiceTaxAmount + u"|" + r.TransactionSumInsured + u"|" + r.TotalSumInsured,
+            u"2005|3022|3017|2017");
+
+  // A tariff change: an endorsement's covers from the calculated record, a transfer's from the
+  // charged one.
+  std::vector<BStr> calc(35, u"1"), chg(25, u"2");
+  calc[9] = u"11";
+  chg[9] = u"22";
+  r.TransactionType = u"D";
+  ApplyEndorsementResult(cx(), pages, Join(calc, F), Join(chg, F));
+  EXPECT_EQ(r.ExtPremiums.front(), u"11.00");
+  r.TransactionType = u"T";
+  ApplyEndorsementResult(cx(), pages, Join(calc, F), Join(chg, F));
+  EXPECT_EQ(r.ExtPremiums.front(), u"22.00");
+  EXPECT_EQ(r.TransactionGrossPremium, u"2.00");
+  // Item 33 of the calculated record flags its warning, item 34 the text.
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{u"Warning! 1", u"Warning! 1"}));
+}
+
 }  // namespace
 }  // namespace pelmar::covernote::test
