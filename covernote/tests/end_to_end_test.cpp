@@ -2,15 +2,19 @@
 // remote-call component.
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
+#include "client/uiutility/validation.h"
 #include "covernote/mod_cover_note.h"
 #include "covernote/pages/page_classes.h"
+#include "covernote/premium_calc.h"
 #include "frontend/frontend.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
+#include "pages/toolkit/std_func.h"
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
+#include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "platform/registry/store.h"
 #include "platform/ui/headless.h"
@@ -25,10 +29,19 @@ class CoverNoteEndToEnd : public client::testing::ProxyFixture {
     ClassRegistry::Instance().Register(client::ClientProxy::Class());
     peers::InstallGlbDlgsHandlers(*server);
     peers::InstallCoverNoteHandlers(*server);
+    peers::InstallPremiumHandlers(*server);
+    ClassRegistry::Instance().Register(uiutility::Validation::Class());
+    ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                    u"Installation Path", u"C:\\Pelmar");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE,
+                                                    u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table", u"0");
     LogIn(u"agent01", u"secret");
   }
   void TearDown() override {
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
+    ClassRegistry::Instance().Unregister(toolkit::RegistryComponentClass().clsid);
     ProxyFixture::TearDown();
   }
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
@@ -125,6 +138,64 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ASSERT_EQ(ui->Transcript().size(), 2u);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+}
+
+TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
+  CoverNoteEntryState& s = cx.Entry();
+  CoverNoteRecord& r = s.Record;
+  r.TransactionType = u"N";
+  r.ClassCode = u"PC";
+  r.ClassGroup = u"COMMERCIAL";
+  r.InsuredType = u"C";
+  r.MotorCoverCode = u"01";
+  r.VehicleNumber = u"WXY 1234";
+  r.Capacity = u"1,598";
+  r.VehicleUOMCode = u"CC";
+  r.SeatingCapacity = u"5";
+  r.YearMade = u"2019";
+  r.NoOfClaims = u"1";
+  r.Region = u"W";
+  r.VehicleSumInsured = u"50,000.00";
+  r.TrailerSumInsured = u"0";
+  r.BasicPremium = u"0";
+  r.EffectiveDate = u"14/06/2024";
+  r.ExpiryDate = u"13/06/2025";
+  r.NCDPercentText = u"25";
+  r.LoadPercentage = u"10";
+  r.ServiceTaxPercentage = u"6";
+  r.ExtCodes = {u"WS"};
+  r.ExtSumInsureds = {u"1000"};
+  r.ExtPercentages = {u"15"};
+  r.ExtPremiums = {u"0"};
+  r.ExtMinPremiums = {u"50"};
+  r.ExtMethods = {u"P"};
+  s.UserInExtPrms = {false};
+  s.DefaultStampDuty = u"10";
+  s.EntryMode = kModeIssue;
+  s.UserAgentType = u"A";
+  s.ReadOnlyUser = u"0";
+  frontend::FrontEnd fe;
+  fe.AddPage(u"COVMain.htm", u"<html><body><span id=UIF_ID_Msg></span></body></html>", nullptr);
+  fe.Show(u"COVMain.htm");
+  fe.MainWindow()->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
+  premium_calc::CalcPages pages{*fe.MainWindow(), nullptr};
+
+  premium_calc::CalculateTariffPremium(cx, pages);
+  EXPECT_EQ(s.PremiumDeclineCode, 0);
+  EXPECT_EQ(r.GrossPremium, u"1,387.50");
+  EXPECT_EQ(r.TotalPremium, u"1,480.75");
+  EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
+
+  s.IsRatedPremiumTab = true;
+  premium_calc::CalculateRatedPremium(cx, pages);
+  EXPECT_EQ(r.TariffPremium, u"1650.00");
+  EXPECT_EQ(r.RMTStateRate, u"1.10");
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+
+  std::vector<BStr> appIds;
+  for (const auto& request : server->Requests())
+    if (request.appId.starts_with(u"Cavrel.Premium.")) appIds.push_back(request.appId);
+  EXPECT_EQ(appIds, (std::vector<BStr>{u"Cavrel.Premium.ComputeV10", u"Cavrel.Premium.Compute"}));
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.authorisations = {{u"SUB0001", Fields({u"SUB0001", u"Y", u"supervisor"})}};
   // The insurers by their two codes and the motor covers (the cover-note pages' lookups).
   d.tables[u"Insurer"] = {{{u"PIAMCode", u"P14"}, {u"JPJCode", u"14"}}, {{u"PIAMCode", u"O'B"}, {u"JPJCode", u"21"}}};
+  // Driving-experience loadings: private cars under covers "01" and "O'B" from 2020; motorcycles
+  // only from 2030.
+  d.tables[u"MotorExcLoad"] = {
+      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
+      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"O'B"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
+      {{u"RiskTypeCd", u"RVC"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2030"}, {u"DrvExpInd", u"1"}}};
   d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
                              {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
@@ -320,6 +326,37 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   return {error, JoinText(records, RecordSeparator)};
 }
 
+namespace {
+
+// The driving-experience loading of the premium checks, as the client sends it (no blank before
+// the first two "AND"s): "1" when the table "MotorExcLoad" has a row of the risk type and cover
+// in force on the date with DrvExpInd 1, else nothing.
+constexpr std::u16string_view kDriverExperience =
+    u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = ";
+
+}  // namespace
+
+HandlerResult GlbDlgsHandlers::DriverExperience(std::u16string_view s) {
+  std::u16string riskType, cover, date;
+  std::u16string_view rest;
+  if (!ReadLiteral(s, riskType, rest) || !rest.starts_with(u"AND MotorCoverCode = ")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(21), cover, rest) || !rest.starts_with(u"AND EffDt <= ")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(13), date, rest) || rest != u" AND DrvExpInd = 1 ") return {kBadStatement, u""};
+  double day = 0;
+  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
+  for (const auto& row : data_.tables[u"MotorExcLoad"]) {
+    auto cell = [&](const char16_t* name) {
+      auto it = row.find(name);
+      return it == row.end() ? std::u16string() : it->second;
+    };
+    double from = 0;
+    if (cell(u"RiskTypeCd") == riskType && cell(u"MotorCoverCode") == cover && cell(u"DrvExpInd") == u"1" &&
+        vb::TryParseDate(cell(u"EffDt"), from) && from <= day)
+      return {0, u"1"};
+  }
+  return {0, u""};
+}
+
 HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
   constexpr std::u16string_view kUploaded = u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = ";
   constexpr std::u16string_view kConfirmation = u"SELECT * FROM NCDRequestMast WHERE CoverNoteNumber = ";
@@ -339,6 +376,7 @@ HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
       if (n.coverNote == value) return {0, Fields({n.coverNote, u"CFN", u"APP01"})};
     return {0, u""};
   }
+  if (s.starts_with(kDriverExperience)) return DriverExperience(s.substr(kDriverExperience.size()));
   // "SELECT [TOP 1] * FROM table WHERE field = value", or one column in place of "*", over the
   // fixture tables.
   constexpr std::u16string_view kSelect = u"SELECT ";

@@ -12,7 +12,9 @@
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes the client sends (the
 //                                                  upload test, the NCD confirmation query and
 //                                                  "SELECT [TOP 1] * FROM t WHERE f = v", or one column
-//                                                  in place of "*", over fixture tables);
+//                                                  in place of "*", over fixture tables; the
+//                                                  driving-experience loading of a risk type, cover
+//                                                  and date over "MotorExcLoad");
 //                                                  anything else is refused with kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key
@@ -120,6 +122,7 @@ class GlbDlgsHandlers {
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
   HandlerResult Sql(const std::u16string& statement);
+  HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
   // Keeps a written request under the next reference (prefix and six digits) as its field 3.

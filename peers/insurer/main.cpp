@@ -14,6 +14,7 @@
 
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
       peers::InstallCoverNoteHandlers(server);
+      peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
     }

@@ -1,0 +1,256 @@
+// The premium calculation of the cover-note screen on a filled entry (the premium tab saved, the
+// tariff record built, sent to the insurer-server stand-in over loopback, the result stored and the
+// premium tab shown again), against the same server calls replayed through ClientProxy alone, in
+// one run. Target: the calculation takes at most 1.5 times the replayed calls. The last line states
+// the ratio and the target; the exit code is 1 when the target is missed.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "client/envelope/security_settings.h"
+#include "client/message/message.h"
+#include "client/proxy/client_proxy.h"
+#include "client/uiutility/formatting.h"
+#include "client/uiutility/validation.h"
+#include "covernote/component.h"
+#include "covernote/mod_cover_note.h"
+#include "covernote/pages/page_classes.h"
+#include "covernote/premium_calc.h"
+#include "frontend/frontend.h"
+#include "pages/toolkit/code_lists.h"
+#include "pages/toolkit/grids/ext_cover.h"
+#include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/server_calls.h"
+#include "peers/insurer/frontend_handlers.h"
+#include "peers/insurer/glbdlgs_handlers.h"
+#include "peers/insurer/premium_handlers.h"
+#include "peers/insurer/toolkit_handlers.h"
+#include "platform/registry/store.h"
+#include "platform/ui/headless.h"
+
+namespace {
+
+using namespace pelmar;
+using namespace pelmar::client;
+using registry::Root;
+
+constexpr double kTarget = 1.5;
+constexpr int kRounds = 20;  // calculations (and replays) per measurement
+
+std::unique_ptr<peers::InsurerServer> g_server;
+std::unique_ptr<peers::HttpListener> g_listener;
+std::unique_ptr<frontend::FrontEnd> g_fe;
+std::shared_ptr<covernote::CoverNoteComponent> g_cx;
+std::vector<std::pair<std::u16string, std::u16string>> g_calls;
+std::shared_ptr<ui::HeadlessUi> headless = std::make_shared<ui::HeadlessUi>();  // one calculation's server calls
+double g_calcSeconds = 0, g_replaySeconds = 0;
+
+// The tariff premium tab with its extended-cover grid built at load, before it restores itself.
+class PremiumTab : public covernote::COVPrem {
+ protected:
+  void Restore() override {
+    auto& cx = Component();
+    auto grid = std::make_shared<toolkit::grids::ExtCover>(cx);
+    auto e = cx.Elements(toolkit::grids::GridKind::ExtCover);
+    auto eec = GetDocument()->GetElementById(u"esExecuteCommand");
+    grid->BuildHeader(eec, e.headerContainer);
+    grid->BuildUI(eec, e.bodyContainer, cx.Entry().ExtCoverTable);
+    cx.Entry().ExtCoverGrid = grid;
+    covernote::COVPrem::Restore();
+  }
+};
+
+void Prepare() {
+  char tmpl[] = "/tmp/pelmar_bench_covernote_XXXXXX";
+  const char* root = mkdtemp(tmpl);
+  setenv("PELMAR_ROOT", root, 1);
+  registry::SetCurrent(registry::Store::InMemory());
+  auto& reg = registry::Current();
+  reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
+  reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
+  reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, std::vector<std::uint8_t>(kMacPadSize, 0x5A));
+  reg.CreateKey(Root::LocalMachine, kUiKey);
+  reg.CreateKey(Root::LocalMachine, kUserIdKey);
+  reg.SetString(Root::LocalMachine, kPelmarKey, u"Installation Path", u"C:\\Pelmar");
+  reg.SetString(Root::LocalMachine, kUiKey, u"Use Local Table", u"0");
+
+  g_server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
+  peers::InstallGlbDlgsHandlers(*g_server);
+  peers::InstallToolkitHandlers(*g_server);
+  peers::FrontEndData data = peers::FixtureFrontEndData();
+  // The screen's parameters: motor covers 03 and 05 (the "N" loading and motorcycle excess rules),
+  // the all-riders cover, the default stamp duty and no automatic extended covers.
+  for (auto [code, value] : {std::pair{u"1001", u"03"}, {u"1006", u"05"}, {u"1007", u"AR"}, {u"1025", u"6"},
+                             {u"1026", u"10"}, {u"1154", u"0"}, {u"1155", u""}})
+    data.systemParameters[code] = value;
+  peers::InstallFrontEndHandlers(*g_server, data);
+  peers::InstallPremiumHandlers(*g_server);
+  g_listener = std::make_unique<peers::HttpListener>(*g_server);
+  reg.SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, g_server->Config().serverPublic);
+  reg.SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, g_listener->Url("/servlet/proxy"));
+
+  std::string text = "benchuser";
+  text += "BenchPass";
+  text.push_back('\0');
+  PrivateKey priv;
+  PublicKey pub;
+  CSecureEnvelope().DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), priv, pub);
+  reg.SetBinary(Root::LocalMachine, kUserIdKey, u"", priv);
+  reg.SetString(Root::LocalMachine, kUserIdKey, kCurrentUserIdValue, u"benchuser");
+  g_server->AddUser(u"benchuser", u"BenchPass");
+
+  auto& classes = ClassRegistry::Instance();
+  classes.Register(ClientProxy::Class());
+  classes.Register(toolkit::RegistryComponentClass());
+  classes.Register(uiutility::Formatting::Class());
+  classes.Register(uiutility::Validation::Class());
+  classes.Register(client::MessageClass());
+  for (const ClassInfo& info : covernote::PageClassInfos()) {
+    ClassInfo page = info;
+    if (info.clsid == covernote::CLSID_COVPrem) page.create = [] { return std::make_shared<PremiumTab>(); };
+    classes.Register(page);
+  }
+
+  static ui::ScopedUserInterface scoped{headless};
+  headless->SetActiveWindow(1);
+  g_fe = std::make_unique<frontend::FrontEnd>();
+  g_fe->AddPageFamily(u"covernote");
+  g_fe->Show(u"COVMain.htm");
+  auto window = g_fe->MainWindow();
+  window->ExecScript(u"InsertTabButton('COVPrem','Premium','COVPrem.htm')");
+  window->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
+  g_cx = std::dynamic_pointer_cast<covernote::CoverNoteComponent>(g_fe->CurrentPageClass()->Context());
+
+  // A filled entry: a private car of a company insured, comprehensive, one windscreen cover.
+  auto& s = g_cx->Entry();
+  auto& r = s.Record;
+  // What the frame page keeps at its load before the first reset.
+  s.UserId = u"benchuser";
+  auto& t = g_cx->Toolkit();
+  auto param = [&t](std::int32_t code) { return toolkit::modStdUI::GetSysParameterValue(t, code); };
+  s.DefaultMotorCoverCode = param(1011);
+  s.DefaultServiceTaxPercentage = param(1025);
+  s.DefaultStampDuty = param(1026);
+  s.DefaultNamedDriver = param(1030);
+  s.CompanyDriverName = param(1062);
+  s.DefaultClassUse = param(1065);
+  s.DefaultRegion = u"W";
+  std::int16_t group = 0;
+  s.PrivateClassList = toolkit::modStdUI::GetMotorClassList(t, group).value_or(covernote::TextList());
+  s.PrivateClassListLoaded = true;
+  covernote::modCoverNote::InitMonthNames(*g_cx);
+  covernote::modCoverNote::ResetEntryState(*g_cx, *window, nullptr);
+  s.EntryMode = covernote::kModeIssue;
+  s.UserAgentCode = u"A0001";
+  s.UserAgentType = u"A";
+  s.ReadOnlyUser = u"0";
+  s.DefaultStampDuty = u"10";
+  r.TransactionType = u"N";
+  r.ClassCode = u"PC";
+  r.ClassGroup = u"PRIVATE";
+  r.InsuredType = u"C";
+  r.AgentCode = u"A0001";
+  r.MotorCoverCode = u"01";
+  r.VehicleNumber = u"WXY 1234";
+  r.Capacity = u"1,598";
+  r.VehicleUOMCode = u"CC";
+  r.SeatingCapacity = u"5";
+  r.YearMade = u"2019";
+  r.NoOfClaims = u"0";
+  r.Region = u"W";
+  r.VehicleSumInsured = u"50,000.00";
+  r.TrailerSumInsured = u"0";
+  r.EffectiveDate = u"14/06/2024";
+  r.ExpiryDate = u"13/06/2025";
+  r.DateOfIssue = u"14-Jun-2024";
+  r.LoadPercentage = u"10";
+  r.ServiceTaxPercentage = u"6";
+  r.StampDuty = u"10";
+  r.TransferFee = u"0";
+  r.BusinessRegistration = u"123456-A";
+  r.ExtCodes = {u"WS"};
+  r.ExtSumInsureds = {u"1000"};
+  r.ExtPercentages = {u"15"};
+  r.ExtPremiums = {u"0"};
+  r.ExtMinPremiums = {u"50"};
+  r.ExtMethods = {u"P"};
+  s.UserInExtPrms = {false};
+  s.ExtCoverTable = {u"WS\uFFFEWindscreen\uFFFE15\uFFFE0\uFFFE50\uFFFEP"};
+  window->ExecScript(u"TabFocus('COVPrem')");
+  g_fe->Settle();
+}
+
+covernote::premium_calc::CalcPages Pages() { return {*g_fe->MainWindow(), g_fe->TabDocument()}; }
+
+void Calculation(benchmark::State& state) {
+  covernote::premium_calc::CalculateTariffPremium(*g_cx, Pages());  // the lists and caches of the first
+  g_server->ClearRequests();
+  covernote::premium_calc::CalculateTariffPremium(*g_cx, Pages());
+  for (const auto& request : g_server->Requests()) g_calls.emplace_back(request.appId, request.input);
+  if (g_cx->Entry().PremiumDeclineCode != 0 || g_cx->Entry().Record.GrossPremium.empty())
+  {
+    for (const auto& box : headless->Transcript()) std::fprintf(stderr, "box: %s\n", ToUtf8(box.text).c_str());
+    state.SkipWithError("the calculation failed");
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) covernote::premium_calc::CalculateTariffPremium(*g_cx, Pages());
+    g_calcSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(g_calcSeconds);
+  }
+  state.counters["server_calls"] = static_cast<double>(g_calls.size());
+}
+
+// The same calls, each through a ClientProxy created for it, as the page makes them.
+void Replay(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+      for (const auto& [appId, input] : g_calls) {
+        auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
+        std::u16string result;
+        if (!proxy || proxy->Execute(appId, input, result) != 0) state.SkipWithError("a replayed call failed");
+      }
+    }
+    g_replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(g_replaySeconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Prepare();
+  benchmark::RegisterBenchmark("covernote/tariff_calculation_x20", Calculation)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("covernote/server_calls_replayed_x20", Replay)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_cx.reset();
+  g_fe.reset();
+  g_listener.reset();
+  g_server.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
+  if (g_calcSeconds <= 0 || g_replaySeconds <= 0) {
+    std::printf("ratio: not measured (target: at most %.1f times the replayed server calls)\n", kTarget);
+    return 1;
+  }
+  const double ratio = g_calcSeconds / g_replaySeconds;
+  const bool met = ratio <= kTarget;
+  std::printf("calculation %.2f ms, its %zu server calls replayed %.2f ms\n", g_calcSeconds * 1000 / kRounds,
+              g_calls.size(), g_replaySeconds * 1000 / kRounds);
+  std::printf("ratio %.2f of the replayed calls; target: at most %.1f: %s\n", ratio, kTarget, met ? "met" : "MISSED");
+  return met ? 0 : 1;
+}

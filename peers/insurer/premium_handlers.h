@@ -1,0 +1,59 @@
+#pragma once
+// The insurer server's premium operations over fixture rates. Handlers are found by exact AppID, so
+// every spelling the client sends is registered:
+//   "Cavrel.Premium.ComputeV10"                 tariff record U+FFFB option -> the 51-item result
+//   "Cavrel.Premium.ComputeV10Ex"               base U+FFFB record U+FFFB start U+FFFB option ->
+//                                               calculated (35 items) U+FFFB charged (25 items)
+//   "Cavrel.Premium.Compute"                    rated record U+FFFB option -> the 27-item result
+//   "Cavrel.Premium.ComputeEX", "…ComputeEx"    rated base U+FFFB rated record U+FFFB start U+FFFB
+//                                               option -> calculated U+FFFB charged (27 items each)
+// The status is the class's result code of the fixture (0 for a class it does not name). A tariff
+// answer carries its result for codes 0 to 2, a rated answer for 0 and 8; other codes answer "".
+// Input with too few fields or parameters answers kBadPremiumInput and "".
+//
+// Figures (two decimals, no grouping), per class: tariff premium = base + sum insured x rate per
+// thousand (the typed premium when the record sends one); loading = the loading sent, or the
+// fixture's loading percentage when "-1"; NCD = (tariff + loading) x NCD per cent; basic = tariff +
+// loading - NCD; each extended cover = the typed premium sent ("-1" method) or its sum insured x its
+// percentage, at least its minimum premium; gross = basic + covers; service tax = gross x the
+// percentage sent; total = gross + service tax + stamp duty. The rated premium multiplies the
+// tariff premium by the product of the fixture's ten rate factors. An endorsement's charged record
+// holds the difference of the gross premiums of the new and the base record.
+#include <map>
+#include <string>
+
+#include "peers/insurer/insurer_server.h"
+
+namespace pelmar::peers {
+
+inline constexpr int kBadPremiumInput = 17;
+
+struct PremiumClassRate {
+  double basePremium = 0;
+  double ratePerThousand = 0;
+  double excess = 0;
+};
+
+struct PremiumRates {
+  std::map<std::u16string, PremiumClassRate> classes;  // unknown classes rate as zero
+  std::map<std::u16string, int> resultCodes;           // class -> status of every answer
+  double loadingPercentage = 0;                        // the server's loading when "-1" is sent
+  double rmtFactors[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  std::u16string declinedClass;  // tariff loading amount -9999
+  std::u16string warnedClass;    // decline-risk flag and warning text
+  std::u16string warningText;
+};
+
+// PC: 500 + 20 per thousand, excess 400; MC: 100 + 10 per thousand, no excess; loading 10%; RMT
+// factors 1 but the state factor 1.1; classes "RC1" to "RC8" and "RC99" answer those codes; "DX" is
+// declined, "WX" warned ("Vehicle is over 15 years").
+const PremiumRates& FixturePremiumRates();
+
+HandlerResult ComputeTariff(const PremiumRates& rates, const std::u16string& input);
+HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16string& input);
+HandlerResult ComputeRated(const PremiumRates& rates, const std::u16string& input);
+HandlerResult ComputeRatedEndorsement(const PremiumRates& rates, const std::u16string& input);
+
+void InstallPremiumHandlers(InsurerServer& server, const PremiumRates& rates = FixturePremiumRates());
+
+}  // namespace pelmar::peers
