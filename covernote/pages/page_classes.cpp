@@ -1,12 +1,19 @@
 #include "covernote/pages/page_classes.h"
 
 #include "covernote/mod_cover_note.h"
+#include "covernote/pages/cov_cover.h"
+#include "covernote/pages/cov_main.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/uifsdk.h"
 
 namespace pelmar::covernote {
 
 void CoverNoteTabPage::DHTMLPage_Load() {
   try {
+    if (Component().Entry().ReturnToCoverTab) {
+      if (auto window = BaseWindow()) toolkit::modUIFSDK::TabFocus(*window, kTabCover);
+      return;
+    }
     Component().Entry().CurrentPage = tabId_;
     Component().SetLoadedPage(GetDocument());
     Restore();
@@ -20,20 +27,6 @@ void CoverNoteTabPage::DHTMLPage_Unload() {
 }
 
 void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
-
-void COVCover::Restore() {
-  CoverNoteEntryState& s = Component().Entry();
-  s.CoverPageLoading = true;
-  try {
-    if (auto body = GetDocument()->Body()) s.PageBackgroundColour = body->GetStyle().Get(u"background-color");
-    modCoverNote::RestorePageState(Component(), TabId(), GetDocument());
-    modCoverNote::ApplyCoverTabRules(Component(), GetDocument());
-  } catch (...) {
-    s.CoverPageLoading = false;
-    throw;
-  }
-  s.CoverPageLoading = false;
-}
 
 namespace {
 

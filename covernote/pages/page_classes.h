@@ -50,10 +50,10 @@ class CoverNotePage : public AutomationObject, public dom::PageClass {
   CoverNoteComponent& Component() const { return ContextAs<CoverNoteComponent>(); }
 };
 
-// The frame page: hosts the tabs and carries the commands.
-class COVMain : public CoverNotePage {};
+// The frame page COVMain (covernote/pages/cov_main.h) hosts the tabs and carries the commands.
 
-// A tab page: becomes the current page and restores its fields at load.
+// A tab page: becomes the current page and restores its fields at load; while the user is being
+// sent back to the Cover tab (a reminder acknowledged there), its load only opens the Cover tab.
 class CoverNoteTabPage : public CoverNotePage {
  public:
   explicit CoverNoteTabPage(const char16_t* tabId) : tabId_(tabId) {}
@@ -68,13 +68,7 @@ class CoverNoteTabPage : public CoverNotePage {
   const char16_t* tabId_;
 };
 
-class COVCover : public CoverNoteTabPage {
- public:
-  COVCover() : CoverNoteTabPage(u"COVCover") {}
-
- protected:
-  void Restore() override;
-};
+// The Cover tab COVCover: covernote/pages/cov_cover.h.
 
 class COVVeh : public CoverNoteTabPage {
  public:

@@ -24,6 +24,7 @@
 #include "frontend/frontend.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
@@ -54,8 +55,28 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
     server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV01", u"GOODS VEHICLE", u"31", u"05"}}));
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
     fe.AddPageFamily(u"covernote");
+    // The logged-in agent, and the next number the server gives.
+    WriteSession(u"agent01", u"AG001", u"A", u"0", u"0");
+    server.Answer(u"UlvoGIUWR.CoverNote.AutoNumber", u"AG001\uFFFB0", u"A-000001", 1);
+    fe.Cookies().Set(u"Cover Note", u"IssueCN");
     component_ = ShowScreen(fe);
     StartComponent(*component_);
+    // A test starts from the screen as opened.
+    ui->ClearTranscript();
+    fe.ClearTranscript();
+    server.calls.clear();
+  }
+  // The session values login leaves for the pages.
+  void WriteSession(const BStr& userId, const BStr& agentCode, const BStr& agentType, const BStr& readOnly,
+                    const BStr& transactionPassword) {
+    auto registry = toolkit::CreateRegistryComponent();
+    const BStr key(toolkit::modStdUI::kUserIdKey);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentUserID", userId);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentCode", agentCode);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentType", agentType);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"ReadOnly", readOnly);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"TransactionPassword", transactionPassword);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"CNPaymentInfo", u"0");
   }
   void TearDown() override {
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
@@ -109,8 +130,10 @@ class CoverNoteTest : public toolkit::test::PageServicesTest {
     return std::dynamic_pointer_cast<CoverNoteComponent>(context);
   }
   // Shows a tab (its page class restores it) as the main page's TabFocus does; again on the tab
-  // shown reloads it.
+  // shown reloads it. The page shown before is left unsaved (the frame page sees no tab shown),
+  // so the tab comes from the entry state as the test left it.
   dom::DocumentPtr LoadTab(std::u16string_view tabId) {
+    State().CurrentPage.clear();
     fe.MainWindow()->ExecScript(u"TabFocus('" + std::u16string(tabId) + u"')");
     fe.Settle();
     return Tab();

@@ -199,9 +199,10 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   EXPECT_EQ(Value(u"cboState"), u"10");
   EXPECT_TRUE(El(u"optFTZNo")->Checked());
   EXPECT_FALSE(El(u"chkArmyIC")->Checked());
-  // The rules after the load ask the PDPA consent again.
-  EXPECT_FALSE(El(u"optPDPAYes")->Checked());
-  EXPECT_EQ(Record().PDPAConsent, u"");
+  // A company insured always consents: the load ticks and locks "Yes".
+  EXPECT_TRUE(El(u"optPDPAYes")->Checked());
+  EXPECT_TRUE(El(u"optPDPAYes")->Disabled());
+  EXPECT_EQ(Record().PDPAConsent, u"Y");
 
   // A company in a free trade zone pays no service tax; a person leaves the rate alone.
   Click(u"optFTZYes");
@@ -326,13 +327,18 @@ TEST_F(EntryStateTest, TheCoverTabRulesFollowTheTransactionType) {
        false},
       {u"I", u"Master Policy No.:", u"clsMandatoryLabel", u"License No./ Date:", 42, false, false, false, false, false,
        false},
-      {u"O", u"Reference Number:", u"clsLabel", u"License No./ Years of Driving:", 2, false, true, false, false, false,
+      // "O" has no document to read or search: the type's change hides both buttons.
+      {u"O", u"Reference Number:", u"clsLabel", u"License No./ Years of Driving:", 2, false, false, false, false, false,
        false},
   };
   Reset();
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.type));
     auto cover = LoadTab(u"COVCover");  // a fresh page for each type
+    // "P" and "O" come with a document read; the list offers the others.
+    if (BStr(c.type) == u"P" || BStr(c.type) == u"O")
+      El(u"cboTransactionType")->SetInnerHTML(El(u"cboTransactionType")->InnerHTML() + u"<option value=" + c.type +
+                                              u">" + c.type + u"</option>");
     Click(u"optPDPAYes");
     Record().PDPAConsent = u"Y";
     Choose(u"cboTransactionType", c.type);

@@ -95,6 +95,7 @@ TEST_F(LookupsTest, DeclineMessagesByCode) {
     ui->ClearTranscript();
     fe.ClearTranscript();
     State().PremiumDeclineCode = c.code;
+    State().CurrentPage.clear();  // no tab page to save when the Vehicle tab opens
     ShowCapacityDeclineMessage(cx(), *fe.MainWindow());
     if (!c.text) {
       EXPECT_TRUE(Boxes().empty());

@@ -1,0 +1,92 @@
+#pragma once
+// COVMain, the frame page of the cover-note screen ("COVMain.htm"): it decides the entry mode from
+// the hand-over cookies, loads the lists and settings every tab uses, inserts the tab and command
+// buttons, empties the entry, hands a document over to the Cover tab and opens it. Every command
+// of the screen (toolbar buttons and tabs) arrives through its hidden element "UIF_ID_Msg".
+//
+// Commands written into "UIF_ID_Msg" while another command runs: a tab id is dispatched at once
+// (inside the running command); any other command waits in a queue and is dispatched when the
+// running command has ended, in the order written. So the reset that the save workflow raises
+// after an issue runs after the save and its proposal-form follow-up.
+//
+// Server operations used:
+//   "Cavrel.Find.Browse"  "3", "1", "0", "2", "7"           scope of cover, body, make, unit, region
+//   "DazoRodazaded.Find.Browse"  "3", "0", "7", "10", "11", "13", "14"
+//                                                           state, occupation, security device,
+//                                                           phone and mobile prefixes, town, risk location
+//   "UlvoGlobal.Client.Find"  "1" to "4"                    nationality, occupation, business, country
+//   "Cavrel.Premium.GetMotorTariffRegionByAgentCode" agent  the agent's tariff region
+//   "Cavrel.Find.FindExtendedCoverDetails" class U+FFFB cover   the extended-cover catalogue
+//   "UlvoGIUWR.CoverNote.CancelWithReason" number U+FFFB agent U+FFFB reason U+FFFB "C"
+#include <deque>
+
+#include "covernote/pages/page_classes.h"
+
+namespace pelmar::covernote {
+
+class COVMain : public CoverNotePage {
+ public:
+  void Attach(const dom::WindowPtr& window) override;
+  void DHTMLPage_Load() override;
+  void DHTMLPage_Unload() override;
+  // The command event: reads the command from "UIF_ID_Msg" and dispatches it (or queues it, see
+  // above).
+  void UIF_ID_Msg_onpropertychange();
+
+  bool IsLoaded = false;
+  // False while a save runs until a cover note has been written.
+  bool IsCoverNoteSaved = false;
+
+  // ---- the page's own steps ----
+  void LoadStartupLists();
+  void ReadHandOverDocument();
+  void InsertTabs();
+  void InsertCommandButtons();
+  void ClearPageState();
+  // True when the command needs no transaction password or the user gave it.
+  bool CheckTransactionPassword(const BStr& command);
+  void LoadExtendedCoverCatalogue();
+  void ResetEntry();
+  void CancelCoverNote();
+  // A renewal whose identifying fields changed: new business, or the change undone and stop set.
+  void ConfirmRenewalChanges(bool& stop);
+  // 0 the Cover tab, 1 the NCD tab: tells the user its data are incomplete and opens it.
+  void ShowIncompleteSection(std::int32_t section);
+
+  // ---- commands of the issue workflow, the premium calculation and printing ----
+  // Each is one method that the workflow's own code fills; until then it does nothing.
+  // The save, issue and reissue workflow ("cmdPrint", "cmdReprint", "cmdSave").
+  virtual void SaveCoverNote() {}
+  // The premium calculations of "cmdCalculate": the rated one on "COVNPrem", else the tariff one.
+  virtual void CalculateTariffPremium() {}
+  virtual void CalculateRatedPremium() {}
+  // The proposal form after the issue of a commercial cover note.
+  virtual void PrintProposalForm() {}
+  // The ISM NCD request items of the tab being left.
+  virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page) {
+    (void)tabId;
+    (void)page;
+  }
+  // The direct print of the cover note under entry.
+  virtual void PrintFromEntry() {}
+
+ protected:
+  dom::Window& PageWindow() const;
+  // The document of the tab page shown in "UIF_ID_UserEx" (null when none).
+  dom::DocumentPtr TabPage() const;
+
+ private:
+  void Dispatch(const BStr& command);
+  void RunCommand(const BStr& command);
+  // The read-only user and the agent types that may not act: message 2010006, true = refused.
+  bool RefuseCommand(const BStr& command);
+  void CoverNoteEnquiry();
+  void SwitchTab();
+  void ClearISMState();
+  BStr Cookie(const BStr& name);
+
+  int running_ = 0;
+  std::deque<BStr> queued_;
+};
+
+}  // namespace pelmar::covernote
