@@ -137,7 +137,7 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
   Outcome(registered, "front-end service deliverables, the utility classes, the registry component and the "
                       "offline-password stand-in registered");
   peers::GlbDlgsData versions = peers::FixtureGlbDlgsData();
-  versions.currentVersion = u"1.0.0";  // what the installation wrote
+  versions.currentVersion = u"2.4.8";  // what the installation wrote
   peers::InstallGlbDlgsHandlers(insurer, versions);
   peers::InstallToolkitHandlers(insurer);
   peers::InstallFrontEndHandlers(insurer);
@@ -145,7 +145,7 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
 
   ObjectPtr dialogs = CreateObject(u"PelmarUIGlobalDialogs.clsGlbDlgs");
   std::u16string version = Invoke(dialogs, u"CheckVersion").ToBStr();
-  Outcome(version == u"0" + P, "clsGlbDlgs.CheckVersion -> \"" + U8(version) + "\": version 1.0.0 is current");
+  Outcome(version == u"0" + P, "clsGlbDlgs.CheckVersion -> \"" + U8(version) + "\": version 2.4.8 is current");
 
   std::u16string login =
       Invoke(dialogs, u"VerifyUser", {Variant(kDemoUser), Variant(kDemoPassword), Variant(u"false")}).ToBStr();

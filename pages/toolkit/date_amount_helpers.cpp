@@ -60,6 +60,41 @@ BStr AlignRight(BStrView text, std::uint8_t width) {
   return vb::Space(static_cast<long>(width) - static_cast<long>(text.size())) + BStr(text);
 }
 
+BStr PadLeftWith(BStrView text, char16_t fillChar, std::int32_t width) {
+  const std::int64_t fill = static_cast<std::int64_t>(width) - static_cast<std::int64_t>(text.size());
+  return fill > 0 ? BStr(static_cast<size_t>(fill), fillChar) + BStr(text) : BStr(text);
+}
+
+BStr FitToWidth(BStr& text, std::int32_t width) {
+  if (width < 0) RaiseError(5);
+  const size_t w = static_cast<size_t>(width);
+  if (text.size() > w) text.resize(w);
+  else text.append(w - text.size(), u' ');
+  return text;
+}
+
+BStr Spaces(std::int32_t count) { return vb::Space(count); }
+
+BStr LineBreaks(std::int32_t count) {
+  BStr out;
+  for (std::int32_t i = 0; i < count; ++i) out += u"\r\n";
+  return out;
+}
+
+BStr PaperFeeds(std::int32_t n, std::int32_t count) {
+  BStr out;
+  for (std::int32_t i = 0; i < count; ++i) {
+    out += u"\x1BJ";
+    out.push_back(static_cast<char16_t>(n & 0xFF));
+    out.push_back(u'\r');
+  }
+  return out;
+}
+
+BStr UnderlinedBlank(std::int32_t count) {
+  return BStr(u"\x1B-") + char16_t(1) + Spaces(count) + u"\x1B-" + char16_t(0);
+}
+
 }  // namespace modPrintFunc
 
 namespace modStdFunc {

@@ -33,6 +33,22 @@ BStr PadRight(BStrView text, std::uint8_t width);
 // Blanks in front of the text up to width characters; a longer text raises error 5.
 BStr AlignRight(BStrView text, std::uint8_t width);
 
+// The printer-text primitives (ESC/P printers).
+// The fill character repeated up to width, then the text; a text as long as the width or longer
+// comes back whole (an amount never loses digits on a printed form).
+BStr PadLeftWith(BStrView text, char16_t fillChar, std::int32_t width);
+// Exactly width characters: the text padded with blanks on the right, or its first width
+// characters; the argument itself becomes the result as well.
+BStr FitToWidth(BStr& text, std::int32_t width);
+// count blanks; a negative count raises error 5.
+BStr Spaces(std::int32_t count);
+// count times CR LF.
+BStr LineBreaks(std::int32_t count);
+// count times ESC "J", the character of code n, CR: a fine feed of n/216 inch and a carriage return.
+BStr PaperFeeds(std::int32_t n, std::int32_t count);
+// ESC "-" 1, count blanks, ESC "-" 0: an underlined blank field.
+BStr UnderlinedBlank(std::int32_t count);
+
 }  // namespace pelmar::toolkit::modPrintFunc
 
 namespace pelmar::toolkit::modStdFunc {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
       peers::InstallFrontEndHandlers(server);
       peers::InstallCoverNoteHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
+      peers::InstallCoverNotePrintHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);

@@ -87,7 +87,8 @@ fs::path ToLocalPath(std::u16string_view windowsPath) {
 void CreateInstallationFolders(std::u16string_view installationPath, std::u16string_view logPath) {
   EnsureMachineRoot();
   std::u16string install(installationPath);
-  for (const char16_t* sub : {u"", u"\\Data", u"\\Temp"}) fs::create_directories(ToLocalPath(install + sub));
+  for (const char16_t* sub : {u"", u"\\Data", u"\\Temp", u"\\Ui", u"\\Html", u"\\Html\\Scripts", u"\\Html\\Images"})
+    fs::create_directories(ToLocalPath(install + sub));
   fs::create_directories(ToLocalPath(logPath));
 }
 

@@ -18,6 +18,12 @@ namespace pelmar::files {
 inline constexpr std::u16string_view kDefaultInstallationPath = u"C:\\Program Files\\Torvane\\Pelmar\\";
 inline constexpr std::u16string_view kDefaultLogPath = u"D:\\Logs\\";
 
+// The Windows folder and the system folder of the machine (what GetWindowsDirectory and
+// GetSystemDirectory give). scripts/new-machine installs the registration tools there:
+// "RegSvr32.exe" in the system folder and "Regedit.exe" in the Windows folder.
+inline constexpr std::u16string_view kWindowsFolder = u"C:\\Windows";
+inline constexpr std::u16string_view kSystemFolder = u"C:\\Windows\\System32";
+
 // The machine root folder (not created).
 std::filesystem::path MachineRoot();
 
@@ -28,7 +34,8 @@ std::filesystem::path EnsureMachineRoot();
 std::filesystem::path RegistryFile();
 
 // Creates the standard folders of an installation at the given Windows path: the installation
-// folder with its "Data" and "Temp" folders, and the log folder.
+// folder with its "Data", "Temp", "Ui" (component libraries), "Html", "Html\Scripts" and
+// "Html\Images" (front-end files) folders, and the log folder.
 void CreateInstallationFolders(std::u16string_view installationPath = kDefaultInstallationPath,
                                std::u16string_view logPath = kDefaultLogPath);
 

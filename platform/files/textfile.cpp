@@ -1,5 +1,8 @@
 #include "platform/files/textfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -7,6 +10,7 @@
 
 #include "platform/automation/codepage.h"
 #include "platform/automation/error.h"
+#include "platform/automation/guid.h"
 #include "platform/automation/ustring.h"
 
 namespace pelmar::files {
@@ -88,6 +92,33 @@ void WriteAnsiText(const fs::path& file, std::u16string_view text, bool append) 
     bytes.push_back(c);
   }
   WriteAll(file, bytes, append);
+}
+
+void WriteAnsiBinary(const fs::path& file, std::u16string_view text, bool append) {
+  WriteAll(file, ToAnsi(text), append);
+}
+
+bool CreateNewFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    RaiseFileError(file, errno, false);
+  }
+  ::close(fd);
+  return true;
+}
+
+fs::path CreateUniqueFile(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    unsigned char random[8];
+    SystemRandomBytes(random, sizeof random);
+    std::string token;
+    for (unsigned char b : random) token.push_back(kDigits[b % 36]);
+    fs::path file = folder / (std::string(prefix) + token + std::string(suffix));
+    if (CreateNewFile(file)) return file;
+  }
+  RaiseFileError(folder / std::string(prefix), EEXIST, false);
 }
 
 }  // namespace pelmar::files

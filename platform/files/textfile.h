@@ -22,5 +22,17 @@ std::u16string ReadAnsiText(const std::filesystem::path& file);
 // Narrows text through the code page ("?" for what it cannot hold) and writes it in text mode:
 // every line feed is stored as CR LF, as a file opened in text mode on Windows stores it.
 void WriteAnsiText(const std::filesystem::path& file, std::u16string_view text, bool append);
+// Narrows text through the code page and writes the bytes as they are, as a file opened in binary
+// mode stores them: no line-end conversion, control characters (NUL, ESC, form feeds) kept.
+void WriteAnsiBinary(const std::filesystem::path& file, std::u16string_view text, bool append);
+
+// Creates the file only when no file of that name exists (one atomic step: two callers never both
+// get it). True when this call created it (empty, owner read and write); false when it existed.
+// Any other failure raises the file errors above.
+bool CreateNewFile(const std::filesystem::path& file);
+// Creates a new empty file in the folder whose name is prefix, a token of letters and digits
+// drawn from the entropy source, and suffix, atomically as CreateNewFile does; returns its path.
+std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, std::string_view prefix,
+                                       std::string_view suffix);
 
 }  // namespace pelmar::files

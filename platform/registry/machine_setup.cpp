@@ -19,6 +19,18 @@ ImportResult SetUpMachine(const std::filesystem::path& regFile) {
   files::CreateInstallationFolders(install, errorLog);
   if (store.GetString(Root::LocalMachine, kPelmar, u"Debug Log Path", &debugLog) == Status::Ok && !debugLog.empty())
     std::filesystem::create_directories(files::ToLocalPath(debugLog));
+  std::u16string spool;
+  if (store.GetString(Root::LocalMachine, std::u16string(kPelmar) + u"\\Report", u"Spool Folder", &spool) ==
+          Status::Ok &&
+      !spool.empty())
+    std::filesystem::create_directories(files::ToLocalPath(spool));
+  // The front end's own files that live in the installation folder (the printer batch file).
+  const std::filesystem::path frontEnd = regFile.parent_path() / "frontend";
+  std::error_code ec;
+  if (std::filesystem::is_directory(frontEnd, ec)) {
+    std::filesystem::copy(frontEnd, files::ToLocalPath(install),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
   return result;
 }
 

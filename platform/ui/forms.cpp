@@ -84,20 +84,30 @@ void Form::ShowModal() {
   FormHost& host = CurrentFormHost();
   handle_ = host.NewWindow();
   visible_ = true;
+  modal_ = true;
   struct Hide {
     Form& f;
     ~Hide() {
       f.visible_ = false;
+      f.modal_ = false;
       f.handle_ = 0;
     }
   } hide{*this};
   host.RunModal(*this);
 }
 
+void Form::Show() {
+  Load();
+  if (!loaded_ || visible_) return;
+  handle_ = CurrentFormHost().NewWindow();
+  visible_ = true;
+}
+
 void Form::Unload() {
   if (!loaded_) return;
   loaded_ = false;
   visible_ = false;
+  if (!modal_) handle_ = 0;  // a modal loop clears its window when it ends
   Form_Unload();
 }
 
@@ -109,6 +119,11 @@ Timer& Form::AddTimer(std::u16string name, std::int32_t intervalMs, std::functio
 Frame& Form::AddFrame(std::u16string) {
   frames_.push_back(std::make_unique<Frame>());
   return *frames_.back();
+}
+
+Label& Form::AddLabel(std::u16string) {
+  labels_.push_back(std::make_unique<Label>());
+  return *labels_.back();
 }
 
 ProgressBar& Form::AddProgressBar(std::u16string) {

@@ -30,6 +30,13 @@ class Frame {
   std::u16string Caption;
 };
 
+// A label: a caption in a font.
+class Label {
+ public:
+  std::u16string Caption;
+  std::u16string FontName = u"MS Sans Serif";
+};
+
 // A progress bar: Value runs from Min to Max.
 class ProgressBar {
  public:
@@ -95,6 +102,10 @@ class Form {
   // the event loop until the form is unloaded. A form that unloads itself while loading is not
   // shown and Show returns at once.
   void ShowModal();
+  // Shows the form without a modal loop (modeless): loads it when needed and gives it a window of
+  // its own; the caller goes on at once and the form stays shown until it is unloaded. It does not
+  // become the active window of message boxes.
+  void Show();
   // Unloads the form: Form_Unload runs, the timers stop, a modal loop showing it ends.
   void Unload();
   bool Loaded() const { return loaded_; }
@@ -104,6 +115,7 @@ class Form {
 
   Timer& AddTimer(std::u16string name, std::int32_t intervalMs, std::function<void()> onTimer);
   Frame& AddFrame(std::u16string name);
+  Label& AddLabel(std::u16string name);
   ProgressBar& AddProgressBar(std::u16string name);
   const std::vector<std::unique_ptr<Timer>>& Timers() const { return timers_; }
 
@@ -117,9 +129,11 @@ class Form {
   bool loaded_ = false;
   bool loading_ = false;
   bool visible_ = false;
+  bool modal_ = false;
   WindowHandle handle_ = 0;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Frame>> frames_;
+  std::vector<std::unique_ptr<Label>> labels_;
   std::vector<std::unique_ptr<ProgressBar>> bars_;
 };
 

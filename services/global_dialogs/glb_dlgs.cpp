@@ -3,13 +3,10 @@
 #include "services/global_dialogs/glb_dlgs.h"
 
 #include "services/service_class.h"
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <tuple>
 
 #include "client/text/delimited.h"
@@ -18,10 +15,10 @@
 #include "pages/toolkit/registry_component.h"
 #include "platform/automation/vb.h"
 #include "platform/files/machine.h"
+#include "platform/shell/shell.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msgbox.h"
 
-extern char** environ;
 
 namespace pelmar::services {
 
@@ -240,12 +237,8 @@ BStr clsGlbDlgs::GetSystemInfo() {
       if (!std::filesystem::exists(files::ToLocalPath(path))) path.clear();
     }
     if (!path.empty()) {
-      // Started with its path as the only argument, never through a shell; nobody waits for it.
-      std::string program = files::ToLocalPath(path).string();
-      char* argv[] = {program.data(), nullptr};
-      pid_t pid = 0;
-      if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) ThrowHr(E_FAIL);
-      std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+      // Started with no arguments, never through a shell; nobody waits for it.
+      shell::Start(FromUtf8(files::ToLocalPath(path).string()), {}).Detach();
       return u"";
     }
   } catch (...) {

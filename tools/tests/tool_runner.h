@@ -1,5 +1,6 @@
 #pragma once
 // Runs a program of the build with arguments, without a shell, and gives its exit code and output.
+// The program reads input as its standard input (nothing: end of input at once).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,13 +20,20 @@ inline std::string BuildDir() {
   return dir ? dir : ".";
 }
 
-inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
-  int fds[2];
+inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& input = {}) {
+  int fds[2], in[2];
   if (pipe(fds) != 0) return {};
+  if (pipe(in) != 0) return {};
+  // The input is small: it fits the pipe, so it is written before the output is read.
+  if (!input.empty() && write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
+  close(in[1]);
   pid_t pid = fork();
   if (pid == 0) {
+    dup2(in[0], 0);
     dup2(fds[1], 1);
     dup2(fds[1], 2);
+    close(in[0]);
     close(fds[0]);
     close(fds[1]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -34,6 +42,7 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  close(in[0]);
   close(fds[1]);
   RunResult r;
   char buffer[4096];

@@ -44,8 +44,8 @@ BStr AmountText(const BStr& value, int decimals);
 struct CellSpec {
   BStr content;
   BStr width;
-  BStr paddingLeft;
-  BStr paddingRight;
+  BStr paddingLeft{};
+  BStr paddingRight{};
 };
 
 class EditableGrid {

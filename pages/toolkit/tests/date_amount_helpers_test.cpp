@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testsupport/testsupport.h"
+
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
@@ -99,6 +101,28 @@ TEST(TextHelpers, PadRightAndAlignRight) {
   EXPECT_EQ(ErrorOf([] { modPrintFunc::PadRight(u"abcd", 3); }).Number(), 5);
   EXPECT_EQ(ErrorOf([] { modPrintFunc::AlignRight(u"abcd", 3); }).Number(), 5);
   EXPECT_EQ(modPrintFunc::AlignRight(u"x", 255).size(), 255u);
+}
+
+TEST(TextHelpers, PrinterTextPrimitives) {
+  using namespace modPrintFunc;
+  EXPECT_EQ(PadLeftWith(u"1,234.50", u'*', 15), u"*******1,234.50");
+  EXPECT_EQ(PadLeftWith(u"123,456,789,012.00", u'*', 15), u"123,456,789,012.00");  // never cut
+  EXPECT_EQ(PadLeftWith(u"", u' ', 3), u"   ");
+  BStr text = u"ABC";
+  EXPECT_EQ(FitToWidth(text, 5), u"ABC  ");
+  EXPECT_EQ(text, u"ABC  ");  // the argument becomes the result
+  text = u"ABCDEF";
+  EXPECT_EQ(FitToWidth(text, 4), u"ABCD");
+  text = u"";
+  EXPECT_EQ(FitToWidth(text, 2), u"  ");
+  EXPECT_EQ(Spaces(3), u"   ");
+  EXPECT_EQ(Spaces(0), u"");
+  EXPECT_EQ(pelmar::test::ErrorOf([] { Spaces(-1); }), VbErrorHr(5));
+  EXPECT_EQ(LineBreaks(2), u"\r\n\r\n");
+  EXPECT_EQ(LineBreaks(0), u"");
+  EXPECT_EQ(PaperFeeds(15, 2), u"\x1BJ\x0F\r\x1BJ\x0F\r");
+  EXPECT_EQ(PaperFeeds(10, 1), BStr(u"\x1BJ") + char16_t(10) + u"\r");
+  EXPECT_EQ(UnderlinedBlank(2), BStr(u"\x1B-") + char16_t(1) + u"  \x1B-" + char16_t(0));
 }
 
 TEST(TextHelpers, EncodeParameter) {

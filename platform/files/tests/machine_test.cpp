@@ -53,6 +53,9 @@ TEST(ToLocalPath, TakesTheSpellingOfExistingEntries) {
   const fs::path install = MachineRoot() / "drive_c" / "Program Files" / "Torvane" / "Pelmar";
   EXPECT_TRUE(fs::is_directory(install / "Data"));
   EXPECT_TRUE(fs::is_directory(install / "Temp"));
+  EXPECT_TRUE(fs::is_directory(install / "Ui"));
+  EXPECT_TRUE(fs::is_directory(install / "Html" / "Scripts"));
+  EXPECT_TRUE(fs::is_directory(install / "Html" / "Images"));
   EXPECT_TRUE(fs::is_directory(MachineRoot() / "drive_d" / "Logs"));
   EXPECT_EQ(ToLocalPath(u"c:\\PROGRAM FILES\\torvane\\PELMAR\\data\\New.txt"), install / "Data" / "New.txt");
 }

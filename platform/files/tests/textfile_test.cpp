@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
@@ -40,6 +41,29 @@ TEST_F(TextFileTest, AnsiTextGoesThroughTheCodePageWithCrLf) {
   EXPECT_EQ(ReadAnsiText(dir_ / "log.txt"), u"caf\u00E9 \u20AC\r\n?\r\n");
 }
 
+TEST_F(TextFileTest, BinaryAnsiKeepsEveryByteAsGiven) {
+  // Printer text: a lone LF inside an escape sequence, NUL, ESC and CR LF must reach the file as is.
+  const std::u16string text = std::u16string(u"\x1BJ\n\r|\x1B-", 7) + char16_t(0) + u"\u00E9\r\n";
+  WriteAnsiBinary(dir_ / "raw.txt", text, false);
+  WriteAnsiBinary(dir_ / "raw.txt", u"\n", true);
+  EXPECT_EQ(Bytes(dir_ / "raw.txt"), std::string("\x1BJ\n\r|\x1B-\0\xE9\r\n\n", 12));
+}
+
+TEST_F(TextFileTest, NewFilesAreCreatedOnceAndUniqueNamesKeepTheirPrefix) {
+  EXPECT_TRUE(CreateNewFile(dir_ / "CN1.txt"));
+  EXPECT_FALSE(CreateNewFile(dir_ / "CN1.txt"));
+  std::set<fs::path> names;
+  for (int i = 0; i < 50; ++i) {
+    const fs::path file = CreateUniqueFile(dir_, "CN", ".txt");
+    EXPECT_EQ(file.parent_path(), dir_);
+    EXPECT_EQ(file.filename().string().substr(0, 2), "CN");
+    EXPECT_EQ(file.extension(), ".txt");
+    EXPECT_TRUE(fs::exists(file));
+    names.insert(file);
+  }
+  EXPECT_EQ(names.size(), 50u);
+}
+
 TEST_F(TextFileTest, MissingFilesAndFoldersRaiseTheLegacyErrors) {
   auto numberOf = [](auto&& f) {
     try {
@@ -52,6 +76,7 @@ TEST_F(TextFileTest, MissingFilesAndFoldersRaiseTheLegacyErrors) {
   EXPECT_EQ(numberOf([&] { ReadUnicodeText(dir_ / "none.txt"); }), 53);
   EXPECT_EQ(numberOf([&] { ReadAnsiText(dir_ / "nofolder" / "none.txt"); }), 76);
   EXPECT_EQ(numberOf([&] { WriteAnsiText(dir_ / "nofolder" / "x.txt", u"x", true); }), 76);
+  EXPECT_EQ(numberOf([&] { CreateNewFile(dir_ / "nofolder" / "x.txt"); }), 76);
 }
 
 }  // namespace

@@ -98,6 +98,21 @@ TEST_F(FormsTest, FormUnloadedWhileLoadingIsNotShown) {
   EXPECT_EQ(host->NowMs(), 0);
 }
 
+TEST_F(FormsTest, ModelessFormIsShownUntilUnloadedWithoutOwningMessageBoxes) {
+  CountingForm form(100);
+  form.Show();
+  EXPECT_EQ(form.loads, 1);
+  EXPECT_TRUE(form.Visible());
+  EXPECT_NE(form.Handle(), 0u);
+  form.Show();  // already shown: nothing happens
+  EXPECT_EQ(form.loads, 1);
+  EXPECT_EQ(GetActiveWindow(), 1u);  // the caller's window stays the active one
+  EXPECT_EQ(form.ticks, 0);          // no loop runs
+  form.Unload();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.Handle(), 0u);
+}
+
 TEST_F(FormsTest, LoopThatCannotEndRaisesAbortAndUnloads) {
   Form idle(u"frmIdle");
   try {

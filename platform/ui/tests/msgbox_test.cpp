@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
+#include "platform/ui/console.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/msgbox.h"
 
@@ -108,4 +110,26 @@ TEST(UserInterfaceSlot, DefaultHasNoActiveWindowAndScopesRestore) {
     EXPECT_EQ(GetActiveWindow(), 0u);
   }
   EXPECT_EQ(GetActiveWindow(), 0u);
+}
+
+TEST(ConsoleMessageBox, TypedButtonAnswersAndEnterOrEndOfInputPressTheDefault) {
+  std::istringstream in("cancel\n\nRetry\n  OK \n");
+  std::ostringstream out;
+  ConsoleUi console(in, out);
+  EXPECT_EQ(console.MessageBox(1, u"Proceed?\r\nReally?", u"Setup", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_EQ(console.MessageBox(1, u"Again?", u"Setup", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);  // empty line
+  // A button the box lacks is asked again.
+  EXPECT_EQ(console.MessageBox(1, u"Done", u"Setup", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_EQ(console.MessageBox(1, u"Last", u"Setup", MB_YESNO), IDYES);  // end of input
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("== Setup (Question) ==\nProceed?\nReally?\n[OK]  Cancel > "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("OK  [Cancel] > "), std::string::npos);
+  EXPECT_NE(shown.find("Type one of the buttons.\n[OK] > "), std::string::npos);
+  EXPECT_NE(shown.find("[Yes]  No > "), std::string::npos);
+
+  std::istringstream typed("No\n");
+  std::ostringstream echoed;
+  ConsoleUi echoing(typed, echoed, true);
+  EXPECT_EQ(echoing.MessageBox(1, u"Sure?", u"Setup", MB_YESNO), IDNO);
+  EXPECT_NE(echoed.str().find("[Yes]  No > No\n"), std::string::npos) << echoed.str();
 }

@@ -27,7 +27,7 @@ const ListCase kSwitchedLists[] = {
     {u"GetState", u"DazoRodazaded.Maintenance.BrowseState", u"", u"Browse 8"},
 };
 
-BStr CallList(ComFuncClass& com, std::u16string_view method, const BStr& input) {
+BStr CallList(std::u16string_view method, const BStr& input) {
   ObjectPtr object = std::make_shared<ComFuncClass>();
   Arguments args;
   if (method == u"GetMotorClass" || method == u"GetMotorClassCode") args.push_back(Variant(input));
@@ -40,7 +40,7 @@ TEST_F(ListsTest, SwitchZeroAsksTheServer) {
     SCOPED_TRACE(ToUtf8(c.method));
     server.calls.clear();
     server.On(c.appId, {5, u"rows"});
-    EXPECT_EQ(CallList(com, c.method, c.input), u"rows");  // the error number is not looked at
+    EXPECT_EQ(CallList(c.method, c.input), u"rows");  // the error number is not looked at
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_EQ(server.calls[0].appId, c.appId);
     EXPECT_EQ(server.calls[0].input, c.input);
@@ -55,7 +55,7 @@ TEST_F(ListsTest, OtherSwitchReadsTheLocalTablesOrNothing) {
   for (const ListCase& c : kSwitchedLists) {
     SCOPED_TRACE(ToUtf8(c.method));
     find.calls.clear();
-    BStr result = CallList(com, c.method, c.input);
+    BStr result = CallList(c.method, c.input);
     if (c.local) {
       ASSERT_EQ(find.calls.size(), 1u);
       EXPECT_EQ(find.calls[0], c.local);

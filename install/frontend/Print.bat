@@ -1,0 +1,4 @@
+@echo off
+rem Stand-in printer of the front end: the raw print file named by the first argument goes to
+rem the spool folder of the machine, where it can be looked at.
+copy /b %1 "C:\Spool"

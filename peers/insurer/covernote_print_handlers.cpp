@@ -1,0 +1,122 @@
+#include "peers/insurer/covernote_print_handlers.h"
+
+#include <memory>
+
+#include "client/text/delimited.h"
+
+namespace pelmar::peers {
+namespace {
+
+using client::FieldSeparator;
+using client::ItemSeparator;
+using client::ParamSeparator;
+using client::RecordSeparator;
+
+constexpr std::int32_t kRecordNotFound = 1;
+constexpr std::int32_t kMalformed = 5;
+
+std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_view separator) {
+  std::u16string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+std::vector<std::u16string> Split(const std::u16string& text, std::u16string_view separator) {
+  std::vector<std::u16string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    out.push_back(text.substr(start, at == std::u16string::npos ? std::u16string::npos : at - start));
+    if (at == std::u16string::npos) break;
+    start = at + separator.size();
+  }
+  return out;
+}
+
+std::u16string Items(std::initializer_list<std::u16string> items) { return Join(items, ItemSeparator); }
+
+}  // namespace
+
+std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given) {
+  std::vector<std::u16string> fields(198);
+  for (const auto& [n, value] : given) fields.at(static_cast<size_t>(n)) = value;
+  return fields;
+}
+
+const CoverNotePrintData& FixtureCoverNotePrintData() {
+  static const CoverNotePrintData data = [] {
+    CoverNotePrintData d;
+    const std::u16string crlf = u"\r\n";
+    // The amounts every cover note carries.
+    std::map<int, std::u16string> amounts = {
+        {22, u"60.00"}, {23, u"10.00"},   {24, u"1,120.00"}, {32, u"45000"}, {33, u"0"},   {41, u"1598"},
+        {49, u"0"},     {50, u"0"},       {51, u"0"},        {53, u"25"},    {54, u"312.5"}, {56, u"150"},
+        {60, u"0"},     {159, u"0"},      {163, u"1,190.00"}, {196, u"6"},   {197, u"0"}};
+    auto with = [&](std::map<int, std::u16string> fields) {
+      for (const auto& [n, v] : amounts) fields.emplace(n, v);
+      return CoverNoteFields(fields);
+    };
+    d.coverNotes[u"A-000200"] = {0, with({
+        {2, u"14/12/2026"}, {3, u" Tan Mei Ling "}, {4, u"12, Jalan Mawar 3" + crlf + u"Taman Bunga" + crlf + u"Petaling Jaya"},
+        {5, u"46000"}, {8, u""}, {9, u"03-7788 1234"}, {11, u"012-345 6789"}, {13, u"meiling@example.com"},
+        {15, u"P"}, {16, u"800111-01-1123"}, {17, u"A1234567"}, {19, u""}, {20, u"CO"},
+        {25, u"WXY1234"}, {26, u""}, {27, u"P01"}, {28, u"14/12/2026 10:15:00"}, {29, u"13/12/2027"},
+        {31, u"Maybank Berhad"}, {37, u"Perodua Myvi"}, {38, u"2019"}, {39, u"1.5 AV"}, {40, u"lb123456"},
+        {42, u"cc"}, {43, u"eng-778899"}, {44, u"chs-112233"},
+        {61, Items({u" Lim Ah Seng ", u"Tan Mei Ling", u""})}, {62, Items({u"WS", u"SRCC"})}, {63, Items({u"500", u"0"})},
+        {67, u"n"}, {85, u"F"}, {117, u"11/01/1980"}, {122, u"01"}, {129, u""}, {195, u"Y"}})};
+    d.coverNotes[u"A-000201"] = {0, with({
+        {2, u"14/12/2026"}, {3, u"Syarikat Angkut \"Jaya\" Sdn Bhd"}, {4, u"Lot 5, Kawasan Perindustrian"},
+        {5, u"40000"}, {8, u"03-5511 2233"}, {11, u""}, {13, u""}, {15, u"C"}, {16, u""}, {17, u""},
+        {19, u"123456-K"}, {20, u"CO"}, {25, u"BKL 4321"}, {26, u"TR 88"}, {27, u"C01"}, {28, u"15/12/2026"},
+        {29, u"14/12/2027"}, {31, u""}, {37, u"Hino"}, {38, u"2021"}, {39, u"300 Series"}, {40, u"LB-9"},
+        {42, u"KG"}, {43, u"H-1"}, {44, u"C-1"}, {61, u""}, {62, u""}, {63, u""}, {67, u"T"}, {85, u"C"},
+        {117, u""}, {122, u"02"}, {129, u"TCH-5"}, {195, u"N"}, {33, u"12000"}})};
+    d.coverNotes[u"A-000202"] = {2, CoverNoteFields({{3, u"CANCELLED NOTE"}})};
+    d.coverNotes[u"A-000203"] = {2, {}};
+    d.coverNotes[u"A-000204"] = {4, {}};
+    d.branches[u"A0001"] = {u"KL", u"Kuala Lumpur", u"Level 5, Menara Sample" + crlf + u"Jalan Ampang", u"50450",
+                            u"03-2100 0000", u"03-2100 0001"};
+    d.branches[u"A0002"] = {u"PG", u"Penang", u"20, Lebuh Pantai", u"10300", u"", u""};
+    const std::u16string P(ParamSeparator), F(FieldSeparator), R(RecordSeparator);
+    auto cover = [&](std::u16string code, std::u16string en, std::u16string my) {
+      return Join({code, en, u"", u"", u"", u"", my}, F);
+    };
+    d.extendedCovers[u"P01" + P + u"CO"] = Join({cover(u"WS", u"Windscreen", u"Cermin Depan"),
+                                                 cover(u"SRCC", u"Strike, Riot & Civil Commotion", u"Mogok, Rusuhan")},
+                                                R);
+    d.extendedCovers[u"C01" + P + u"CO"] = cover(u"LLP", u"Legal Liability of Passengers", u"Liabiliti Penumpang");
+    return d;
+  }();
+  return data;
+}
+
+HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input) {
+  const auto p = Split(input, ParamSeparator);
+  if (p.size() != 4) return {kMalformed, u""};
+  auto it = data.coverNotes.find(p[1]);
+  if (it == data.coverNotes.end()) return {kRecordNotFound, u""};
+  return {it->second.status, Join(it->second.fields, FieldSeparator)};
+}
+
+void InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data) {
+  auto shared = std::make_shared<const CoverNotePrintData>(data);
+  server.SetHandler(u"UlvoGIUWR.CoverNote.Read", [shared](const std::u16string&, const std::u16string& in) {
+    return ReadCoverNoteForPrint(*shared, in);
+  });
+  server.SetHandler(u"DazoRodazaded.Maintenance.ReadBranchFromAgent",
+                    [shared](const std::u16string&, const std::u16string& in) {
+                      auto it = shared->branches.find(in);
+                      return it == shared->branches.end() ? HandlerResult{kRecordNotFound, u""}
+                                                          : HandlerResult{0, Join(it->second, FieldSeparator)};
+                    });
+  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [shared](const std::u16string&, const std::u16string& in) {
+    auto it = shared->extendedCovers.find(in);
+    return HandlerResult{0, it == shared->extendedCovers.end() ? std::u16string() : it->second};
+  });
+}
+
+}  // namespace pelmar::peers

@@ -1,0 +1,49 @@
+#pragma once
+// The insurer server's operations behind cover-note printing, over fixture data:
+//   "UlvoGIUWR.CoverNote.Read"                       user, cover note, agent, "0" (U+FFFB) -> the
+//                                                    cover note's read status and its fields
+//                                                    (U+FFFE); 1 and "" for a number it does not hold
+//   "DazoRodazaded.Maintenance.ReadBranchFromAgent"  agent code -> the agent's branch record
+//                                                    (code, name, address, postcode, telephone,
+//                                                    facsimile); "" for an agent of no branch
+//   "Cavrel.Find.FindExtendedCoverDetails"           class code U+FFFB scope code -> the extended
+//                                                    covers (code, English description, …, Malay
+//                                                    description as field 6), records by U+FFFF
+// The agent's name, its telephone record, the system parameters, the units of measure, the class
+// uses and the electronic cover-note status come from the front end's and the toolkit's handlers.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "peers/insurer/insurer_server.h"
+
+namespace pelmar::peers {
+
+struct FixturePrintedCoverNote {
+  std::int32_t status = 0;           // the read status the server answers
+  std::vector<std::u16string> fields;  // the read fields (none: an empty result)
+};
+
+struct CoverNotePrintData {
+  std::map<std::u16string, FixturePrintedCoverNote> coverNotes;       // by cover-note number
+  std::map<std::u16string, std::vector<std::u16string>> branches;     // by agent code
+  std::map<std::u16string, std::u16string> extendedCovers;            // class U+FFFB scope -> list
+};
+
+// The read fields of a cover note: 198 fields, every one empty but those given (by field number).
+std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given);
+
+// A private car insured by a person who agreed to marketing contact ("A-000200", agent A0001, two
+// named drivers, two extended covers, a hire-purchase owner, a three-line address); a company's
+// goods vehicle with a trailer ("A-000201", agent A0002); a cover note answered with each other
+// read status (A-000202 cancelled with its record, A-000203 cancelled without one, A-000204 missing);
+// branches of A0001 (with telephone and facsimile) and A0002 (without); the extended covers of
+// P01/CO and C01/CO.
+const CoverNotePrintData& FixtureCoverNotePrintData();
+
+HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input);
+
+void InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data = FixtureCoverNotePrintData());
+
+}  // namespace pelmar::peers

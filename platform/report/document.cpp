@@ -1,0 +1,199 @@
+#include "platform/report/document.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/automation/error.h"
+#include "platform/report/fonts.h"
+
+namespace pelmar::report {
+namespace {
+
+constexpr double kPointsPerTwip = 1.0 / 20.0;
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void Escape(std::string& out, BStrView text) {
+  for (char c : ToUtf8(text)) {
+    if (c == '\r') continue;
+    if (c == '\n') out += "\\n";
+    else if (c == '"' || c == '\\') out += '\\', out += c;
+    else out += c;
+  }
+}
+
+void DrawText(cairo_t* cr, const PageItem& item) {
+  const fonts::Metrics m = fonts::MetricsOf(item.font);
+  cairo_set_font_face(cr, fonts::FaceOf(item.font));
+  cairo_set_font_size(cr, item.font.size);
+  double baseline = item.y + m.ascent;
+  for (const BStr& line : item.lines) {
+    if (!line.empty()) {
+      const double width = fonts::TextWidth(item.font, line);
+      double x = item.x;
+      if (item.align == Align::Right) x = item.x + item.width - width;
+      else if (item.align == Align::Center) x = item.x + (item.width - width) / 2;
+      const std::string utf8 = ToUtf8(line);
+      cairo_move_to(cr, x * kPointsPerTwip, baseline * kPointsPerTwip);
+      cairo_show_text(cr, utf8.c_str());
+      if (item.font.underline) {
+        cairo_set_line_width(cr, item.font.size / 15);
+        cairo_move_to(cr, x * kPointsPerTwip, (baseline + m.descent / 2) * kPointsPerTwip);
+        cairo_rel_line_to(cr, width * kPointsPerTwip, 0);
+        cairo_stroke(cr);
+      }
+    }
+    baseline += m.lineHeight;
+  }
+  if (item.border) {
+    cairo_set_line_width(cr, 0.75);
+    cairo_rectangle(cr, item.x * kPointsPerTwip, item.y * kPointsPerTwip, item.width * kPointsPerTwip,
+                    item.height * kPointsPerTwip);
+    cairo_stroke(cr);
+  }
+}
+
+void DrawPicture(cairo_t* cr, const PageItem& item) {
+  const double x = item.x * kPointsPerTwip, y = item.y * kPointsPerTwip;
+  const double w = item.width * kPointsPerTwip, h = item.height * kPointsPerTwip;
+  const std::string file = ToUtf8(item.picture);
+  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) > 0 &&
+        cairo_image_surface_get_height(png) > 0) {
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_scale(cr, w / cairo_image_surface_get_width(png), h / cairo_image_surface_get_height(png));
+      cairo_set_source_surface(cr, png, 0, 0);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(png);
+      return;
+    }
+    cairo_surface_destroy(png);
+  }
+  // A neutral placeholder: a framed box with the picture's text in the middle.
+  cairo_set_line_width(cr, 0.75);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_stroke(cr);
+  Font font;
+  font.size = 9;
+  font.bold = true;
+  cairo_set_font_face(cr, fonts::FaceOf(font));
+  cairo_set_font_size(cr, font.size);
+  const double tw = fonts::TextWidth(font, item.picture) * kPointsPerTwip;
+  cairo_move_to(cr, x + (w - tw) / 2, y + h / 2 + 3);
+  cairo_show_text(cr, file.c_str());
+}
+
+void DrawItem(cairo_t* cr, const PageItem& item) {
+  switch (item.kind) {
+    case PageItem::Kind::Text: DrawText(cr, item); break;
+    case PageItem::Kind::Line:
+      cairo_set_line_width(cr, std::max(item.weight, 1) * kPointsPerTwip);
+      cairo_move_to(cr, item.x * kPointsPerTwip, item.y * kPointsPerTwip);
+      cairo_line_to(cr, (item.x + item.width) * kPointsPerTwip, (item.y + item.height) * kPointsPerTwip);
+      cairo_stroke(cr);
+      break;
+    case PageItem::Kind::Box:
+      cairo_rectangle(cr, item.x * kPointsPerTwip, item.y * kPointsPerTwip, item.width * kPointsPerTwip,
+                      item.height * kPointsPerTwip);
+      if (item.fill != Fill::None) {
+        const double shade = item.fill == Fill::Black ? 0.0 : 0.85;
+        cairo_set_source_rgb(cr, shade, shade, shade);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+      }
+      cairo_set_line_width(cr, std::max(item.weight, 1) * kPointsPerTwip);
+      cairo_stroke(cr);
+      break;
+    case PageItem::Kind::Picture: DrawPicture(cr, item); break;
+  }
+}
+
+}  // namespace
+
+BStr PageItem::Text() const {
+  BStr out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += u"\r\n";
+    out += lines[i];
+  }
+  return out;
+}
+
+const PageItem* Document::Find(BStrView control) const {
+  for (const auto& page : pages)
+    for (const auto& item : page.items)
+      if (item.control == control) return &item;
+  return nullptr;
+}
+
+std::vector<const PageItem*> Document::FindAll(BStrView control) const {
+  std::vector<const PageItem*> out;
+  for (const auto& page : pages)
+    for (const auto& item : page.items)
+      if (item.control == control) out.push_back(&item);
+  return out;
+}
+
+int Document::PageOf(const PageItem* item) const {
+  for (size_t p = 0; p < pages.size(); ++p)
+    for (const auto& i : pages[p].items)
+      if (&i == item) return static_cast<int>(p + 1);
+  return 0;
+}
+
+std::string Document::Dump() const {
+  static const char* kinds[] = {"text", "line", "box", "picture"};
+  std::string out;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    for (const auto& item : pages[p].items) {
+      out += std::to_string(p + 1) + ' ' + ToUtf8(item.section) + '.' + ToUtf8(item.control) + ' ' +
+             kinds[static_cast<int>(item.kind)] + ' ' + std::to_string(item.x) + ' ' + std::to_string(item.y) + ' ' +
+             std::to_string(item.width) + ' ' + std::to_string(item.height);
+      if (item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::Picture) {
+        out += " \"";
+        Escape(out, item.kind == PageItem::Kind::Text ? item.Text() : item.picture);
+        out += '"';
+      }
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+std::string Document::ToPdf() const {
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendToString, &bytes, paperWidth * kPointsPerTwip,
+                                                                 paperHeight * kPointsPerTwip);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, ToUtf8(title).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "2000-01-01T00:00:00");
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  for (const auto& page : pages) {
+    for (const auto& item : page.items) DrawItem(cr, item);
+    cairo_show_page(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  if (!ok) ThrowHr(E_FAIL, u"The report could not be drawn.", u"Report");
+  return bytes;
+}
+
+void WritePdf(const Document& document, const std::filesystem::path& file) {
+  const std::string bytes = document.ToPdf();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) ThrowHr(VbErrorHr(75), u"Path/File access error", FromUtf8(file.string()));
+}
+
+}  // namespace pelmar::report

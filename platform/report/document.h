@@ -1,0 +1,57 @@
+#pragma once
+// A rendered report: pages of placed items (texts, lines, boxes, pictures) at their final place on
+// the paper, in twips from the paper's top left corner. The PDF is drawn from it and tests read it
+// (every control's final text and position).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/automation/ustring.h"
+#include "platform/report/layout.h"
+
+namespace pelmar::report {
+
+struct PageItem {
+  enum class Kind { Text, Line, Box, Picture };
+  Kind kind = Kind::Text;
+  BStr section, control;
+  int x = 0, y = 0, width = 0, height = 0;  // lines run from (x, y) to (x + width, y + height)
+  std::vector<BStr> lines;                  // texts: the lines as shown, after wrapping
+  Font font;
+  Align align = Align::Left;
+  bool border = false;
+  int weight = 15;
+  Fill fill = Fill::None;
+  BStr picture;  // pictures: the picture resource (a PNG file path, or a placeholder text)
+
+  // The text as shown, its lines joined with CR LF.
+  BStr Text() const;
+};
+
+struct Page {
+  std::vector<PageItem> items;
+};
+
+struct Document {
+  BStr title;
+  int paperWidth = 11906, paperHeight = 16838;
+  std::vector<Page> pages;
+
+  // The first item of the control (on any page, in page order); nullptr when it is not shown.
+  const PageItem* Find(BStrView control) const;
+  // Every item of the control, in page order (a control of a repeated section shows once per band).
+  std::vector<const PageItem*> FindAll(BStrView control) const;
+  // The page (from 1) an item is on; 0 when it is not one of this document's.
+  int PageOf(const PageItem* item) const;
+
+  // The structured dump: one line per item, "page section.control kind x y width height "text"",
+  // texts with \n for their line breaks.
+  std::string Dump() const;
+  // The document as PDF bytes, fonts embedded.
+  std::string ToPdf() const;
+};
+
+// Writes the PDF of the document to the file (replaced).
+void WritePdf(const Document& document, const std::filesystem::path& file);
+
+}  // namespace pelmar::report

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/files/machine.h"
+#include "platform/registry/store.h"
+#include "platform/report/report.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace pelmar::report {
+namespace {
+namespace fs = std::filesystem;
+
+Table MakeTable(std::vector<BStr> columns, std::vector<std::vector<BStr>> rows) { return {std::move(columns), std::move(rows)}; }
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::InstallFreshMachine();
+    data_ = files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data");
+  }
+  Report Bound(const char* layout, const char* file) {
+    std::ofstream(data_ / "T.txt", std::ios::binary) << file;
+    Report report(ParseLayout(layout));
+    OpenReportData(de_, u"T.txt");
+    report.SetDataSource(&de_);
+    report.Refresh();
+    return report;
+  }
+  fs::path data_;
+  DataEnvironment de_{u"deTest"};
+};
+
+TEST_F(ReportTest, BoundTextsShowTheRowFormattedAndCaptionsShowAsSet) {
+  Report report = Bound(
+      "report r caption=\"Test\"\n"
+      "section secRptHeader kind=ReportHeader height=500\n"
+      "  label lblNo left=100 top=0 width=2000 height=240 caption=\"designed\"\n"
+      "section secDetails kind=Detail height=1000\n"
+      "  textbox txtSI left=200 top=100 width=1500 height=240 field=SUMINSURED format=\"#,##0.00\" align=right\n"
+      "  textbox txtName left=200 top=400 width=3000 height=240 field=NAME format=\"#,##0.00\"\n"
+      "  label lblAllRider left=0 top=700 width=3000 height=240 caption=\"All Rider\"\n",
+      "NAME\tSUMINSURED\r\nA \"\"B\"\"\t1234.5\t");
+  SetControlCaption(report, u"secRptHeader", u"lblNo", u"CN123");
+  SetControlCaption(report, u"secDetails", u"lblAllRider", u"Extra Loading");
+  SetControlCaption(report, u"secNone", u"lblNo", u"x");      // no such section: nothing
+  SetControlCaption(report, u"secDetails", u"lblNone", u"x");  // no such control: nothing
+  EXPECT_EQ(test::ErrorOf([&] { report.Sections(u"secNone"); }), VbErrorHr(9));
+  const Document doc = report.Render();
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_EQ(doc.Find(u"lblNo")->Text(), u"CN123");
+  EXPECT_EQ(doc.Find(u"txtSI")->Text(), u"1,234.50");
+  EXPECT_EQ(doc.Find(u"txtName")->Text(), u"A \"B\"");  // a text is not formatted as a number
+  EXPECT_EQ(doc.Find(u"lblAllRider")->Text(), u"Extra Loading");
+  // Positions: the margins (283) and the band's place on the page.
+  EXPECT_EQ(doc.Find(u"txtSI")->x, 283 + 200);
+  EXPECT_EQ(doc.Find(u"txtSI")->y, 283 + 500 + 100);
+  EXPECT_NE(doc.Dump().find("1 secDetails.txtSI text 483 883 1500 240 \"1,234.50\""), std::string::npos) << doc.Dump();
+}
+
+TEST_F(ReportTest, AColumnTheDataLacksFailsTheReport) {
+  Report report = Bound("report r\nsection d kind=Detail height=100\n  textbox t field=NOPE width=10 height=10\n",
+                        "A\r\n1");
+  EXPECT_EQ(test::ErrorOf([&] { report.Render(); }), E_FAIL);
+}
+
+TEST_F(ReportTest, GrowingTextsPushWhatLiesBelowAndLongWordsBreak) {
+  Report report = Bound(
+      "report r\nsection d kind=Detail height=1000\n"
+      "  label lblDrivers left=0 top=0 width=3000 height=240 grow\n"
+      "  label lblBelow left=0 top=300 width=3000 height=240 caption=\"below\"\n"
+      "  label lblBeside left=3100 top=100 width=3000 height=240 caption=\"beside\"\n"
+      "  label lblNarrow left=0 top=600 width=400 height=240 caption=\"ABCDEFGHIJKLMNOP\"\n",
+      "A\r\n1");
+  report.Sections(u"d").Controls(u"lblDrivers").SetCaption(u"1. ONE\r\n2. TWO\r\n3. THREE\r\n4. FOUR\r\n");
+  const Document doc = report.Render();
+  const PageItem* drivers = doc.Find(u"lblDrivers");
+  EXPECT_EQ(drivers->lines, (std::vector<BStr>{u"1. ONE", u"2. TWO", u"3. THREE", u"4. FOUR", u""}));
+  const int grown = drivers->height - 240;
+  EXPECT_GT(grown, 0);
+  EXPECT_EQ(doc.Find(u"lblBelow")->y, 283 + 300 + grown);
+  EXPECT_EQ(doc.Find(u"lblBeside")->y, 283 + 100);  // above the designed bottom: stays
+  EXPECT_GT(doc.Find(u"lblNarrow")->lines.size(), 2u);
+}
+
+TEST_F(ReportTest, GroupsSumsAndPageNumbersOverManyRows) {
+  std::string file = "CLASS\tNO\tPREMIUM\r\n";
+  for (int i = 0; i < 60; ++i) file += (i < 40 ? "PC\t" : "CV\t") + std::to_string(i) + "\t10.5\r\n";
+  Report report = Bound(
+      "report r caption=\"Submission\"\n"
+      "section ReportHeader kind=ReportHeader height=400\n"
+      "section PageHeader kind=PageHeader height=300\n  label lblHead left=0 top=0 width=3000 height=240 caption=\"HEAD\"\n"
+      "section GroupHeader kind=GroupHeader height=300 group=CLASS\n  textbox txtGrp left=0 top=0 width=2000 height=240 field=CLASS\n"
+      "section Detail kind=Detail height=600\n  textbox txtNo left=0 top=0 width=2000 height=240 field=NO\n"
+      "section GroupFooter kind=GroupFooter height=300\n"
+      "  function fnSub left=0 top=0 width=2000 height=240 field=PREMIUM op=sum format=\"#,##0.00\"\n"
+      "section PageFooter kind=PageFooter height=300\n  label lblPage left=0 top=0 width=3000 height=240 caption=\"Page %p of %P\"\n"
+      "section ReportFooter kind=ReportFooter height=300\n"
+      "  function fnTotal left=0 top=0 width=2000 height=240 field=PREMIUM op=sum format=\"#,##0.00\"\n"
+      "  function fnCount left=3000 top=0 width=2000 height=240 field=NO op=count\n",
+      file.c_str());
+  const Document doc = report.Render();
+  ASSERT_GT(doc.pages.size(), 2u);
+  const auto pages = doc.FindAll(u"lblPage");
+  ASSERT_EQ(pages.size(), doc.pages.size());
+  const std::u16string total = FromUtf8(std::to_string(doc.pages.size()));
+  EXPECT_EQ(pages.front()->Text(), u"Page 1 of " + total);
+  EXPECT_EQ(pages.back()->Text(), u"Page " + total + u" of " + total);
+  EXPECT_EQ(doc.FindAll(u"lblHead").size(), doc.pages.size());
+  const auto groups = doc.FindAll(u"txtGrp");
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->Text(), u"PC");
+  EXPECT_EQ(groups[1]->Text(), u"CV");
+  const auto subtotals = doc.FindAll(u"fnSub");
+  ASSERT_EQ(subtotals.size(), 2u);
+  EXPECT_EQ(subtotals[0]->Text(), u"420.00");
+  EXPECT_EQ(subtotals[1]->Text(), u"210.00");
+  EXPECT_EQ(doc.Find(u"fnTotal")->Text(), u"630.00");
+  EXPECT_EQ(doc.Find(u"fnCount")->Text(), u"60");
+  // Every detail band lies inside the body of its page, between page header and page footer.
+  for (const PageItem* no : doc.FindAll(u"txtNo")) {
+    EXPECT_GE(no->y, 283 + 300);
+    EXPECT_LE(no->y + no->height, 16838 - 283 - 300);
+  }
+}
+
+TEST_F(ReportTest, ASectionTallerThanAPageBreaksBetweenItsTexts) {
+  // One detail section of 40,000 twips: texts every 900 twips, a frame line down its whole height.
+  std::string layout = "report r\nsection secDetails kind=Detail height=40000\n"
+                       "  line lnFrame left=0 top=0 width=0 height=40000\n";
+  for (int i = 0; i < 44; ++i)
+    layout += "  label lbl" + std::to_string(i) + " left=100 top=" + std::to_string(i * 900) +
+              " width=4000 height=600 caption=\"Clause " + std::to_string(i) + "\"\n";
+  Report report = Bound(layout.c_str(), "A\r\n1");
+  const Document doc = report.Render();
+  const int body = 16838 - 2 * 283;
+  ASSERT_EQ(doc.pages.size(), 3u);
+  int previousPage = 1;
+  for (int i = 0; i < 44; ++i) {
+    const PageItem* label = doc.Find(u"lbl" + FromUtf8(std::to_string(i)));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), u"Clause " + FromUtf8(std::to_string(i)));
+    // Never cut by the page's end, in order.
+    EXPECT_GE(label->y, 283);
+    EXPECT_LE(label->y + label->height, 283 + body) << i;
+    const int page = doc.PageOf(label);
+    EXPECT_GE(page, previousPage);
+    previousPage = page;
+  }
+  // The label that the first page's end would cut (top 16200, bottom 16800) opens page 2.
+  EXPECT_EQ(doc.PageOf(doc.Find(u"lbl18")), 2);
+  EXPECT_EQ(doc.Find(u"lbl18")->y, 283);
+  // The frame line is cut into one piece per page, each inside its page body.
+  const auto frame = doc.FindAll(u"lnFrame");
+  ASSERT_EQ(frame.size(), 3u);
+  int length = 0;
+  for (const PageItem* piece : frame) {
+    EXPECT_GE(piece->y, 283);
+    EXPECT_LE(piece->y + piece->height, 283 + body);
+    length += piece->height;
+  }
+  EXPECT_EQ(length, 40000);
+}
+
+TEST_F(ReportTest, PreviewRecordsWhatItShowedAndPrintsOnRequest) {
+  Report report = Bound(
+      "report rptTest caption=\"Preview\"\nsection d kind=Detail height=500\n"
+      "  textbox t left=0 top=0 width=3000 height=240 field=A\n",
+      "A\r\nhello");
+  HeadlessPreview preview;
+  ScopedPreviewHost scope(preview);
+  report.Show();                          // closed without printing
+  preview.Answer(PreviewAction::Print);
+  report.Show();                          // printed from the preview
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].report, u"rptTest");
+  EXPECT_EQ(records[0].document.Find(u"t")->Text(), u"hello");
+  EXPECT_EQ(records[1].action, PreviewAction::Print);
+  std::ifstream pdf(records[0].pdf, std::ios::binary);
+  std::string head(5, '\0');
+  pdf.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  // The print command of the installation copied the PDF into the spool folder; the temporary file
+  // is gone.
+  const fs::path spool = files::ToLocalPath(u"C:\\Spool");
+  int pdfs = 0;
+  for (const auto& e : fs::directory_iterator(spool)) pdfs += e.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1);
+  EXPECT_TRUE(fs::is_empty(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Temp")));
+  report.PrintReport();
+  pdfs = 0;
+  for (const auto& e : fs::directory_iterator(spool)) pdfs += e.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 2);
+}
+
+TEST_F(ReportTest, AFailingPrintCommandIsAPrinterError) {
+  Report report = Bound("report r\nsection d kind=Detail height=500\n", "A\r\n1");
+  auto& store = registry::Current();
+  store.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                  u"pelmar_cmd /c copy /b C:\\none.pdf C:\\Spool");
+  EXPECT_EQ(test::ErrorOf([&] { report.PrintReport(); }), VbErrorHr(482));
+}
+
+}  // namespace
+}  // namespace pelmar::report

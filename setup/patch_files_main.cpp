@@ -1,0 +1,15 @@
+// pelmar_patch_files: prints the files of the patch, one a line: the package sub-folder ("Ui",
+// "Html/Scripts", "Html", "Html/Images"), a tab and the file name, in copy order. The package
+// script builds the package from this list.
+#include <cstdio>
+
+#include "platform/automation/ustring.h"
+#include "setup/patch.h"
+
+int main() {
+  const pelmar::setup::PatchContents& files = pelmar::setup::PatchFiles();
+  for (auto [folder, names] : {std::pair{"Ui", &files.libraries}, std::pair{"Html/Scripts", &files.scripts},
+                               std::pair{"Html", &files.pages}, std::pair{"Html/Images", &files.images}})
+    for (const auto& name : *names) std::printf("%s\t%s\n", folder, pelmar::ToUtf8(name).c_str());
+  return 0;
+}
