@@ -681,13 +681,16 @@ bool ReadDocument(CoverNoteComponent& cx, CoverTabSite& site) {
 bool ReadCoverNoteByNumber(CoverNoteComponent& cx, CoverTabSite& site) {
   CoverNoteEntryState& s = cx.Entry();
   const dom::DocumentPtr& p = site.page;
+  BStrView boxId = s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber";
+  dom::ElementPtr box = El(p, boxId);
+  // The number typed survives the reset of the entry that precedes its read.
+  BStr typed = box->Value();
   Reset(cx, site);
   site.Refresh(cx);
+  box->SetValue(typed);
   s.DocumentLoaded = true;
   s.ReissueDateBlocked = false;
   s.IsReissueNoteRead = false;
-  BStrView boxId = s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber";
-  dom::ElementPtr box = El(p, boxId);
   auto done = [&](bool result) {
     site.Window().SetStatus(u"Done");
     return result;

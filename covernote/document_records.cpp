@@ -459,6 +459,9 @@ void LoadPolicyRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::vec
   Guarded(cx, site, [&] {
     CoverNoteEntryState& s = cx.Entry();
     R& r = s.Record;
+    // The reset before a document read leaves the new-business type; the policy is read for the
+    // type chosen on the page.
+    r.TransactionType = page::Value(site.page, u"cboTransactionType");
     Apply(s, record, PolicyTable());
     if (r.TransactionType == u"M") r.StampDuty = u"0";
     if (r.TransactionType == u"D" || r.TransactionType == u"M") r.TariffPremium = u"0";
@@ -483,6 +486,7 @@ void LoadPolicyRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::vec
 void LoadFleetPolicyRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::vector<BStr>& record) {
   CoverNoteEntryState& s = cx.Entry();
   R& r = s.Record;
+  r.TransactionType = page::Value(site.page, u"cboTransactionType");
   Apply(s, record, FleetTable());
   if (r.TransactionType != u"D") r.EffectiveDate = Convert(Field(record, 29), Conv::StrictDate);
   s.BasePolicyEffectiveDate = Convert(Field(record, 29), Conv::StrictDate);
