@@ -14,6 +14,7 @@
 
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
+      peers::InstallDocumentReadHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
