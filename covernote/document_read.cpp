@@ -841,7 +841,9 @@ void SelectMortgagee(CoverNoteComponent& cx, CoverTabSite& site) {
     if (s.MortgageeList.empty()) {
       BStr rows;
       std::int32_t status = 0;
-      if (vb::CDbl(Variant(cx.Toolkit().UseLocalTable.empty() ? BStr(u"0") : cx.Toolkit().UseLocalTable)) != 0) {
+      BStr& useLocal = cx.Toolkit().UseLocalTable;
+      if (useLocal.empty()) ui_::GetKeyUseLocalTable(useLocal);
+      if (vb::CDbl(Variant(useLocal.empty() ? BStr(u"0") : useLocal)) != 0) {
         NullableBStr results;
         uiutility::MotorUIFindResultConstants found{};
         ui_::SharedFind(cx.Toolkit()).Browse(results, uiutility::mufSourceMortgagee, found);
