@@ -809,6 +809,45 @@ TEST_F(DocumentReadTest, PolicyReadForExtensionRunsThePeriodCheck) {
   EXPECT_EQ(Record().Name, N(2));
 }
 
+TEST_F(DocumentReadTest, RoadTaxTransferOfAnExpiredRoadTaxNoteKeepsTheNoteAndStops) {
+  ChooseType(u"F");
+  std::vector<BStr> record = CoverNoteRecordFields();
+  record[90] = u"01/01/2000";  // the licence date the Cover tab shows as years
+  server.Answer(u"UlvoGIUWR.CoverNote.Read", CoverNoteInput(u"A-000009"), Join(record));
+  server.Answer(u"UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus", u"A-000009", u"", 3);
+  page::SetValue(Tab(), u"txtDocumentNumber", u"A-000009");
+  EXPECT_FALSE(coverread::ReadDocument(cx(), site));
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back().text, u"Road Tax Purpose expired. Not allow to do Transfer of Road Tax Purpose.");
+  EXPECT_EQ(Boxes().back().caption, u"Get Cover Note");
+  EXPECT_EQ(Record().Name, N(3)) << "the entry is not reset";
+  EXPECT_EQ(site.window->Status(), u"Done");
+}
+
+TEST_F(DocumentReadTest, SearchedPolicyIsReadWithItsOption) {
+  ChooseType(u"E");
+  fe.AnswerDialog(u"dlgEnq.htm", Variant(u"VPC0001?2"));
+  coverread::SearchDocument(cx(), site);
+  EXPECT_TRUE(Called(u"Cavrel.Policy.ReadEx"));
+  EXPECT_EQ(server.calls.front(), u"Cavrel.Policy.ReadEx|VPC0001" + PS + u"2" + PS + u"AG001" + PS + u"0");
+  // Nothing chosen: nothing read.
+  server.calls.clear();
+  fe.AnswerDialog(u"dlgEnq.htm", Variant(u""));
+  coverread::SearchDocument(cx(), site);
+  EXPECT_TRUE(server.calls.empty());
+}
+
+TEST_F(DocumentReadTest, ClientCodeIsTrimmedAndAnInvalidNewIdentityCardMeansAnArmyCard) {
+  BStr read;
+  page::SetValue(Tab(), u"txtClientCode", u"  CL1 ");
+  page::SetValue(Tab(), u"txtNRIC", u"991399011234");
+  coverread::ReadClientCode(site, [&](const BStr& code) { read = code; });
+  EXPECT_EQ(read, u"CL1");
+  EXPECT_EQ(Value(u"txtClientCode"), u"CL1");
+  EXPECT_TRUE(page::Checked(Tab(), u"chkArmyIC"));
+  EXPECT_EQ(Value(u"txtOldNRIC"), u"-");
+}
+
 // ---- the cover-note number read ----
 
 TEST_F(DocumentReadTest, ReissueOfANoteIssuedYesterdayIsRefused) {
