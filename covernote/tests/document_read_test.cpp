@@ -7,6 +7,8 @@
 
 #include "covernote/page_access.h"
 #include "covernote/tests/covernote_testkit.h"
+#include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "platform/files/machine.h"
 
 namespace pelmar::covernote::test {
@@ -891,6 +893,48 @@ TEST_F(DocumentReadTest, MortgageeListIsKeptOnlyAfterASuccessfulLookup) {
   fe.AnswerDialog(u"dlgSrch.htm", Variant(u""));
   coverread::SelectMortgagee(cx(), site);
   EXPECT_TRUE(server.calls.empty());
+}
+
+// ---- the stand-in's documents ----
+
+TEST_F(DocumentReadTest, TheStandInsDocumentsLoadIntoTheEntry) {
+  const peers::DocumentReadData& data = peers::FixtureDocumentReadData();
+  auto answer = [&](const BStr& appId, const BStr& input, const peers::HandlerResult& r) {
+    server.Answer(appId, input, r.returnValue, r.error);
+  };
+  BStr policyInput = PolicyInput(u"VPC0000100");
+  answer(u"Cavrel.Policy.Read", policyInput, peers::ReadPolicy(data, policyInput, false));
+  BStr number = u"VPC0000100";
+  EXPECT_EQ(coverread::ReadPolicy(cx(), site, number), 0);
+  EXPECT_EQ(Record().Name, u"TAN MEI LING");
+  EXPECT_EQ(Record().ExtCodes, (TextList{u"WS", u"SRCC"}));
+  EXPECT_EQ(Record().EffectiveDate, u"15-Dec-2026");
+
+  BStr renewalInput = PolicyInput(u"VPR0000200");
+  answer(u"Cavrel.Renewal.Read", renewalInput, peers::ReadRenewal(data, renewalInput));
+  number = u"VPR0000200";
+  EXPECT_EQ(coverread::ReadRenewal(cx(), site, number), 0);
+  EXPECT_EQ(Record().Name, u"LIM AH SENG");
+  EXPECT_EQ(Record().VehicleSumInsured, u"45,000");
+  EXPECT_EQ(State().RenewalVehicleNumber, u"WRN 200");
+
+  BStr proposalInput = u"AG001/P0001" + PS + u"agent01" + PS + u"AG001" + PS + u"3";
+  peers::HandlerResult proposal = peers::ReadProposal(data, u"A0001/P0001" + PS + u"agent01" + PS + u"AG001" + PS + u"3");
+  answer(u"Cavrel.Proposal.Read", proposalInput, proposal);
+  BStr text = u"P0001";
+  EXPECT_EQ(coverread::ReadProposal(cx(), site, text), 0);
+  EXPECT_EQ(Record().Name, u"WONG KAR WAI");
+  EXPECT_EQ(Record().Hazard, u"0");
+
+  const peers::CoverNotePrintData& notes = peers::FixtureCoverNotePrintData();
+  for (auto [note, status] : {std::pair{u"A-000203", 2}, {u"A-000207", 7}, {u"A-000208", 9}}) {
+    BStr input = CoverNoteInput(note);
+    answer(u"UlvoGIUWR.CoverNote.Read", input, peers::ReadCoverNoteForPrint(notes, input));
+    ui->ClearTranscript();
+    EXPECT_EQ(coverread::ReadCoverNote(cx(), site, note, true), status) << ToUtf8(note);
+    for (const BStr& t : BoxTexts()) EXPECT_EQ(t.find(u"Type mismatch"), BStr::npos) << ToUtf8(note);
+  }
+  EXPECT_EQ(Record().Name, u"UPLOADED NOTE");
 }
 
 }  // namespace

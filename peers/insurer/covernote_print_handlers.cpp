@@ -79,11 +79,16 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
     d.coverNotes[u"A-000203"] = {2, {}};
     d.coverNotes[u"A-000204"] = {4, {}};
     // Notes the Cover tab reads as documents: a transfer held back by an endorsement pending at the
-    // host, a submitted and an uploaded new-business note.
-    d.coverNotes[u"A-000206"] = {0, with({{2, u"14/12/2026"}, {3, u"PENDING ENDORSEMENT"}, {25, u"WPD 2020"},
-                                          {67, u"T"}, {68, u"VPC0000100"}, {136, u"False"}, {156, u"1"}})};
-    d.coverNotes[u"A-000207"] = {7, with({{2, u"14/12/2026"}, {3, u"SUBMITTED NOTE"}, {67, u"N"}, {136, u"False"}})};
-    d.coverNotes[u"A-000208"] = {9, with({{2, u"14/12/2026"}, {3, u"UPLOADED NOTE"}, {67, u"N"}, {136, u"False"}})};
+    // host, a submitted and an uploaded new-business note. Every amount of the read record is set.
+    auto readable = [&](std::map<int, std::u16string> fields) {
+      for (int n : {21, 34, 46, 47, 48, 55, 57, 58, 59, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193})
+        fields.emplace(n, u"0");
+      return fields;
+    };
+    d.coverNotes[u"A-000206"] = {0, with(readable({{2, u"14/12/2026"}, {3, u"PENDING ENDORSEMENT"}, {25, u"WPD 2020"},
+                                          {67, u"T"}, {68, u"VPC0000100"}, {136, u"False"}, {156, u"1"}}))};
+    d.coverNotes[u"A-000207"] = {7, with(readable({{2, u"14/12/2026"}, {3, u"SUBMITTED NOTE"}, {67, u"N"}, {136, u"False"}}))};
+    d.coverNotes[u"A-000208"] = {9, with(readable({{2, u"14/12/2026"}, {3, u"UPLOADED NOTE"}, {67, u"N"}, {136, u"False"}}))};
     d.branches[u"A0001"] = {u"KL", u"Kuala Lumpur", u"Level 5, Menara Sample" + crlf + u"Jalan Ampang", u"50450",
                             u"03-2100 0000", u"03-2100 0001"};
     d.branches[u"A0002"] = {u"PG", u"Penang", u"20, Lebuh Pantai", u"10300", u"", u""};
