@@ -88,6 +88,14 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
     d.coverNotes[u"A-000206"] = {0, with(readable({{2, u"14/12/2026"}, {3, u"PENDING ENDORSEMENT"}, {25, u"WPD 2020"},
                                           {67, u"T"}, {68, u"VPC0000100"}, {136, u"False"}, {156, u"1"}}))};
     d.coverNotes[u"A-000207"] = {7, with(readable({{2, u"14/12/2026"}, {3, u"SUBMITTED NOTE"}, {67, u"N"}, {136, u"False"}}))};
+    // The read's other refusals, one note each: not found (3), another class type (5), no
+    // permission (6), details not held (8), referred risk (10), server failure (99).
+    d.coverNotes[u"A-000209"] = {3, {}};
+    d.coverNotes[u"A-000210"] = {5, {}};
+    d.coverNotes[u"A-000211"] = {6, {}};
+    d.coverNotes[u"A-000212"] = {8, {}};
+    d.coverNotes[u"A-000213"] = {10, {}};
+    d.coverNotes[u"A-000299"] = {99, {}};
     d.coverNotes[u"A-000208"] = {9, with(readable({{2, u"14/12/2026"}, {3, u"UPLOADED NOTE"}, {67, u"N"}, {136, u"False"}}))};
     d.branches[u"A0001"] = {u"KL", u"Kuala Lumpur", u"Level 5, Menara Sample" + crlf + u"Jalan Ampang", u"50450",
                             u"03-2100 0000", u"03-2100 0001"};

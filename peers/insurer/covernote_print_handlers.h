@@ -53,7 +53,8 @@ struct CoverNoteStore {
 // named drivers, two extended covers, a hire-purchase owner, a three-line address); a company's
 // goods vehicle with a trailer ("A-000201", agent A0002); a cover note answered with each other
 // read status (A-000202 cancelled with its record, A-000203 cancelled without one, A-000204 missing,
-// A-000207 submitted, A-000208 uploaded to the host); a transfer held back by a pending endorsement
+// A-000207 submitted, A-000208 uploaded to the host, A-000209 3, A-000210 5, A-000211 6, A-000212 8,
+// A-000213 10, A-000299 99); a transfer held back by a pending endorsement
 // (A-000206, field 156 "1");
 // branches of A0001 (with telephone and facsimile) and A0002 (without); the extended covers of
 // P01/CO and C01/CO.

@@ -75,7 +75,8 @@ TEST(DocumentReadHandlers, CoverNoteStoreTakesNotesWrittenLater) {
   EXPECT_EQ(Parts(r.returnValue, u'\uFFFE')[3], u"WRITTEN NOTE");
   // The statuses of the fixture's notes.
   for (auto [number, status] : {std::pair{u"A-000203", 2}, {u"A-000204", 4}, {u"A-000206", 0}, {u"A-000207", 7},
-                                {u"A-000208", 9}})
+                                {u"A-000208", 9}, {u"A-000209", 3}, {u"A-000210", 5}, {u"A-000211", 6},
+                                {u"A-000212", 8}, {u"A-000213", 10}, {u"A-000299", 99}})
     EXPECT_EQ(ReadCoverNoteForPrint(store.data, u"u" + P + number + P + u"A0001" + P + u"0").error, status) << status;
 }
 
