@@ -848,7 +848,7 @@ void SelectMortgagee(CoverNoteComponent& cx, CoverTabSite& site) {
         uiutility::MotorUIFindResultConstants found{};
         ui_::SharedFind(cx.Toolkit()).Browse(results, uiutility::mufSourceMortgagee, found);
         rows = results.value_or(BStr());
-        status = rows.empty() ? 1 : 0;
+        status = found == uiutility::mufResultSuccess ? 0 : 1;
       } else {
         status = ui_::CallClientProxy(u"DazoRodazaded.Find.Browse", u"1", rows);
       }

@@ -895,6 +895,19 @@ TEST_F(DocumentReadTest, MortgageeListIsKeptOnlyAfterASuccessfulLookup) {
   EXPECT_TRUE(server.calls.empty());
 }
 
+TEST_F(DocumentReadTest, MortgageesFromTheLocalTables) {
+  files::CreateInstallationFolders();
+  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                  u"Installation Path", BStr(files::kDefaultInstallationPath));
+  cx().Toolkit().UseLocalTable = u"1";
+  int before = localBrowses;
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(u""));
+  coverread::SelectMortgagee(cx(), site);
+  EXPECT_EQ(localBrowses, before + 1);
+  EXPECT_TRUE(server.calls.empty());
+  EXPECT_EQ(State().MortgageeList, FS + u"[NONE]" + u"\uFFFF");
+}
+
 // ---- the stand-in's documents ----
 
 TEST_F(DocumentReadTest, TheStandInsDocumentsLoadIntoTheEntry) {
