@@ -41,7 +41,7 @@ std::u16string Items(std::initializer_list<std::u16string> items) { return Join(
 }  // namespace
 
 std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given) {
-  std::vector<std::u16string> fields(198);
+  std::vector<std::u16string> fields(kCoverNoteReadFieldCount);
   for (const auto& [n, value] : given) fields.at(static_cast<size_t>(n)) = value;
   return fields;
 }
@@ -78,6 +78,25 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
     d.coverNotes[u"A-000202"] = {2, CoverNoteFields({{3, u"CANCELLED NOTE"}})};
     d.coverNotes[u"A-000203"] = {2, {}};
     d.coverNotes[u"A-000204"] = {4, {}};
+    // Notes the Cover tab reads as documents: a transfer held back by an endorsement pending at the
+    // host, a submitted and an uploaded new-business note. Every amount of the read record is set.
+    auto readable = [&](std::map<int, std::u16string> fields) {
+      for (int n : {21, 34, 46, 47, 48, 55, 57, 58, 59, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193})
+        fields.emplace(n, u"0");
+      return fields;
+    };
+    d.coverNotes[u"A-000206"] = {0, with(readable({{2, u"14/12/2026"}, {3, u"PENDING ENDORSEMENT"}, {25, u"WPD 2020"},
+                                          {67, u"T"}, {68, u"VPC0000100"}, {136, u"False"}, {156, u"1"}}))};
+    d.coverNotes[u"A-000207"] = {7, with(readable({{2, u"14/12/2026"}, {3, u"SUBMITTED NOTE"}, {67, u"N"}, {136, u"False"}}))};
+    // The read's other refusals, one note each: not found (3), another class type (5), no
+    // permission (6), details not held (8), referred risk (10), server failure (99).
+    d.coverNotes[u"A-000209"] = {3, {}};
+    d.coverNotes[u"A-000210"] = {5, {}};
+    d.coverNotes[u"A-000211"] = {6, {}};
+    d.coverNotes[u"A-000212"] = {8, {}};
+    d.coverNotes[u"A-000213"] = {10, {}};
+    d.coverNotes[u"A-000299"] = {99, {}};
+    d.coverNotes[u"A-000208"] = {9, with(readable({{2, u"14/12/2026"}, {3, u"UPLOADED NOTE"}, {67, u"N"}, {136, u"False"}}))};
     d.branches[u"A0001"] = {u"KL", u"Kuala Lumpur", u"Level 5, Menara Sample" + crlf + u"Jalan Ampang", u"50450",
                             u"03-2100 0000", u"03-2100 0001"};
     d.branches[u"A0002"] = {u"PG", u"Penang", u"20, Lebuh Pantai", u"10300", u"", u""};
@@ -94,17 +113,21 @@ HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u
   return {it->second.status, Join(it->second.fields, FieldSeparator)};
 }
 
-void InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data) {
-  auto shared = std::make_shared<const CoverNotePrintData>(data);
-  server.SetHandler(u"UlvoGIUWR.CoverNote.Read", [shared](const std::u16string&, const std::u16string& in) {
-    return ReadCoverNoteForPrint(*shared, in);
+std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data) {
+  auto store = std::make_shared<CoverNoteStore>();
+  store->data = data;
+  server.SetHandler(u"UlvoGIUWR.CoverNote.Read", [store](const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(store->mutex);
+    return ReadCoverNoteForPrint(store->data, in);
   });
+  auto shared = std::make_shared<const CoverNotePrintData>(data);
   server.SetHandler(u"DazoRodazaded.Maintenance.ReadBranchFromAgent",
                     [shared](const std::u16string&, const std::u16string& in) {
                       auto it = shared->branches.find(in);
                       return it == shared->branches.end() ? HandlerResult{kRecordNotFound, u""}
                                                           : HandlerResult{0, Join(it->second, FieldSeparator)};
                     });
+  return store;
 }
 
 }  // namespace pelmar::peers

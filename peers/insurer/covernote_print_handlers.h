@@ -13,6 +13,8 @@
 // uses and the electronic cover-note status come from the front end's and the toolkit's handlers.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,19 +32,37 @@ struct CoverNotePrintData {
   std::map<std::u16string, std::vector<std::u16string>> branches;     // by agent code
 };
 
-// The read fields of a cover note: 198 fields, every one empty but those given (by field number).
+// The read fields of a cover note: 207 fields, every one empty but those given (by field number).
+inline constexpr std::size_t kCoverNoteReadFieldCount = 207;
 std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given);
+
+// The cover notes the stand-in answers "UlvoGIUWR.CoverNote.Read" from. The installed handler
+// keeps one store; a handler that writes cover notes (the issue workflow's write) adds to
+// `data.coverNotes` under the lock, and the next read answers the note written.
+struct CoverNoteStore {
+  std::mutex mutex;
+  CoverNotePrintData data;
+  void Add(const std::u16string& number, FixturePrintedCoverNote note) {
+    std::lock_guard lock(mutex);
+    data.coverNotes[number] = std::move(note);
+  }
+};
 
 // A private car insured by a person who agreed to marketing contact ("A-000200", agent A0001, two
 // named drivers, two extended covers, a hire-purchase owner, a three-line address); a company's
 // goods vehicle with a trailer ("A-000201", agent A0002); a cover note answered with each other
-// read status (A-000202 cancelled with its record, A-000203 cancelled without one, A-000204 missing);
+// read status (A-000202 cancelled with its record, A-000203 cancelled without one, A-000204 missing,
+// A-000207 submitted, A-000208 uploaded to the host, A-000209 3, A-000210 5, A-000211 6, A-000212 8,
+// A-000213 10, A-000299 99); a transfer held back by a pending endorsement
+// (A-000206, field 156 "1");
 // branches of A0001 (with telephone and facsimile) and A0002 (without); the extended covers of
 // P01/CO and C01/CO.
 const CoverNotePrintData& FixtureCoverNotePrintData();
 
 HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input);
 
-void InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data = FixtureCoverNotePrintData());
+// Installs the three handlers over a store holding a copy of data; gives the store.
+std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server,
+                                                              const CoverNotePrintData& data = FixtureCoverNotePrintData());
 
 }  // namespace pelmar::peers

@@ -6,7 +6,7 @@
 //                                             kUnknownAgent for an agent it does not know
 //   "DazoRodazaded.Maintenance.ReadAgent"     agent -> the agent record (field 6 the report region)
 //   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
-//   "DazoRodazaded.Find.Browse"               "2" system parameters, "4" cancellation reasons,
+//   "DazoRodazaded.Find.Browse"               "1" mortgagees, "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
 //                                             prefixes, and the cover-note screen's "0" driver
 //                                             occupations, "3" states, "7" security devices, "13"

@@ -15,6 +15,7 @@
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/premium_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
+      peers::InstallDocumentReadHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
