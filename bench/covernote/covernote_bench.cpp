@@ -23,7 +23,6 @@
 #include "covernote/premium_calc.h"
 #include "frontend/frontend.h"
 #include "pages/toolkit/code_lists.h"
-#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
 #include "peers/insurer/frontend_handlers.h"
@@ -49,21 +48,6 @@ std::shared_ptr<covernote::CoverNoteComponent> g_cx;
 std::vector<std::pair<std::u16string, std::u16string>> g_calls;
 std::shared_ptr<ui::HeadlessUi> headless = std::make_shared<ui::HeadlessUi>();  // one calculation's server calls
 double g_calcSeconds = 0, g_replaySeconds = 0;
-
-// The tariff premium tab with its extended-cover grid built at load, before it restores itself.
-class PremiumTab : public covernote::COVPrem {
- protected:
-  void Restore() override {
-    auto& cx = Component();
-    auto grid = std::make_shared<toolkit::grids::ExtCover>(cx);
-    auto e = cx.Elements(toolkit::grids::GridKind::ExtCover);
-    auto eec = GetDocument()->GetElementById(u"esExecuteCommand");
-    grid->BuildHeader(eec, e.headerContainer);
-    grid->BuildUI(eec, e.bodyContainer, cx.Entry().ExtCoverTable);
-    cx.Entry().ExtCoverGrid = grid;
-    covernote::COVPrem::Restore();
-  }
-};
 
 void Prepare() {
   char tmpl[] = "/tmp/pelmar_bench_covernote_XXXXXX";
@@ -110,11 +94,7 @@ void Prepare() {
   classes.Register(uiutility::Formatting::Class());
   classes.Register(uiutility::Validation::Class());
   classes.Register(client::MessageClass());
-  for (const ClassInfo& info : covernote::PageClassInfos()) {
-    ClassInfo page = info;
-    if (info.clsid == covernote::CLSID_COVPrem) page.create = [] { return std::make_shared<PremiumTab>(); };
-    classes.Register(page);
-  }
+  for (const ClassInfo& info : covernote::PageClassInfos()) classes.Register(info);
 
   static ui::ScopedUserInterface scoped{headless};
   headless->SetActiveWindow(1);

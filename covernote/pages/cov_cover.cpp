@@ -113,6 +113,24 @@ constexpr const char16_t* kCoverTypeOptions[] = {u"optPrivateCover", u"optCommer
 
 }  // namespace
 
+CoverTabSite& COVCover::ReadSite() {
+  readSite_.page = GetDocument();
+  readSite_.window = &PageWindow();
+  readSite_.EnquiryForceRead = EnquiryForceRead;
+  readSite_.RefreshCoverTab = [this] { ShowEntry(); };
+  return readSite_;
+}
+
+void COVCover::cmdReadCNoteNo_onclick() {
+  coverread::ReadCoverNoteByNumber(Component(), ReadSite());
+  EnquiryForceRead = readSite_.EnquiryForceRead;
+}
+
+void COVCover::cmdReadDocNo_onclick() {
+  coverread::ReadDocument(Component(), ReadSite());
+  EnquiryForceRead = readSite_.EnquiryForceRead;
+}
+
 dom::Window& COVCover::PageWindow() const {
   auto window = BaseWindow();
   if (!window) RaiseError(91);

@@ -4,6 +4,7 @@
 // numbers. It keeps nothing of its own between loads: each load builds the page, shows the entry
 // state on it and runs the work the frame page left for it (CoverTabCommand, the extension and
 // road-tax transfer hand-overs).
+#include "covernote/document_read.h"
 #include "covernote/pages/page_classes.h"
 
 namespace pelmar::covernote {
@@ -46,14 +47,19 @@ class COVCover : public CoverNoteTabPage {
   virtual void ClearClientAddress();
   virtual void RestoreClientAddress();
   // The reads of a cover note by number and of a document by its number.
-  virtual void cmdReadCNoteNo_onclick() {}
-  virtual void cmdReadDocNo_onclick() {}
+  virtual void cmdReadCNoteNo_onclick();
+  virtual void cmdReadDocNo_onclick();
 
  protected:
   dom::Window& PageWindow() const;
+  // What the document reads reach of this page; it keeps the reads' flags between two reads.
+  CoverTabSite& ReadSite();
   // The elements' state helpers on this page.
   void Show(BStrView id, bool shown);
   void UpperCase(BStrView id);
+
+ private:
+  CoverTabSite readSite_;
 };
 
 }  // namespace pelmar::covernote

@@ -4,6 +4,8 @@
 #include "client/uiutility/find.h"
 #include "covernote/mod_cover_note.h"
 #include "covernote/page_access.h"
+#include "covernote/premium_calc.h"
+#include "covernote/tab_state.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"
@@ -666,6 +668,18 @@ void COVMain::ShowIncompleteSection(std::int32_t section) {
   ShowBox(section == 0 ? u"Data on [Cover] is incomplete!" : u"Data on [NCD] is incomplete!", u"Incomplete Data",
           ui::MB_OK | ui::MB_ICONEXCLAMATION);
   sdk::TabFocus(PageWindow(), section == 0 ? kTabCover : kTabNCD);
+}
+
+void COVMain::CalculateTariffPremium() {
+  premium_calc::CalculateTariffPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
+}
+
+void COVMain::CalculateRatedPremium() {
+  premium_calc::CalculateRatedPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
+}
+
+void COVMain::CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page) {
+  modCoverNote::CollectNCDRequestData(Component(), tabId, page);
 }
 
 }  // namespace pelmar::covernote

@@ -54,19 +54,16 @@ class COVMain : public CoverNotePage {
   void ShowIncompleteSection(std::int32_t section);
 
   // ---- commands of the issue workflow, the premium calculation and printing ----
-  // Each is one method that the workflow's own code fills; until then it does nothing.
+  // Each is one method (tests replace them); those whose workflow is not built yet do nothing.
   // The save, issue and reissue workflow ("cmdPrint", "cmdReprint", "cmdSave").
   virtual void SaveCoverNote() {}
   // The premium calculations of "cmdCalculate": the rated one on "COVNPrem", else the tariff one.
-  virtual void CalculateTariffPremium() {}
-  virtual void CalculateRatedPremium() {}
+  virtual void CalculateTariffPremium();
+  virtual void CalculateRatedPremium();
   // The proposal form after the issue of a commercial cover note.
   virtual void PrintProposalForm() {}
   // The ISM NCD request items of the tab being left.
-  virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page) {
-    (void)tabId;
-    (void)page;
-  }
+  virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page);
   // The direct print of the cover note under entry.
   virtual void PrintFromEntry() {}
 

@@ -1,8 +1,13 @@
 #include "covernote/pages/page_classes.h"
 
+#include <type_traits>
+
 #include "covernote/mod_cover_note.h"
 #include "covernote/pages/cov_cover.h"
 #include "covernote/pages/cov_main.h"
+#include "pages/toolkit/grids/claim.h"
+#include "pages/toolkit/grids/driver.h"
+#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/uifsdk.h"
 
@@ -27,6 +32,40 @@ void CoverNoteTabPage::DHTMLPage_Unload() {
 }
 
 void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
+
+namespace {
+
+// The grid of a tab page is made at each load, in the page's own containers, before the page
+// restores the entry into it; the entry state keeps it while the page is shown.
+template <class Grid>
+std::shared_ptr<Grid> BuildTabGrid(CoverNoteComponent& cx, const dom::DocumentPtr& page, grids::GridKind kind) {
+  auto grid = std::make_shared<Grid>(cx);
+  auto command = page->GetElementById(u"esExecuteCommand");
+  auto e = cx.Elements(kind);
+  grid->BuildHeader(command, e.headerContainer);
+  if constexpr (std::is_same_v<Grid, grids::ExtCover>) grid->BuildUI(command, e.bodyContainer, cx.Entry().ExtCoverTable);
+  else grid->BuildUI(command, e.bodyContainer);
+  return grid;
+}
+
+}  // namespace
+
+void COVVeh::Restore() {
+  Component().Entry().DriverGrid = BuildTabGrid<grids::Driver>(Component(), GetDocument(), grids::GridKind::Driver);
+  CoverNoteTabPage::Restore();
+}
+void COVClaims::Restore() {
+  Component().Entry().ClaimGrid = BuildTabGrid<grids::Claim>(Component(), GetDocument(), grids::GridKind::Claim);
+  CoverNoteTabPage::Restore();
+}
+void COVPrem::Restore() {
+  Component().Entry().ExtCoverGrid = BuildTabGrid<grids::ExtCover>(Component(), GetDocument(), grids::GridKind::ExtCover);
+  CoverNoteTabPage::Restore();
+}
+void COVNPrem::Restore() {
+  Component().Entry().ExtCoverGrid = BuildTabGrid<grids::ExtCover>(Component(), GetDocument(), grids::GridKind::ExtCover);
+  CoverNoteTabPage::Restore();
+}
 
 namespace {
 

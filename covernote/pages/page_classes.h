@@ -73,18 +73,30 @@ class CoverNoteTabPage : public CoverNotePage {
 class COVVeh : public CoverNoteTabPage {
  public:
   COVVeh() : CoverNoteTabPage(u"COVVeh") {}
+
+ protected:
+  void Restore() override;  // builds the page's grid first
 };
 class COVClaims : public CoverNoteTabPage {
  public:
   COVClaims() : CoverNoteTabPage(u"COVNCD") {}
+
+ protected:
+  void Restore() override;  // builds the page's grid first
 };
 class COVPrem : public CoverNoteTabPage {
  public:
   COVPrem() : CoverNoteTabPage(u"COVPrem") {}
+
+ protected:
+  void Restore() override;  // builds the page's grid first
 };
 class COVNPrem : public CoverNoteTabPage {
  public:
   COVNPrem() : CoverNoteTabPage(u"COVNPrem") {}
+
+ protected:
+  void Restore() override;  // builds the page's grid first
 };
 class COVOPrem : public CoverNoteTabPage {
  public:

@@ -28,44 +28,11 @@ inline const TextList kExtCoverTable = {
     u"OV\uFFFEOverturning\uFFFE0\uFFFE40\uFFFE40\uFFFEF",     u"TW\uFFFEThird Party Working Risk\uFFFE0\uFFFE25\uFFFE25\uFFFEF",
     u"AR\uFFFEAll Riders\uFFFE0\uFFFE15\uFFFE15\uFFFEF"};
 
-// A tab page that builds its grid at load before the page restores itself.
-template <class Page, class Grid>
-class GridTabPage : public Page {
- protected:
-  void Restore() override {
-    CoverNoteComponent& cx = this->Component();
-    CoverNoteEntryState& s = cx.Entry();
-    auto grid = std::make_shared<Grid>(cx);
-    auto eec = this->GetDocument()->GetElementById(u"esExecuteCommand");
-    if constexpr (std::is_same_v<Grid, grids::Driver>) {
-      auto e = cx.Elements(grids::GridKind::Driver);
-      grid->BuildHeader(eec, e.headerContainer);
-      grid->BuildUI(eec, e.bodyContainer);
-      s.DriverGrid = grid;
-    } else if constexpr (std::is_same_v<Grid, grids::Claim>) {
-      auto e = cx.Elements(grids::GridKind::Claim);
-      grid->BuildHeader(eec, e.headerContainer);
-      grid->BuildUI(eec, e.bodyContainer);
-      s.ClaimGrid = grid;
-    } else {
-      auto e = cx.Elements(grids::GridKind::ExtCover);
-      grid->BuildHeader(eec, e.headerContainer);
-      grid->BuildUI(eec, e.bodyContainer, s.ExtCoverTable);
-      s.ExtCoverGrid = grid;
-    }
-    Page::Restore();
-  }
-};
-
 class TabsTest : public CoverNoteTest {
  protected:
   void SetUp() override {
     CoverNoteTest::SetUp();
     if (HasFatalFailure()) return;
-    Replace<GridTabPage<COVVeh, grids::Driver>>(CLSID_COVVeh, u"PelmarCoverNote.COVVeh");
-    Replace<GridTabPage<COVClaims, grids::Claim>>(CLSID_COVClaims, u"PelmarCoverNote.COVClaims");
-    Replace<GridTabPage<COVPrem, grids::ExtCover>>(CLSID_COVPrem, u"PelmarCoverNote.COVPrem");
-    Replace<GridTabPage<COVNPrem, grids::ExtCover>>(CLSID_COVNPrem, u"PelmarCoverNote.COVNPrem");
     // The parameters of the tabs' rules join the workstation's.
     std::vector<std::vector<BStr>> parameters = kSystemParameters;
     parameters.insert(parameters.end(), {{u"1031", u"NEWREG"}, {u"1064", u"09"}, {u"1097", u"16"}, {u"1098", u"18"}, {u"1069", u"NR"}, {u"1071", u"OV"},
@@ -82,17 +49,6 @@ class TabsTest : public CoverNoteTest {
     State().ExtCoverTable = kExtCoverTable;
     State().CoverPageBuilding = false;
     ui->ClearTranscript();
-  }
-
-  template <class Page>
-  static void Replace(const Guid& clsid, const char16_t* progId) {
-    ClassRegistry::Instance().Unregister(clsid);
-    ClassInfo info;
-    info.clsid = clsid;
-    info.progId = progId;
-    info.description = progId;
-    info.create = [] { return std::make_shared<Page>(); };
-    ClassRegistry::Instance().Register(info);
   }
 
   // Saves the tab shown as the main page does when the user leaves it.
