@@ -18,6 +18,7 @@
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/login_handlers.h"
+#include "peers/insurer/proposal_form_handlers.h"
 #include "peers/insurer/synch_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "peers/insurer/uiutility_handlers.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
+      peers::InstallProposalFormHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
