@@ -218,6 +218,8 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   bool IsExistingCoverNote = false, IsCoverNoteIssued = false, IsResetAfterIssue = false;
   bool KeepPageTransactionType = false, ReturnToCoverTab = false, CancelBlocked = false, NoNumberWarned = false;
   bool IsRatedPremiumTab = false, IsOtherPremiumPending = false;
+  // Cleared by the proposal-form report when a print starts; true when that print failed.
+  bool ProposalPrintFailed = false;
   std::int32_t PremiumDeclineCode = 0;  // 99 while a calculation runs
   std::int32_t NamedDriverCount = 0;
 

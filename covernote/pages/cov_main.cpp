@@ -5,6 +5,7 @@
 #include "covernote/mod_cover_note.h"
 #include "covernote/page_access.h"
 #include "covernote/premium_calc.h"
+#include "covernote/proposal_form_print.h"
 #include "covernote/tab_state.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
@@ -681,5 +682,7 @@ void COVMain::CalculateRatedPremium() {
 void COVMain::CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page) {
   modCoverNote::CollectNCDRequestData(Component(), tabId, page);
 }
+
+void COVMain::PrintProposalForm() { modCoverNote::PrintProposalForm(Component()); }
 
 }  // namespace pelmar::covernote

@@ -61,7 +61,7 @@ class COVMain : public CoverNotePage {
   virtual void CalculateTariffPremium();
   virtual void CalculateRatedPremium();
   // The proposal form after the issue of a commercial cover note.
-  virtual void PrintProposalForm() {}
+  virtual void PrintProposalForm();
   // The ISM NCD request items of the tab being left.
   virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page);
   // The direct print of the cover note under entry.

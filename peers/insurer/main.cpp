@@ -20,6 +20,7 @@
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/login_handlers.h"
+#include "peers/insurer/proposal_form_handlers.h"
 #include "peers/insurer/synch_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "peers/insurer/uiutility_handlers.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
       peers::InstallDocumentReadHandlers(server);
+      peers::InstallProposalFormHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
