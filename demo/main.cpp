@@ -14,6 +14,7 @@
 
 #include "client/records/schema.h"
 #include "frontend/frontend.h"
+#include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/login_handlers.h"
@@ -133,15 +134,16 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
   bool registered = true;
   for (const char* name : {"global_dialogs.so", "common_functions.so", "navbar_panel.so", "security_rights.so",
                            "referral_panel.so", "agentbar_panel.so", "ui_utility.so", "regtool5.so",
-                           "offline_password.so"})
+                           "offline_password.so", "covernote_pages.so"})
     registered = RegisterDeliverable(libraries / name) && registered;
-  Outcome(registered, "front-end service deliverables, the utility classes, the registry component and the "
-                      "offline-password stand-in registered");
+  Outcome(registered, "front-end service deliverables, the utility classes, the registry component, the "
+                      "offline-password stand-in and the cover-note pages registered");
   peers::GlbDlgsData versions = peers::FixtureGlbDlgsData();
   versions.currentVersion = u"2.4.8";  // what the installation wrote
   peers::InstallGlbDlgsHandlers(insurer, versions);
   peers::InstallToolkitHandlers(insurer);
   peers::InstallFrontEndHandlers(insurer);
+  peers::InstallCoverNoteHandlers(insurer);
   const std::u16string P(1, u'\uFFFB'), I(1, u'\uFFFD'), F(1, u'\uFFFE'), R(1, u'\uFFFF');
 
   ObjectPtr dialogs = CreateObject(u"PelmarUIGlobalDialogs.clsGlbDlgs");

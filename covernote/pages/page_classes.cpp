@@ -35,6 +35,8 @@ void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), t
 
 namespace {
 
+namespace grids = toolkit::grids;
+
 // The grid of a tab page is made at each load, in the page's own containers, before the page
 // restores the entry into it; the entry state keeps it while the page is shown.
 template <class Grid>

@@ -463,6 +463,7 @@ TEST_F(CoverTabTest, ACoverChangeStartsTheNamedDriversAfreshAndLeavesTheNcdLevel
   State().RatedPremiumRecalcNeeded = false;
   State().RatedPremiumFactorsChanged = true;
   State().ExtCoverTableStale = false;
+  El(u"cboState")->SetStyle(u"visibility", u"");  // shown as when the postcode leaves the state open
   Choose(u"cboState", u"10");
   EXPECT_TRUE(State().RatedPremiumRecalcNeeded);
   EXPECT_FALSE(State().RatedPremiumFactorsChanged);

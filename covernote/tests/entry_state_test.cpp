@@ -168,6 +168,7 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   Enter(u"txtAddress3", u"taman dua");
   Enter(u"txtHouseTel", u"03-2345-6789");
   Enter(u"txtNRIC", u"800111-01-1123");
+  El(u"cboState")->SetStyle(u"visibility", u"");  // shown as when the postcode leaves the state open
   Choose(u"cboState", u"10");
   Click(u"optCompanyType");
   Click(u"optFTZNo");

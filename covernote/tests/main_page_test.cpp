@@ -392,6 +392,7 @@ TEST_F(MainPageTest, TheCalculationLoadsAStaleExtendedCoverCatalogueFirst) {
   EXPECT_TRUE(State().ExtCoverTableStale);
   // A decline left by the calculation is told and opens the Vehicle tab.
   Clear();
+  State().CurrentPage.clear();  // no page of the entry shown to save on the way
   State().PremiumDeclineCode = 3;
   Command(u"cmdCalculate");
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Unable to get the base premium for the specified capacity"});

@@ -382,10 +382,15 @@ TEST_F(PremiumCalcTest, RiskTypesAndTheDrivingExperienceStatement) {
 TEST_F(PremiumCalcTest, ChecksStopTheCalculationAtTheirTab) {
   LoadTab(u"COVVeh");
   FillRateableEntry();
+  // The entry is set here, not typed: the tab a check opens does not save the page shown over it.
+  auto check = [&] {
+    State().CurrentPage.clear();
+    return CheckCalculationData(cx(), Pages());
+  };
   State().PremiumTab = u"COVPrem";
   // A missing year made: the Vehicle tab.
   Record().YearMade = u" ";
-  EXPECT_FALSE(CheckCalculationData(cx(), Pages()));
+  EXPECT_FALSE(check());
   EXPECT_EQ(BoxTexts().back(), u"Data on [Vehicle] is incomplete!");
   Record().YearMade = u"2019";
   // A private person without a licence date where the risk type carries a driving-experience
@@ -394,17 +399,17 @@ TEST_F(PremiumCalcTest, ChecksStopTheCalculationAtTheirTab) {
   Record().NamedDriverLicenceDates = {u""};
   server.Answer(u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
                 SelectDriverExperienceLoading(u"RVP", u"01", u"14-Jun-2024", State().MotorCoverList), u"1");
-  EXPECT_FALSE(CheckCalculationData(cx(), Pages()));
+  EXPECT_FALSE(check());
   EXPECT_EQ(BoxTexts().back(), u"Driver 'License Date' on [Vehicle] is blank!");
   Record().InsuredType = u"C";
   // No region: the premium tab in use.
   Record().Region = u"";
   State().IsRatedPremiumTab = true;
-  EXPECT_FALSE(CheckCalculationData(cx(), Pages()));
+  EXPECT_FALSE(check());
   EXPECT_EQ(BoxTexts().back(), u"Data on [Premium] is incomplete!");
   EXPECT_EQ(fe.CurrentTabPage(), u"COVNPrem.htm");
   Record().Region = u"W";
-  EXPECT_TRUE(CheckCalculationData(cx(), Pages()));
+  EXPECT_TRUE(check());
 
   // An invalid sum insured away from the premium tab: the premium tab is told what to focus.
   LoadTab(u"COVVeh");
