@@ -48,6 +48,25 @@ void HideDocumentSearch(const dom::DocumentPtr& p) {
 
 }  // namespace
 
+const std::vector<BStr>& TransactionTypeRows() {
+  static const std::vector<BStr> rows = [] {
+    static const char16_t* const kTypes[][2] = {{u"N", u"NEW"},
+                                                {u"B", u"NEW INSURED (EXISTING VEHICLE)"},
+                                                {u"R", u"RENEWAL"},
+                                                {u"T", u"TRANSFER"},
+                                                {u"E", u"EXTENSION"},
+                                                {u"D", u"ENDORSEMENT"},
+                                                {u"S", u"ROAD TAX PURPOSES"},
+                                                {u"F", u"TRANSFER OF ROAD TAX PURPOSES"},
+                                                {u"M", u"MASTER/FLEET (ROAD TAX)"},
+                                                {u"I", u"MASTER/FLEET(INCLUSION)"}};
+    std::vector<BStr> r;
+    for (auto& t : kTypes) r.push_back(BStr(t[0]) + u'\uFFFE' + t[1]);
+    return r;
+  }();
+  return rows;
+}
+
 void ApplyCoverTabRules(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteEntryState& s = cx.Entry();
   s.IssueDateLocked = s.UserAgentType != u"R" && s.UserAgentType != u"D";

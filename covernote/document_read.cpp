@@ -136,19 +136,7 @@ void ExtensionPeriodCheck(CoverNoteComponent& cx, CoverTabSite& site) {
 void ShowTransactionTypesIfEmpty(CoverTabSite& site, const BStr& type) {
   dom::ElementPtr list = El(site.page, u"cboTransactionType");
   if (!Value(site.page, u"cboTransactionType").empty()) return;
-  static const char16_t* const kTypes[][2] = {{u"N", u"NEW"},
-                                              {u"B", u"NEW INSURED (EXISTING VEHICLE)"},
-                                              {u"R", u"RENEWAL"},
-                                              {u"T", u"TRANSFER"},
-                                              {u"E", u"EXTENSION"},
-                                              {u"D", u"ENDORSEMENT"},
-                                              {u"S", u"ROAD TAX PURPOSES"},
-                                              {u"F", u"TRANSFER OF ROAD TAX PURPOSES"},
-                                              {u"M", u"MASTER/FLEET (ROAD TAX)"},
-                                              {u"I", u"MASTER/FLEET(INCLUSION)"}};
-  std::vector<BStr> rows;
-  for (auto& t : kTypes) rows.push_back(BStr(t[0]) + FieldSeparator() + t[1]);
-  ui_::FillSelectOptions(list, rows, 0, 1, true, Variant(), false);
+  ui_::FillSelectOptions(list, modCoverNote::TransactionTypeRows(), 0, 1, true, Variant(), false);
   page::SetValue(site.page, u"cboTransactionType", type);
 }
 

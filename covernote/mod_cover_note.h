@@ -61,6 +61,8 @@ std::vector<BStr> AddressBoxLines(const BStr& address);
 
 // ---- the Cover tab's field rules ----
 void ApplyCoverTabRules(CoverNoteComponent& cx, const dom::DocumentPtr& page);
+// The transaction types the Cover tab offers, each code U+FFFE description, in the page's order.
+const std::vector<BStr>& TransactionTypeRows();
 void EnableCoverTabFields(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 
 // ---- NCD table and extended-cover catalogue ----

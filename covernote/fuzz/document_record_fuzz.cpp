@@ -5,45 +5,21 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/proxy/client_proxy.h"
+#include "covernote/fuzz/answering_proxy.h"
 #include "covernote/document_read.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
 
-namespace {
-
-std::u16string g_answer;
-
-class AnsweringProxy : public pelmar::AutomationObject, public pelmar::client::IClientProxy {
- public:
-  std::int32_t Execute(const std::u16string&, const std::u16string&, std::u16string& result) override {
-    result = g_answer;
-    return 0;
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelmar;
-  static bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
-    ClassRegistry::Instance().Register(proxy);
-    return true;
-  }();
-  (void)registered;
-  // Two bytes a character, so every separator (U+FFFB to U+FFFF) can occur.
-  g_answer.clear();
-  for (std::size_t i = 0; i + 1 < size; i += 2) g_answer.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  covernote::fuzz::AnswerEveryCallWith(data, size);
 
   auto page = dom::Document::Parse(
       u"<input id=txtDocumentNumber value=VPC1><input id=txtAgentCode value=A1>"
       u"<input id=txtCoverNoteNumber><input id=txtCoverNoteNumber1><select id=cboTransactionType>"
       u"<option value=T selected>T</select>");
-  std::vector<BStr> record = toolkit::modStdFunc::Split(g_answer, toolkit::modStdFunc::FieldSeparator());
+  std::vector<BStr> record = toolkit::modStdFunc::Split(covernote::fuzz::Answer(), toolkit::modStdFunc::FieldSeparator());
   auto attempt = [&](auto&& f) {
     covernote::CoverNoteComponent cx;
     cx.Entry().EntryMode = covernote::kModeReissue;
@@ -62,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadPolicyRecord(cx, site, record); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadFleetPolicyRecord(cx, site, record); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadRenewalRecord(cx, site, record); });
-  attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadProposalRecord(cx, site, g_answer); });
+  attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadProposalRecord(cx, site, covernote::fuzz::Answer()); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadCoverNoteRecord(cx, site, record); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) {
     BStr number = u"VPC1";

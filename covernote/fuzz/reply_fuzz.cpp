@@ -5,38 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/proxy/client_proxy.h"
+#include "covernote/fuzz/answering_proxy.h"
 #include "covernote/mod_cover_note.h"
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
 
-namespace {
-
-std::u16string g_answer;
-
-class AnsweringProxy : public pelmar::AutomationObject, public pelmar::client::IClientProxy {
- public:
-  std::int32_t Execute(const std::u16string&, const std::u16string&, std::u16string& result) override {
-    result = g_answer;
-    return 0;
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelmar;
-  static bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
-    ClassRegistry::Instance().Register(proxy);
-    return true;
-  }();
-  (void)registered;
-  // Two bytes a character, so every separator (U+FFFB to U+FFFF) can occur.
-  g_answer.clear();
-  for (std::size_t i = 0; i + 1 < size; i += 2) g_answer.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  covernote::fuzz::AnswerEveryCallWith(data, size);
 
   covernote::CoverNoteComponent cx;
   auto page = dom::Document::Parse(

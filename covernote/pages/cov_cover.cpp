@@ -30,16 +30,6 @@ struct Row {
   const char16_t* text;
 };
 // The lists the page itself holds.
-constexpr Row kTransactionTypes[] = {{u"N", u"NEW"},
-                                     {u"B", u"NEW INSURED (EXISTING VEHICLE)"},
-                                     {u"R", u"RENEWAL"},
-                                     {u"T", u"TRANSFER"},
-                                     {u"E", u"EXTENSION"},
-                                     {u"D", u"ENDORSEMENT"},
-                                     {u"S", u"ROAD TAX PURPOSES"},
-                                     {u"F", u"TRANSFER OF ROAD TAX PURPOSES"},
-                                     {u"M", u"MASTER/FLEET (ROAD TAX)"},
-                                     {u"I", u"MASTER/FLEET(INCLUSION)"}};
 constexpr Row kMaritalStatuses[] = {{u"S", u"Single"}, {u"M", u"Married"}, {u"D", u"Divorced"}};
 constexpr Row kGarages[] = {{u"03", u"Within Residence"},
                             {u"02", u"Outside Residence"},
@@ -416,7 +406,7 @@ void COVCover::BuildPage() {
   } else {
     if (s.EntryMode == kModeReissue) page::DisableFieldKeepTabIndex(p, u"txtCoverNoteNumber1");
     types->SetDisabled(false);
-    Fill(p, u"cboTransactionType", Records(kTransactionTypes));
+    Fill(p, u"cboTransactionType", modCoverNote::TransactionTypeRows());
   }
   Fill(p, u"cboMaritalStat", Records(kMaritalStatuses));
   Fill(p, u"cboVehGar", Records(kGarages));
