@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_workstation.h"
 #include "client/envelope/security_settings.h"
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -50,16 +51,8 @@ std::shared_ptr<ui::HeadlessUi> headless = std::make_shared<ui::HeadlessUi>();  
 double g_calcSeconds = 0, g_replaySeconds = 0;
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_covernote_XXXXXX";
-  const char* root = mkdtemp(tmpl);
-  setenv("PELMAR_ROOT", root, 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareRemoteCallWorkstation("covernote");
   auto& reg = registry::Current();
-  reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-  reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-  reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, std::vector<std::uint8_t>(kMacPadSize, 0x5A));
-  reg.CreateKey(Root::LocalMachine, kUiKey);
-  reg.CreateKey(Root::LocalMachine, kUserIdKey);
   reg.SetString(Root::LocalMachine, kPelmarKey, u"Installation Path", u"C:\\Pelmar");
   reg.SetString(Root::LocalMachine, kUiKey, u"Use Local Table", u"0");
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_workstation.h"
 #include "client/envelope/security_settings.h"
 #include "client/proxy/client_proxy.h"
 #include "client/records/schema.h"
@@ -102,16 +103,8 @@ std::vector<peers::DownloadRecord> Records(int count) {
 }
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_sync_XXXXXX";
-  const char* root = mkdtemp(tmpl);
-  setenv("PELMAR_ROOT", root, 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareRemoteCallWorkstation("sync");
   auto& reg = registry::Current();
-  reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-  reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-  reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, std::vector<std::uint8_t>(kMacPadSize, 0x5A));
-  reg.CreateKey(Root::LocalMachine, kUiKey);
-  reg.CreateKey(Root::LocalMachine, kUserIdKey);
   reg.SetString(Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
   reg.SetString(Root::LocalMachine, kPelmarKey, u"Initial Catalog", u"PelmarClient");
   reg.SetString(Root::LocalMachine, kPelmarKey, u"Integrated Security", u"SSPI");
