@@ -68,18 +68,7 @@ void Prepare() {
   peers::InstallFrontEndHandlers(*g_server, data);
   peers::InstallPremiumHandlers(*g_server);
   g_listener = std::make_unique<peers::HttpListener>(*g_server);
-  reg.SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, g_server->Config().serverPublic);
-  reg.SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, g_listener->Url("/servlet/proxy"));
-
-  std::string text = "benchuser";
-  text += "BenchPass";
-  text.push_back('\0');
-  PrivateKey priv;
-  PublicKey pub;
-  CSecureEnvelope().DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), priv, pub);
-  reg.SetBinary(Root::LocalMachine, kUserIdKey, u"", priv);
-  reg.SetString(Root::LocalMachine, kUserIdKey, kCurrentUserIdValue, u"benchuser");
-  g_server->AddUser(u"benchuser", u"BenchPass");
+  bench::ConnectToServer(*g_server, g_listener->Url("/servlet/proxy"));
 
   auto& classes = ClassRegistry::Instance();
   classes.Register(ClientProxy::Class());

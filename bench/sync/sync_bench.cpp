@@ -121,19 +121,7 @@ void Prepare() {
   g_standIn = std::make_shared<peers::SynchStandIn>(std::move(fixture));
   peers::InstallSynchHandlers(*g_server, g_standIn);
   g_listener = std::make_unique<peers::HttpListener>(*g_server);
-  reg.SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, g_server->Config().serverPublic);
-  reg.SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, g_listener->Url("/servlet/proxy"));
-
-  // The session login leaves behind.
-  std::string text = "benchuser";
-  text += "BenchPass";
-  text.push_back('\0');
-  PrivateKey priv;
-  PublicKey pub;
-  CSecureEnvelope().DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), priv, pub);
-  reg.SetBinary(Root::LocalMachine, kUserIdKey, u"", priv);
-  reg.SetString(Root::LocalMachine, kUserIdKey, kCurrentUserIdValue, u"benchuser");
-  g_server->AddUser(u"benchuser", u"BenchPass");
+  bench::ConnectToServer(*g_server, g_listener->Url("/servlet/proxy"));
   ClassRegistry::Instance().Register(ClientProxy::Class());
 }
 
