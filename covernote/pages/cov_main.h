@@ -56,7 +56,7 @@ class COVMain : public CoverNotePage {
   // ---- commands of the issue workflow, the premium calculation and printing ----
   // Each is one method (tests replace them); those whose workflow is not built yet do nothing.
   // The save, issue and reissue workflow ("cmdPrint", "cmdReprint", "cmdSave").
-  virtual void SaveCoverNote() {}
+  virtual void SaveCoverNote();
   // The premium calculations of "cmdCalculate": the rated one on "COVNPrem", else the tariff one.
   virtual void CalculateTariffPremium();
   virtual void CalculateRatedPremium();
@@ -66,6 +66,42 @@ class COVMain : public CoverNotePage {
   virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page);
   // The direct print of the cover note under entry.
   virtual void PrintFromEntry() {}
+
+  // ---- the save workflow's stretches (cov_main_issue.cpp: checks, numbering, confirmation;
+  // cov_main_write.cpp: the write record, the ISM NCD confirmation, the write and what follows) ----
+  // What one run of the save workflow hands from stretch to stretch.
+  struct IssueRun {
+    BStr Number;                 // the number to issue
+    std::int32_t IssueMode = 0;  // how this office prints cover notes (0 manual ... 4 e-cover note)
+    std::int32_t IssueType = 0;  // sent with the issue confirmation and the write
+    BStr Record;                 // the cover-note write record
+  };
+  // The pre-issue prompts; true to go on.
+  virtual bool CheckBeforeIssue();
+  // A new insured: true to go on.
+  virtual bool CheckNewInsured();
+  // Empties the client code when the insured is not the client that was read.
+  void KeepOrClearClientCode();
+  // The issue confirmation; true when the user confirms.
+  virtual bool ConfirmIssue(const BStr& replacedNumber, const BStr& number, const BStr& documentNumber,
+                            const BStr& name, const BStr& totalPremium, const BStr& motorCoverCode,
+                            std::int32_t issueType);
+  // The cover note an issue replaces: the entry's number for an existing cover note, else empty.
+  BStr GetReplacedCoverNoteNumber();
+
+  // The six sections of the write record, in the order they are concatenated.
+  BStr BuildCoverNoteRecord();
+  BStr BuildISMFields();
+  BStr BuildOccupationFields();
+  BStr BuildLoadingFields();
+  BStr BuildPDPAField();
+  BStr BuildGSTFields();
+  // The ISM NCD confirmation at issue and its cancellation after a refused write.
+  virtual void ConfirmNCDWithISM();
+  virtual void CancelISMConfirmation();
+  void ResetNCDToZero();
+  // The write loop with its statuses and decisions, then printing and the next entry.
+  virtual void WriteCoverNote(IssueRun& run);
 
  protected:
   dom::Window& PageWindow() const;
