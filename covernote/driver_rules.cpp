@@ -289,7 +289,11 @@ BStr GetAuthorisedDriverCode(CoverNoteComponent& cx, bool driverCover, std::int3
 
 BStr GetAutoExtendedCovers(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
-  if (!vb::CBool(Variant(Parameter(cx, 1154)))) return BStr();
+  // An empty switch is off (no automatic covers), as is any text that is no truth value.
+  BStr automatic = vb::Trim(Parameter(cx, 1154));
+  double number = 0;
+  bool on = vb::TryParseNumber(automatic, number) ? number != 0 : vb::UCase(automatic) == u"TRUE";
+  if (!on) return BStr();
   bool listed = false;
   for (const BStr& item : toolkit::modStdFunc::Split(Parameter(cx, 1155), u";"))
     if (item == s.Record.ClassCode) listed = true;

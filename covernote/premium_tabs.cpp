@@ -72,13 +72,19 @@ constexpr GstPair kGst[] = {
      &CoverNoteRecord::GSTOthChargeAmount},
 };
 
+// An amount the entry does not hold yet (a setting the installation left empty, a field the
+// document read left out) is shown empty; the premium page still loads.
+BStr ShownOrEmpty(const BStr& amount, int decimals) {
+  return vb::Trim(amount).empty() ? BStr() : toolkit::grids::AmountText(amount, decimals);
+}
+
 void ShowValues(const dom::DocumentPtr& p, const CoverNoteRecord& r, const Shown* first, const Shown* last) {
   for (const Shown* f = first; f != last; ++f)
-    SetValue(p, f->id, f->decimals < 0 ? r.*f->member : AmountShown(r.*f->member, f->decimals));
+    SetValue(p, f->id, f->decimals < 0 ? r.*f->member : ShownOrEmpty(r.*f->member, f->decimals));
 }
 
 void ShowText(const dom::DocumentPtr& p, BStrView id, const BStr& amount, int decimals) {
-  El(p, id)->SetInnerText(AmountShown(amount, decimals));
+  El(p, id)->SetInnerText(ShownOrEmpty(amount, decimals));
 }
 
 BStr Text(const dom::DocumentPtr& p, BStrView id) { return El(p, id)->InnerText(); }
@@ -102,7 +108,7 @@ void ShowGst(const dom::DocumentPtr& p, CoverNoteRecord& r, std::size_t pairs) {
     for (Member m : {kGst[i].percentage, kGst[i].amount})
       if ((r.*m).empty()) r.*m = u"0";
   for (std::size_t i = 0; i < pairs; ++i) {
-    SetValue(p, kGst[i].percentageBox, AmountShown(r.*kGst[i].percentage, 2));
+    SetValue(p, kGst[i].percentageBox, ShownOrEmpty(r.*kGst[i].percentage, 2));
     ShowText(p, kGst[i].amountLabel, r.*kGst[i].amount, 2);
   }
 }
@@ -112,9 +118,9 @@ void ShowGst(const dom::DocumentPtr& p, CoverNoteRecord& r, std::size_t pairs) {
 void ShowLevelsAndSumsInsured(CoverNoteEntryState& s, const dom::DocumentPtr& p, const BStr& tariffPremium) {
   auto levels = El(p, u"cboNCDYear");
   toolkit::modStdUI::FillSelectOptions(levels, s.NCDTable, 0, 1, true, Variant(), false);
-  SetValue(p, u"txtVehicleSumInsured", AmountShown(s.Record.VehicleSumInsured, 0));
-  SetValue(p, u"txtTrailerSumInsured", AmountShown(s.Record.TrailerSumInsured, 0));
-  SetValue(p, u"txtTariffPremium", AmountShown(tariffPremium, 2));
+  SetValue(p, u"txtVehicleSumInsured", ShownOrEmpty(s.Record.VehicleSumInsured, 0));
+  SetValue(p, u"txtTrailerSumInsured", ShownOrEmpty(s.Record.TrailerSumInsured, 0));
+  SetValue(p, u"txtTariffPremium", ShownOrEmpty(tariffPremium, 2));
 }
 
 void SaveSumsInsured(CoverNoteRecord& r, const dom::DocumentPtr& p) {
@@ -151,7 +157,7 @@ void RemoveForbiddenCover(CoverNoteComponent& cx, const BStr& code, BStrView mes
 }
 
 BStr GrossPremiumShown(const CoverNoteRecord& r, bool ofTransaction) {
-  return AmountShown(ofTransaction ? r.TransactionGrossPremium : r.GrossPremium, 2);
+  return ShownOrEmpty(ofTransaction ? r.TransactionGrossPremium : r.GrossPremium, 2);
 }
 
 }  // namespace
@@ -269,20 +275,22 @@ void RestorePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
 
   // 1 to 3: NCD levels, sums insured, tariff premium (none shown for an endorsement), all riders.
   ShowLevelsAndSumsInsured(s, p, r.TransactionType == u"D" ? BStr(u"0") : r.TariffPremium);
-  bool extraLoading = vb::CDbl(Variant(r.ExtraLoading)) > 0;
+  double loading = 0;
+  bool extraLoading = vb::TryParseNumber(vb::Trim(r.ExtraLoading), loading) && loading > 0;
   El(p, u"lblAllRider")->SetInnerHTML(extraLoading ? u"Extra Loading" : u"All Rider Premium");
-  SetValue(p, u"txtAllRiderPremium", AmountShown(extraLoading ? r.ExtraLoading : r.AllRiderPremium, 2));
+  SetValue(p, u"txtAllRiderPremium", ShownOrEmpty(extraLoading ? r.ExtraLoading : r.AllRiderPremium, 2));
 
   // 4 to 6: loadings, NCD, region and the excess.
   ShowValues(p, r, std::begin(kLoadings), std::end(kLoadings));
-  SetValue(p, u"txtLoadMaxPct", AmountShown(r.LoadMaxPct, 0));
-  SetValue(p, u"txtLoadPercentage", AmountShown(r.LoadPercentage, 0));
-  SetValue(p, u"txtLoadAmount", AmountShown(r.LoadAmount, 2));
+  SetValue(p, u"txtLoadMaxPct", ShownOrEmpty(r.LoadMaxPct, 0));
+  SetValue(p, u"txtLoadPercentage", ShownOrEmpty(r.LoadPercentage, 0));
+  SetValue(p, u"txtLoadAmount", ShownOrEmpty(r.LoadAmount, 2));
   SetValue(p, u"cboNCDYear", r.NCDYear);
   SetValue(p, u"cboRegion", r.Region);
-  SetValue(p, u"txtNCDAmount", AmountShown(r.NCDAmount, 2));
-  SetValue(p, u"txtExcessAmount1", AmountShown(r.ExcessAmount1, 0));
-  if (AmountShown(r.ExcessAmount1, 0) != u"0") {
+  SetValue(p, u"txtNCDAmount", ShownOrEmpty(r.NCDAmount, 2));
+  SetValue(p, u"txtExcessAmount1", ShownOrEmpty(r.ExcessAmount1, 0));
+  BStr excess = ShownOrEmpty(r.ExcessAmount1, 0);
+  if (!excess.empty() && excess != u"0") {
     El(p, u"rowExcApp")->SetStyle(u"display", u"");
     if (r.ExcApp == u"1") page::SetChecked(p, u"chkExcApp", true);
   } else {
@@ -291,18 +299,18 @@ void RestorePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   }
 
   // 7: totals, taxes, fees and payment.
-  SetValue(p, u"txtTotalExtSumIns", AmountShown(r.TotalExtSumIns, 0));
-  SetValue(p, u"txtTotalExtPrem", AmountShown(r.TotalExtPrem, 2));
-  SetValue(p, u"txtServiceTaxPercentage", AmountShown(r.ServiceTaxPercentage, 2));
+  SetValue(p, u"txtTotalExtSumIns", ShownOrEmpty(r.TotalExtSumIns, 0));
+  SetValue(p, u"txtTotalExtPrem", ShownOrEmpty(r.TotalExtPrem, 2));
+  SetValue(p, u"txtServiceTaxPercentage", ShownOrEmpty(r.ServiceTaxPercentage, 2));
   ShowText(p, u"lblServiceTaxAmount", r.ServiceTaxAmount, 2);
-  SetValue(p, u"txtTransferFee", AmountShown(r.TransferFee, 2));
-  SetValue(p, u"txtStampDuty", AmountShown(r.StampDuty, 2));
+  SetValue(p, u"txtTransferFee", ShownOrEmpty(r.TransferFee, 2));
+  SetValue(p, u"txtStampDuty", ShownOrEmpty(r.StampDuty, 2));
   ShowText(p, u"lblTotalPremium", r.TotalPremium, 2);
   ShowText(p, u"lblOTCAmount", r.OTCAmount, 2);
   SetValue(p, u"cboPaymode", r.Paymode);
   SetValue(p, u"txtPayReference", r.PayReference);
   SetValue(p, u"cboRegion", r.Region);
-  SetValue(p, u"txtOtherCharges", AmountShown(r.OtherCharges, 2));
+  SetValue(p, u"txtOtherCharges", ShownOrEmpty(r.OtherCharges, 2));
 
   // 8: the short period (locked when the document read for an extension forces it), the trailer.
   auto shortPeriod = El(p, u"chkShortCal");
@@ -324,18 +332,18 @@ void RestoreRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
 
   ShowLevelsAndSumsInsured(s, p, r.TariffPremium);
   SetValue(p, u"cboNCDYear", r.NCDYear);
-  SetValue(p, u"txtTotalExtSumIns", AmountShown(r.TotalExtSumIns, 0));
-  SetValue(p, u"txtTotalExtPrem", AmountShown(r.TotalExtPrem, 2));
-  SetValue(p, u"txtBasicPremium", AmountShown(r.BasicPremium, 2));
-  SetValue(p, u"txtExcessAmount1", AmountShown(r.ExcessAmount1, 0));
+  SetValue(p, u"txtTotalExtSumIns", ShownOrEmpty(r.TotalExtSumIns, 0));
+  SetValue(p, u"txtTotalExtPrem", ShownOrEmpty(r.TotalExtPrem, 2));
+  SetValue(p, u"txtBasicPremium", ShownOrEmpty(r.BasicPremium, 2));
+  SetValue(p, u"txtExcessAmount1", ShownOrEmpty(r.ExcessAmount1, 0));
   ShowValues(p, r, std::begin(kRatingFactors), std::end(kRatingFactors));
   SetValue(p, u"cboRegion", r.Region);
   page::SetChecked(p, u"chkShortCal", r.ShortCal == u"S");
   El(p, u"lblGrossPremium")->SetInnerText(GrossPremiumShown(r, OneOf(r.TransactionType, {u"T", u"E"})));
-  SetValue(p, u"txtServiceTaxPercentage", AmountShown(r.ServiceTaxPercentage, 2));
+  SetValue(p, u"txtServiceTaxPercentage", ShownOrEmpty(r.ServiceTaxPercentage, 2));
   ShowText(p, u"lblServiceTaxAmount", r.ServiceTaxAmount, 2);
   ShowText(p, u"lblTransferFee", r.TransferFee, 2);
-  SetValue(p, u"txtStampDuty", AmountShown(r.StampDuty, 2));
+  SetValue(p, u"txtStampDuty", ShownOrEmpty(r.StampDuty, 2));
   ShowText(p, u"lblTotalPremium", r.TotalPremium, 2);
   ShowText(p, u"lblOTCAmount", r.OTCAmount, 2);
   SetValue(p, u"cboPaymode", r.Paymode);
@@ -347,10 +355,10 @@ void RestoreRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
 
 void RestoreOtherPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteRecord& r = cx.Entry().Record;
-  SetValue(p, u"txtGrossPremium", AmountShown(r.GrossPremium, 2));
+  SetValue(p, u"txtGrossPremium", ShownOrEmpty(r.GrossPremium, 2));
   SetValue(p, u"txtServiceTaxPercentage", r.ServiceTaxPercentage);
-  SetValue(p, u"txtServiceTaxAmount", AmountShown(r.ServiceTaxAmount, 2));
-  SetValue(p, u"txtTotalPremium", AmountShown(r.TotalPremium, 2));
+  SetValue(p, u"txtServiceTaxAmount", ShownOrEmpty(r.ServiceTaxAmount, 2));
+  SetValue(p, u"txtTotalPremium", ShownOrEmpty(r.TotalPremium, 2));
   SetValue(p, u"txtRemark", r.Remark);
   SetValue(p, u"cboPaymode", r.Paymode);
   SetValue(p, u"txtPayReference", r.PayReference);

@@ -5,6 +5,10 @@
 #include "covernote/mod_cover_note.h"
 #include "covernote/pages/cov_cover.h"
 #include "covernote/pages/cov_main.h"
+#include "covernote/pages/cov_nprem.h"
+#include "covernote/pages/cov_oprem.h"
+#include "covernote/pages/cov_prem.h"
+#include "covernote/pages/cov_veh.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
@@ -52,20 +56,8 @@ std::shared_ptr<Grid> BuildTabGrid(CoverNoteComponent& cx, const dom::DocumentPt
 
 }  // namespace
 
-void COVVeh::Restore() {
-  Component().Entry().DriverGrid = BuildTabGrid<grids::Driver>(Component(), GetDocument(), grids::GridKind::Driver);
-  CoverNoteTabPage::Restore();
-}
 void COVClaims::Restore() {
   Component().Entry().ClaimGrid = BuildTabGrid<grids::Claim>(Component(), GetDocument(), grids::GridKind::Claim);
-  CoverNoteTabPage::Restore();
-}
-void COVPrem::Restore() {
-  Component().Entry().ExtCoverGrid = BuildTabGrid<grids::ExtCover>(Component(), GetDocument(), grids::GridKind::ExtCover);
-  CoverNoteTabPage::Restore();
-}
-void COVNPrem::Restore() {
-  Component().Entry().ExtCoverGrid = BuildTabGrid<grids::ExtCover>(Component(), GetDocument(), grids::GridKind::ExtCover);
   CoverNoteTabPage::Restore();
 }
 

@@ -70,37 +70,14 @@ class CoverNoteTabPage : public CoverNotePage {
 
 // The Cover tab COVCover: covernote/pages/cov_cover.h.
 
-class COVVeh : public CoverNoteTabPage {
- public:
-  COVVeh() : CoverNoteTabPage(u"COVVeh") {}
-
- protected:
-  void Restore() override;  // builds the page's grid first
-};
+// The Vehicle tab COVVeh: covernote/pages/cov_veh.h. The premium tabs COVPrem, COVNPrem and
+// COVOPrem: covernote/pages/cov_prem.h, cov_nprem.h, cov_oprem.h.
 class COVClaims : public CoverNoteTabPage {
  public:
   COVClaims() : CoverNoteTabPage(u"COVNCD") {}
 
  protected:
   void Restore() override;  // builds the page's grid first
-};
-class COVPrem : public CoverNoteTabPage {
- public:
-  COVPrem() : CoverNoteTabPage(u"COVPrem") {}
-
- protected:
-  void Restore() override;  // builds the page's grid first
-};
-class COVNPrem : public CoverNoteTabPage {
- public:
-  COVNPrem() : CoverNoteTabPage(u"COVNPrem") {}
-
- protected:
-  void Restore() override;  // builds the page's grid first
-};
-class COVOPrem : public CoverNoteTabPage {
- public:
-  COVOPrem() : CoverNoteTabPage(u"COVOPrem") {}
 };
 
 // The referred-risk dialog page.

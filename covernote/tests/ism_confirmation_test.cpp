@@ -362,8 +362,9 @@ TEST_F(IsmConfirmationTest, ThePremiumTabShowsTheHeldLevelOrNone) {
   ApplyISMResponse(cx(), u"COVPrem", Tab());
   EXPECT_EQ(Value(u"cboNCDYear"), u"0");
 
-  Enter(u"txtNCDAmount", u"120.00");
-  Choose(u"cboNCDYear", u"2");
+  // While ISM is on the page keeps the level locked; the calculation writes the amount.
+  Tab()->GetElementById(u"txtNCDAmount")->SetValue(u"120.00");
+  Tab()->GetElementById(u"cboNCDYear")->SetValue(u"2");
   modCoverNote::ClearPremiumTabNCD(cx(), u"COVNPrem", Tab());  // only the tariff page
   EXPECT_EQ(Value(u"cboNCDYear"), u"2");
   modCoverNote::ClearPremiumTabNCD(cx(), u"COVPrem", Tab());

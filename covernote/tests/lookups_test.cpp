@@ -105,8 +105,11 @@ TEST_F(LookupsTest, DeclineMessagesByCode) {
       EXPECT_EQ(Boxes()[0].caption, u"Decline Generation");
       EXPECT_EQ(Boxes()[0].style & 0xF0, c.icon);
     }
-    EXPECT_EQ(fe.Scripts(), c.vehicleTab ? std::vector<std::u16string>{u"TabFocus('COVVeh')"}
-                                         : std::vector<std::u16string>{});
+    // (The Vehicle tab's own load then runs its scripts.)
+    std::vector<std::u16string> tabs;
+    for (const auto& script : fe.Scripts())
+      if (script.starts_with(u"TabFocus")) tabs.push_back(script);
+    EXPECT_EQ(tabs, c.vehicleTab ? std::vector<std::u16string>{u"TabFocus('COVVeh')"} : std::vector<std::u16string>{});
   }
 }
 

@@ -62,6 +62,8 @@ class PremiumCalcTest : public TabsTest {
   void SetUp() override {
     TabsTest::SetUp();
     if (HasFatalFailure()) return;
+    // ISM off: the tariff tab keeps the NCD level the entry holds.
+    SetParameters({{u"1124", u"0"}});
     proxy = std::make_shared<PremiumProxy>(server);
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
     ClassInfo info;
@@ -412,10 +414,17 @@ TEST_F(PremiumCalcTest, ChecksStopTheCalculationAtTheirTab) {
   EXPECT_TRUE(check());
 
   // An invalid sum insured away from the premium tab: the premium tab is told what to focus.
+  // The premium tab's load honours the request at once: its message, the field set to 0, the
+  // request emptied.
   LoadTab(u"COVVeh");
+  State().PremiumTab = u"COVPrem";  // the tariff tab in use
   Record().VehicleSumInsured = u"0";
+  ui->ClearTranscript();
   EXPECT_FALSE(CheckSumsInsured(cx(), Pages()));
-  EXPECT_EQ(State().CoverTabCommand.substr(0, 31), u"COVPrem;FocusVehicleSumInsured;");
+  EXPECT_EQ(fe.CurrentTabPage(), u"COVPrem.htm");
+  EXPECT_EQ(State().CoverTabCommand, u"");
+  EXPECT_EQ(Boxes().at(0).caption, u"Invalid Data");
+  EXPECT_EQ(Value(u"txtVehicleSumInsured"), u"0");
   // On the premium tab the field is set to 0 and shown the message.
   LoadTab(u"COVPrem");
   ui->ClearTranscript();

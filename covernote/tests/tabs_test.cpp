@@ -15,28 +15,29 @@ TEST_F(TabsTest, AVehicleSaveAndRestoreKeepsWhatTheUserEntered) {
   LoadTab(u"COVVeh");
   EXPECT_EQ(DriverRows(), 1);  // the private car's default named driver
   Choose(u"cboVehicleMakeCode", u"01");
-  Enter(u"txtModel", u"saga");
-  Enter(u"txtCapacity", u"1298");
-  Choose(u"cboVehicleUOMCode", u"C");
+  Put(u"txtModel", u"saga");  // the model search's choice
+  Put(u"cboVehicleUOMCode", u"C");  // as restored: a chosen unit would replace the named persons
+  Enter(u"txtCapacity", u"1298");  // written whole for cubic capacity when left
   Enter(u"txtSeatingCapacity", u"5");
   Enter(u"txtYearMade", u"2015");
   Enter(u"txtEngineNumber", u"ab12");
   Enter(u"txtChassisNumber", u"pm2xyz");
   Enter(u"txtLogBookNumber", u"lb1");
   Enter(u"txtVehColor", u"red");
-  Click(u"chkGSLock");
-  Choose(u"cboLockType", u"2");
+  El(u"chkGSLock")->SetChecked(true);  // the hidden lists keep what the page gives them
+  Put(u"cboLockType", u"2");
   Choose(u"cboSecurityDevice", u"01");
   Enter(u"txtMaintenanceFrom", u"1/7/2024");
   Enter(u"txtMaintenanceTo", u"30/6/2025");
-  Choose(u"cboSafetyFeature", u"01");
+  Put(u"cboSafetyFeature", u"01");
   Enter(u"txtNoOfClaims", u"1");
-  Choose(u"cboHazard", u"2");
-  Enter(u"txtGoodsDescription", u"furniture");
-  Enter(u"txtMPUW", u"3000");
-  Enter(u"txtMPLW", u"1500");
-  Click(u"optHRYes");
-  Click(u"optCGNo");
+  // The commercial details of a private car are hidden; the page keeps what they hold.
+  Put(u"cboHazard", u"2");
+  Put(u"txtGoodsDescription", u"furniture");
+  Put(u"txtMPUW", u"3000");
+  Put(u"txtMPLW", u"1500");
+  El(u"optHRYes")->SetChecked(true);
+  El(u"optCGNo")->SetChecked(true);
   State().DriverGrid->Add(u"LIM AH SENG", u"850505-05-5555", u"05-May-1985", u"01-Jan-2005", u"M", u"02", u"FRIEND");
   State().PremiumFactorsChanged = State().RatedPremiumRecalcNeeded = false;
   SaveTab(u"COVVeh");
@@ -44,7 +45,7 @@ TEST_F(TabsTest, AVehicleSaveAndRestoreKeepsWhatTheUserEntered) {
   const CoverNoteRecord& r = Record();
   EXPECT_EQ(r.VehicleMakeCode, u"01");
   EXPECT_EQ(r.Model, u"saga");
-  EXPECT_EQ(r.Capacity, u"1298");
+  EXPECT_EQ(r.Capacity, u"1,298");
   EXPECT_EQ(r.VehicleUOMCode, u"C");
   EXPECT_EQ(r.EngineNumber, u"AB12");
   EXPECT_EQ(r.ChassisNumber, u"PM2XYZ");
@@ -74,7 +75,7 @@ TEST_F(TabsTest, AVehicleSaveAndRestoreKeepsWhatTheUserEntered) {
   EXPECT_EQ(Value(u"txtCapacity"), u"1,298");
   EXPECT_EQ(Value(u"txtEngineNumber"), u"AB12");
   EXPECT_EQ(Value(u"txtMaintenanceFrom"), u"01-Jul-2024");
-  EXPECT_EQ(Value(u"cboHazard"), u"0");
+  EXPECT_EQ(Value(u"cboHazard"), u"2");  // "no" again
   EXPECT_EQ(Value(u"cboLockType"), u"2");
   EXPECT_EQ(Value(u"txtMPLW"), u"1500");
   EXPECT_TRUE(El(u"chkGSLock")->Checked());
@@ -323,6 +324,7 @@ TEST_F(TabsTest, TheTariffRestoreShowsAmountsWithTheirDecimalsAndGrouping) {
       {&CoverNoteRecord::GSTOthChargeAmount, u"1.2", u"lblGSTOthChargeAmount", u"1.20"},
       {&CoverNoteRecord::AllRiderPremium, u"55", u"txtAllRiderPremium", u"55.00"},
   };
+  SetParameters({{u"1124", u"0"}});  // ISM off: the stored NCD amount stays
   Record().TransactionType = u"N";
   Record().ExcApp = u"1";
   for (const Case& c : cases) Record().*c.member = c.value;
@@ -382,28 +384,30 @@ TEST_F(TabsTest, TheTariffRestoreFollowsTheTransactionTypeExtraLoadingExcessAndS
 }
 
 TEST_F(TabsTest, ATariffSaveAndRestoreKeepsThePremiumAsTyped) {
+  SetParameters({{u"1124", u"0"}});  // ISM off: the NCD level can be chosen
   Record().TransactionType = u"N";
   Record().ClassCode = u"CV01";  // no automatic covers
   LoadTab(u"COVPrem");
   EXPECT_EQ(El(u"cboNCDYear")->Options().size(), kNCDTable.size());
   Enter(u"txtVehicleSumInsured", u"35000");
   Enter(u"txtTrailerSumInsured", u"5000");
-  Enter(u"txtTariffPremium", u"1,234.50");
-  Enter(u"txtLoadVehAgePercentage", u"10");
-  Enter(u"txtLoadVehAgeAmount", u"123.45");
   Choose(u"cboNCDYear", u"3");
-  Enter(u"txtNCDAmount", u"473.16");
-  Enter(u"txtServiceTaxPercentage", u"6");
-  El(u"lblServiceTaxAmount")->SetInnerText(u"45.67");  // the calculation's results
+  // The calculation's results.
+  Put(u"txtTariffPremium", u"1,234.50");
+  Put(u"txtLoadVehAgePercentage", u"10");
+  Put(u"txtLoadVehAgeAmount", u"123.45");
+  Put(u"txtNCDAmount", u"473.16");
+  Put(u"txtServiceTaxPercentage", u"6");
+  El(u"lblServiceTaxAmount")->SetInnerText(u"45.67");
   El(u"lblGrossPremium")->SetInnerText(u"761.34");
   El(u"lblTotalPremium")->SetInnerText(u"817.01");
-  Enter(u"txtExcessAmount1", u"0");
-  Click(u"chkExcApp");
+  Put(u"txtExcessAmount1", u"0");
+  El(u"chkExcApp")->SetChecked(true);
   Choose(u"cboRegion", u"E");
   Choose(u"cboPaymode", u"Q");
   Enter(u"txtPayReference", u"CHQ 1234");
-  Click(u"chkShortCal");
-  Click(u"chkTrailerNP");
+  El(u"chkShortCal")->SetChecked(true);  // boxes this transaction type does not show
+  El(u"chkTrailerNP")->SetChecked(true);
   State().ExtCoverGrid->Add(u"LP", u"0", u"5", u"50", u"E", false);
   SaveTab(u"COVPrem");
 
@@ -454,7 +458,7 @@ TEST_F(TabsTest, TheTariffSaveSetsThePreviousInsurerOnlyForNewBusinessWithAnNCD)
     Record().ExInsurerYes = false;
     Record().ClassCode = u"CV01";
     LoadTab(u"COVPrem");
-    Choose(u"cboNCDYear", c.level);
+    Put(u"cboNCDYear", c.level);  // as restored (the level's own change is the page's rule)
     SaveTab(u"COVPrem");
     EXPECT_EQ(Record().ExInsurerYes, c.exInsurer);
   }

@@ -34,7 +34,7 @@ class TabsTest : public CoverNoteTest {
     CoverNoteTest::SetUp();
     if (HasFatalFailure()) return;
     // The parameters of the tabs' rules join the workstation's.
-    std::vector<std::vector<BStr>> parameters = kSystemParameters;
+    parameters = kSystemParameters;
     parameters.insert(parameters.end(), {{u"1031", u"NEWREG"}, {u"1064", u"09"}, {u"1097", u"16"}, {u"1098", u"18"}, {u"1069", u"NR"}, {u"1071", u"OV"},
                                          {u"1072", u"TW"}, {u"1124", u"1"}});
     AnswerSystemParameters(parameters);
@@ -51,6 +51,22 @@ class TabsTest : public CoverNoteTest {
     ui->ClearTranscript();
   }
 
+  // Changes system parameters of the workstation's server (code, value); the component reads the
+  // list again at its next use.
+  void SetParameters(const std::vector<std::vector<BStr>>& changes) {
+    for (const auto& change : changes) {
+      bool found = false;
+      for (auto& p : parameters)
+        if (p[0] == change[0]) {
+          p[1] = change[1];
+          found = true;
+        }
+      if (!found) parameters.push_back(change);
+    }
+    AnswerSystemParameters(parameters);
+    cx().Toolkit().SystemParameterList.clear();
+  }
+
   // Saves the tab shown as the main page does when the user leaves it.
   void SaveTab(const BStr& tabId) { ASSERT_TRUE(modCoverNote::SavePageState(cx(), tabId, Tab())) << BoxTexts().size(); }
 
@@ -64,6 +80,10 @@ class TabsTest : public CoverNoteTest {
     return rows;
   }
   std::int32_t DriverRows() { return State().DriverGrid->GetNoOfDriversRow(); }
+  // A value the page or the calculation writes (a read-only or hidden field the user cannot type).
+  void Put(BStrView id, BStrView value) { El(id)->SetValue(value); }
+
+  std::vector<std::vector<BStr>> parameters;
 };
 
 }  // namespace pelmar::covernote::test

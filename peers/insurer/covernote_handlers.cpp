@@ -39,6 +39,18 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
     d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
     d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
+    d.vehicleModels = {{u"01", u"P01SAGA", u"SAGA 1.3", u"1299", u"C", u"SALOON", u"5"},
+                       {u"01", u"P01WIRA", u"WIRA 1.5", u"1468", u"C", u"SALOON", u"5"},
+                       {u"01", u"P01PERS", u"PERSONA 1.6", u"1597", u"C", u"SALOON", u"5"},
+                       {u"01", u"P01EXOR", u"EXORA 1.6", u"1597", u"C", u"MPV", u"7"},
+                       {u"01", u"P01ISW", u"ISWARA 1.3", u"1299", u"C", u"HATCHBACK", u"5"},
+                       {u"01", u"P01X70", u"X70 1.8", u"1799", u"C", u"SUV", u"5"},
+                       {u"02", u"P02MYVI", u"MYVI 1.5", u"1495", u"C", u"HATCHBACK", u"5"},
+                       {u"02", u"P02KNCL", u"KANCIL CARGO", u"660", u"C", u"VAN", u"0"},
+                       {u"TP", u"TP000", u"TRADE PLATE", u"0", u"D", u"-", u"0"}};
+    for (auto cls : {u"P01", u"P02", u"M01"}) d.unitsOfClass[cls] = {{u"C", u"CC"}};
+    for (auto cls : {u"C01", u"C02"}) d.unitsOfClass[cls] = {{u"C", u"CC"}, {u"T", u"TONNES"}};
+    d.unitsOfClass[u"TP01"] = {{u"D", u"DRIVERS"}, {u"C", u"CC"}};
     return d;
   }();
   return data;
@@ -77,6 +89,48 @@ HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const s
   return it == data.tariffRegions.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
 }
 
+namespace {
+
+std::u16string Upper(std::u16string text) {
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return text;
+}
+
+std::u16string ModelFields(const FixtureVehicleModel& m, bool withMake) {
+  std::vector<std::u16string> fields;
+  if (withMake) fields.push_back(m.make);
+  for (const auto* f : {&m.code, &m.name, &m.capacity, &m.unit, &m.body, &m.seats}) fields.push_back(*f);
+  return JoinText(fields, kField);
+}
+
+}  // namespace
+
+HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& input) {
+  std::size_t separator = input.find(kParam);
+  if (separator == std::u16string::npos) return {5, u""};
+  std::u16string make = input.substr(0, separator), text = Upper(input.substr(separator + 1));
+  std::vector<std::u16string> rows;
+  for (const auto& m : data.vehicleModels)
+    if (m.make == make && Upper(m.name).find(text) != std::u16string::npos) rows.push_back(ModelFields(m, false));
+  if (rows.size() > data.modelSearchLimit) return {2, u""};
+  return {0, JoinText(rows, kRecord)};
+}
+
+HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input) {
+  auto it = data.unitsOfClass.find(input);
+  if (it == data.unitsOfClass.end()) return {0, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& [code, text] : it->second) rows.push_back(code + std::u16string(kField) + text);
+  return {0, JoinText(rows, kRecord)};
+}
+
+HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input) {
+  for (const auto& m : data.vehicleModels)
+    if (Upper(m.name) == Upper(input)) return {0, ModelFields(m, true)};
+  return {1, u""};
+}
+
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
   std::vector<std::u16string> in = SplitText(input, kParam);
   if (in.size() != 4 || in[3] != u"C") return {5, u""};
@@ -104,6 +158,13 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
                     [state, copy](const std::u16string&, const std::u16string& in) {
                       return GetMotorTariffRegionByAgentCode(*copy, in);
                     });
+  server.SetHandler(u"Cavrel.Find.FindVehicleModel",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return FindVehicleModel(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.BrowseUOM",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return BrowseUOM(*copy, in); });
+  server.SetHandler(u"DazoRodazaded.Validation.VehicleModel", [state, copy](const std::u16string&, const std::u16string& in) {
+    return ValidateVehicleModel(*copy, in);
+  });
   server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
                     [state](const std::u16string& user, const std::u16string& in) {
                       return CancelWithReason(*state, user, in);

@@ -12,6 +12,15 @@
 //                                             U+FFFF; "" when none
 //   "Cavrel.Premium.GetMotorTariffRegionByAgentCode"  agent -> the agent's tariff region code; an
 //                                             unknown agent 1 and ""
+//   "Cavrel.Find.FindVehicleModel"            make U+FFFB model text -> the make's models whose
+//                                             name holds the text (ignoring case; "" all of them):
+//                                             code, name, capacity, unit, body, seats by U+FFFE,
+//                                             records by U+FFFF; more than modelSearchLimit: 2 and
+//                                             ""; an input without U+FFFB 5
+//   "Cavrel.Find.BrowseUOM"                   class code -> the units of measure of the class
+//                                             (code U+FFFE text, records by U+FFFF); "" when none
+//   "DazoRodazaded.Validation.VehicleModel"   model name (ignoring case) -> make, code, name,
+//                                             capacity, unit, body, seats; 1 and "" for no model
 //   "UlvoGIUWR.CoverNote.CancelWithReason"    number U+FFFB agent U+FFFB reason U+FFFB "C" -> 0
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
@@ -31,6 +40,10 @@ struct FixtureExtendedCover {
   std::u16string malayDescription = {};  // the description on the two-language printouts
 };
 
+struct FixtureVehicleModel {
+  std::u16string make, code, name, capacity, unit, body, seats;
+};
+
 struct CoverNoteData {
   std::vector<std::u16string> comprehensiveCovers;
   std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> ncdLevels;  // class -> levels
@@ -40,6 +53,9 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
   std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
   std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
+  std::vector<FixtureVehicleModel> vehicleModels;
+  std::size_t modelSearchLimit = 5;                         // more models found: refine the text
+  std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> unitsOfClass;  // class -> units
 };
 
 // What the stand-in changes: the cover notes cancelled and their reasons.
@@ -53,13 +69,18 @@ struct CoverNoteState {
 // 45, 55 per cent) for the private-car and commercial classes of the toolkit's fixture; windscreen,
 // additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
-// of A0002.
+// of A0002; six PROTON models (make "01", more than one search shows), two PERODUA models ("02")
+// and the trade-plate model "TP000" of make "TP"; units "C" (CC) for every class, "T" (TONNES)
+// also for the commercial ones and "D" (DRIVERS) for the trade-plate class "TP01".
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
 HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
+HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& input);
+HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input);
+HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
 
 // Installs the handlers over a copy of data; the state they keep is returned.

@@ -113,6 +113,16 @@ GlbDlgsData FixtureGlbDlgsData() {
       {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
       {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"O'B"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
       {{u"RiskTypeCd", u"RVC"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2030"}, {u"DrvExpInd", u"1"}}};
+  // Windscreen sums insured: SAGA 1.3 under cover "01" in two periods, MYVI 1.5 under "01" and "02".
+  d.tables[u"MotorWindscreenSI"] = {
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2023"}, {u"SI", u"500"}},
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2024"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"800"}},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"1000"}},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"02"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"900"}}};
   d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
                              {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
@@ -357,6 +367,32 @@ HandlerResult GlbDlgsHandlers::DriverExperience(std::u16string_view s) {
   return {0, u""};
 }
 
+// The windscreen sum insured as the tariff premium page asks it: "SI" of the row of the model and
+// motor cover whose period holds the date, else nothing.
+constexpr std::u16string_view kWindscreen = u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = ";
+
+HandlerResult GlbDlgsHandlers::WindscreenSumInsured(std::u16string_view s) {
+  std::u16string model, date, cover;
+  std::u16string_view rest;
+  if (!ReadLiteral(s, model, rest) || !rest.starts_with(u") AND (")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(7), date, rest) || !rest.starts_with(u" BETWEEN EffDate AND ExpDate) AND MotorCoverCode = "))
+    return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(51), cover, rest) || !rest.empty()) return {kBadStatement, u""};
+  double day = 0;
+  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
+  for (const auto& row : data_.tables[u"MotorWindscreenSI"]) {
+    auto cell = [&](const char16_t* name) {
+      auto it = row.find(name);
+      return it == row.end() ? std::u16string() : it->second;
+    };
+    double from = 0, to = 0;
+    if (EqualsNoCase(cell(u"VehicleModelCode"), model) && EqualsNoCase(cell(u"MotorCoverCode"), cover) &&
+        vb::TryParseDate(cell(u"EffDate"), from) && vb::TryParseDate(cell(u"ExpDate"), to) && from <= day && day <= to)
+      return {0, cell(u"SI")};
+  }
+  return {0, u""};
+}
+
 HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
   constexpr std::u16string_view kUploaded = u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = ";
   constexpr std::u16string_view kConfirmation = u"SELECT * FROM NCDRequestMast WHERE CoverNoteNumber = ";
@@ -377,6 +413,7 @@ HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
     return {0, u""};
   }
   if (s.starts_with(kDriverExperience)) return DriverExperience(s.substr(kDriverExperience.size()));
+  if (s.starts_with(kWindscreen)) return WindscreenSumInsured(s.substr(kWindscreen.size()));
   // "SELECT [TOP 1] * FROM table WHERE field = value", or one column in place of "*", over the
   // fixture tables.
   constexpr std::u16string_view kSelect = u"SELECT ";

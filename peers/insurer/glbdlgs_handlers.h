@@ -14,7 +14,9 @@
 //                                                  "SELECT [TOP 1] * FROM t WHERE f = v", or one column
 //                                                  in place of "*", over fixture tables; the
 //                                                  driving-experience loading of a risk type, cover
-//                                                  and date over "MotorExcLoad");
+//                                                  and date over "MotorExcLoad"; the windscreen
+//                                                  sum insured of a model, date and motor cover
+//                                                  over "MotorWindscreenSI");
 //                                                  anything else is refused with kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key
@@ -122,6 +124,7 @@ class GlbDlgsHandlers {
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
   HandlerResult Sql(const std::u16string& statement);
+  HandlerResult WindscreenSumInsured(std::u16string_view rest);
   HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
