@@ -44,6 +44,52 @@ TEST(CoverNoteHandlers, TheSqlOperationReadsOneColumnOfTheFirstRow) {
   EXPECT_EQ(handlers.Handle(sql, u"SELECT 1;DROP FROM Insurer WHERE PIAMCode = 'x'").error, kBadStatement);
 }
 
+TEST(CoverNoteHandlers, VehicleModelsUnitsAndTheModelCheck) {
+  const CoverNoteData& data = FixtureCoverNoteData();
+  struct Case {
+    std::u16string input;
+    std::int32_t error;
+    std::size_t models;
+  };
+  const Case cases[] = {
+      {u"01\uFFFBsaga", 0, 1},  // ignoring case
+      {u"01\uFFFB 1.3", 0, 2},
+      {u"01\uFFFB", 2, 0},      // six models: refine the text
+      {u"02\uFFFB", 0, 2},
+      {u"09\uFFFB", 0, 0},
+      {u"01", 5, 0},
+  };
+  for (const Case& c : cases) {
+    auto answer = FindVehicleModel(data, c.input);
+    EXPECT_EQ(answer.error, c.error);
+    EXPECT_EQ(answer.returnValue.empty() ? 0u : SplitText(answer.returnValue, u"\uFFFF").size(), c.models);
+  }
+  EXPECT_EQ(FindVehicleModel(data, u"01\uFFFBSAGA").returnValue,
+            u"P01SAGA\uFFFESAGA 1.3\uFFFE1299\uFFFEC\uFFFESALOON\uFFFE5");
+  EXPECT_EQ(BrowseUOM(data, u"C01").returnValue, u"C\uFFFECC\uFFFFT\uFFFETONNES");
+  EXPECT_EQ(BrowseUOM(data, u"X").returnValue, u"");
+  EXPECT_EQ(ValidateVehicleModel(data, u"trade plate").returnValue,
+            u"TP\uFFFETP000\uFFFETRADE PLATE\uFFFE0\uFFFED\uFFFE-\uFFFE0");
+  EXPECT_EQ(ValidateVehicleModel(data, u"SAGA").error, 1);
+}
+
+TEST(CoverNoteHandlers, TheWindscreenSumInsuredOfAModelCoverAndDate) {
+  GlbDlgsHandlers handlers(FixtureGlbDlgsData());
+  auto ask = [&](const std::u16string& model, const std::u16string& date, const std::u16string& cover) {
+    return handlers.Handle(u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+                           u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = '" + model + u"') AND ('" +
+                               date + u"' BETWEEN EffDate AND ExpDate) AND MotorCoverCode = '" + cover + u"'");
+  };
+  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"01").returnValue, u"800");
+  EXPECT_EQ(ask(u"P01SAGA", u"14/Jun/2022", u"01").returnValue, u"500");  // the earlier period
+  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"02").returnValue, u"");
+  EXPECT_EQ(ask(u"P02MYVI", u"14-Jun-2024", u"02").returnValue, u"900");
+  EXPECT_EQ(ask(u"O''B", u"14-Jun-2024", u"01").returnValue, u"");
+  // A date that is no date, or a literal left open, is refused.
+  EXPECT_EQ(ask(u"P01SAGA", u"someday", u"01").error, kBadStatement);
+  EXPECT_EQ(ask(u"P01SAGA') OR ('1", u"14-Jun-2024", u"01").error, kBadStatement);
+}
+
 TEST(CoverNoteHandlers, TheAgentsTariffRegion) {
   const CoverNoteData& data = FixtureCoverNoteData();
   EXPECT_EQ(GetMotorTariffRegionByAgentCode(data, u"A0002").returnValue, u"E");
