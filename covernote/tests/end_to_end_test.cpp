@@ -6,6 +6,9 @@
 #include "covernote/mod_cover_note.h"
 #include "covernote/pages/page_classes.h"
 #include "covernote/premium_calc.h"
+#include "covernote/vehicle_models.h"
+#include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
 #include "frontend/frontend.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
@@ -53,6 +56,13 @@ TEST_F(CoverNoteEndToEnd, ACodeWithAnApostropheReachesTheServerAsOneLiteral) {
   EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"O'B", false), 0), u"21");
   EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"P14", true), 0), u"14");
   EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectPIAMMotorCover(u"01"), 0), u"COMP");
+}
+
+TEST_F(CoverNoteEndToEnd, TheWindscreenSumInsuredOfTheModelOnTheDate) {
+  // The statement's literals arrive quoted; the stand-in answers the row in force on the date.
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14-Jun-2024", u"01"), 0), u"800");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14/Jun/2022", u"01"), 0), u"500");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"O'B", u"14-Jun-2024", u"01"), 0), u"");
 }
 
 TEST_F(CoverNoteEndToEnd, NumberingAndTheRatingTablesOfTheClass) {
@@ -138,6 +148,42 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ASSERT_EQ(ui->Transcript().size(), 2u);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) {
+  files::CreateInstallationFolders();
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                  std::u16string(files::kDefaultInstallationPath));
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  fe.MainWindow()->ExecScript(u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')");
+  s.Record.ClassCode = u"C01";
+  s.Record.ClassGroup = u"COMMERCIAL";
+  s.VehicleMakeList = {u"01\uFFFEPROTON", u"02\uFFFEPERODUA"};
+  s.CurrentPage.clear();  // the Cover tab is not saved over the entry set here
+  fe.MainWindow()->ExecScript(u"TabFocus('COVVeh')");
+  auto tab = fe.TabDocument();
+  ASSERT_EQ(fe.CurrentTabPage(), u"COVVeh.htm");
+  EXPECT_EQ(tab->GetElementById(u"cboVehicleUOMCode")->Options().size(), 2u);  // CC and TONNES of C01
+
+  dom::user::Choose(tab->GetElementById(u"cboVehicleMakeCode"), u"01");
+  tab->GetElementById(u"txtModel")->SetValue(u"persona");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;P01PERS;PERSONA 1.6")));
+  dom::user::Click(tab->GetElementById(u"cmdSelectModel"));
+  EXPECT_EQ(s.Record.ModelCode, u"P01PERS");
+  EXPECT_EQ(tab->GetElementById(u"txtCapacity")->Value(), u"1,597.00");
+  EXPECT_EQ(tab->GetElementById(u"txtBody")->Value(), u"SALOON");
+  // Every PROTON model at once is too many to choose from.
+  tab->GetElementById(u"txtModel")->SetValue(u"");
+  dom::user::Click(tab->GetElementById(u"cmdSelectModel"));
+  ASSERT_FALSE(ui->Transcript().empty());
+  EXPECT_EQ(ui->Transcript().back().caption, u"Select Model");
+  EXPECT_EQ(fe.Dialogs().size(), 1u);
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
