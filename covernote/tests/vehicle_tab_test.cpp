@@ -159,6 +159,23 @@ TEST_F(VehicleTabTest, WhileTheUserIsSentBackToTheCoverTabTheLoadBuildsNothing) 
   }
 }
 
+TEST_F(VehicleTabTest, ANamedPersonWithAnImpossibleDateIsReportedAtLoad) {
+  Record().NamedDriverNames = {u"LIM AH SENG"};
+  Record().NamedDriverICNos = {u""};
+  Record().NamedDriverDOBs = {u"01-01-1890"};
+  Record().NamedDriverLicenceDates = {u""};
+  Record().NamedDriverLicenceNos = {u""};
+  Record().NamedDriverGenders = {u"M"};
+  Record().NamedDriverOccupations = {u""};
+  Record().NamedDriverRelationships = {u""};
+  LoadTab(u"COVVeh");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, u"Invalid DOB/Driving license date. Data reset to blank. Please key in valid data.");
+  EXPECT_EQ(Boxes()[0].caption, u"Invalid Data");
+  EXPECT_EQ(NamedPersonField(0, u"txtDOB")->Value(), u"");
+  EXPECT_EQ(fe.CurrentTabPage(), u"COVVeh.htm");  // the page goes on
+}
+
 TEST_F(VehicleTabTest, TheMakeEmptiesTheModelAndMarksOnlyTheRatedPremium) {
   LoadTab(u"COVVeh");
   Put(u"txtModel", u"SAGA 1.3");
