@@ -369,5 +369,214 @@ TEST_F(IssueWorkflowTest, TheISMConfirmationDecidesTheNCDTheQuestionAndTheSecond
   }
 }
 
+TEST_F(IssueWorkflowTest, TheConfirmationNamesTheNumberTheCoverAndTheNoteReplaced) {
+  struct Case {
+    const char16_t* type;
+    const char16_t* cover;
+    std::int32_t issueType;
+    const char16_t* replaced;
+    const char16_t* text;
+    const char16_t* title;
+  };
+  const BStr question = u"Proceed to issue Cover Note for [D1; TAN; 99.00] ?";
+  const Case cases[] = {
+      {u"N", u"01", 2, u"", u"New cover note will be generated.", u"Print Cover Note"},
+      {u"N", u"03", 2, u"", u"New third party cover note with maximum loading imposed will be generated.",
+       u"Print Cover Note"},
+      {u"N", u"03", 0, u"", u"Third party cover note [A-9] with maximum loading has been imposed will be generated.",
+       u"Print Cover Note"},
+      {u"T", u"03", 1, u"", u"Cover Note [A-9] will be generated.", u"Print Cover Note"},
+      {u"N", u"01", 1, u"A-8", u"Cover Note [A-9] will be generated.\r\nCover Note [A-8] will be cancelled.",
+       u"Print Cover Note"},
+  };
+  PassingEntry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    ui->ClearTranscript();
+    Record().TransactionType = c.type;
+    ui->Answer(ui::IDCANCEL);
+    EXPECT_FALSE(page_->ConfirmIssue(c.replaced, u"A-9", u"D1", u"TAN", u"99.00", c.cover, c.issueType));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, BStr(c.text) + u"\r\n" + question);
+    EXPECT_EQ(Boxes()[0].caption, c.title);
+    EXPECT_EQ(Boxes()[0].style, ui::MB_OKCANCEL | ui::MB_ICONQUESTION);
+  }
+  // Transaction type "O" is saved, not issued.
+  ui->ClearTranscript();
+  Record().TransactionType = u"O";
+  ui->Answer(ui::IDOK);
+  EXPECT_TRUE(page_->ConfirmIssue(u"", u"A-9", u"D1", u"TAN", u"99.00", u"01", 0));
+  EXPECT_EQ(Boxes()[0].text, u"Cover Note [A-9] will be generated.\r\nProceed to save Cover Note for [D1; TAN; 99.00] ?");
+  EXPECT_EQ(Boxes()[0].caption, u"Save Cover Note");
+}
+
+TEST_F(IssueWorkflowTest, TheDocumentIsCheckedAgainstTheServerByTransactionType) {
+  struct Case {
+    const char16_t* type;
+    std::int32_t status;
+    bool existingNote;
+    bool accepted;
+    const char16_t* message;
+  };
+  const Case cases[] = {
+      {u"R", 0, false, true, u""},   {u"R", 2, false, true, u""},
+      {u"R", 4, false, true, u""},   {u"R", 5, true, false, u"Invalid policy!"},
+      {u"R", 98, false, false, u"An unknown error has occurred. Please consult your system administrator immediately."},
+      {u"E", 0, false, true, u""},   {u"T", 5, true, true, u""},
+      {u"D", 5, false, false, u"Invalid policy!"},
+      {u"P", 99, false, false, u"An unknown error has occurred. Please consult your system administrator immediately."},
+      {u"M", 97, false, true, u""},  {u"I", 97, false, true, u""},
+  };
+  PassingEntry();
+  State().PolicyReadOption = u"2";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.type) + " " + std::to_string(c.status));
+    ui->ClearTranscript();
+    server.calls.clear();
+    State().IsExistingCoverNote = c.existingNote;
+    bool renewal = BStr(c.type) == u"R";
+    BStr input = renewal ? u"VP1" + I + u"AG001" + I + u"0" : u"VP1" + I + u"2" + I + u"AG001" + I + u"0";
+    server.Answer(renewal ? u"Cavrel.Renewal.Read" : u"Cavrel.Policy.ReadEx", input, u"", c.status);
+    EXPECT_EQ(page_->CheckDocumentPolicy(u"VP1", c.type), c.accepted);
+    bool asked = !server.calls.empty();
+    EXPECT_EQ(asked, BStr(c.type) != u"M" && BStr(c.type) != u"I");
+    if (BStr(c.message).empty()) {
+      EXPECT_TRUE(Boxes().empty());
+    } else {
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_EQ(Boxes()[0].text, c.message);
+      EXPECT_EQ(Boxes()[0].caption, u"Invalid Data");
+    }
+  }
+  // The issue sends an empty policy option as "1".
+  PassingEntry();
+  Record().TransactionType = u"E";
+  Record().DocumentNumber = u"VP1";
+  Issue();
+  EXPECT_EQ(CallsOf(u"Cavrel.Policy.ReadEx"), std::vector<BStr>{u"VP1" + I + u"1" + I + u"AG001" + I + u"0"});
+}
+
+TEST_F(IssueWorkflowTest, RemindersAskedOncePerEntryLetTheNextAttemptPass) {
+  // The tab a reminder opens shows the entry; the user changes nothing and issues again.
+  CoverNoteRecord entry;
+  auto again = [&] {
+    Record() = entry;
+    State().CurrentPage.clear();
+  };
+  // The e-mail reminder stops the first attempt only.
+  PassingEntry();
+  Record().Email.clear();
+  entry = Record();
+  Issue();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Email not entered.\r\nPlease click here to update the email."});
+  EXPECT_TRUE(issue.writes.empty());
+  again();
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(issue.writes.size(), 1u) << ToUtf8(JoinText(BoxTexts(), u" | "));
+
+  // One named driver: Yes opens the Vehicle tab, and the next attempt is not asked.
+  PassingEntry();
+  Record().NamedDriverNames = {u"TAN AH KOW", u""};
+  Record().NamedDriverICNos = {u"800101-14-5555", u""};
+  entry = Record();
+  ui->Answer(ui::IDYES);
+  Issue();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.rfind(u"Please add the details of 2nd Named Driver.", 0), 0u);
+  EXPECT_EQ(Boxes()[0].style, ui::MB_YESNO);
+  EXPECT_EQ(TabsLoaded(), std::vector<BStr>{u"COVVeh.htm"});
+  EXPECT_TRUE(issue.writes.empty());
+  again();
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(issue.writes.size(), 1u);
+
+  // No goes on at once; a company whose one driver is the company's own row is not asked.
+  PassingEntry();
+  Record().NamedDriverNames = {u"TAN AH KOW", u""};
+  Record().NamedDriverICNos = {u"800101-14-5555", u""};
+  ui->Answer(ui::IDNO);
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(issue.writes.size(), 1u);
+  PassingEntry();
+  Record().InsuredType = u"C";
+  Record().BusinessRegistration = u"123456-X";
+  Record().NamedDriverNames = {u"COMPANY DRIVER", u""};
+  Record().NamedDriverICNos = {u"", u""};
+  server.Answer(u"UlvoGIUWR.CoverNote.CheckDuplicateEx",
+                JoinText(std::vector<BStr>{u"WXY1234", u"14-Jun-2024", u"800101-14-5555", u"-", u"123456-X"}, I), u"", 0);
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(Boxes().size(), 1u) << ToUtf8(BoxTexts()[0]);
+  EXPECT_EQ(issue.writes.size(), 1u);
+}
+
+TEST_F(IssueWorkflowTest, AShortPeriodIsOfferedAsAnExtensionAndYesResetsTheEntry) {
+  const BStr shortPeriod = u"Premium chargeable is calculated with Short Period.";
+  PassingEntry();
+  Record().ExpiryDate = u"13-Dec-2024";
+  ui->Answer(ui::IDNO);
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(BoxTexts()[0].rfind(shortPeriod, 0), 0u);
+  EXPECT_EQ(Boxes()[0].style, ui::MB_YESNO | ui::MB_ICONEXCLAMATION);
+  EXPECT_EQ(issue.writes.size(), 1u);
+
+  PassingEntry();
+  Record().ExpiryDate = u"13-Dec-2024";
+  ui->Answer(ui::IDYES);
+  ui->Answer(ui::IDOK);  // the reset's own question
+  Issue();
+  EXPECT_TRUE(issue.writes.empty());
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[1], u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?");
+  EXPECT_EQ(Record().Name, u"");
+
+  // The placeholder vehicle of a new registration is not asked.
+  PassingEntry();
+  Record().VehicleNumber = u"NEW";
+  Record().ExpiryDate = u"13-Dec-2024";
+  server.Answer(u"UlvoGIUWR.CoverNote.CheckOpenCoverDuplicate", u"ENG1" + I + u"CHS1" + I + I + u"PC01", u"", 0);
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(issue.writes.size(), 1u);
+}
+
+TEST_F(IssueWorkflowTest, APolicyInForceIsExtendedAndARoadTaxNoteTransferredInANewEntry) {
+  PassingEntry();
+  server.Answer(u"UlvoGIUWR.CoverNote.CheckDuplicateEx", DuplicateInput(u"WXY1234"), u"", 1);
+  ui->Answer(ui::IDYES);
+  Issue();
+  EXPECT_TRUE(issue.writes.empty());
+  EXPECT_EQ(TabsLoaded(), std::vector<BStr>{u"COVCover.htm"});
+  EXPECT_EQ(Record().Name, u"");  // the entry was reset before the Cover tab read the policy
+  EXPECT_FALSE(State().CoverPageBuilding);
+
+  PassingEntry();
+  State().ExtensionDocumentNumber.clear();
+  server.Answer(u"UlvoGIUWR.CoverNote.CheckDuplicateEx", DuplicateInput(u"WXY1234"), u"", 3);
+  server.Answer(u"UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote", u"WXY1234", u"A-000321", 0);
+  ui->Answer(ui::IDYES);
+  Issue();
+  EXPECT_EQ(CallsOf(u"UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote"), std::vector<BStr>{u"WXY1234"});
+  EXPECT_EQ(TabsLoaded(), std::vector<BStr>{u"COVCover.htm"});
+  EXPECT_TRUE(issue.writes.empty());
+
+  // The read's own refusals.
+  for (auto [status, text] : {std::pair{1, u"Record Not Found."},
+                              std::pair{5, u"An unknown error has occurred. Please consult your system administrator "
+                                           u"immediately."}}) {
+    ui->ClearTranscript();
+    server.Answer(u"UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote", u"X1", u"A-1", status);
+    EXPECT_EQ(page_->ReadRoadTaxPurposesCoverNote(u"X1"), u"");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, text);
+    EXPECT_EQ(Boxes()[0].caption, u"Get Cover Note");
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::covernote::test
