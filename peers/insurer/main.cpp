@@ -13,6 +13,7 @@
 #include <string>
 
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_issue_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/document_read_handlers.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       peers::InstallCoverNotePrintHandlers(server);
-      peers::InstallDocumentReadHandlers(server);
+      auto documents = peers::InstallDocumentReadHandlers(server);
+      peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
