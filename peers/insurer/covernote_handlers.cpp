@@ -39,6 +39,8 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
     d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
     d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
+    d.riskReasons = {{u"RR000001", u"Vehicle older than 15 years.\r\nSum insured above the market value."},
+                     {u"RR000002", u"Loading of 25% applies: claims in the last three years."}};
     return d;
   }();
   return data;
@@ -89,6 +91,11 @@ HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, con
   return {0, u""};
 }
 
+HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input) {
+  auto it = data.riskReasons.find(input);
+  return it == data.riskReasons.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
+}
+
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
   auto state = std::make_shared<CoverNoteState>();
   state->data = data;
@@ -108,6 +115,8 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
                     [state](const std::u16string& user, const std::u16string& in) {
                       return CancelWithReason(*state, user, in);
                     });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.GetRiskReason",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return GetRiskReason(*copy, in); });
   return state;
 }
 

@@ -16,6 +16,9 @@
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
 //                                             input of another shape or action
+//   "UlvoGIUWR.CoverNote.GetRiskReason"       referred-risk reference -> 0 and the reasons text as
+//                                             the underwriter wrote it (lines by CR LF); 1 and ""
+//                                             for a reference the server does not hold
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +43,7 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
   std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
   std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
+  std::map<std::u16string, std::u16string> riskReasons;    // referred-risk reference -> reasons
 };
 
 // What the stand-in changes: the cover notes cancelled and their reasons.
@@ -53,7 +57,7 @@ struct CoverNoteState {
 // 45, 55 per cent) for the private-car and commercial classes of the toolkit's fixture; windscreen,
 // additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
-// of A0002.
+// of A0002; the reasons of the referred risks "RR000001" and "RR000002".
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
@@ -61,6 +65,7 @@ HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
 HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
+HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input);
 
 // Installs the handlers over a copy of data; the state they keep is returned.
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,
