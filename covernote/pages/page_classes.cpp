@@ -3,9 +3,10 @@
 #include <type_traits>
 
 #include "covernote/mod_cover_note.h"
+#include "covernote/pages/cov_claims.h"
 #include "covernote/pages/cov_cover.h"
 #include "covernote/pages/cov_main.h"
-#include "pages/toolkit/grids/claim.h"
+#include "covernote/pages/cov_risk.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"
@@ -54,10 +55,6 @@ std::shared_ptr<Grid> BuildTabGrid(CoverNoteComponent& cx, const dom::DocumentPt
 
 void COVVeh::Restore() {
   Component().Entry().DriverGrid = BuildTabGrid<grids::Driver>(Component(), GetDocument(), grids::GridKind::Driver);
-  CoverNoteTabPage::Restore();
-}
-void COVClaims::Restore() {
-  Component().Entry().ClaimGrid = BuildTabGrid<grids::Claim>(Component(), GetDocument(), grids::GridKind::Claim);
   CoverNoteTabPage::Restore();
 }
 void COVPrem::Restore() {

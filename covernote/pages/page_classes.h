@@ -77,13 +77,7 @@ class COVVeh : public CoverNoteTabPage {
  protected:
   void Restore() override;  // builds the page's grid first
 };
-class COVClaims : public CoverNoteTabPage {
- public:
-  COVClaims() : CoverNoteTabPage(u"COVNCD") {}
-
- protected:
-  void Restore() override;  // builds the page's grid first
-};
+// The NCD tab COVClaims: covernote/pages/cov_claims.h.
 class COVPrem : public CoverNoteTabPage {
  public:
   COVPrem() : CoverNoteTabPage(u"COVPrem") {}
@@ -103,8 +97,7 @@ class COVOPrem : public CoverNoteTabPage {
   COVOPrem() : CoverNoteTabPage(u"COVOPrem") {}
 };
 
-// The referred-risk dialog page.
-class COVRisk : public CoverNotePage {};
+// The referred-risk dialog page COVRisk: covernote/pages/cov_risk.h.
 
 // The registrations of the page classes, in the order of kPageClasses: the deliverable
 // covernote_pages publishes them; tests may register them in-process.

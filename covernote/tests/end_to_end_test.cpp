@@ -16,6 +16,7 @@
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
+#include "platform/dom/user_input.h"
 #include "platform/registry/store.h"
 #include "platform/ui/headless.h"
 
@@ -138,6 +139,24 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ASSERT_EQ(ui->Transcript().size(), 2u);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  BStr reasons;
+  fe.AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    reasons = doc->GetElementById(u"txtReason")->Value();
+    dom::user::Type(doc->GetElementById(u"txtRemarks"), u"approved by branch");
+    dom::user::Click(doc->GetElementById(u"btnOK"));
+    return Variant();
+  });
+  Variant answer = fe.MainWindow()->ShowModalDialog(u"COVRisk.htm", Variant(BStr(u"RR000002")));
+  EXPECT_EQ(reasons, u"Loading of 25% applies: claims in the last three years.");
+  EXPECT_EQ(answer.ToBStr(), u"OK\uFFFDapproved by branch");
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
