@@ -35,26 +35,6 @@ int ShowBox(const BStr& text, const BStr& title, std::uint32_t style) {
   return ui::MessageBox(ui::GetActiveWindow(), text, title, style);
 }
 
-ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
-
-// A handler's error is shown as a page handler's error; the page stays usable and what the
-// handler had done stays done.
-template <class F>
-auto Guarded(F f) {
-  return [f]() {
-    try {
-      return f();
-    } catch (const std::exception& e) {
-      toolkit::modStdUI::ShowErrorMessage(AsComError(e));
-      return decltype(f())();
-    }
-  };
-}
-
 // A date as the tab shows it.
 BStr DayMonthYear(double date) { return page::FormatDate(Variant::Date(date)); }
 
@@ -79,20 +59,20 @@ BStr ReadCodeField(BStr (*statement)(const BStr&), const BStr& code) {
 void COVClaims::Attach(const dom::WindowPtr& window) {
   CoverNoteTabPage::Attach(window);
   auto doc = GetDocument();
-  doc->Bind(u"optExInsurerYes_onclick", Guarded([this] { return optExInsurerYes_onclick(); }));
-  doc->Bind(u"optExInsurerNo_onclick", Guarded([this] { return optExInsurerNo_onclick(); }));
-  doc->Bind(u"txtExEffDate_onblur", Guarded([this] { txtExEffDate_onblur(); }));
-  doc->Bind(u"txtExExpDate_onblur", Guarded([this] { txtExExpDate_onblur(); }));
-  doc->Bind(u"txtExPolicyNo_onblur", Guarded([this] { txtExPolicyNo_onblur(); }));
-  doc->Bind(u"txtExVehNo_onblur", Guarded([this] { txtExVehNo_onblur(); }));
-  doc->Bind(u"txtNoNCDRemarks_onblur", Guarded([this] { txtNoNCDRemarks_onblur(); }));
-  doc->Bind(u"txtExInsurerBranch_onclick", Guarded([this] { return txtExInsurerBranch_onclick(); }));
-  doc->Bind(u"lnkSearchExInsurer_onclick", Guarded([this] { return lnkSearchExInsurer_onclick(); }));
-  doc->Bind(u"lnkSearchExInsurer_onkeypress", Guarded([this] { return lnkSearchExInsurer_onkeypress(); }));
-  doc->Bind(u"lnkAccAdd_onclick", Guarded([this] { return lnkAccAdd_onclick(); }));
-  doc->Bind(u"lnkAccDelete_onclick", Guarded([this] { return lnkAccDelete_onclick(); }));
-  doc->Bind(u"lnkAccAdd_onmouseover", Guarded([this] { lnkAccAdd_onmouseover(); }));
-  doc->Bind(u"lnkAccDelete_onmouseover", Guarded([this] { lnkAccDelete_onmouseover(); }));
+  doc->Bind(u"optExInsurerYes_onclick", ShowingErrors([this] { return optExInsurerYes_onclick(); }));
+  doc->Bind(u"optExInsurerNo_onclick", ShowingErrors([this] { return optExInsurerNo_onclick(); }));
+  doc->Bind(u"txtExEffDate_onblur", ShowingErrors([this] { txtExEffDate_onblur(); }));
+  doc->Bind(u"txtExExpDate_onblur", ShowingErrors([this] { txtExExpDate_onblur(); }));
+  doc->Bind(u"txtExPolicyNo_onblur", ShowingErrors([this] { txtExPolicyNo_onblur(); }));
+  doc->Bind(u"txtExVehNo_onblur", ShowingErrors([this] { txtExVehNo_onblur(); }));
+  doc->Bind(u"txtNoNCDRemarks_onblur", ShowingErrors([this] { txtNoNCDRemarks_onblur(); }));
+  doc->Bind(u"txtExInsurerBranch_onclick", ShowingErrors([this] { return txtExInsurerBranch_onclick(); }));
+  doc->Bind(u"lnkSearchExInsurer_onclick", ShowingErrors([this] { return lnkSearchExInsurer_onclick(); }));
+  doc->Bind(u"lnkSearchExInsurer_onkeypress", ShowingErrors([this] { return lnkSearchExInsurer_onkeypress(); }));
+  doc->Bind(u"lnkAccAdd_onclick", ShowingErrors([this] { return lnkAccAdd_onclick(); }));
+  doc->Bind(u"lnkAccDelete_onclick", ShowingErrors([this] { return lnkAccDelete_onclick(); }));
+  doc->Bind(u"lnkAccAdd_onmouseover", ShowingErrors([this] { lnkAccAdd_onmouseover(); }));
+  doc->Bind(u"lnkAccDelete_onmouseover", ShowingErrors([this] { lnkAccDelete_onmouseover(); }));
   doc->Bind(u"lnkNCDISM_onclick", [this] { return lnkNCDISM_onclick(); });
 }
 
@@ -169,7 +149,7 @@ void COVClaims::DHTMLPage_Load() {
     // 10
     PageWindow().SetStatus(u"Done");
   } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(AsComError(e));
+    ShowHandlerError(e);
   }
 }
 
@@ -277,35 +257,33 @@ bool COVClaims::optExInsurerNo_onclick() {
 
 // ---- the previous period and the upper-cased fields ----
 
-void COVClaims::txtExEffDate_onblur() {
-  auto box = El(GetDocument(), u"txtExEffDate");
+void COVClaims::LeaveDateBox(BStrView id, const std::function<BStr()>& whenEmpty) {
+  auto box = El(GetDocument(), id);
   BStr value = vb::Trim(box->Value());
   box->SetValue(value);
   if (!value.empty()) {
+    // A text that is no date stays as it is.
     if (vb::IsDate(Variant(value))) box->SetValue(page::FormatDate(Variant(value)));
     return;
   }
   box->Select();
-  ShowBox(u"Value must be date!", u"Invalid Format", ui::MB_OK | ui::MB_ICONEXCLAMATION);
-  box->SetValue(OneYearAgo());
+  box->SetValue(whenEmpty());
   box->Focus();
   box->Select();
 }
 
+void COVClaims::txtExEffDate_onblur() {
+  LeaveDateBox(u"txtExEffDate", [] {
+    ShowBox(u"Value must be date!", u"Invalid Format", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return OneYearAgo();
+  });
+}
+
 void COVClaims::txtExExpDate_onblur() {
-  dom::DocumentPtr p = GetDocument();
-  auto box = El(p, u"txtExExpDate");
-  BStr value = vb::Trim(box->Value());
-  box->SetValue(value);
-  if (!value.empty()) {
-    if (vb::IsDate(Variant(value))) box->SetValue(page::FormatDate(Variant(value)));
-    return;
-  }
-  box->Select();
-  double from = vb::CDate(Variant(Value(p, u"txtExEffDate")));
-  box->SetValue(DayMonthYear(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant::Date(from))));
-  box->Focus();
-  box->Select();
+  LeaveDateBox(u"txtExExpDate", [this] {
+    double from = vb::CDate(Variant(Value(GetDocument(), u"txtExEffDate")));
+    return DayMonthYear(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant::Date(from)));
+  });
 }
 
 void COVClaims::txtExPolicyNo_onblur() {
@@ -382,7 +360,7 @@ bool COVClaims::lnkNCDISM_onclick() {
   try {
     SendISMEnquiry();
   } catch (const std::exception& e) {
-    ComError error = AsComError(e);
+    ComError error = CaughtError(e);
     ShowBox(ToText(static_cast<long long>(error.Number())) + error.Description(), kProjectTitle, ui::MB_OK);
   }
   return false;

@@ -14,6 +14,7 @@
 //                                                      of the motor cover (the enquiry)
 //   and frmProgress's ("UlvoGIUWR.CoverNote.WriteNCDRequest", …; covernote/ncd_progress.h)
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "covernote/pages/page_classes.h"
@@ -68,6 +69,9 @@ class COVClaims : public CoverNoteTabPage {
   bool IsISMExcludedTransaction();
   dom::Window& PageWindow() const;
   void Display(BStrView id, bool shown);
+  // Leaving a date box: trimmed, a date written "dd-MMM-yyyy"; an empty box gets whenEmpty's date
+  // and keeps the focus.
+  void LeaveDateBox(BStrView id, const std::function<BStr()>& whenEmpty);
   void LabelClass(std::initializer_list<const char16_t*> ids, const char16_t* className);
 
   bool loaded_ = false;

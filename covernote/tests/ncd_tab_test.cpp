@@ -349,8 +349,15 @@ class NcdEnquiryTest : public NcdTabTest {
 TEST_F(NcdEnquiryTest, AnEnquiryFromTheNCDTabAgainstTheStandIn) {
   CollectCoverAndVehicle(u"WXY1234", u"800101145555");
   ShowPreviousInsurer(u"wxy 1234");
+  // The form's wait and the page's timers run on one clock: a page timer that falls due during
+  // the wait runs once the front end has control again.
+  bool pageTimerRan = false;
+  Tab()->ParentWindow()->SetTimeout([&pageTimerRan] { pageTimerRan = true; }, 1000);
+  std::int64_t before = CurrentClock().TickMs();
   ui->AnswerScript(u"Yes");
   Click(u"lnkNCDISM");
+  EXPECT_EQ(CurrentClock().TickMs() - before, 1500);
+  EXPECT_TRUE(pageTimerRan);
 
   // The question, then ISM's status after two polls.
   ASSERT_EQ(Boxes().size(), 2u) << ToUtf8(BoxTexts().back());
