@@ -1,5 +1,7 @@
 // The cover-note lookups against the insurer-server stand-in over loopback HTTP, through the real
 // remote-call component.
+#include <filesystem>
+
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/uiutility/validation.h"
@@ -17,6 +19,7 @@
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
 #include "platform/registry/store.h"
 #include "platform/ui/headless.h"
 
@@ -136,7 +139,7 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ui->Answer(ui::IDYES);
   fe.AnswerDialog(u"dlgCNMaint.htm", Variant(BStr(u"True;VEHICLE SOLD")));
   fe.MainDocument()->GetElementById(u"UIF_ID_Msg")->SetValue(u"cmdCancel");
-  ASSERT_EQ(ui->Transcript().size(), 2u);
+  ASSERT_EQ(ui->Transcript().size(), 2u) << ToUtf8(ui->Transcript().back().text);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
 }
@@ -157,6 +160,67 @@ TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {
   Variant answer = fe.MainWindow()->ShowModalDialog(u"COVRisk.htm", Variant(BStr(u"RR000002")));
   EXPECT_EQ(reasons, u"Loading of 25% applies: claims in the last three years.");
   EXPECT_EQ(answer.ToBStr(), u"OK\uFFFDapproved by branch");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
+  // The ISM enquiry on, ISM's answer awaited four seconds, the insurers to choose from.
+  peers::FrontEndData data = peers::FixtureFrontEndData();
+  data.systemParameters[u"1124"] = u"1";
+  data.systemParameters[u"1123"] = u"5";
+  data.lists[u"Find.Browse:6"] = u"INS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE";
+  peers::InstallFrontEndHandlers(*server, data);
+  // The search dialog's rows go under the installation.
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  CoverNoteRecord& r = s.Record;
+  // A renewal whose Cover and Vehicle tabs gave the request data.
+  r.TransactionType = u"R";
+  r.NCDPercentText = u"25";
+  r.VehicleNumber = u"WXY1234";
+  r.ChassisNumber = u"PM2XYZ";
+  r.CoverNoteNumber = u"A-000001";
+  r.MotorCoverCode = u"01";
+  r.EffectiveDate = u"14-Jun-2024";
+  s.NCDRequestKeys[0] = u"AG001";
+  s.AgentRecordField6 = u"BR01";
+  s.NCDRequestKeys[5] = u"800101145555";
+  s.NCDRequestKeys[7] = u"01";
+  s.NCDRequestPIAMClassCode = u"11";
+  s.NCDRequestVehicle = {u"01", u"WXY1234", u"PM2XYZ", u"", u"", u""};
+  s.CurrentPage.clear();  // the Cover tab is not saved over these
+  fe.MainWindow()->ExecScript(u"TabFocus('COVNCD')");
+  auto tab = fe.TabDocument();
+  ASSERT_TRUE(tab->GetElementById(u"optExInsurerYes")->Checked());
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;INS01;ALPHA INSURANCE")));
+  dom::user::Click(tab->GetElementById(u"lnkSearchExInsurer"));
+  dom::user::Enter(tab->GetElementById(u"txtExVehNo"), u"WXY1234");
+  ui->ClearTranscript();
+  ui->AnswerScript(u"Yes");
+  dom::user::Click(tab->GetElementById(u"lnkNCDISM"));
+
+  ASSERT_EQ(ui->Transcript().size(), 2u) << ToUtf8(ui->Transcript().back().text);
+  EXPECT_EQ(ui->Transcript()[1].text, u"Status : NCD000\r\nNCD enquiry successful");
+  EXPECT_TRUE(s.NCDRequestSent);
+  EXPECT_EQ(s.ISMRequestRef, u"ISM000001");
+  EXPECT_TRUE(s.ISMResponseHeld);
+  EXPECT_EQ(r.ExInsurerCode, u"INS01");
+  EXPECT_EQ(r.NCDYear, u"2");
+  EXPECT_TRUE(tab->GetElementById(u"txtExVehNo")->Disabled());
+  // The server heard the request and three polls from the agent's session.
+  int written = 0, polls = 0;
+  for (const auto& request : server->Requests()) {
+    written += request.appId == u"UlvoGIUWR.CoverNote.WriteNCDRequest";
+    polls += request.appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse";
+  }
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(polls, 3);
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
