@@ -111,6 +111,14 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
     ProxyFixture::TearDown();
   }
+  // The screen shown in the mode given; its component.
+  static std::shared_ptr<CoverNoteComponent> OpenScreen(frontend::FrontEnd& fe, const BStr& mode) {
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", mode);
+    fe.Show(u"COVMain.htm");
+    auto page = fe.CurrentPageClass();
+    return page ? std::dynamic_pointer_cast<CoverNoteComponent>(page->Context()) : nullptr;
+  }
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   std::shared_ptr<peers::CoverNoteState> cancelled;
@@ -118,10 +126,7 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
 
 TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   frontend::FrontEnd fe;
-  fe.AddPageFamily(u"covernote");
-  fe.Cookies().Set(u"Cover Note", u"ReadCN");
-  fe.Show(u"COVMain.htm");
-  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  auto component = OpenScreen(fe, u"ReadCN");
   ASSERT_TRUE(component);
   CoverNoteEntryState& s = component->Entry();
   EXPECT_EQ(fe.Title(), u"Read Cover Note");
@@ -139,16 +144,14 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ui->Answer(ui::IDYES);
   fe.AnswerDialog(u"dlgCNMaint.htm", Variant(BStr(u"True;VEHICLE SOLD")));
   fe.MainDocument()->GetElementById(u"UIF_ID_Msg")->SetValue(u"cmdCancel");
-  ASSERT_EQ(ui->Transcript().size(), 2u) << ToUtf8(ui->Transcript().back().text);
+  ASSERT_EQ(ui->Transcript().size(), 2u);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
 }
 
 TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {
   frontend::FrontEnd fe;
-  fe.AddPageFamily(u"covernote");
-  fe.Cookies().Set(u"Cover Note", u"IssueCN");
-  fe.Show(u"COVMain.htm");
+  ASSERT_TRUE(OpenScreen(fe, u"IssueCN"));
   BStr reasons;
   fe.AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
     auto doc = call.window->GetDocument();
@@ -173,10 +176,7 @@ TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
   Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path", u"C:\\Pelmar");
   std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
   frontend::FrontEnd fe;
-  fe.AddPageFamily(u"covernote");
-  fe.Cookies().Set(u"Cover Note", u"IssueCN");
-  fe.Show(u"COVMain.htm");
-  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  auto component = OpenScreen(fe, u"IssueCN");
   ASSERT_TRUE(component);
   CoverNoteEntryState& s = component->Entry();
   CoverNoteRecord& r = s.Record;
