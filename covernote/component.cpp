@@ -13,7 +13,7 @@ toolkit::grids::GridElements CoverNoteComponent::Elements(toolkit::grids::GridKi
   if (!page) return {};
   switch (kind) {
     case toolkit::grids::GridKind::Claim:
-      return {page->GetElementById(u"divClaimHeader"), page->GetElementById(u"divClaim"),
+      return {page->GetElementById(u"AccHeaderTbl"), page->GetElementById(u"AccTbl"),
               page->GetElementById(u"lnkAccDelete")};
     case toolkit::grids::GridKind::ExtCover:
       return {page->GetElementById(u"divExtCoverHeader"), page->GetElementById(u"divExtCover"),

@@ -47,7 +47,7 @@ class CoverNoteComponent : public dom::ComponentContext, public toolkit::grids::
   void SetTrackedExtCoverRowStart(std::int32_t row) override { entry_.TrackedExtCoverRowStart = row; }
   toolkit::ToolkitState& Toolkit() override { return toolkit_; }
   uiutility::IValidation& SharedValidation() override;
-  // The grids' containers on the tab pages: "divClaimHeader"/"divClaim" and "lnkAccDelete" (NCD
+  // The grids' containers on the tab pages: "AccHeaderTbl"/"AccTbl" and "lnkAccDelete" (NCD
   // tab), "divExtCoverHeader"/"divExtCover" and "lnkExtDelete" (premium tabs),
   // "divNPersonHeader"/"divNPerson" and "lnkDeleteNPerson" (Vehicle tab).
   toolkit::grids::GridElements Elements(toolkit::grids::GridKind kind) override;

@@ -56,6 +56,16 @@ BStr SelectPIAMMotorCover(const BStr& motorCoverCode) {
   return u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = " + toolkit::SqlLiteral(motorCoverCode);
 }
 
+bool IsPlainCode(BStrView code) {
+  if (code.empty() || code.size() > 30) return false;
+  for (char16_t c : code) {
+    bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    bool digit = c >= u'0' && c <= u'9';
+    if (!letter && !digit && c != u'-' && c != u'_' && c != u'.' && c != u'/') return false;
+  }
+  return true;
+}
+
 BStr ReadAgentField6(const BStr& agentCode) {
   BStr answer;
   if (CallClientProxy(u"DazoRodazaded.Maintenance.ReadAgent", agentCode, answer) != 0) return BStr();

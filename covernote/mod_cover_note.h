@@ -89,6 +89,9 @@ BStr ReadSqlField(const BStr& sql, std::int32_t fieldIndex);
 BStr SelectJPJCodeByPIAMCode(const BStr& piamCode, bool firstOnly);
 BStr SelectPIAMCodeByJPJCode(const BStr& jpjCode);
 BStr SelectPIAMMotorCover(const BStr& motorCoverCode);
+// A code the pages may put into those statements: 1 to 30 ASCII letters, digits, "-", "_", "." or
+// "/". Anything else (a code from outside the system that is no code) is never sent.
+bool IsPlainCode(BStrView code);
 BStr ReadAgentField6(const BStr& agentCode);
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx);
 BStr GetECNoteStatus(const BStr& first, const BStr& second);

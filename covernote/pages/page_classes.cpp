@@ -3,15 +3,14 @@
 #include <type_traits>
 
 #include "covernote/mod_cover_note.h"
+#include "covernote/pages/cov_claims.h"
 #include "covernote/pages/cov_cover.h"
 #include "covernote/pages/cov_main.h"
 #include "covernote/pages/cov_nprem.h"
 #include "covernote/pages/cov_oprem.h"
 #include "covernote/pages/cov_prem.h"
+#include "covernote/pages/cov_risk.h"
 #include "covernote/pages/cov_veh.h"
-#include "pages/toolkit/grids/claim.h"
-#include "pages/toolkit/grids/driver.h"
-#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/uifsdk.h"
 
@@ -37,29 +36,13 @@ void CoverNoteTabPage::DHTMLPage_Unload() {
 
 void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
 
-namespace {
-
-namespace grids = toolkit::grids;
-
-// The grid of a tab page is made at each load, in the page's own containers, before the page
-// restores the entry into it; the entry state keeps it while the page is shown.
-template <class Grid>
-std::shared_ptr<Grid> BuildTabGrid(CoverNoteComponent& cx, const dom::DocumentPtr& page, grids::GridKind kind) {
-  auto grid = std::make_shared<Grid>(cx);
-  auto command = page->GetElementById(u"esExecuteCommand");
-  auto e = cx.Elements(kind);
-  grid->BuildHeader(command, e.headerContainer);
-  if constexpr (std::is_same_v<Grid, grids::ExtCover>) grid->BuildUI(command, e.bodyContainer, cx.Entry().ExtCoverTable);
-  else grid->BuildUI(command, e.bodyContainer);
-  return grid;
+ComError CaughtError(const std::exception& error) {
+  if (auto* com = dynamic_cast<const ComError*>(&error)) return *com;
+  const char* what = error.what();
+  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
 }
 
-}  // namespace
-
-void COVClaims::Restore() {
-  Component().Entry().ClaimGrid = BuildTabGrid<grids::Claim>(Component(), GetDocument(), grids::GridKind::Claim);
-  CoverNoteTabPage::Restore();
-}
+void ShowHandlerError(const std::exception& error) { toolkit::modStdUI::ShowErrorMessage(CaughtError(error)); }
 
 namespace {
 

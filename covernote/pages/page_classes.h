@@ -3,6 +3,7 @@
 // page component's context (CoverNoteComponent) it was created for, so the main page and its tab
 // pages share one entry state. A tab page keeps no data between loads: at its load it becomes
 // the current page and restores itself from the entry state.
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -71,17 +72,28 @@ class CoverNoteTabPage : public CoverNotePage {
 // The Cover tab COVCover: covernote/pages/cov_cover.h.
 
 // The Vehicle tab COVVeh: covernote/pages/cov_veh.h. The premium tabs COVPrem, COVNPrem and
-// COVOPrem: covernote/pages/cov_prem.h, cov_nprem.h, cov_oprem.h.
-class COVClaims : public CoverNoteTabPage {
- public:
-  COVClaims() : CoverNoteTabPage(u"COVNCD") {}
+// COVOPrem: covernote/pages/cov_prem.h, cov_nprem.h, cov_oprem.h. The NCD tab COVClaims:
+// covernote/pages/cov_claims.h.
 
- protected:
-  void Restore() override;  // builds the page's grid first
-};
+// The referred-risk dialog page COVRisk: covernote/pages/cov_risk.h.
 
-// The referred-risk dialog page.
-class COVRisk : public CoverNotePage {};
+// A page handler whose error is shown as the page shows an unexpected error (the number, ": ",
+// the description, " [", the source, "]"); the handler then gives its result's default and the
+// page stays usable.
+void ShowHandlerError(const std::exception& error);
+template <class F>
+auto ShowingErrors(F f) {
+  return [f]() {
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      ShowHandlerError(e);
+      return decltype(f())();
+    }
+  };
+}
+// The error a handler caught as a ComError (another exception: E_FAIL with its text).
+ComError CaughtError(const std::exception& error);
 
 // The registrations of the page classes, in the order of kPageClasses: the deliverable
 // covernote_pages publishes them; tests may register them in-process.

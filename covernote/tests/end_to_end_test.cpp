@@ -1,5 +1,7 @@
 // The cover-note lookups against the insurer-server stand-in over loopback HTTP, through the real
 // remote-call component.
+#include <filesystem>
+
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/uiutility/validation.h"
@@ -22,6 +24,8 @@
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
+#include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
 #include "platform/registry/store.h"
 #include "platform/ui/headless.h"
 
@@ -120,6 +124,14 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
     ProxyFixture::TearDown();
   }
+  // The screen shown in the mode given; its component.
+  static std::shared_ptr<CoverNoteComponent> OpenScreen(frontend::FrontEnd& fe, const BStr& mode) {
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", mode);
+    fe.Show(u"COVMain.htm");
+    auto page = fe.CurrentPageClass();
+    return page ? std::dynamic_pointer_cast<CoverNoteComponent>(page->Context()) : nullptr;
+  }
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   std::shared_ptr<peers::CoverNoteState> cancelled;
@@ -127,10 +139,7 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
 
 TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   frontend::FrontEnd fe;
-  fe.AddPageFamily(u"covernote");
-  fe.Cookies().Set(u"Cover Note", u"ReadCN");
-  fe.Show(u"COVMain.htm");
-  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  auto component = OpenScreen(fe, u"ReadCN");
   ASSERT_TRUE(component);
   CoverNoteEntryState& s = component->Entry();
   EXPECT_EQ(fe.Title(), u"Read Cover Note");
@@ -187,6 +196,80 @@ TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) 
   ASSERT_FALSE(ui->Transcript().empty());
   EXPECT_EQ(ui->Transcript().back().caption, u"Select Model");
   EXPECT_EQ(fe.Dialogs().size(), 1u);
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {
+  frontend::FrontEnd fe;
+  ASSERT_TRUE(OpenScreen(fe, u"IssueCN"));
+  BStr reasons;
+  fe.AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    reasons = doc->GetElementById(u"txtReason")->Value();
+    dom::user::Type(doc->GetElementById(u"txtRemarks"), u"approved by branch");
+    dom::user::Click(doc->GetElementById(u"btnOK"));
+    return Variant();
+  });
+  Variant answer = fe.MainWindow()->ShowModalDialog(u"COVRisk.htm", Variant(BStr(u"RR000002")));
+  EXPECT_EQ(reasons, u"Loading of 25% applies: claims in the last three years.");
+  EXPECT_EQ(answer.ToBStr(), u"OK\uFFFDapproved by branch");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
+  // The ISM enquiry on, ISM's answer awaited four seconds, the insurers to choose from.
+  peers::FrontEndData data = peers::FixtureFrontEndData();
+  data.systemParameters[u"1124"] = u"1";
+  data.systemParameters[u"1123"] = u"5";
+  data.lists[u"Find.Browse:6"] = u"INS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE";
+  peers::InstallFrontEndHandlers(*server, data);
+  // The search dialog's rows go under the installation.
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  frontend::FrontEnd fe;
+  auto component = OpenScreen(fe, u"IssueCN");
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  CoverNoteRecord& r = s.Record;
+  // A renewal whose Cover and Vehicle tabs gave the request data.
+  r.TransactionType = u"R";
+  r.NCDPercentText = u"25";
+  r.VehicleNumber = u"WXY1234";
+  r.ChassisNumber = u"PM2XYZ";
+  r.CoverNoteNumber = u"A-000001";
+  r.MotorCoverCode = u"01";
+  r.EffectiveDate = u"14-Jun-2024";
+  s.NCDRequestKeys[0] = u"AG001";
+  s.AgentRecordField6 = u"BR01";
+  s.NCDRequestKeys[5] = u"800101145555";
+  s.NCDRequestKeys[7] = u"01";
+  s.NCDRequestPIAMClassCode = u"11";
+  s.NCDRequestVehicle = {u"01", u"WXY1234", u"PM2XYZ", u"", u"", u""};
+  s.CurrentPage.clear();  // the Cover tab is not saved over these
+  fe.MainWindow()->ExecScript(u"TabFocus('COVNCD')");
+  auto tab = fe.TabDocument();
+  ASSERT_TRUE(tab->GetElementById(u"optExInsurerYes")->Checked());
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;INS01;ALPHA INSURANCE")));
+  dom::user::Click(tab->GetElementById(u"lnkSearchExInsurer"));
+  dom::user::Enter(tab->GetElementById(u"txtExVehNo"), u"WXY1234");
+  ui->ClearTranscript();
+  ui->AnswerScript(u"Yes");
+  dom::user::Click(tab->GetElementById(u"lnkNCDISM"));
+
+  ASSERT_EQ(ui->Transcript().size(), 2u) << ToUtf8(ui->Transcript().back().text);
+  EXPECT_EQ(ui->Transcript()[1].text, u"Status : NCD000\r\nNCD enquiry successful");
+  EXPECT_TRUE(s.NCDRequestSent);
+  EXPECT_EQ(s.ISMRequestRef, u"ISM000001");
+  EXPECT_TRUE(s.ISMResponseHeld);
+  EXPECT_EQ(r.ExInsurerCode, u"INS01");
+  EXPECT_EQ(r.NCDYear, u"2");
+  EXPECT_TRUE(tab->GetElementById(u"txtExVehNo")->Disabled());
+  // The server heard the request and three polls from the agent's session.
+  int written = 0, polls = 0;
+  for (const auto& request : server->Requests()) {
+    written += request.appId == u"UlvoGIUWR.CoverNote.WriteNCDRequest";
+    polls += request.appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse";
+  }
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(polls, 3);
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {

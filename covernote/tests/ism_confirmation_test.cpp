@@ -21,6 +21,8 @@ class IsmConfirmationTest : public TabsTest {
   void SetUp() override {
     TabsTest::SetUp();
     State().InsurerList = u"000\uFFFE[NONE]\uFFFFINS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE";
+    // The NCD tab's load asks for the insurers again.
+    server.Answer(u"DazoRodazaded.Find.Browse", u"6", u"INS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE");
     server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '101'", u"INS01");
     server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '999'", u"");
     Record().TransactionType = u"R";
@@ -286,13 +288,12 @@ TEST_F(IsmConfirmationTest, AnInsurerWithoutMappingResetsTheNCD) {
   EXPECT_EQ(Value(u"txtExPolicyNo"), u"P-77");  // the rest of the section stays
 }
 
-TEST_F(IsmConfirmationTest, ThePIAMCodeGoesIntoTheStatementAsAQuotedLiteral) {
-  server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '1''01 OR ''1''=''1'", u"");
+TEST_F(IsmConfirmationTest, APIAMCodeThatIsNoCodeNeverReachesTheStatement) {
   ShowNCDPage(u"WXY1234");
+  server.calls.clear();
   Answer(u"1'01 OR '1'='1", u"3", u"14062024");
   ApplyISMResponse(cx(), u"COVNCD", Tab());
-  EXPECT_EQ(server.calls.back(),
-            BStr(kSqlAppId) + u"|SELECT JPJCode FROM Insurer WHERE PIAMCode = '1''01 OR ''1''=''1'");
+  for (const BStr& call : server.calls) EXPECT_FALSE(call.starts_with(kSqlAppId)) << ToUtf8(call);
   EXPECT_EQ(Record().NCDYear, u"0");  // no insurer has that code
 }
 

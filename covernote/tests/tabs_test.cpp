@@ -219,7 +219,7 @@ TEST_F(TabsTest, AnNCDSaveAndRestoreKeepsThePreviousInsurerAndTheClaims) {
   LoadTab(u"COVNCD");
   EXPECT_EQ(El(u"cboExNCD")->Options().size(), kNCDTable.size());
   Click(u"optExInsurerYes");
-  Enter(u"txtExInsurer", u"ALPHA INSURANCE");
+  El(u"txtExInsurer")->SetValue(u"ALPHA INSURANCE");  // as the insurer search writes it
   Enter(u"txtExInsurerBranch", u"KL");
   Enter(u"txtExPolicyNo", u"P-1");
   Enter(u"txtExVehNo", u"WXY1234");
@@ -249,19 +249,22 @@ TEST_F(TabsTest, AnNCDSaveAndRestoreKeepsThePreviousInsurerAndTheClaims) {
   LoadTab(u"COVNCD");
   EXPECT_TRUE(El(u"optExInsurerYes")->Checked());
   EXPECT_EQ(Value(u"txtExPolicyNo"), u"P-1");
-  EXPECT_EQ(Value(u"txtNoNCDRemarks"), u"none");
+  EXPECT_EQ(Value(u"txtNoNCDRemarks"), u"NONE");  // upper-cased as it was left
   EXPECT_EQ(Value(u"cboExNCD"), u"3");
   EXPECT_EQ(Value(u"txtCurrChsNo"), u"PM2XYZ");
   EXPECT_EQ(State().ClaimGrid->GetNoOfClaims(), 2);
   EXPECT_EQ(El(u"lnkAccDelete")->GetStyle().Get(u"visibility"), u"hidden");
-  EXPECT_FALSE(El(u"txtExInsurer")->Disabled());
+  EXPECT_TRUE(El(u"txtExInsurer")->Disabled());  // only the insurer search fills it
+  EXPECT_FALSE(El(u"txtExPolicyNo")->Disabled());
 }
 
 TEST_F(TabsTest, WithoutAPreviousInsurerTheNCDRestoreWritesOnlyTheEmptyLevel) {
   LoadTab(u"COVNCD");
   Click(u"optExInsurerNo");
-  Enter(u"txtNoNCDRemarks", u"first car");
-  Choose(u"cboExNCD", u"2");
+  // The section is locked now; what the page holds anyway is saved as it stands.
+  EXPECT_TRUE(El(u"txtNoNCDRemarks")->Disabled());
+  El(u"txtNoNCDRemarks")->SetValue(u"first car");
+  El(u"cboExNCD")->SetValue(u"2");
   SaveTab(u"COVNCD");
   EXPECT_FALSE(Record().ExInsurerYes);
   EXPECT_EQ(Record().NoNCDRemarks, u"first car");  // saved as the page shows it

@@ -51,6 +51,8 @@ const CoverNoteData& FixtureCoverNoteData() {
     for (auto cls : {u"P01", u"P02", u"M01"}) d.unitsOfClass[cls] = {{u"C", u"CC"}};
     for (auto cls : {u"C01", u"C02"}) d.unitsOfClass[cls] = {{u"C", u"CC"}, {u"T", u"TONNES"}};
     d.unitsOfClass[u"TP01"] = {{u"D", u"DRIVERS"}, {u"C", u"CC"}};
+    d.riskReasons = {{u"RR000001", u"Vehicle older than 15 years.\r\nSum insured above the market value."},
+                     {u"RR000002", u"Loading of 25% applies: claims in the last three years."}};
     return d;
   }();
   return data;
@@ -143,6 +145,11 @@ HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, con
   return {0, u""};
 }
 
+HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input) {
+  auto it = data.riskReasons.find(input);
+  return it == data.riskReasons.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
+}
+
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
   auto state = std::make_shared<CoverNoteState>();
   state->data = data;
@@ -169,6 +176,8 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
                     [state](const std::u16string& user, const std::u16string& in) {
                       return CancelWithReason(*state, user, in);
                     });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.GetRiskReason",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return GetRiskReason(*copy, in); });
   return state;
 }
 

@@ -25,6 +25,9 @@
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
 //                                             input of another shape or action
+//   "UlvoGIUWR.CoverNote.GetRiskReason"       referred-risk reference -> 0 and the reasons text as
+//                                             the underwriter wrote it (lines by CR LF); 1 and ""
+//                                             for a reference the server does not hold
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +59,7 @@ struct CoverNoteData {
   std::vector<FixtureVehicleModel> vehicleModels;
   std::size_t modelSearchLimit = 5;                         // more models found: refine the text
   std::map<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>> unitsOfClass;  // class -> units
+  std::map<std::u16string, std::u16string> riskReasons;    // referred-risk reference -> reasons
 };
 
 // What the stand-in changes: the cover notes cancelled and their reasons.
@@ -71,7 +75,8 @@ struct CoverNoteState {
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
 // of A0002; six PROTON models (make "01", more than one search shows), two PERODUA models ("02")
 // and the trade-plate model "TP000" of make "TP"; units "C" (CC) for every class, "T" (TONNES)
-// also for the commercial ones and "D" (DRIVERS) for the trade-plate class "TP01".
+// also for the commercial ones and "D" (DRIVERS) for the trade-plate class "TP01"; the reasons of
+// the referred risks "RR000001" and "RR000002".
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
@@ -82,6 +87,7 @@ HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& 
 HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input);
 HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
+HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input);
 
 // Installs the handlers over a copy of data; the state they keep is returned.
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,

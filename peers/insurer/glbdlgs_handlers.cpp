@@ -172,11 +172,14 @@ GlbDlgsData FixtureGlbDlgsData() {
   IsmNcdScenario exception{u"AG001", u"BKA77", u"820303087777",
                            IsmNcdResponse(u"102", u"NCD014", u"0", u"", u"1", u"01012023", u"31122023"), 1};
   IsmNcdScenario silent{u"AG001", u"JHB9", u"830404018888", {}, kIsmNeverAnswers};
-  d.ism = {answered, exception, silent};
+  IsmNcdScenario blocked{u"AG001", u"TRK5", u"850505055555",
+                         IsmNcdResponse(u"101", u"NCD094", u"0", u"", u"0", u"01022023", u"31012024"), 0};
+  d.ism = {answered, exception, silent, blocked};
   d.ismStatuses = {{u"000", {u"S", u"NCD enquiry successful"}},
                    {u"081", {u"S", u"No NCD entitlement"}},
                    {u"014", {u"F", u"Exception: NCD under enquiry"}},
                    {u"079", {u"F", u"Exception: vehicle under investigation"}},
+                   {u"030", {u"S", u"NCD confirmation cancelled"}},
                    {u"094", {u"F", u"Vehicle blacklisted"}},
                    {u"099", {u"U", u"ISM unavailable"}}};
   return d;
@@ -467,6 +470,7 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     std::vector<std::u16string> fields = SplitText(input, FieldSeparator);
     if (fields.size() == 18 && (fields[4] == u"ENQ" || fields[4] == u"CFN" || fields[4] == u"CFO"))
       return WriteIsmRequest(std::move(fields));
+    if (fields.size() == 18 && fields[4] == u"CCN") return WriteIsmCancellation(std::move(fields));
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
@@ -484,6 +488,14 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
       std::vector<std::u16string> answer = scenario.response;
       answer.resize(15);
       answer[0] = input;
+      return {0, JoinText(answer, FieldSeparator)};
+    }
+    if (auto ism = ismCancelOf_.find(input); ism != ismCancelOf_.end()) {
+      const IsmNcdScenario& scenario = data_.ism[ism->second];
+      if (++polls_[input] <= scenario.cancelPollsBeforeAnswer) return {0, u""};
+      std::vector<std::u16string> answer(15);
+      answer[0] = input;
+      answer[3] = scenario.cancelStatus;
       return {0, JoinText(answer, FieldSeparator)};
     }
     auto it = requestOf_.find(input);
@@ -520,6 +532,16 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
     return {0, JoinText(fields, FieldSeparator)};
   }
   return {kNotFound, u""};
+}
+
+HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> fields) {
+  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
+    const std::vector<std::u16string>& answer = data_.ism[i].response;
+    if (answer.size() < 8 || answer[4].empty() || answer[4] != fields[15] || answer[7] != fields[14]) continue;
+    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
+    return {0, JoinText(fields, FieldSeparator)};
+  }
+  return {kNcdWriteFailed, u""};
 }
 
 std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const {

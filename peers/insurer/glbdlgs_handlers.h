@@ -25,7 +25,9 @@
 //                                                  the NCD cancellation: ISM answers a request
 //                                                  after a number of polls; an NCD enquiry or
 //                                                  confirmation is answered by the ISM scenario of
-//                                                  its agent, vehicle and identity number
+//                                                  its agent, vehicle and identity number; an
+//                                                  ISM cancellation ("CCN") by the confirmation
+//                                                  references of its fields 14 (B) and 15 (A)
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,6 +70,10 @@ struct IsmNcdScenario {
   std::vector<std::u16string> response;  // the 15 fields of the answer; field 3 the status
   int pollsBeforeAnswer = 2;             // polls that find nothing first; kIsmNeverAnswers: none ever
   bool failWrite = false;                // the cover note's status refuses a new request (kNcdWriteFailed)
+  // The cancellation of this scenario's confirmation (references fields 4 and 7 of the answer):
+  // ISM's status and the polls that find nothing first.
+  std::u16string cancelStatus = u"NCD030";
+  int cancelPollsBeforeAnswer = 1;
 };
 
 // The 15 answer fields of an ISM NCD answer: previous insurer's PIAM code, status (its last three
@@ -108,7 +114,9 @@ struct GlbDlgsData {
 // 1123 (5), cover note A-000100 with a confirmation ISM accepts after two polls, the insurers
 // (PIAM code 101 is JPJ code "INS01"; 999 has none), and three ISM scenarios of AG001: WXY1234 /
 // 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
-// 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never.
+// 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never,
+// TRK5 / 850505055555 at once with "094" (issuance blocked); a cancellation of WXY1234's
+// confirmation (references CFA0001 and CFB0001) is answered "030" (type "S") after one poll.
 GlbDlgsData FixtureGlbDlgsData();
 
 // The handlers over one copy of the data, shared by all of them (thread-safe).
@@ -128,6 +136,7 @@ class GlbDlgsHandlers {
   HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
+  HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
   // Keeps a written request under the next reference (prefix and six digits) as its field 3.
   std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
 
@@ -137,6 +146,7 @@ class GlbDlgsHandlers {
   std::map<std::u16string, int> polls_;
   std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
   std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
+  std::map<std::u16string, std::size_t> ismCancelOf_;   // reference -> index in data_.ism
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

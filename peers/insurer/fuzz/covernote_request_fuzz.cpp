@@ -1,6 +1,7 @@
 // Fuzz target: the requests the stand-in's cover-note operations read (a cancellation with its
-// reason, an agent's tariff region) are answered or refused, never crash. Bytes 0xFB to 0xFF stand
-// for the separators U+FFFB to U+FFFF so the seeds can write whole requests.
+// reason, an agent's tariff region, a referred risk's reasons) are answered or refused, never
+// crash. Bytes 0xFB to 0xFF stand for the separators U+FFFB to U+FFFF so the seeds can write
+// whole requests.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.push_back(data[i] >= 0xFB ? static_cast<char16_t>(0xFF00 + data[i]) : static_cast<char16_t>(data[i]));
   pelmar::peers::CancelWithReason(state, u"agent01", request);
   pelmar::peers::GetMotorTariffRegionByAgentCode(state.data, request);
+  pelmar::peers::GetRiskReason(state.data, request);
   return 0;
 }

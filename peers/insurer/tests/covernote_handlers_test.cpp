@@ -99,6 +99,18 @@ TEST(CoverNoteHandlers, TheAgentsTariffRegion) {
   EXPECT_EQ(unknown.returnValue, u"");
 }
 
+TEST(CoverNoteHandlers, TheReasonsOfAReferredRisk) {
+  const CoverNoteData& data = FixtureCoverNoteData();
+  auto reasons = GetRiskReason(data, u"RR000001");
+  EXPECT_EQ(reasons.error, 0);
+  EXPECT_EQ(reasons.returnValue, u"Vehicle older than 15 years.\r\nSum insured above the market value.");
+  for (auto reference : {u"", u"RR999999", u"rr000001"}) {
+    auto none = GetRiskReason(data, reference);
+    EXPECT_EQ(none.error, 1);
+    EXPECT_EQ(none.returnValue, u"");
+  }
+}
+
 TEST(CoverNoteHandlers, ACoverNoteIsCancelledOnceAndOnlyByItsAgent) {
   CoverNoteState state;
   state.data = FixtureCoverNoteData();

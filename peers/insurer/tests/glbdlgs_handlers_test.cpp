@@ -134,6 +134,7 @@ TEST_F(GlbDlgsHandlersTest, IsmAnswersAnEnquiryOrConfirmationByItsScenario) {
       {u"CFO", u"wxy1234", u"800101145555", 2, u"NCD000", u"S"},  // the vehicle number ignoring case
       {u"CFN", u"BKA77", u"820303087777", 1, u"NCD014", u"F"},    // an exception answer
       {u"ENQ", u"JHB9", u"830404018888", 6, nullptr, nullptr},    // ISM never answers
+      {u"ENQ", u"TRK5", u"850505055555", 0, u"NCD094", u"F"},     // issuance blocked, at once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.kind) + " " + ToUtf8(c.vehicle));
@@ -158,7 +159,28 @@ TEST_F(GlbDlgsHandlersTest, IsmAnswersAnEnquiryOrConfirmationByItsScenario) {
     EXPECT_EQ(status.error, 0);
     EXPECT_EQ(client::GetField(status.returnValue, F, 0), c.statusType);
   }
-  EXPECT_EQ(h.WrittenRequests().size(), 4u);
+  EXPECT_EQ(h.WrittenRequests().size(), 5u);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmCancelsAConfirmationByItsReferences) {
+  auto cancel = [this](const std::u16string& refB, const std::u16string& refA) {
+    std::vector<std::u16string> fields = SplitText(IsmRequest(u"CCN", u"AG001", u"WXY1234", u"800101145555"), F);
+    fields[14] = refB;
+    fields[15] = refA;
+    return Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", JoinText(fields, F));
+  };
+  auto written = cancel(u"CFB0001", u"CFA0001");
+  ASSERT_EQ(written.error, 0);
+  std::u16string key = SplitText(written.returnValue, F).at(3);
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, u"");
+  auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+  ASSERT_EQ(answer.size(), 15u);
+  EXPECT_EQ(answer[3], u"NCD030");
+  EXPECT_EQ(client::GetField(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"030").returnValue, F, 0), u"S");
+  // References ISM never gave, or only one of them, are refused.
+  EXPECT_EQ(cancel(u"CFB0001", u"CFA0002").error, kNcdWriteFailed);
+  EXPECT_EQ(cancel(u"", u"CFA0001").error, kNcdWriteFailed);
+  EXPECT_EQ(cancel(u"", u"").error, kNcdWriteFailed);
 }
 
 TEST_F(GlbDlgsHandlersTest, IsmGivesTheAnswerFieldsTheScreenReads) {
