@@ -239,8 +239,9 @@ void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   } else {
     page::SetValue(p, u"txtCoverNoteNumber1", r.CoverNoteNumber);
     page::SetValue(p, u"txtCoverNoteNumber", s.NextCoverNoteNumber);
+    // The number of a note read for reissue stays locked.
     auto box = El(p, u"txtCoverNoteNumber1");
-    if (box->Disabled()) box->SetDisabled(false);
+    if (box->Disabled() && !s.IsReissueNoteRead) box->SetDisabled(false);
   }
   page::SetValue(p, u"cboTransactionType", r.TransactionType);
   page::SetValue(p, u"txtDateOfIssue", page::FormatDate(Variant(r.DateOfIssue)));
