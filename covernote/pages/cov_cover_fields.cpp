@@ -514,7 +514,10 @@ void COVCover::txtDOB_onblur() {
     page::SetValue(p, u"txtDOB", page::FormatDate(Variant(Value(p, u"txtDOB"))));
     std::int32_t age = vb::Year(vb::CDate(Variant(ui_::GetCurrentDateTime()))) -
                        vb::Year(vb::CDate(Variant(Value(p, u"txtDOB"))));
-    BStr minimum = ui_::GetSysParameterValue(cx.Toolkit(), Checked(p, u"optMotorcycleCover") ? 1097 : 1098);
+    bool motorcycle = Checked(p, u"optMotorcycleCover");
+    BStr minimum = ui_::GetSysParameterValue(cx.Toolkit(), motorcycle ? 1097 : 1098);
+    // An unset parameter takes the age the screen loaded with its default, not a type mismatch.
+    if (minimum.empty()) minimum = motorcycle ? cx.Entry().MotorcycleMinimumAge : cx.Entry().MinimumAge;
     if (age < Whole(minimum)) {
       if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
         std::int32_t pressed = 0;
