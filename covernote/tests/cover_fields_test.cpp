@@ -27,6 +27,12 @@ class CoverFieldsTest : public CoverNoteScreenTest {
  protected:
   void SetUp() override {
     CoverNoteScreenTest::SetUp();
+    ClassInfo formatting = uiutility::Formatting::Class();
+    formatting.create = [] { return std::make_shared<SeriesAFormatting>(); };
+    ClassRegistry::Instance().Unregister(formatting.clsid);
+    ClassRegistry::Instance().Register(formatting);
+    server.Answer(u"Cavrel.Find.Browse", u"6" + P + u"PC01",
+                  u"01" + F + u"SOCIAL\uFFFF02" + F + u"BUSINESS\uFFFF03" + F + u"OTHER");
     OpenIn(u"IssueCN");
     Clear();
   }
@@ -233,7 +239,8 @@ TEST_F(CoverFieldsTest, AnIdentityNumberFindsTheClientOnceOrOffersTheChoice) {
 
   // Two clients: the user chooses in the client enquiry; none chosen leaves the page as it is.
   BStr two = one + u"\uFFFF" + ClientRecord({{0, u"CL2"}, {1, u"O'BRIEN TWO"}, {3, u"800111-01-1123"}, {19, u"C"}});
-  server.Answer(u"UlvoGlobal.Client.Validate", u"o''brien" + P + u"800111-01-1123", two);
+  // The name is now the client's, as the lookup wrote it.
+  server.Answer(u"UlvoGlobal.Client.Validate", u"O''BRIEN" + P + u"800111-01-1123", two);
   Set(u"txtClientCode", u"");
   Enter(u"txtNRIC", u"800111011123");
   ASSERT_EQ(fe.Dialogs().size(), 1u);
@@ -425,11 +432,13 @@ TEST_F(CoverFieldsTest, ANewRegistrationNumberEmptiesThePeriodAndIsRefusedWithAT
             std::vector<BStr>{u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!"});
   EXPECT_EQ(Value(u"txtVehicleNumber"), u"");
   // Spaces never reach either number.
+  Set(u"txtTrailerNumber", u"");
   Enter(u"txtVehicleNumber", u"AB 12");
   EXPECT_EQ(Value(u"txtVehicleNumber"), u"AB12");
   // Without the parameter no number is the placeholder.
   Clear();
   State().PlaceholderVehicleNumber = u"";
+  Set(u"txtTrailerNumber", u"new");
   Enter(u"txtVehicleNumber", u"ABC1");
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(Value(u"txtVehicleNumber"), u"ABC1");
@@ -723,7 +732,8 @@ TEST_F(CoverFieldsTest, ThePrivateCarClassUsesLeaveOutTheOtherInsuredTypesPreset
 std::vector<BStr> NumberedRecord(std::size_t n, const std::map<int, BStr>& given) {
   std::vector<BStr> record(n);
   for (std::size_t i = 0; i < n; ++i) record[i] = u"V" + ToText(static_cast<std::int32_t>(i));
-  for (const auto& [i, v] : given) record[static_cast<std::size_t>(i)] = v;
+  for (const auto& [i, v] : given)
+    if (static_cast<std::size_t>(i) < n) record[static_cast<std::size_t>(i)] = v;
   return record;
 }
 
@@ -854,7 +864,6 @@ TEST_F(CoverFieldsTest, APolicyBaseDocumentOf118FieldsIsTakenAsSent) {
 }
 
 TEST_F(CoverFieldsTest, TheBaseDocumentReadByItsNumberAndItsServersAnswer) {
-  server.Answer(u"UlvoGIUWR.CoverNote.VerifyCNoteSeries", u"A-000009", u"A");
   State().AsRead.Name = u"BEFORE";
   // A cover note the server refuses is no base document, whatever text came with it.
   server.Answer(u"UlvoGIUWR.CoverNote.Read", u"A-000009" + P + u"AG001" + P + u"1",
