@@ -136,7 +136,7 @@ const DocumentReadData& FixtureDocumentReadData() {
     // employer, GST answer, GST number, town code.
     d.clients[u"CL0001"] = {u"CL0001", u"Tan Mei Ling", u"a1234567", u"800111-01-1123", u"", u"F", u"11-Jan-1980",
                             u"M", u"mal", u"12, Jalan Mawar 3\nTaman Mawar", u"Petaling Jaya", u"46000", u"10",
-                            u"x1", u"03-7712 3456", u"03-7712-0000", u"012-345 6789", u"Mei.Ling@example.com",
+                            u"x1", u"03-7712-3456", u"03-7712-0000", u"012-345-6789", u"Mei.Ling@example.com",
                             u"02", u"P", u"", u"SEKOLAH SERI", u"", u"", u"PJ"};
     d.clients[u"CL0002"] = {u"CL0002", u"SYARIKAT ANGKUT JAYA SDN BHD", u"", u"", u"123456-K", u"C", u"", u"C",
                             u"my", u"Lot 5\nJalan Industri\nSeksyen 15\nKawasan Perindustrian", u"Shah Alam",
