@@ -260,30 +260,8 @@ void COVCover::ReadDocumentClient() {
   r.GSTRegNo = f[23];
   r.CboTown = f[24];
   CoverNoteClient& c = s.Client;
+  modCoverNote::CopyInsuredToClient(r, c);
   c.Field13 = f[13];
-  c.HouseTel = NoDashes(r.HouseTel);
-  c.BizTel = NoDashes(r.BizTel);
-  c.MobileTel = NoDashes(r.MobileTel);
-  c.Name = r.Name;
-  c.OldNRIC = r.OldNRIC;
-  c.NRIC = r.NRIC;
-  c.BusinessRegistration = r.BusinessRegistration;
-  c.Gender = r.Gender;
-  c.DOB = r.DOB;
-  c.MaritalStat = r.MaritalStat;
-  c.Nationality = r.Nationality;
-  c.Address = r.Address;
-  c.Town = r.Town;
-  c.Postal = r.Postal;
-  c.State = r.State;
-  c.Email = r.Email;
-  c.InsOcc = r.InsOcc;
-  c.InsuredType = r.InsuredType;
-  c.NatBiz = r.NatBiz;
-  c.EmpName = r.EmpName;
-  c.GSTRegistered = r.GSTRegistered;
-  c.GSTRegNo = r.GSTRegNo;
-  c.CboTown = r.CboTown;
 }
 
 // ---- client details on the page ----

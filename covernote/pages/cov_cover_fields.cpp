@@ -64,6 +64,18 @@ bool IsPlaceholder(const BStr& number, const BStr& placeholder, bool upperCasePl
 
 std::int16_t Whole(const BStr& text) { return vb::CInt(Variant(text)); }
 
+// The nature-of-business list emptied, enabled and filled after a blank option; the entry's code
+// chosen when the entry's insured is of the layout's type. The entry holds one list for both types.
+void FillNatureOfBusiness(const dom::DocumentPtr& p, const CoverNoteEntryState& s, BStrView insuredType) {
+  page::SetValue(p, u"cboNatBiz", u"");
+  Disable(p, u"cboNatBiz", false);
+  TextList rows{toolkit::modStdFunc::FieldSeparator()};
+  rows.insert(rows.end(), s.NatBizList.begin(), s.NatBizList.end());
+  dom::ElementPtr list = El(p, u"cboNatBiz");
+  ui_::FillSelectOptions(list, rows, 0, 1, true, Variant(), false);
+  if (s.Record.InsuredType == insuredType) page::SetValue(p, u"cboNatBiz", s.Record.NatBiz);
+}
+
 }  // namespace
 
 void COVCover::AttachFieldHandlers() {
@@ -237,13 +249,7 @@ void COVCover::ApplyPersonalInsuredLayout(bool resetServiceTax) {
   page::SetValue(p, u"txtEmpName", r.EmpName);
   page::EnableField(p, u"txtEmpName");
 
-  page::SetValue(p, u"cboNatBiz", u"");
-  Disable(p, u"cboNatBiz", false);
-  TextList rows{toolkit::modStdFunc::FieldSeparator()};
-  rows.insert(rows.end(), s.NatBizList.begin(), s.NatBizList.end());
-  dom::ElementPtr list = El(p, u"cboNatBiz");
-  ui_::FillSelectOptions(list, rows, 0, 1, true, Variant(), false);
-  if (r.InsuredType == u"P") page::SetValue(p, u"cboNatBiz", r.NatBiz);
+  FillNatureOfBusiness(p, s, u"P");
 }
 
 void COVCover::ApplyCompanyInsuredLayout() {
@@ -292,14 +298,7 @@ void COVCover::ApplyCompanyInsuredLayout() {
   page::SetValue(p, u"txtEmpName", u"");
   page::DisableField(p, u"txtEmpName");
 
-  // The entry holds one nature-of-business list, for both kinds of insured.
-  page::SetValue(p, u"cboNatBiz", u"");
-  Disable(p, u"cboNatBiz", false);
-  TextList rows{toolkit::modStdFunc::FieldSeparator()};
-  rows.insert(rows.end(), s.NatBizList.begin(), s.NatBizList.end());
-  dom::ElementPtr list = El(p, u"cboNatBiz");
-  ui_::FillSelectOptions(list, rows, 0, 1, true, Variant(), false);
-  if (r.InsuredType == u"C") page::SetValue(p, u"cboNatBiz", r.NatBiz);
+  FillNatureOfBusiness(p, s, u"C");
 }
 
 // ---- class of cover ----
