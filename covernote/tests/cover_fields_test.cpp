@@ -498,6 +498,46 @@ TEST_F(CoverFieldsTest, CommercialCoverAnswersTheBusinessUseAndLocksTheClassesOf
   EXPECT_FALSE(El(u"optMotorcycleCover")->Disabled());
 }
 
+TEST_F(CoverFieldsTest, TheMotorcycleAndCommercialListsAreReadAgainAfterEachOther) {
+  auto reads = [this](const BStr& group) {
+    return std::count(server.calls.begin(), server.calls.end(), u"Cavrel.Find.FindMotorClass|" + group);
+  };
+  for (auto id : {u"optMotorcycleCover", u"optCommercialCover", u"optMotorcycleCover", u"optPrivateCover"}) Click(id);
+  EXPECT_EQ(reads(u"1"), 2);
+  EXPECT_EQ(reads(u"2"), 1);
+  EXPECT_EQ(reads(u"0"), 0);
+  // A class the new list lacks: its first class is chosen and the class change runs for it.
+  EXPECT_EQ(Value(u"cboClassCode"), u"PC01");
+  EXPECT_EQ(Record().ClassCode, u"PC01");
+}
+
+TEST_F(CoverFieldsTest, EnterReadsTheNumberOfItsModeAndTheClientCode) {
+  struct Case {
+    BStr mode;
+    const char16_t* box;
+    bool read;
+  };
+  for (const Case& c : {Case{u"ReadCN", u"txtCoverNoteNumber", true}, Case{u"IssueCN", u"txtCoverNoteNumber", false},
+                        Case{u"ReissueCN", u"txtCoverNoteNumber1", true},
+                        Case{u"IssueCN", u"txtCoverNoteNumber1", false}}) {
+    SCOPED_TRACE(ToUtf8(c.mode + u" " + c.box));
+    Clear();
+    State().EntryMode = c.mode;
+    El(c.box)->SetStyle(u"visibility", u"");
+    El(c.box)->SetStyle(u"display", u"");
+    page::EnableField(Tab(), c.box);
+    dom::user::Key(El(c.box), 13);
+    EXPECT_EQ(log.calls.size(), c.read ? 1u : 0u);
+  }
+  State().EntryMode = u"IssueCN";
+  Clear();
+  server.Answer(u"UlvoGlobal.Client.Read", u"CL7", ClientRecord({{0, u"CL7"}, {1, u"LIM"}, {19, u"P"}}));
+  Set(u"txtClientCode", u"CL7");
+  dom::user::Key(El(u"txtClientCode"), 13);
+  EXPECT_EQ(Value(u"txtName"), u"LIM");
+  EXPECT_EQ(State().ReadClient.ClientId, u"CL7");
+}
+
 TEST_F(CoverFieldsTest, TheConsentIsGivenForACompanyAndAskedOfAPersonAgain) {
   for (auto id : {u"lblPDPA", u"optPDPAYes", u"optPDPANo"}) page::SetVisibility(Tab(), id, true);
   Click(u"optCompanyType");
