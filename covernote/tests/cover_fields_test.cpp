@@ -689,6 +689,31 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(Value(u"txtName"), u"tan ah kow");
 }
 
+TEST_F(CoverFieldsTest, AClientFoundByIdentityFillsOnlyWhatIsEmptyAndAnEmptyTypeIsReadTwoWays) {
+  BStr record = ClientRecord({{0, u"CL5"}, {1, u"ANG"}, {9, u"1 JALAN\nTAMAN"}, {14, u"03-1"}, {16, u"012-9"},
+                              {22, u""}});
+  server.Answer(u"UlvoGlobal.Client.Read", u"CL5", record);
+  Set(u"txtAddress2", u"TYPED");
+  Set(u"txtMobileTel", u"0127777777");
+  Page().ShowValidatedClient(record);
+  EXPECT_TRUE(El(u"optPersonalType")->Checked());  // no type: a person here
+  EXPECT_EQ(Value(u"txtAddress"), u"");
+  EXPECT_EQ(Value(u"txtAddress2"), u"TYPED");
+  EXPECT_EQ(Value(u"txtHouseTel"), u"031");
+  EXPECT_EQ(Value(u"txtMobileTel"), u"0127777777");
+  EXPECT_EQ(State().ReadClient.ClientId, u"CL5");  // read again and stored
+
+  Page().ShowClient(record);
+  EXPECT_TRUE(El(u"optCompanyType")->Checked());  // no type: a company here
+  EXPECT_EQ(Value(u"txtNRIC"), u"");
+  EXPECT_EQ(Value(u"txtAddress"), u"1 JALAN");
+  EXPECT_EQ(Value(u"txtMobileTel"), u"0129");
+  EXPECT_FALSE(El(u"optGSTRegisteredYes")->Checked() || El(u"optGSTRegisteredNo")->Checked());
+  EXPECT_FALSE(El(u"optGSTRegisteredYes")->Disabled());
+  EXPECT_FALSE(El(u"txtGSTRegNo")->Disabled());
+  EXPECT_FALSE(El(u"chkNewAdd")->Checked());
+}
+
 TEST_F(CoverFieldsTest, TheClientOfADocumentReadMergesIntoTheEntry) {
   Record().ClientCode = u"CL1";
   Record().Name = u"FROM POLICY";
