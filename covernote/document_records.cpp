@@ -603,42 +603,20 @@ void LoadCoverNoteRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::
 // ---- the base document of a transfer or an extension (into AsRead) ----
 namespace {
 
+// The cover-note read's rows of the fields a base document takes: 3 to 60, 69 to 89, 93 to 98,
+// 103 to 106, 110 to 117 and 123, 159, 163; the client code as sent.
 const std::vector<FieldMap>& BaseCoverNoteTable() {
   static const std::vector<FieldMap> table = [] {
-    std::vector<FieldMap> t = {
-        F(3, &R::Name), F(4, &R::Address), F(5, &R::Postal), F(6, &R::Town), F(7, &R::State),
-        F(8, &R::HouseTel, Conv::NoDashes), F(9, &R::BizTel, Conv::NoDashes), F(10, &R::ReadItem10),
-        F(11, &R::MobileTel, Conv::NoDashes), F(12, &R::ReadItem12), F(13, &R::Email), F(14, &R::Remark),
-        F(15, &R::InsuredType), F(16, &R::NRIC), F(17, &R::OldNRIC), F(18, &R::DrivingLicenseNumber),
-        F(19, &R::BusinessRegistration), F(20, &R::MotorCoverCode), F(21, &R::ServiceTaxPercentage, Conv::Dec2),
-        F(22, &R::ServiceTaxAmount, Conv::Dec2), F(23, &R::StampDuty, Conv::Dec2), F(24, &R::TotalPremium, Conv::Dec2),
-        F(25, &R::VehicleNumber), F(26, &R::TrailerNumber), F(27, &R::ClassCode), F(28, &R::EffectiveDate, Conv::Date),
-        F(29, &R::ExpiryDate, Conv::Date), F(30, &R::ReadItem30), F(31, &R::Mortgagee),
-        F(32, &R::VehicleSumInsured, Conv::Dec0), F(33, &R::TrailerSumInsured, Conv::Dec0),
-        F(34, &R::TotalExtSumIns, Conv::Dec0), F(35, &R::VehicleMakeCode), F(36, &R::ModelCode), F(37, &R::Model),
-        F(38, &R::YearMade), F(39, &R::Body), F(40, &R::LogBookNumber), F(41, &R::Capacity, Conv::Dec2),
-        F(42, &R::VehicleUOMCode), F(43, &R::EngineNumber), F(44, &R::ChassisNumber), F(45, &R::SeatingCapacity),
-        F(46, &R::PremiumResultAmount1, Conv::Dec2), F(47, &R::PremiumResultAmount2, Conv::Dec2),
-        F(48, &R::TariffPremium, Conv::Dec2), F(49, &R::AllRiderPremium, Conv::Dec2),
-        F(50, &R::LoadPercentage, Conv::Dec2), F(51, &R::LoadAmount, Conv::Dec2), F(52, &R::NCDYear),
-        FS(53, &R::NCDPercentText, &S::DocumentNCDPercentage, Conv::Dec2), F(54, &R::NCDAmount, Conv::Dec2),
-        F(55, &R::BasicPremium, Conv::Dec2), F(56, &R::TotalExtPrem, Conv::Dec2),
-        F(57, &R::TotalSumInsured, Conv::Dec0), F(58, &R::GrossPremium, Conv::Dec2),
-        F(59, &R::SummaryAmount, Conv::Dec2), F(60, &R::ExcessAmount1, Conv::Dec0), F(69, &R::TransferFee),
-        F(70, &R::RatedResultAmount1), F(71, &R::RatedResultAmount2), F(72, &R::PIAMClassCode),
-        F(73, &R::PIAMUseCode)};
-    RatingFactors(t, 74);
-    for (FieldMap m : {F(84, &R::AgentCode, Conv::Upper), F(85, &R::Gender),
-                       F(86, &R::OriginalEffectiveDate, Conv::Date), F(87, &R::TransactionSumInsured),
-                       F(88, &R::TransactionGrossPremium), F(89, &R::TransactionSummaryAmount),
-                       F(93, &R::MaritalStat), F(94, &R::VehGar), F(95, &R::GSLock, Conv::ZeroIfEmpty),
-                       F(96, &R::LockType, Conv::ZeroIfEmpty), F(97, &R::SafetyFeature, Conv::NinetyNineIfEmpty),
-                       F(98, &R::AuthorisedDriverCode), F(103, &R::MailingAddress), F(104, &R::MailingPostal),
-                       F(105, &R::MailingTown), F(106, &R::MailingState), F(110, &R::ClientCode),
-                       F(111, &R::Nationality), F(112, &R::LicenceClass), F(114, &R::VehColor),
-                       F(115, &R::ReadItem115), F(116, &R::ReadItem116), F(117, &R::DOB), F(123, &R::FTZ),
-                       F(159, &R::ExtraLoading, Conv::Dec2), F(163, &R::OTCAmount, Conv::Dec2)})
+    auto taken = [](int f) {
+      return (f >= 3 && f <= 60) || (f >= 69 && f <= 89) || (f >= 93 && f <= 98) || (f >= 103 && f <= 106) ||
+             (f >= 110 && f <= 117) || f == 123 || f == 159 || f == 163;
+    };
+    std::vector<FieldMap> t;
+    for (FieldMap m : CoverNoteTable()) {
+      if (!taken(m.field)) continue;
+      if (m.field == 110) m.conv = Conv::Copy;
       t.push_back(m);
+    }
     return t;
   }();
   return table;
