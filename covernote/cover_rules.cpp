@@ -124,7 +124,8 @@ void ApplyCoverTabRules(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
     page::SetChecked(p, id, false);
     if (asked) El(p, id)->SetDisabled(false);
   }
-  s.Record.PDPAConsent.clear();
+  // The consent given stays in the entry for the page to show again; unasked, there is none.
+  if (!asked) s.Record.PDPAConsent.clear();
 }
 
 void EnableCoverTabFields(CoverNoteComponent&, const dom::DocumentPtr& p) {

@@ -198,6 +198,12 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   s.TransactionTypeLocked = El(p, u"cboTransactionType")->Disabled();
   CoverNoteClient& c = s.Client;
   c.ClientCode = r.ClientCode;
+  c.InsOccDescription = r.InsOccDescription;
+  CopyInsuredToClient(r, c);
+  c.Field13 = s.ReadClient.Field13;
+}
+
+void CopyInsuredToClient(const CoverNoteRecord& r, CoverNoteClient& c) {
   c.Name = r.Name;
   c.OldNRIC = r.OldNRIC;
   c.NRIC = r.NRIC;
@@ -210,8 +216,8 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   c.Town = r.Town;
   c.Postal = r.Postal;
   c.State = r.State;
-  c.InsOccDescription = r.InsOccDescription;
   c.InsOcc = r.InsOcc;
+  c.InsuredType = r.InsuredType;
   c.NatBiz = r.NatBiz;
   c.EmpName = r.EmpName;
   c.GSTRegistered = r.GSTRegistered;
@@ -221,7 +227,6 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   c.HouseTel = NoDashes(r.HouseTel);
   c.BizTel = NoDashes(r.BizTel);
   c.MobileTel = NoDashes(r.MobileTel);
-  c.Field13 = s.ReadClient.Field13;
 }
 
 void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
@@ -239,8 +244,9 @@ void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   } else {
     page::SetValue(p, u"txtCoverNoteNumber1", r.CoverNoteNumber);
     page::SetValue(p, u"txtCoverNoteNumber", s.NextCoverNoteNumber);
+    // The number of a note read for reissue stays locked.
     auto box = El(p, u"txtCoverNoteNumber1");
-    if (box->Disabled()) box->SetDisabled(false);
+    if (box->Disabled() && !s.IsReissueNoteRead) box->SetDisabled(false);
   }
   page::SetValue(p, u"cboTransactionType", r.TransactionType);
   page::SetValue(p, u"txtDateOfIssue", page::FormatDate(Variant(r.DateOfIssue)));

@@ -64,6 +64,13 @@ void LoadRenewalRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::ve
 void LoadProposalRecord(CoverNoteComponent& cx, CoverTabSite& site, const BStr& reply);
 void LoadCoverNoteRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::vector<BStr>& record);
 
+// The base document of a transfer or an extension stored into the entry's copy (AsRead): a
+// cover-note record (coverNote) or a policy record, field by field; fields the layout does not
+// read keep their values, the copy's user-premium flags follow its covers. A record shorter than
+// its layout, or an amount that is no number, raises (9, 13) with the copy part-written.
+void StoreBaseDocumentRecord(CoverNoteComponent& cx, bool coverNote, const std::vector<BStr>& record,
+                             const BStr& pageDocumentNumber, const BStr& pageTransactionType);
+
 // ---- readers: each returns the read status, 0 = read and loaded ----
 std::int32_t ReadPolicy(CoverNoteComponent& cx, CoverTabSite& site, BStr& documentNumber);
 std::int32_t ReadRenewal(CoverNoteComponent& cx, CoverTabSite& site, BStr& documentNumber);

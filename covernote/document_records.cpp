@@ -91,11 +91,14 @@ BStr Convert(const BStr& text, Conv conv) {
   return text;
 }
 
-void Apply(CoverNoteEntryState& s, const std::vector<BStr>& record, const std::vector<FieldMap>& table) {
+// Writes the fields of the table into the entry's record, or into the record given.
+void Apply(CoverNoteEntryState& s, const std::vector<BStr>& record, const std::vector<FieldMap>& table,
+           R* into = nullptr) {
+  R& out = into ? *into : s.Record;
   for (const FieldMap& m : table) {
     BStr value = Convert(Field(record, m.field), m.conv);
     for (auto target : m.record)
-      if (target) s.Record.*target = value;
+      if (target) out.*target = value;
     if (m.state) s.*m.state = value;
   }
 }
@@ -213,7 +216,10 @@ void Guarded(CoverNoteComponent& cx, CoverTabSite& site, F body) {
   }
 }
 
-void Snapshot(CoverNoteEntryState& s) { s.AsRead = s.Record; }
+void Snapshot(CoverNoteEntryState& s) {
+  s.AsRead = s.Record;
+  s.AsReadUserInExtPrms = s.UserInExtPrms;
+}
 
 void LoadClient(CoverTabSite& site) {
   if (site.LoadEntryClient) site.LoadEntryClient();
@@ -592,6 +598,125 @@ void LoadCoverNoteRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::
     if (s.EntryMode == kModeReissue) s.ReissueDateBlocked = IssuedBeforeToday(Field(record, 2));
     LoadClient(site);
   });
+}
+
+// ---- the base document of a transfer or an extension (into AsRead) ----
+namespace {
+
+// The cover-note read's rows of the fields a base document takes: 3 to 60, 69 to 89, 93 to 98,
+// 103 to 106, 110 to 117 and 123, 159, 163; the client code as sent.
+const std::vector<FieldMap>& BaseCoverNoteTable() {
+  static const std::vector<FieldMap> table = [] {
+    auto taken = [](int f) {
+      return (f >= 3 && f <= 60) || (f >= 69 && f <= 89) || (f >= 93 && f <= 98) || (f >= 103 && f <= 106) ||
+             (f >= 110 && f <= 117) || f == 123 || f == 159 || f == 163;
+    };
+    std::vector<FieldMap> t;
+    for (FieldMap m : CoverNoteTable()) {
+      if (!taken(m.field)) continue;
+      if (m.field == 110) m.conv = Conv::Copy;
+      t.push_back(m);
+    }
+    return t;
+  }();
+  return table;
+}
+
+const std::vector<FieldMap>& BasePolicyTable() {
+  static const std::vector<FieldMap> table = [] {
+    std::vector<FieldMap> t = {
+        F(2, &R::Name), F(3, &R::Address), F(4, &R::Postal), F(5, &R::Town), F(6, &R::State),
+        F(7, &R::InsuredType), F(8, &R::NRIC), F(9, &R::OldNRIC), F(10, &R::DrivingLicenseNumber),
+        F(11, &R::HouseTel, Conv::NoDashes), F(12, &R::BizTel, Conv::NoDashes), F(16, &R::Email),
+        F(17, &R::BusinessRegistration), F(18, &R::MotorCoverCode), F(19, &R::ServiceTaxPercentage),
+        F(20, &R::ServiceTaxAmount), F(21, &R::StampDuty), F(22, &R::TotalPremium), F(24, &R::VehicleNumber),
+        F(25, &R::TrailerNumber), F(28, &R::ClassCode), F(29, &R::EffectiveDate, Conv::Date),
+        F(30, &R::ExpiryDate, Conv::Date), F(31, &R::ReadItem30), F(32, &R::Mortgagee), F(33, &R::PIAMClassCode),
+        F(34, &R::PIAMUseCode), F(35, &R::VehicleSumInsured), F(36, &R::TrailerSumInsured),
+        F(37, &R::TotalExtSumIns), F(38, &R::VehicleMakeCode), F(39, &R::ModelCode), F(40, &R::Model),
+        F(41, &R::YearMade), F(42, &R::Body), F(43, &R::LogBookNumber), F(44, &R::Capacity),
+        F(45, &R::VehicleUOMCode), F(46, &R::EngineNumber), F(47, &R::ChassisNumber), F(48, &R::SeatingCapacity),
+        F(49, &R::PremiumResultAmount1), F(50, &R::PremiumResultAmount2), F(51, &R::TariffPremium),
+        F(52, &R::AllRiderPremium), F(53, &R::LoadPercentage), F(54, &R::LoadAmount), F(55, &R::NCDYear),
+        F(56, &R::NCDPercentText), F(57, &R::NCDAmount)};
+    RatingFactors(t, 58);
+    for (FieldMap m : {F(68, &R::BasicPremium), F(69, &R::TotalExtPrem), F(70, &R::TotalSumInsured),
+                       F(71, &R::GrossPremium), F(73, &R::ExcessAmount1), F(79, &R::AgentCode, Conv::Upper),
+                       F(84, &R::MaritalStat), F(85, &R::VehGar), F(86, &R::GSLock), F(87, &R::LockType),
+                       F(88, &R::SafetyFeature), F(89, &R::AuthorisedDriverCode), F(93, &R::Gender),
+                       F(94, &R::MailingAddress), F(95, &R::MailingPostal), F(96, &R::MailingTown),
+                       F(97, &R::MailingState), F(98, &R::ClientCode), F(99, &R::Nationality),
+                       F(100, &R::LicenceClass), F(102, &R::VehColor), F(117, &R::ExtraLoading)})
+      t.push_back(m);
+    return t;
+  }();
+  return table;
+}
+
+// A list field of the base document: its items, or one empty item for an empty field.
+TextList BaseList(const std::vector<BStr>& record, int field) {
+  BStr text = Field(record, field);
+  return text.empty() ? TextList(1) : ListOf(text);
+}
+
+}  // namespace
+
+void StoreBaseDocumentRecord(CoverNoteComponent& cx, bool coverNote, const std::vector<BStr>& record,
+                             const BStr& pageDocumentNumber, const BStr& pageTransactionType) {
+  CoverNoteEntryState& s = cx.Entry();
+  R& b = s.AsRead;
+  // The highest field the layout reads decides whether the record is whole.
+  Field(record, coverNote ? 163 : 117);
+  int names = 74, icNos = 90, occupations = 91, dobs = 92, relationships = 101, firstCover = 75;
+  bool named = true;
+  if (coverNote) {
+    if (s.Record.TransactionType != u"E" && b.TransactionType != u"T") {
+      BStr issued = Field(record, 2);
+      b.DateOfIssue = page::FormatDate(Variant(issued));
+      b.TimeOfIssue = page::FormatTime(Variant(issued));
+    } else {
+      BStr now = toolkit::modStdUI::GetCurrentDateTime();
+      b.DateOfIssue = page::FormatDate(Variant(now));
+      b.TimeOfIssue = page::FormatTime(Variant(now));
+    }
+    Apply(s, record, BaseCoverNoteTable(), &b);
+    names = 61, icNos = 99, occupations = 100, dobs = 101, relationships = 113, firstCover = 62;
+    named = b.ClassGroup == u"PRIVATE" && toolkit::modStdUI::IsNamedDriverCover(cx.Toolkit(), b.MotorCoverCode);
+  } else {
+    Apply(s, record, BasePolicyTable(), &b);
+  }
+  if (named) {
+    b.NamedDriverNames = BaseList(record, names);
+    b.NamedDriverICNos = BaseList(record, icNos);
+    b.NamedDriverOccupations = BaseList(record, occupations);
+    b.NamedDriverDOBs = BaseList(record, dobs);
+    b.NamedDriverRelationships = BaseList(record, relationships);
+  } else {
+    for (TextList* list : {&b.NamedDriverNames, &b.NamedDriverICNos, &b.NamedDriverDOBs, &b.NamedDriverLicenceDates,
+                           &b.NamedDriverLicenceNos, &b.NamedDriverGenders, &b.NamedDriverOccupations,
+                           &b.NamedDriverRelationships})
+      list->assign(1, BStr());
+  }
+  // The copy's covers carry their own user-premium flags; the entry's stay as they are.
+  if (!Field(record, firstCover).empty()) {
+    b.ExtCodes = ListOf(Field(record, firstCover));
+    b.ExtSumInsureds = ListOf(Field(record, firstCover + 1));
+    b.ExtPercentages = ListOf(Field(record, firstCover + 2));
+    b.ExtPremiums = ListOf(Field(record, firstCover + 3));
+    b.ExtMinPremiums.assign(b.ExtCodes.size(), BStr());
+    b.ExtMethods.assign(b.ExtCodes.size(), BStr());
+    s.AsReadUserInExtPrms.assign(b.ExtCodes.size(), false);
+  } else {
+    for (TextList* list : {&b.ExtCodes, &b.ExtSumInsureds, &b.ExtPercentages, &b.ExtPremiums, &b.ExtMinPremiums,
+                           &b.ExtMethods})
+      list->assign(1, BStr());
+    s.AsReadUserInExtPrms.assign(1, false);
+  }
+  if (!coverNote) {
+    b.DocumentNumber = pageDocumentNumber;
+    if (pageTransactionType == u"T")
+      for (BStr* f : {&b.GrossPremium, &b.ServiceTaxAmount, &b.TransferFee, &b.StampDuty, &b.TotalPremium}) *f = u"0";
+  }
 }
 
 }  // namespace coverread

@@ -214,6 +214,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     s.NamedDriverCount = 1;
     toolkit::modStdUI::ShowPageTitle(window, s.PageTitle, BStr());
     s.AsRead = r;
+    s.AsReadUserInExtPrms = s.UserInExtPrms;
     for (CoverNoteClient* c : {&s.Client, &s.ReadClient}) {
       BStr insuredType = c->InsuredType;
       *c = CoverNoteClient();

@@ -227,6 +227,7 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   CoverNoteRecord Record;
   CoverNoteRecord AsRead;
   std::vector<bool> UserInExtPrms;  // per chosen extended cover: premium typed by the user
+  std::vector<bool> AsReadUserInExtPrms;  // the same for the covers of the base-document copy
   CoverNoteClient ReadClient;
   CoverNoteClient Client;
 

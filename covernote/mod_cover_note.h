@@ -48,6 +48,9 @@ void SelectActionButton(CoverNoteComponent& cx, const BStr& buttonId, dom::Windo
 void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void PrepareCoverTabForReissue(CoverNoteComponent& cx, const dom::DocumentPtr& page);
+// The insured's values of the record into a client copy (phones without "-"); its client code,
+// occupation text and further value are left to the caller.
+void CopyInsuredToClient(const CoverNoteRecord& record, CoverNoteClient& client);
 // The two flags of the insured's occupation (fields 2 and 3 of its OccupationList record); both
 // false when the occupation is not listed.
 void GetOccupationFactors(CoverNoteComponent& cx, bool& first, bool& second);

@@ -1,6 +1,7 @@
 // Fuzz target: whatever the server answers to the Cover tab's document reads is mapped into the
 // entry without crashing: the reply goes through the four readers and each record mapping; errors
-// the mappings report are raised as ComError.
+// the mappings report are raised as ComError. The base document of a transfer or an extension is
+// stored from the same record.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadRenewalRecord(cx, site, record); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadProposalRecord(cx, site, covernote::fuzz::Answer()); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) { read::LoadCoverNoteRecord(cx, site, record); });
+  attempt([&](CoverNoteComponent& cx, CoverTabSite&) {
+    cx.Entry().AsRead.ClassGroup = u"PRIVATE";
+    read::StoreBaseDocumentRecord(cx, true, record, u"VPC1", u"T");
+  });
+  attempt([&](CoverNoteComponent& cx, CoverTabSite&) { read::StoreBaseDocumentRecord(cx, false, record, u"VPC1", u"E"); });
   attempt([&](CoverNoteComponent& cx, CoverTabSite& site) {
     BStr number = u"VPC1";
     read::ReadPolicy(cx, site, number);

@@ -1,5 +1,7 @@
 #include "covernote/pages/cov_cover.h"
 
+#include "covernote/pages/cov_cover_util.h"
+
 #include "client/message/message.h"
 #include "covernote/mod_cover_note.h"
 #include "covernote/page_access.h"
@@ -17,6 +19,11 @@ namespace pelmar::covernote {
 namespace {
 
 using page::El;
+using cover::AsComError;
+using cover::Among;
+using cover::Guarded;
+using cover::kCoverTypeOptions;
+using cover::ResetNamedDrivers;
 using page::Value;
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::Split;
@@ -58,30 +65,9 @@ void FillWithBlank(const dom::DocumentPtr& p, BStrView id, const TextList& recor
   Fill(p, id, rows);
 }
 
-bool Among(const BStr& value, BStrView letters) { return value.size() == 1 && letters.find(value[0]) != BStrView::npos; }
-
 BStr Item(const std::vector<BStr>& items, std::size_t index) {
   if (index >= items.size()) RaiseError(9);
   return items[index];
-}
-
-ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
-
-// An element handler's error is shown as a page handler's error; the page stays usable.
-template <class F>
-auto Guarded(F f) {
-  return [f]() {
-    try {
-      return f();
-    } catch (const std::exception& e) {
-      ui_::ShowErrorMessage(AsComError(e));
-      return decltype(f())();
-    }
-  };
 }
 
 void NoNumberMessage() {
@@ -91,16 +77,6 @@ void NoNumberMessage() {
   }
 }
 
-void ResetNamedDrivers(CoverNoteRecord& r, const BStr& first) {
-  for (TextList* column : {&r.NamedDriverNames, &r.NamedDriverICNos, &r.NamedDriverDOBs, &r.NamedDriverLicenceDates,
-                           &r.NamedDriverLicenceNos, &r.NamedDriverGenders, &r.NamedDriverOccupations,
-                           &r.NamedDriverRelationships})
-    column->assign(1, BStr());
-  r.NamedDriverNames[0] = first;
-}
-
-constexpr const char16_t* kCoverTypeOptions[] = {u"optPrivateCover", u"optCommercialCover", u"optMotorcycleCover"};
-
 }  // namespace
 
 CoverTabSite& COVCover::ReadSite() {
@@ -108,6 +84,9 @@ CoverTabSite& COVCover::ReadSite() {
   readSite_.window = &PageWindow();
   readSite_.EnquiryForceRead = EnquiryForceRead;
   readSite_.RefreshCoverTab = [this] { ShowEntry(); };
+  readSite_.LoadEntryClient = [this] { ReadDocumentClient(); };
+  readSite_.ChooseRiskOfPolicy = [this](const BStr& risks) { return ShowEnquiryOptions(risks); };
+  readSite_.ReadBaseDocument = [this](const BStr& number) { ReadBaseDocument(number); };
   return readSite_;
 }
 
@@ -143,7 +122,30 @@ void COVCover::Attach(const dom::WindowPtr& window) {
   doc->Bind(u"chkNewAdd_onclick", Guarded([this] { return chkNewAdd_onclick(); }));
   doc->Bind(u"cmdReadCNoteNo_onclick", Guarded([this] { cmdReadCNoteNo_onclick(); }));
   doc->Bind(u"cmdReadDocNo_onclick", Guarded([this] { cmdReadDocNo_onclick(); }));
+  doc->Bind(u"cmdSearchDocNo_onclick", Guarded([this] { cmdSearchDocNo_onclick(); }));
+  doc->Bind(u"cmdReadClientCode_onclick", Guarded([this] { cmdReadClientCode_onclick(); }));
+  doc->Bind(u"cmdSearchClientCode_onclick", Guarded([this] { cmdSearchClientCode_onclick(); }));
+  doc->Bind(u"cmdSelectMortgagee_onclick", Guarded([this] { cmdSelectMortgagee_onclick(); }));
+  AttachFieldHandlers();
 }
+
+void COVCover::cmdSearchDocNo_onclick() { coverread::SearchDocument(Component(), ReadSite()); }
+
+void COVCover::cmdReadClientCode_onclick() {
+  coverread::ReadClientCode(ReadSite(), [this](const BStr& code) {
+    BStr record = GetClient(code);
+    if (!record.empty()) ShowClient(record);
+  });
+}
+
+void COVCover::cmdSearchClientCode_onclick() {
+  coverread::SearchClientCode(Component(), ReadSite(), [this](const BStr& code) {
+    BStr record = GetClient(code);
+    if (!record.empty()) ShowClient(record);
+  });
+}
+
+void COVCover::cmdSelectMortgagee_onclick() { coverread::SelectMortgagee(Component(), ReadSite()); }
 
 // ---- load ----
 
@@ -185,7 +187,9 @@ void COVCover::DHTMLPage_Load() {
     BuildPage();
     ShowEntry();
     s.CoverPageBuilding = false;
-    if (s.EntryMode == kModeRead) El(p, u"cboTransactionType")->SetDisabled(true);
+    // Read-only screens never change the type; a reissue waits for the note it reissues.
+    if (s.EntryMode == kModeRead || (s.EntryMode == kModeReissue && (s.ReissueReadValue1.empty() || !s.IsReissueNoteRead)))
+      El(p, u"cboTransactionType")->SetDisabled(true);
 
     // A check that sent the user to the date of issue keeps the cursor there.
     bool issueDateFocused = false;
@@ -268,7 +272,11 @@ void COVCover::DHTMLPage_Load() {
                         !keepsCover.ToBStr().empty() && vb::CBool(keepsCover);
       El(p, u"cboMotorCoverCode")->SetDisabled(!selectable);
     }
-    if (!issueDateFocused) El(p, s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber")->Focus();
+    if (!issueDateFocused) {
+      // A number box locked by the read of its note takes no cursor.
+      auto box = El(p, s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber");
+      if (!box->Disabled() && box->Shown()) box->Focus();
+    }
 
     // Marketing consent: the transaction types of system parameter 1158, each followed by ";".
     s.PDPAApplicable = false;
@@ -517,7 +525,8 @@ void COVCover::cboTransactionType_onchange() {
     modCoverNote::SelectPremiumTab(cx, kTabOtherPremium, w);
     modCoverNote::SelectActionButton(cx, kCmdSave, w);
   } else {
-    s.IsOtherPremiumPending = false;
+    // The display of the new entry may have switched to "COVOPrem" already.
+    if (type() != u"O") s.IsOtherPremiumPending = false;
     ChoosePremiumTabByDate();
   }
   if (s.UserAgentType == u"C" || s.UserAgentType == u"D" || s.UserAgentType == u"R") {
@@ -618,80 +627,6 @@ bool COVCover::chkNewAdd_onclick() {
   else
     RestoreClientAddress();
   return true;
-}
-
-// ---- the least of the rest of the tab ----
-
-void COVCover::ShowEntry() {
-  modCoverNote::RestorePageState(Component(), kTabCover, GetDocument());
-  modCoverNote::ApplyCoverTabRules(Component(), GetDocument());
-}
-
-void COVCover::ChoosePremiumTabByDate() {
-  CoverNoteComponent& cx = Component();
-  CoverNoteEntryState& s = cx.Entry();
-  BStr type = Value(GetDocument(), u"cboTransactionType");
-  if (type == u"O") return;
-  BStr start = (type == u"T" || type == u"E") ? s.AsRead.EffectiveDate : s.Record.EffectiveDate;
-  if (start.empty()) start = ui_::GetCurrentDateTime();
-  bool rated = vb::CDate(Variant(page::FormatDate(Variant(start)))) >= vb::CDate(Variant(s.NewPremiumDate));
-  BStr tab = rated ? BStr(kTabRatedPremium) : BStr(kTabPremium);
-  if (s.PremiumTab != tab) modCoverNote::SelectPremiumTab(cx, tab, PageWindow());
-  s.IsRatedPremiumTab = rated;
-}
-
-void COVCover::GetUse() {
-  CoverNoteComponent& cx = Component();
-  ui_::LoadClassUseList(cx.Toolkit(), cx.Entry().Record.ClassCode);
-  dom::ElementPtr list = El(GetDocument(), u"cboClassUse");
-  ui_::FillClassUseSelect(cx.Toolkit(), list, false, false);
-}
-
-bool COVCover::optCommercialCover_onclick() {
-  CoverNoteComponent& cx = Component();
-  CoverNoteEntryState& s = cx.Entry();
-  dom::DocumentPtr p = GetDocument();
-  page::SetChecked(p, u"optCommercialCover", true);
-  if (!s.CommercialClassListLoaded) {
-    std::int16_t commercial = 2;
-    s.CommercialClassList = ui_::GetMotorClassList(cx.Toolkit(), commercial).value_or(TextList());
-    s.CommercialClassListLoaded = true;
-  }
-  Fill(p, u"cboClassCode", s.CommercialClassList);
-  BStr type = Value(p, u"cboTransactionType");
-  if (type == u"P" || type == u"E") {
-    page::DisableField(p, u"optPrivateCover");
-    page::DisableField(p, u"optMotorcycleCover");
-  }
-  s.PremiumFactorsChanged = true;
-  s.Record.GSTVehBizUse = u"1";
-  page::SetChecked(p, u"optGSTVehBizUseYes", true);
-  page::SetChecked(p, u"optGSTVehBizUseNo", false);
-  page::DisableField(p, u"optGSTVehBizUseYes");
-  page::DisableField(p, u"optGSTVehBizUseNo");
-  return true;
-}
-
-void COVCover::ClearClientAddress() {
-  dom::DocumentPtr p = GetDocument();
-  for (auto id : {u"txtClientCode", u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4", u"txtPostal",
-                  u"txtTown", u"cboState", u"cboTown", u"txtGSTRegNo"})
-    page::SetValue(p, id, u"");
-  for (auto id : {u"optGSTRegisteredYes", u"optGSTRegisteredNo", u"optGSTVehBizUseYes", u"optGSTVehBizUseNo"})
-    page::SetChecked(p, id, false);
-}
-
-void COVCover::RestoreClientAddress() {
-  dom::DocumentPtr p = GetDocument();
-  const CoverNoteClient& c = Component().Entry().ReadClient;
-  page::SetValue(p, u"txtClientCode", c.ClientCode);
-  std::vector<BStr> lines = modCoverNote::AddressBoxLines(c.Address);
-  const char16_t* boxes[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  for (std::size_t i = 0; i < 4; ++i) page::SetValue(p, boxes[i], lines[i]);
-  page::SetValue(p, u"txtPostal", c.Postal);
-  page::SetValue(p, u"txtTown", c.Town);
-  page::SetValue(p, u"cboTown", c.CboTown);
-  page::SetValue(p, u"cboState", c.State);
 }
 
 }  // namespace pelmar::covernote

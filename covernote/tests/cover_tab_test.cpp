@@ -102,6 +102,11 @@ TEST_F(CoverTabTest, InReissueTheTransactionTypesWaitForTheNoteToBeReissued) {
   Reload();
   EXPECT_FALSE(El(u"cboTransactionType")->Disabled());
   EXPECT_EQ(El(u"cboTransactionType")->Options().size(), 10u);
+  // The number of the note read stays locked; the load puts the cursor in no locked box.
+  EXPECT_TRUE(El(u"txtCoverNoteNumber1")->Disabled());
+  EXPECT_TRUE(BoxTexts().empty());
+  State().IsReissueNoteRead = false;
+  Reload();
   EXPECT_EQ(Focused(), u"txtCoverNoteNumber1");
 }
 
@@ -175,8 +180,8 @@ TEST_F(CoverTabTest, TheLoadAppliesTheRulesOfTheUserTheClassAndTheMode) {
     bool agentCodeEditable;
   };
   const Case cases[] = {
-      // A read-only agent's new business: the button is locked, the agent code left as shown.
-      {u"A", u"0", true, false}, {u"A", u"1", false, true}, {u"M", u"0", false, true}, {u"H", u"0", false, true}};
+      // A read-only agent's new business: the button is locked; an agent's own code is never typed.
+      {u"A", u"0", true, false}, {u"A", u"1", false, false}, {u"M", u"0", false, true}, {u"H", u"0", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.agentType) + ToUtf8(c.readOnly));
     State().UserAgentType = c.agentType;
@@ -224,8 +229,8 @@ TEST_F(CoverTabTest, TheConsentIsAskedForTheTypesOfItsParameterAndACompanyAlways
     const char16_t* held;  // after the load
   };
   const Case cases[] = {
-      // The page's rules ask a person again at every load: the answer held is not shown.
-      {u"N;B;R;", u"R", u"P", u"N", true, false, false, u""},
+      // A person's answer held is shown again, and kept.
+      {u"N;B;R;", u"R", u"P", u"N", true, false, true, u"N"},
       {u"N;B;R;", u"T", u"P", u"Y", false, false, false, u""},
       {u"", u"N", u"P", u"Y", false, false, false, u""},
       {u"N;B;R", u"R", u"P", u"Y", false, false, false, u""},  // without its closing ";" the last code is lost
@@ -507,7 +512,7 @@ TEST_F(CoverTabTest, TheArmyIdentityAndTheNewAddressBoxes) {
 
   Choose(u"cboTransactionType", u"N");
   // The client read into the new entry.
-  State().ReadClient.ClientCode = u"C001";
+  State().ReadClient.ClientId = u"C001";
   State().ReadClient.Address = u"1 JALAN SATU\r\nTAMAN DUA";
   State().ReadClient.Postal = u"50000";
   State().ReadClient.CboTown = u"KL";

@@ -40,6 +40,21 @@ inline const std::vector<std::vector<BStr>> kSystemParameters = {
     {u"1066", u"02"},       {u"1152", u"WS;PA"},     {u"1154", u"1"},           {u"1155", u"PC01;PC02"},
     {u"1158", u"N;R;"}};
 
+// The Formatting class with the cover-note number check of the series "A" (the series is the
+// server's answer, which the scripted server does not give to late-bound callers).
+class SeriesAFormatting : public uiutility::Formatting {
+ public:
+  HRESULT CheckIsCoverNoteNumber(const BStr& value, BStr& message, BStr& title, std::int32_t& status) override {
+    bool ok = value.size() == 8 && value.rfind(u"A-", 0) == 0;
+    status = ok ? 0 : 2;
+    if (!ok) {
+      message = u"Format of Cover Note No. is incorrect.";
+      title = u"Invalid Format";
+    }
+    return S_OK;
+  }
+};
+
 class CoverNoteTest : public toolkit::test::PageServicesTest {
  protected:
   void SetUp() override {

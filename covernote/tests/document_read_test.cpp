@@ -43,21 +43,6 @@ struct Copied {
   BStr R::* member;
 };
 
-// The Formatting class with the cover-note number check of the series "A" (the series is the
-// server's answer, which the scripted server does not give to late-bound callers).
-class SeriesAFormatting : public uiutility::Formatting {
- public:
-  HRESULT CheckIsCoverNoteNumber(const BStr& value, BStr& message, BStr& title, std::int32_t& status) override {
-    bool ok = value.size() == 8 && value.rfind(u"A-", 0) == 0;
-    status = ok ? 0 : 2;
-    if (!ok) {
-      message = u"Format of Cover Note No. is incorrect.";
-      title = u"Invalid Format";
-    }
-    return S_OK;
-  }
-};
-
 class DocumentReadTest : public CoverNoteTest {
  protected:
   void SetUp() override {

@@ -10,8 +10,6 @@
 #include "covernote/pages/page_classes.h"
 #include "covernote/premium_calc.h"
 #include "covernote/vehicle_models.h"
-#include "platform/dom/user_input.h"
-#include "platform/files/machine.h"
 #include "frontend/frontend.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
@@ -270,6 +268,45 @@ TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
   }
   EXPECT_EQ(written, 1);
   EXPECT_EQ(polls, 3);
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheCoverTabFindsItsClientByIdentityNumberAndByCode) {
+  peers::InstallDocumentReadHandlers(*server);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  auto tab = fe.TabDocument();
+  auto el = [&tab](std::u16string_view id) { return tab->GetElementById(id); };
+  ui->ClearTranscript();
+
+  // A person typed with the number of a known client: one found, the empty fields filled.
+  dom::user::Click(el(u"optPersonalType"));
+  dom::user::Enter(el(u"txtName"), u"tan mei ling");
+  dom::user::Enter(el(u"txtNRIC"), u"800111011123");
+  EXPECT_EQ(el(u"txtClientCode")->Value(), u"CL0001");
+  EXPECT_EQ(el(u"txtAddress")->Value(), u"12, Jalan Mawar 3");
+  EXPECT_EQ(el(u"txtAddress2")->Value(), u"Taman Mawar");
+  EXPECT_EQ(el(u"txtHouseTel")->Value(), u"0377123456");
+  EXPECT_EQ(s.ReadClient.ClientId, u"CL0001");
+  EXPECT_EQ(s.ReadClient.OldNRIC, u"A1234567");
+  EXPECT_EQ(s.Record.MobileTel, u"0123456789");
+
+  // A company read by its code: its layout, four address lines, the GST answer locked.
+  dom::user::Enter(el(u"txtClientCode"), u"CL0002");
+  dom::user::Click(el(u"cmdReadClientCode"));
+  EXPECT_TRUE(el(u"optCompanyType")->Checked());
+  EXPECT_EQ(el(u"txtBusinessRegistration")->Value(), u"123456-K");
+  EXPECT_EQ(el(u"txtAddress4")->Value(), u"Kawasan Perindustrian");
+  EXPECT_TRUE(el(u"optGSTRegisteredYes")->Checked());
+  EXPECT_EQ(el(u"txtGSTRegNo")->Value(), u"GST-0001");
+  EXPECT_TRUE(el(u"txtGSTRegNo")->Disabled());
+  EXPECT_EQ(s.Record.InsuredType, u"C");
+  EXPECT_EQ(s.ReadClient.Nationality, u"MY");
+  EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(ui->Transcript()[0].text);
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {

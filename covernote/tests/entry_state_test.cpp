@@ -166,28 +166,29 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   Enter(u"txtAddress", u" 12 jalan satu ");
   Enter(u"txtAddress2", u"");
   Enter(u"txtAddress3", u"taman dua");
-  Enter(u"txtHouseTel", u"03-2345-6789");
   Enter(u"txtNRIC", u"800111-01-1123");
   El(u"cboState")->SetStyle(u"visibility", u"");  // shown as when the postcode leaves the state open
   Choose(u"cboState", u"10");
-  Click(u"optCompanyType");
+  Click(u"optCompanyType");  // the company's layout empties the identity numbers
   Click(u"optFTZNo");
   Click(u"optPDPAYes");
-  Click(u"optPDPANo");
+  Click(u"optPDPANo");  // locked at "Yes" for a company
+  State().PhonePrefixList = {u"032\uFFFEKUALA LUMPUR"};
+  Enter(u"txtBizTel", u"03-2345-6789");
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
-  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts().empty() ? BStr() : BoxTexts()[0]);
   EXPECT_EQ(Record().Name, u"TAN AH KOW");
   EXPECT_EQ(Record().Address, u"12 JALAN SATU\r\nTAMAN DUA");
-  EXPECT_EQ(Record().HouseTel, u"0323456789");
+  EXPECT_EQ(Record().BizTel, u"0323456789");
   EXPECT_EQ(Record().StateDescription, u"SELANGOR");
   EXPECT_EQ(Record().InsuredType, u"C");
   EXPECT_EQ(Record().Gender, u"");
   EXPECT_EQ(Record().ServiceTaxPercentage, u"6");  // a company outside a free trade zone
   EXPECT_EQ(Record().ScopeOfCover, 0);
-  EXPECT_TRUE(State().HasNRIC);
+  EXPECT_FALSE(State().HasNRIC);
   EXPECT_EQ(State().Client.Name, u"TAN AH KOW");
-  EXPECT_EQ(State().Client.HouseTel, u"0323456789");
-  EXPECT_EQ(Record().PDPAConsent, u"N");  // "N" is asked for new business (1158)
+  EXPECT_EQ(State().Client.BizTel, u"0323456789");
+  EXPECT_EQ(Record().PDPAConsent, u"Y");  // asked for new business (1158); a company consents
 
   // The page comes back from the state.
   auto again = LoadTab(u"COVCover");
@@ -195,11 +196,11 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   EXPECT_EQ(Value(u"txtAddress"), u"12 JALAN SATU");
   EXPECT_EQ(Value(u"txtAddress2"), u"TAMAN DUA");
   EXPECT_EQ(Value(u"txtAddress3"), u"");
-  EXPECT_EQ(Value(u"txtHouseTel"), u"0323456789");
+  EXPECT_EQ(Value(u"txtBizTel"), u"0323456789");
   EXPECT_EQ(Value(u"txtDateOfIssue"), u"14-Jun-2024");
   EXPECT_EQ(Value(u"cboState"), u"10");
   EXPECT_TRUE(El(u"optFTZNo")->Checked());
-  EXPECT_FALSE(El(u"chkArmyIC")->Checked());
+  EXPECT_TRUE(El(u"chkArmyIC")->Checked());  // a company's layout
   // A company insured always consents: the load ticks and locks "Yes".
   EXPECT_TRUE(El(u"optPDPAYes")->Checked());
   EXPECT_TRUE(El(u"optPDPAYes")->Disabled());
@@ -247,7 +248,7 @@ TEST_F(EntryStateTest, AgentsOfTypeMKeepTheAgentCodeInTheDocumentNumber) {
   // The save keeps the joined number: these agents do not type it.
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
   Record().DocumentNumber = u"AG777?P-2024-0001";
-  Enter(u"txtDocumentNumber", u"X");
+  El(u"txtDocumentNumber")->SetValue(u"X");
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", Tab()));
   EXPECT_EQ(Record().DocumentNumber, u"AG777?P-2024-0001");
 }

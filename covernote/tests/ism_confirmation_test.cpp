@@ -126,6 +126,7 @@ TEST_F(IsmConfirmationTest, NothingIsWatchedBeforeARequestOrOnceItChanged) {
 TEST_F(IsmConfirmationTest, TheTabsGiveTheRequestData) {
   server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"AG001", u"AG001\uFFFEA\uFFFE2\uFFFE3\uFFFE4\uFFFE5\uFFFEBR01");
   Record().MotorCoverCode = u"01";
+  State().DocumentLoaded = true;  // the renewal was read from its document
   LoadTab(u"COVCover");
   Click(u"optPersonalType");
   Enter(u"txtNRIC", u"800101-14-5555");

@@ -306,7 +306,7 @@ TEST_F(MainPageTest, LeavingTheCoverTabSavesItAndRemindsOfAMissingPhoneThenEmail
 
   // The next time, the e-mail; a business phone alone would have done for the phone.
   Clear();
-  Enter(u"txtBizTel", u"0312345678");
+  Enter(u"txtBizTel", u"0031234567");
   ui->Answer(ui::IDOK);
   ASSERT_TRUE(fe.ChooseTab(u"COVVeh"));
   ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Email not entered.\r\nPlease click here to update the Email."});
@@ -714,6 +714,7 @@ TEST_F(MainPageTest, ARenewalChangeBecomesNewBusinessOrIsUndoneOneFieldPerCall) 
 
   // On the Cover tab the page takes the answer.
   renewal();
+  State().DocumentLoaded = true;  // a renewal shown on the tab comes from its document
   ASSERT_TRUE(LoadTab(u"COVCover"));
   page::SetValue(Tab(), u"cboTransactionType", u"R");
   Record().Name = u"LEE";

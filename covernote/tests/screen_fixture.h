@@ -69,6 +69,8 @@ class RecordingCover : public COVCover {
     screenLog->calls.push_back(u"read document " + page::Value(GetDocument(), u"txtDocumentNumber") + u" as " +
                                page::Value(GetDocument(), u"cboTransactionType") +
                                (EnquiryForceRead ? u", forced" : u""));
+    // As a read does, the number read is locked.
+    page::DisableFieldKeepTabIndex(GetDocument(), u"txtDocumentNumber");
   }
 };
 
@@ -111,7 +113,7 @@ class CoverNoteScreenTest : public CoverNoteTest {
     server.Answer(u"DazoRodazaded.Find.Browse", u"0", Records({{u"D01", u"DRIVER"}, {u"D02", u"CLERK"}}));
     server.Answer(u"Cavrel.Find.Browse", u"7", Records({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}}));
     server.Answer(u"DazoRodazaded.Find.Browse", u"7", Records({{u"01", u"ALARM"}}));
-    server.Answer(u"DazoRodazaded.Find.Browse", u"10", Records({{u"03", u"KUALA LUMPUR"}}));
+    server.Answer(u"DazoRodazaded.Find.Browse", u"10", Records({{u"003", u"KUALA LUMPUR"}}));
     server.Answer(u"DazoRodazaded.Find.Browse", u"11", Records({{u"012", u"MAXIS"}}));
     server.Answer(u"UlvoGlobal.Client.Find", u"1", Records({{u"MAL", u"MALAYSIAN"}, {u"OTH", u"OTHERS"}}));
     server.Answer(u"UlvoGlobal.Client.Find", u"2",

@@ -106,9 +106,11 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
 }
 
 HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input) {
+  // user U+FFFB number U+FFFB agent U+FFFB "0", or (the base document of a transfer or an
+  // extension) number U+FFFB agent U+FFFB "1".
   const auto p = Split(input, ParamSeparator);
-  if (p.size() != 4) return {kMalformed, u""};
-  auto it = data.coverNotes.find(p[1]);
+  if (p.size() != 4 && !(p.size() == 3 && p[2] == u"1")) return {kMalformed, u""};
+  auto it = data.coverNotes.find(p.size() == 4 ? p[1] : p[0]);
   if (it == data.coverNotes.end()) return {kRecordNotFound, u""};
   return {it->second.status, Join(it->second.fields, FieldSeparator)};
 }

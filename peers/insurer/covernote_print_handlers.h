@@ -2,7 +2,8 @@
 // The insurer server's operations behind cover-note printing, over fixture data:
 //   "UlvoGIUWR.CoverNote.Read"                       user, cover note, agent, "0" (U+FFFB) -> the
 //                                                    cover note's read status and its fields
-//                                                    (U+FFFE); 1 and "" for a number it does not hold
+//                                                    (U+FFFE); 1 and "" for a number it does not hold;
+//                                                    also cover note, agent, "1" (a base document)
 //   "DazoRodazaded.Maintenance.ReadBranchFromAgent"  agent code -> the agent's branch record
 //                                                    (code, name, address, postcode, telephone,
 //                                                    facsimile); "" for an agent of no branch

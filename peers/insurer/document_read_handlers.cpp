@@ -130,10 +130,18 @@ const DocumentReadData& FixtureDocumentReadData() {
     d.proposals[u"A0001/P0002"] = {2, u"", {}};
     d.proposals[u"A0001/P0003"] = {3, u"", proposalRecord(u"ALREADY ISSUED", u"WPR 3")};
 
-    d.clients[u"CL0001"] = {u"1", u"CL0001", u"TAN MEI LING", u"12, Jalan Mawar 3", u"46000", u"Petaling Jaya",
-                            u"SEL", u"", u"F", u"11/01/1980", u"M", u"MY", u"800111-01-1123", u"A1234567"};
-    d.clients[u"CL0002"] = {u"2", u"CL0002", u"SYARIKAT ANGKUT JAYA SDN BHD", u"Lot 5", u"40000", u"Shah Alam",
-                            u"SEL", u"", u"", u"", u"", u"MY", u"", u""};
+    // Client records: code, name, old IC, new IC, business registration, gender, date of birth,
+    // marital status, nationality, address (lines by LF), town, postcode, state, a further value,
+    // house, business and mobile phones, e-mail, occupation, insured type, nature of business,
+    // employer, GST answer, GST number, town code.
+    d.clients[u"CL0001"] = {u"CL0001", u"Tan Mei Ling", u"a1234567", u"800111-01-1123", u"", u"F", u"11-Jan-1980",
+                            u"M", u"mal", u"12, Jalan Mawar 3\nTaman Mawar", u"Petaling Jaya", u"46000", u"10",
+                            u"x1", u"03-7712-3456", u"03-7712-0000", u"012-345-6789", u"Mei.Ling@example.com",
+                            u"02", u"P", u"", u"SEKOLAH SERI", u"", u"", u"PJ"};
+    d.clients[u"CL0002"] = {u"CL0002", u"SYARIKAT ANGKUT JAYA SDN BHD", u"", u"", u"123456-K", u"C", u"", u"C",
+                            u"my", u"Lot 5\nJalan Industri\nSeksyen 15\nKawasan Perindustrian", u"Shah Alam",
+                            u"40000", u"10", u"", u"", u"0355101234", u"", u"", u"", u"C", u"01", u"", u"1",
+                            u"GST-0001", u""};
     return d;
   }();
   return data;
@@ -170,6 +178,29 @@ HandlerResult ReadClient(const DocumentReadData& data, const std::u16string& inp
   return {0, Join(it->second, FieldSeparator)};
 }
 
+namespace {
+std::u16string Upper(std::u16string text) {
+  for (char16_t& c : text)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return text;
+}
+}  // namespace
+
+HandlerResult ValidateClient(const DocumentReadData& data, const std::u16string& input) {
+  const auto p = Split(input, ParamSeparator);
+  if (p.size() != 2 || p[1].empty()) return {kMalformed, u""};
+  const std::u16string identity = Upper(p[1]);
+  std::vector<std::u16string> found;
+  for (const auto& [code, fields] : data.clients) {
+    bool matches = false;
+    for (std::size_t f : {2, 3, 4})
+      if (f < fields.size() && !fields[f].empty() && Upper(fields[f]) == identity) matches = true;
+    if (matches) found.push_back(Join(fields, FieldSeparator));
+  }
+  if (found.empty()) return {kRecordNotFound, u""};
+  return {0, Join(found, client::RecordSeparator)};
+}
+
 std::shared_ptr<DocumentReadStore> InstallDocumentReadHandlers(InsurerServer& server, const DocumentReadData& data) {
   auto store = std::make_shared<DocumentReadStore>();
   store->data = data;
@@ -186,6 +217,7 @@ std::shared_ptr<DocumentReadStore> InstallDocumentReadHandlers(InsurerServer& se
   server.SetHandler(u"Cavrel.Renewal.Read", locked(&ReadRenewal));
   server.SetHandler(u"Cavrel.Proposal.Read", locked(&ReadProposal));
   server.SetHandler(u"UlvoGlobal.Client.Read", locked(&ReadClient));
+  server.SetHandler(u"UlvoGlobal.Client.Validate", locked(&ValidateClient));
   return store;
 }
 

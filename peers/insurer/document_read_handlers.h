@@ -5,6 +5,8 @@
 //   "Cavrel.Renewal.Read"   number U+FFFB agent U+FFFB "0"              -> status; number U+FFFB record
 //   "Cavrel.Proposal.Read"  agent/number U+FFFB user U+FFFB agent U+FFFB "3" -> status; the record
 //   "UlvoGlobal.Client.Read" client code                                -> status; the client record
+//   "UlvoGlobal.Client.Validate" name U+FFFB identity number  -> status; the clients whose old or new
+//                                IC or business registration number is the number (records by U+FFFF)
 // Each document carries the status the server answers for it, so every failure status of a reader
 // can be produced; a number the data does not hold answers 1 and "", a malformed input 98. The
 // policy answered with status 3 carries its risks (items by U+FFFE, fields by U+FFFD) as part 1.
@@ -52,13 +54,15 @@ std::vector<std::u16string> DocumentFields(std::size_t n, const std::map<int, st
 // on 01/03/2026, 4), VPC0000104 (endorsement pending, 5), VPC0000199 (server failure, 99).
 // Renewals: VPR0000200 (0), VPR0000201 (renewed, 2), VPR0000202 (forced read only, 3, not yet
 // renewed), VPR0000203 (no permission, 4), VPR0000204 (cancelled, 5). Proposals of A0001:
-// P0001 (0), P0002 (invalid class, 2), P0003 (cover note generated, 3). Clients CL0001, CL0002.
+// P0001 (0), P0002 (invalid class, 2), P0003 (cover note generated, 3). Clients (25-field client
+// records): CL0001 (a person, IC 800111-01-1123, old IC A1234567), CL0002 (a company, 123456-K).
 const DocumentReadData& FixtureDocumentReadData();
 
 HandlerResult ReadPolicy(const DocumentReadData& data, const std::u16string& input, bool extended);
 HandlerResult ReadRenewal(const DocumentReadData& data, const std::u16string& input);
 HandlerResult ReadProposal(const DocumentReadData& data, const std::u16string& input);
 HandlerResult ReadClient(const DocumentReadData& data, const std::u16string& input);
+HandlerResult ValidateClient(const DocumentReadData& data, const std::u16string& input);
 
 std::shared_ptr<DocumentReadStore> InstallDocumentReadHandlers(
     InsurerServer& server, const DocumentReadData& data = FixtureDocumentReadData());

@@ -60,7 +60,22 @@ TEST(DocumentReadHandlers, RenewalProposalAndClientStatuses) {
     if (c.fields) EXPECT_EQ(Parts(r.returnValue, u'\uFFFE').size(), c.fields);
   }
   EXPECT_EQ(ReadClient(data, u"CL0001").error, 0);
+  EXPECT_EQ(Parts(ReadClient(data, u"CL0001").returnValue, u'\uFFFE').size(), 25u);
   EXPECT_EQ(ReadClient(data, u"CL9").error, 1);
+  // The lookup by identity number: any of the three numbers, letter case aside.
+  struct ValidateCase {
+    std::u16string input;
+    std::int32_t status;
+    std::u16string firstField;
+  };
+  for (const ValidateCase& c : {ValidateCase{u"O''BRIEN" + P + u"800111-01-1123", 0, u"CL0001"},
+                                ValidateCase{u"X" + P + u"A1234567", 0, u"CL0001"},
+                                ValidateCase{u"X" + P + u"123456-k", 0, u"CL0002"},
+                                ValidateCase{u"X" + P + u"999", 1, u""}, ValidateCase{u"no separator", 98, u""}}) {
+    HandlerResult r = ValidateClient(data, c.input);
+    EXPECT_EQ(r.error, c.status);
+    EXPECT_EQ(Parts(r.returnValue, u'\uFFFE')[0], c.firstField);
+  }
 }
 
 TEST(DocumentReadHandlers, CoverNoteStoreTakesNotesWrittenLater) {
