@@ -168,7 +168,7 @@ TEST_F(IssueEndToEnd, APrintWhoseReadFailsLeavesTheCoverNoteWritten) {
   auto texts = BoxTexts();
   ASSERT_EQ(texts.size(), 2u);  // the print's own report, then the outcome
   EXPECT_EQ(texts[1], u"Cover Note [A-000501] has been saved successfully.");
-  EXPECT_TRUE(State().IsCoverNoteIssued || State().Record.Name.empty());
+  EXPECT_EQ(State().Record.Name, u"");  // the screen was reset all the same
   EXPECT_EQ(State().NextCoverNoteNumber, u"A-000502");
   // A reprint reads the note the server holds.
   std::lock_guard lock(store->mutex);
