@@ -247,7 +247,14 @@ using AfterWriteTest = CoverNoteWriteTest;
 TEST_F(AfterWriteTest, AnIssueIsPrintedByTheIssueModeAndTheScreenReset) {
   run.IssueMode = 3;
   Reply(0, u"A-000004");
-  Issue();
+  BStr nameWhenTheSaveEnded;
+  log.onSave = [&](COVMain& m) {
+    m.WriteCoverNote(run);
+    nameWhenTheSaveEnded = Record().Name;
+  };
+  Command(u"cmdPrint");
+  // The reset waited in the queue until the save had ended.
+  EXPECT_EQ(nameWhenTheSaveEnded, u"TAN AH KOW");
   ASSERT_EQ(wlog.calls.size(), 1u);
   EXPECT_EQ(wlog.calls[0], u"print A-000004 in mode 3");
   EXPECT_EQ(BoxTexts().at(0), u"Cover Note [A-000004] has been saved successfully.");
