@@ -53,6 +53,7 @@ TEST_F(WriteStatusTest, EveryRefusalShowsItsMessageThenCancelsTheConfirmation) {
   for (const Case& c : cases) {
     for (int tail = 0; tail < 3; ++tail) {  // cancelled, cancellation failed, no references
       ClearAll();
+      State().ISMConfirmationToSend = false;
       State().ISMConfirmRef = u"CFA0001";
       State().ISMConfirmRef2 = tail == 2 ? u"" : u"CFB0001";
       wlog.cancelSucceeds = tail == 0;
@@ -74,6 +75,8 @@ TEST_F(WriteStatusTest, EveryRefusalShowsItsMessageThenCancelsTheConfirmation) {
       } else {
         EXPECT_TRUE(wlog.calls.empty()) << at;
       }
+      // Only a cancelled confirmation has to be sent again with the next issue.
+      EXPECT_EQ(State().ISMConfirmationToSend, tail == 0) << at;
       EXPECT_EQ(wlog.writes.size(), 1u) << at;
       EXPECT_TRUE(ButtonEnabled(u"cmdPrint")) << at;
       EXPECT_FALSE(State().IsCoverNoteIssued);
