@@ -226,7 +226,8 @@ std::int32_t COVMain::SendCoverNoteWrite(IssueRun& run, bool& outcomeUnknown) {
   }
   std::vector<BStr> fields = Split(read, toolkit::modStdFunc::FieldSeparator());
   const CoverNoteRecord& r = s.Record;
-  bool filed = readStatus == 0 && fields.size() > 25 && fields[3] == r.Name && fields[25] == r.VehicleNumber;
+  auto same = [](const BStr& a, const BStr& b) { return EqualsNoCase(vb::Trim(a), vb::Trim(b)); };
+  bool filed = readStatus == 0 && fields.size() > 25 && same(fields[3], r.Name) && same(fields[25], r.VehicleNumber);
   return filed ? 0 : status;
 }
 
