@@ -1,4 +1,4 @@
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 
 #include "platform/automation/ustring.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 
 namespace pelmar::peers {
 namespace {
