@@ -37,8 +37,6 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
     d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
-    d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
-    d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     auto series = [](const std::u16string& prefix, int first, int last) {
       std::vector<std::u16string> numbers;
       for (int n = first; n <= last; ++n) {
@@ -53,6 +51,8 @@ const CoverNoteData& FixtureCoverNoteData() {
     // The other agents of the login fixture, each a series of its own.
     const char16_t* prefixes[] = {u"C-", u"D-", u"E-", u"F-", u"G-", u"H-"};
     for (int i = 0; i < 6; ++i) d.stock[u"A000" + ToText(i + 3)] = series(prefixes[i], 1, 20);
+    d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
+    d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     return d;
   }();
   return data;
