@@ -1,5 +1,15 @@
 #pragma once
 // The insurer server's lookups behind the cover-note entry, over fixture data:
+//   "UlvoGIUWR.CoverNote.AutoNumber"          agent U+FFFB "0" -> 1 and the agent's first unused
+//                                             number of its stock (non-zero: a number was given); 0
+//                                             and "" when the agent's stock is used up
+//   "UlvoGIUWR.CoverNote.CheckSequence"       number -> 1 and the unused numbers before it in its
+//                                             agent's stock, by U+FFFF; 0 and "" when there are none
+//                                             or the number is in no stock
+//   "UlvoGIUWR.CoverNote.CancelWithReason"    (below) with "V": user U+FFFB number U+FFFB agent U+FFFB reason
+//                                             U+FFFB "V" voids an unused number of the agent's stock:
+//                                             0 voided; 1 another agent's number; 2 no such number;
+//                                             3 used or voided already.
 //   "Cavrel.Find.GetScopeOfCover"             motor cover code -> the status is the scope: 0
 //                                             comprehensive, 1 third party (also for a code the
 //                                             server does not know); the result text is empty
@@ -54,6 +64,8 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCovers;  // motor cover -> covers
   // class U+FFFB motor cover -> covers, where a class has a list of its own (asked first)
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
+  // The cover-note numbers each agent holds, in the order they are to be used.
+  std::map<std::u16string, std::vector<std::u16string>> stock;
   std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
   std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
   std::vector<FixtureVehicleModel> vehicleModels;
@@ -62,11 +74,23 @@ struct CoverNoteData {
   std::map<std::u16string, std::u16string> riskReasons;    // referred-risk reference -> reasons
 };
 
-// What the stand-in changes: the cover notes cancelled and their reasons.
+enum class StockMark { Unused, Used, Void };
+
+// What the stand-in changes: the cover notes cancelled and their reasons, and the use of the
+// agents' number stock.
 struct CoverNoteState {
   std::mutex mutex;
   CoverNoteData data;
   std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
+  std::map<std::u16string, StockMark> marks;           // stock number -> its use (none: unused)
+  std::map<std::u16string, std::u16string> voided;     // stock number -> reason
+
+  // The agent whose stock holds the number; "" when none does. Call under the lock.
+  std::u16string OwnerOf(const std::u16string& number) const;
+  StockMark MarkOf(const std::u16string& number) const;
+  // Uses a number of the agent's stock for a cover note written: 0, or 1 when the number was
+  // used already, 2 when it is not the agent's, not in any stock, or voided. Call under the lock.
+  std::int32_t UseNumber(const std::u16string& agent, const std::u16string& number);
 };
 
 // Covers "01" and "02" comprehensive, "03" third party; the NCD levels 0 to 5 (0, 25, 30, 38.33,
@@ -79,6 +103,12 @@ struct CoverNoteState {
 // the referred risks "RR000001" and "RR000002".
 const CoverNoteData& FixtureCoverNoteData();
 
+// The number stock of the fixture: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
+// B-000001 to B-000020, A0003 to A0008 twenty numbers each of the series C to H.
+HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input);
+HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input);
+// CancelWithReason's void of a stock number: user, number, agent, reason, "V".
+HandlerResult VoidStockNumber(CoverNoteState& state, const std::vector<std::u16string>& request);
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);

@@ -207,7 +207,6 @@ GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
 
 std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
   std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
-                                     u"UlvoGIUWR.CoverNote.AutoNumber",
                                      u"UlvoGIUWR.CoverNote.ExportTransaction",
                                      u"DazoRodazaded.Find.FindSystemDateTime",
                                      u"DazoRodazaded.Maintenance.ReadSystemParameterByCode",
@@ -228,11 +227,6 @@ HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u1
   if (appId == u"CavrelLoginServer.ServerLogin.CheckVersion") {
     if (input == data_.currentVersion) return {0, u""};
     return {kVersionOutdated, data_.currentVersion};
-  }
-  if (appId == u"UlvoGIUWR.CoverNote.AutoNumber") {
-    if (data_.nextCoverNote > data_.lastCoverNote) return {0, u""};
-    std::u16string digits = ToText(data_.nextCoverNote++);
-    return {1, data_.coverNoteSeries + u"-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ExportTransaction") {
     auto it = data_.exports.find(Field(in, 1));

@@ -2,8 +2,6 @@
 // The insurer server's operations behind the global dialogs class, over fixture data:
 //   "CavrelLoginServer.ServerLogin.CheckVersion"   version -> 0 and "" when current, else
 //                                                  kVersionOutdated and the current version
-//   "UlvoGIUWR.CoverNote.AutoNumber"               agent U+FFFB "0" -> 1 and the next number
-//                                                  (non-zero: a number was given), 0 when none is left
 //   "UlvoGIUWR.CoverNote.ExportTransaction"        user, submission, field, agent -> 0 and the
 //                                                  export text; kNotFound for an unknown submission
 //   "DazoRodazaded.Find.FindSystemDateTime"        -> 0 and the current clock's date and time
@@ -88,9 +86,6 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
 
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";
-  std::u16string coverNoteSeries = u"A";
-  std::int32_t nextCoverNote = 1;
-  std::int32_t lastCoverNote = 999999;
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> parameterNames;    // code -> description
   std::map<std::u16string, std::u16string> uploaded;          // cover note -> "1" or "0"

@@ -15,6 +15,7 @@
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_issue_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
+      // The cover-note write uses up the numbers of the stock and files what it writes for the
+      // read: both handler sets are installed again to hold their state.
+      auto coverNotes = peers::InstallCoverNoteHandlers(server);
+      peers::InstallCoverNoteWriteHandlers(server, coverNotes, peers::InstallCoverNotePrintHandlers(server));
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);
