@@ -416,10 +416,10 @@ TEST_F(CoverNoteScreenEndToEnd, TheIssuesClientWriteAndChecksReachTheStandIn) {
   std::u16string reply;
   ASSERT_EQ(toolkit::modStdUI::CallClientProxy(u"UlvoGlobal.Client.Read", u"CL0001", reply), 0);
   std::vector<BStr> fields = SplitText(reply, u"\uFFFE");
-  ASSERT_EQ(fields.size(), 28u);
-  EXPECT_EQ(fields[0], u"1");
-  EXPECT_EQ(fields[3], u"7 JALAN BARU\r\nPETALING JAYA");
-  EXPECT_EQ(fields[21], u"tan@example.com");
+  ASSERT_EQ(fields.size(), 25u);
+  EXPECT_EQ(fields[0], u"CL0001");
+  EXPECT_EQ(fields[9], u"7 JALAN BARU\r\nPETALING JAYA");
+  EXPECT_EQ(fields[17], u"tan@example.com");
 }
 
 }  // namespace

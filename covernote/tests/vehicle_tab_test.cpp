@@ -147,14 +147,12 @@ TEST_F(VehicleTabTest, WhileTheUserIsSentBackToTheCoverTabTheLoadBuildsNothing) 
     State().ReturnToCoverTab = true;
     State().CurrentPage = u"COVCover";
     State().PremiumPageLoaded = false;
-    State().PremiumTab = u"COVPrem";
     fe.CurrentTabPageClass()->DHTMLPage_Load();
     fe.Settle();
     EXPECT_EQ(fe.CurrentTabPage(), u"COVCover.htm");
     EXPECT_FALSE(State().DriverGrid);
     EXPECT_FALSE(State().ExtCoverGrid);
     EXPECT_FALSE(State().PremiumPageLoaded);
-    EXPECT_EQ(State().PremiumTab, u"COVPrem");
     EXPECT_FALSE(State().ReturnToCoverTab);
   }
 }

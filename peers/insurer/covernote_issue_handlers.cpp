@@ -27,9 +27,11 @@ std::vector<std::u16string> ClientReadFields(const std::u16string& clientCode, c
   // Written: 0 key, 1 name, 2 old IC, 3 IC, 4 registration, 5 gender, 6 birth, 7 marital status,
   // 8 nationality, 9 address, 10 town, 11 postcode, 12 state, 13 kept field, 14-16 phones, 17 e-mail,
   // 18 occupation, 19 insured type, 20 business, 21 employer, 22 occupation text, 23-24 GST, 25 town code.
-  return {w[0],  clientCode, w[1],  w[9],  w[11], w[10], w[12], u"",   w[5],  w[6],
-          w[7],  w[8],       w[3],  w[2],  w[4],  w[18], w[22], w[13], w[14], w[15],
-          w[16], w[17],      w[19], w[20], w[21], w[23], w[24], w[25]};
+  // Read back as the client record: the client code first, the occupation text left out.
+  std::vector<std::u16string> read(w.begin(), w.begin() + 22);
+  read[0] = clientCode;
+  read.insert(read.end(), w.begin() + 23, w.end());
+  return read;
 }
 
 HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients, const std::u16string& user,
@@ -45,14 +47,6 @@ HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients
   }
   if (clients) {
     std::lock_guard lock(clients->mutex);
-    std::u16string key = fields[0];
-    if (key.empty()) {
-      auto known = clients->data.clients.find(code);
-      key = known != clients->data.clients.end() && !known->second.empty()
-                ? known->second[0]
-                : ToText(static_cast<long long>(clients->data.clients.size() + 1));
-      fields[0] = key;
-    }
     clients->data.clients[code] = ClientReadFields(code, fields);
   }
   return {0, code};

@@ -65,17 +65,15 @@ int main(int argc, char** argv) {
       peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
-      peers::InstallCoverNoteHandlers(server);
+      auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      peers::InstallCoverNotePrintHandlers(server);
+      auto printed = peers::InstallCoverNotePrintHandlers(server);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
-      // The cover-note write uses up the numbers of the stock and files what it writes for the
-      // read: both handler sets are installed again to hold their state.
-      auto coverNotes = peers::InstallCoverNoteHandlers(server);
-      peers::InstallCoverNoteWriteHandlers(server, coverNotes, peers::InstallCoverNotePrintHandlers(server));
+      // The cover-note write uses up the numbers of the stock and files what it writes for the read.
+      peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);

@@ -21,29 +21,30 @@ TEST(CoverNoteIssueHandlers, AWrittenClientIsAnsweredByTheClientRead) {
   CoverNoteIssueState state;
   DocumentReadStore clients;
   clients.data = FixtureDocumentReadData();
-  // A client the server knows keeps its key; the fields come back in the read's order.
+  // The fields come back as the client read answers them: the code first.
   HandlerResult written = WriteClient(state, &clients, u"agent01", WriteInput(u"cl0001", WrittenClient()));
   EXPECT_EQ(written.error, 0);
   EXPECT_EQ(written.returnValue, u"CL0001");
   HandlerResult read = ReadClient(clients.data, u"CL0001");
   ASSERT_EQ(read.error, 0);
   std::vector<std::u16string> fields = SplitText(read.returnValue, u"\uFFFE");
-  ASSERT_EQ(fields.size(), 28u);
-  EXPECT_EQ(fields[0], u"1");
-  EXPECT_EQ(fields[1], u"CL0001");
-  EXPECT_EQ(fields[2], u"TAN AH KOW");
-  EXPECT_EQ(fields[3], u"12 JALAN\r\nTAMAN");
-  EXPECT_EQ(fields[12], u"800101145555");
-  EXPECT_EQ(fields[13], u"A1234567");
-  EXPECT_EQ(fields[16], u"CLERK");
-  EXPECT_EQ(fields[17], u"F13");
-  EXPECT_EQ(fields[27], u"KL");
+  ASSERT_EQ(fields.size(), 25u);
+  EXPECT_EQ(fields[0], u"CL0001");
+  EXPECT_EQ(fields[1], u"TAN AH KOW");
+  EXPECT_EQ(fields[2], u"A1234567");
+  EXPECT_EQ(fields[3], u"800101145555");
+  EXPECT_EQ(fields[9], u"12 JALAN\r\nTAMAN");
+  EXPECT_EQ(fields[13], u"F13");
+  EXPECT_EQ(fields[18], u"01");
+  EXPECT_EQ(fields[21], u"");   // employer; the occupation text is not part of the client record
+  EXPECT_EQ(fields[22], u"0");
+  EXPECT_EQ(fields[24], u"KL");
   ASSERT_EQ(state.clientWrites.size(), 1u);
   EXPECT_EQ(state.clientWrites[0].user, u"agent01");
 
-  // A new code gets a key of its own.
+  // A new code is kept under that code.
   WriteClient(state, &clients, u"agent01", WriteInput(u"CL0077", WrittenClient()));
-  EXPECT_EQ(SplitText(ReadClient(clients.data, u"CL0077").returnValue, u"\uFFFE")[0], u"3");
+  EXPECT_EQ(SplitText(ReadClient(clients.data, u"CL0077").returnValue, u"\uFFFE")[0], u"CL0077");
 
   // Refused: no code, a record of another length, another number of parameters; nothing kept.
   std::vector<std::u16string> shortRecord = WrittenClient();
