@@ -1,6 +1,6 @@
 // Inserts rows one by one and reads them back, through the record library and directly through
 // SQLite, at 2,000 and at 20,000 rows. Each size runs a few rounds; a round times the record library
-// and then bare SQLite on fresh tables of the same schema (the one the local database's
+// and bare SQLite (in turn the one and the other first) on fresh tables of the same schema (the one the local database's
 // CREATE TABLE gives), so that a change of machine load touches both alike. Target: the record
 // library at most 1.05 times bare SQLite at both sizes. A line per size states the ratio and whether
 // it holds; the exit code is 1 when one misses.
@@ -25,7 +25,7 @@ namespace {
 using namespace pelmar;
 
 constexpr int kSizes[] = {2000, 20000};
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 constexpr double kTarget = 1.05;
 constexpr char16_t kTable[] =
     u"CREATE TABLE Bench (K NVARCHAR(20) NOT NULL PRIMARY KEY, Name NVARCHAR(100), Amount MONEY, Flag BIT, "
@@ -144,8 +144,14 @@ void BM_RecordsAgainstSqlite(benchmark::State& state, int rows) {
     bool ok = true;
     for (int round = 0; round < kRounds; ++round) {
       FreshTables();
-      figure.recordSeconds.push_back(ThroughRecords(rows));
-      figure.sqliteSeconds.push_back(ThroughSqlite(rows, ok));
+      // Every other round runs bare SQLite first, so neither side always meets the warmer cache.
+      if (round % 2 == 0) {
+        figure.recordSeconds.push_back(ThroughRecords(rows));
+        figure.sqliteSeconds.push_back(ThroughSqlite(rows, ok));
+      } else {
+        figure.sqliteSeconds.push_back(ThroughSqlite(rows, ok));
+        figure.recordSeconds.push_back(ThroughRecords(rows));
+      }
     }
     if (!ok) state.SkipWithError("insert failed");
     double records = 0, sqlite = 0;

@@ -1,8 +1,8 @@
 // A paged download (pages of 500) of master-policy records, each with its vehicle, two extended
 // covers and two drivers, from the insurer-server stand-in over loopback into an empty local
 // database, against inserting the same rows directly with SQLite in one transaction, at 2,000 and
-// at 20,000 records. Each size runs a few rounds; a round times the download and then bare SQLite
-// on emptied tables, so that a change of machine load touches both alike. Target: the download
+// at 20,000 records. Each size runs a few rounds; a round times the download and bare SQLite (in
+// turn the one and the other first) on emptied tables, so that a change of machine load touches both alike. Target: the download
 // stores records at least 0.6 times as fast as bare SQLite inserts them, at both sizes. A line per
 // size states the ratio and whether it holds; the exit code is 1 when one misses.
 #include <benchmark/benchmark.h>
@@ -34,7 +34,7 @@ using namespace pelmar::client;
 using registry::Root;
 
 constexpr int kSizes[] = {2000, 20000};
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 constexpr std::size_t kPageSize = 500;
 constexpr double kTarget = 0.6;
 constexpr std::u16string_view kTable = u"MotorMasterPolicy";
@@ -231,8 +231,14 @@ void BM_SynchAgainstSqlite(benchmark::State& state, int count) {
     for (int round = 0; round < kRounds; ++round) {
       EmptyTables();
       g_standIn->ClearReports();
-      figure.synchSeconds.push_back(ThroughSynch(ok));
-      figure.sqliteSeconds.push_back(ThroughSqlite(records, ok));
+      // Every other round runs bare SQLite first, so neither side always meets the warmer cache.
+      if (round % 2 == 0) {
+        figure.synchSeconds.push_back(ThroughSynch(ok));
+        figure.sqliteSeconds.push_back(ThroughSqlite(records, ok));
+      } else {
+        figure.sqliteSeconds.push_back(ThroughSqlite(records, ok));
+        figure.synchSeconds.push_back(ThroughSynch(ok));
+      }
     }
     if (!ok) state.SkipWithError("records were not stored");
     double synch = 0, sqlite = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "client/text/delimited.h"
 #include "platform/automation/codepage.h"
@@ -153,22 +154,56 @@ FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> bod
   return FrameStatus::Ok;
 }
 
+SealedFrame SealFrame(std::string_view marker, std::initializer_list<std::u16string_view> pieces,
+                      const UserIdField* userId, const PrivateKey& senderPrivate, const PublicKey& recipientPublic,
+                      std::span<const std::uint8_t> macPad) {
+  std::size_t units = 1;  // the closing NUL
+  for (std::u16string_view piece : pieces) units += piece.size();
+  const std::size_t plainLength = 2 * units;
+  // The plaintext bytes, written once and never cleared first.
+  const std::unique_ptr<std::uint8_t[]> plain(new std::uint8_t[plainLength]);
+  std::uint8_t* out = plain.get();
+  for (std::u16string_view piece : pieces) {
+    if constexpr (kLittleEndian) {
+      if (!piece.empty()) std::memcpy(out, piece.data(), 2 * piece.size());
+      out += 2 * piece.size();
+    } else {
+      for (char16_t unit : piece) {
+        *out++ = static_cast<std::uint8_t>(unit & 0xFF);
+        *out++ = static_cast<std::uint8_t>(unit >> 8);
+      }
+    }
+  }
+  out[0] = 0;
+  out[1] = 0;
+
+  const std::string length = std::to_string(plainLength);
+  const std::size_t padded = (plainLength / kBlockSize + 1) * kBlockSize;
+  SealedFrame frame;
+  frame.headerOffset = kMarkerSize + length.size() + 1 + (userId ? kUserIdFieldSize : 0);
+  frame.cipherOffset = frame.headerOffset + kHeaderSize;
+  ByteArray& body = frame.body;
+  body.resize(frame.cipherOffset + padded);
+  std::memcpy(body.data(), marker.data(), kMarkerSize);
+  std::memcpy(body.data() + kMarkerSize, length.data(), length.size());
+  body[kMarkerSize + length.size()] = 0;
+  if (userId) std::memcpy(body.data() + kMarkerSize + length.size() + 1, userId->data(), kUserIdFieldSize);
+  CSecureEnvelope envelope(macPad);
+  std::size_t cipherLength = padded;
+  EnvelopeHeader header{};
+  envelope.SignAndEncrypt(plain.get(), plainLength, senderPrivate, recipientPublic, body.data() + frame.cipherOffset,
+                          cipherLength, header);
+  std::memcpy(body.data() + frame.headerOffset, header.data(), kHeaderSize);
+  body.resize(frame.cipherOffset + cipherLength);
+  return frame;
+}
+
 Variant BuildRequest(std::string_view marker, std::u16string_view appId, std::u16string_view input,
                      const PrivateKey& senderPrivate, const PublicKey& recipientPublic, const UserIdField& userId,
                      std::span<const std::uint8_t> macPad) {
-  std::u16string text = GetField(appId, RecordSeparator, 0);
-  text += ParamSeparator;
-  text += input;
-  const ByteArray plain = PlaintextBytes(text);
-
-  CSecureEnvelope envelope(macPad);
-  ByteArray cipher(plain.size() + kBlockSize);
-  std::size_t cipherLength = cipher.size();
-  EnvelopeHeader header{};
-  envelope.SignAndEncrypt(plain.data(), plain.size(), senderPrivate, recipientPublic, cipher.data(), cipherLength,
-                          header);
-  cipher.resize(cipherLength);
-  return Variant(WriteFrame(marker, plain.size(), &userId, header, cipher));
+  const std::u16string field0 = GetField(appId, RecordSeparator, 0);
+  return Variant(
+      SealFrame(marker, {field0, ParamSeparator, input}, &userId, senderPrivate, recipientPublic, macPad).body);
 }
 
 std::int32_t ParseResponse(std::string_view marker, const Variant& body, const PrivateKey& recipientPrivate,

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,6 +96,18 @@ FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> bod
 // Writes a frame: marker, length text, the user id field when given, header, ciphertext.
 ByteArray WriteFrame(std::string_view marker, std::size_t plainLength, const UserIdField* userId,
                      const EnvelopeHeader& header, std::span<const std::uint8_t> ciphertext);
+// A frame sealed in place and where its header and ciphertext lie in the body.
+struct SealedFrame {
+  ByteArray body;
+  std::size_t headerOffset = 0;
+  std::size_t cipherOffset = 0;
+};
+// Seals the plaintext of the pieces (their UTF-16LE units one after the other, then one NUL unit)
+// and writes the frame WriteFrame would write for it, the ciphertext sealed straight into the
+// body: no copy of the text, its bytes or the ciphertext is made on the way.
+SealedFrame SealFrame(std::string_view marker, std::initializer_list<std::u16string_view> pieces,
+                      const UserIdField* userId, const PrivateKey& senderPrivate, const PublicKey& recipientPublic,
+                      std::span<const std::uint8_t> macPad);
 
 }  // namespace ProxyEnvelope
 

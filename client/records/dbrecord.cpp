@@ -293,7 +293,7 @@ CDBRecordField CDBRecord::operator[](std::string_view name) { return CDBRecordFi
 CDBRecordField CDBRecord::operator[](std::int32_t index) { return CDBRecordField(m_pRecordset.get(), index, route_); }
 
 void CDBRecord::SetField(std::int32_t index, std::u16string_view value) {
-  CDBRecordField::WriteAt(m_pRecordset.get(), index, route_, value.empty(), Variant(std::u16string(value)));
+  CDBRecordField::WriteTextAt(m_pRecordset.get(), index, route_, value);
 }
 
 BStr CDBRecord::GetString() {
@@ -429,6 +429,21 @@ void CDBRecordField::WriteAt(db::Recordset* recordset, std::int32_t index, Recor
     SetFieldValue(field, empty, value);
   } catch (const ComError& e) {
     // The name the field would have carried.
+    ReportFieldError(route, ThroughAnsi(field.Name()), e);
+  }
+}
+
+void CDBRecordField::WriteTextAt(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route,
+                                 std::u16string_view text) {
+  if (!recordset) throw ComError(E_POINTER);
+  db::Field& field = recordset->GetFields().Item(index);
+  try {
+    if (text.empty()) {
+      SetFieldValue(field, true, Variant());
+    } else {
+      field.SetText(text);
+    }
+  } catch (const ComError& e) {
     ReportFieldError(route, ThroughAnsi(field.Name()), e);
   }
 }

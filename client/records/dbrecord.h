@@ -127,6 +127,9 @@ class CDBRecordField {
   // The write of operator=, for a field by position without a CDBRecordField (CDBRecord::SetField).
   static void WriteAt(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route, bool empty,
                       const Variant& value);
+  // The same for a text, without making a variant of it first.
+  static void WriteTextAt(db::Recordset* recordset, std::int32_t index, RecordErrorRoute route,
+                          std::u16string_view text);
 
   CDBRecordField(db::Recordset* recordset, std::string_view name,
                  RecordErrorRoute route = RecordErrorRoute::LogFileAndRaise);

@@ -182,24 +182,17 @@ http::Reply InsurerServer::Handle(const std::string& url, std::span<const std::u
 
 http::Reply InsurerServer::SealReply(const HandlerResult& result, const client::PublicKey& recipient,
                                      FailMode mode) const {
-  std::u16string text = ToText(result.error);
-  text += client::ParamSeparator;
-  text += result.returnValue;
-  const auto plain = client::PlaintextBytes(text);
-  CSecureEnvelope envelope(config_.macPad);
-  std::vector<std::uint8_t> cipher(plain.size() + client::kBlockSize);
-  std::size_t cipherLength = cipher.size();
-  client::EnvelopeHeader header{};
-  envelope.SignAndEncrypt(plain.data(), plain.size(), config_.serverPrivate, recipient, cipher.data(), cipherLength,
-                          header);
-  cipher.resize(cipherLength);
-  if (mode == FailMode::CorruptCiphertext) cipher[cipher.size() / 2] ^= 0x40;
-  if (mode == FailMode::ZeroTag) std::fill_n(header.begin(), client::kTagSize + 21, 0);
+  // The reply is sealed straight into its frame; a fault on demand is made in the frame.
+  const std::u16string error = ToText(result.error);
   const std::string_view marker =
       mode == FailMode::WrongMarker
           ? (config_.marker == client::kProxyMarker ? client::kEcnMarker : client::kProxyMarker)
           : std::string_view(config_.marker);
-  auto body = client::ProxyEnvelope::WriteFrame(marker, plain.size(), nullptr, header, cipher);
+  auto sealed = client::ProxyEnvelope::SealFrame(marker, {error, client::ParamSeparator, result.returnValue}, nullptr,
+                                                 config_.serverPrivate, recipient, config_.macPad);
+  ByteArray& body = sealed.body;
+  if (mode == FailMode::CorruptCiphertext) body[sealed.cipherOffset + (body.size() - sealed.cipherOffset) / 2] ^= 0x40;
+  if (mode == FailMode::ZeroTag) std::fill_n(body.begin() + sealed.headerOffset, client::kTagSize + 21, 0);
   if (mode == FailMode::TruncatedBody) body.resize(body.size() / 2);
   return http::Reply{200, std::move(body)};
 }
@@ -216,7 +209,7 @@ HttpListener::HttpListener(InsurerServer& server, int port) : impl_(std::make_un
     const http::Reply reply = server.Handle(req.path, body);
     res.status = static_cast<int>(reply.status);
     const bool page = !reply.body.empty() && reply.body[0] == '<';
-    res.set_content(std::string(reply.body.begin(), reply.body.end()),
+    res.set_content(reinterpret_cast<const char*>(reply.body.data()), reply.body.size(),
                     page ? "text/html" : "application/octet-stream");
   });
   if (port == 0) {

@@ -1139,12 +1139,47 @@ void Recordset::SetCell(int column, const Variant& value) {
   if (!updatable_ || lockType_ == adLockReadOnly) RaiseNotUpdatable();
   const Field& field = fields_.items_[column];
   if (field.info_->originColumn.empty()) RaiseNotUpdatable();
-  Cell cell = ToCell(field, value);
+  StoreEdit(column, ToCell(field, value));
+}
+
+void Recordset::StoreEdit(int column, Cell cell) {
   if (editMode_ == adEditNone) {
     edit_.assign(fields_.items_.size(), std::nullopt);
     editMode_ = adEditInProgress;
   }
   edit_[column] = std::move(cell);
+}
+
+void Recordset::SetCellText(int column, std::u16string_view text) {
+  RequireCurrent();
+  if (!updatable_ || lockType_ == adLockReadOnly) RaiseNotUpdatable();
+  const Field& field = fields_.items_[column];
+  if (field.info_->originColumn.empty()) RaiseNotUpdatable();
+  switch (field.type_) {
+    case adBoolean:
+    case adDBTimeStamp:
+    case adSmallInt:
+    case adInteger:
+    case adUnsignedTinyInt:
+    case adBigInt:
+    case adCurrency:
+    case adSingle:
+    case adDouble:
+    case adNumeric:
+    case adBinary:
+    case adVarBinary:
+    case adLongVarBinary:
+      // Converted as ToCell converts a string variant.
+      StoreEdit(column, ToCell(field, Variant(std::u16string(text))));
+      return;
+    default: {
+      // What ToCell makes of a string variant for any other column: its UTF-8 text.
+      Cell cell;
+      cell.kind = SQLITE_TEXT;
+      cell.s = ToUtf8(text);
+      StoreEdit(column, std::move(cell));
+    }
+  }
 }
 
 // ---- Fields and Field
@@ -1168,5 +1203,7 @@ Field& Fields::Item(std::u16string_view name) {
 Variant Field::Value() const { return owner_->CellValue(*this, owner_->CurrentCell(index_)); }
 
 void Field::SetValue(const Variant& value) { owner_->SetCell(index_, value); }
+
+void Field::SetText(std::u16string_view text) { owner_->SetCellText(index_, text); }
 
 }  // namespace pelmar::db

@@ -141,6 +141,8 @@ class Field {
   // The value in the current row (or in the pending edit).
   Variant Value() const;
   void SetValue(const Variant& value);
+  // SetValue of the text as a string variant; a text column takes it without the variant.
+  void SetText(std::u16string_view text);
 
  private:
   friend class Recordset;
@@ -227,6 +229,8 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   Variant CellValue(const Field& field, const Cell& cell) const;
   Cell ToCell(const Field& field, const Variant& value) const;
   void SetCell(int column, const Variant& value);
+  void SetCellText(int column, std::u16string_view text);
+  void StoreEdit(int column, Cell cell);
   [[noreturn]] void RaiseNotUpdatable() const;
 
   std::shared_ptr<Connection> connection_;

@@ -86,6 +86,42 @@ TEST(ProxyEnvelopeTest, SixteenBytePlaintextGetsAWholePaddingBlock) {
   EXPECT_EQ(frame.ciphertext.size(), 32u);
 }
 
+// A frame sealed in place is the frame WriteFrame writes for its own header and ciphertext, and
+// opens to its pieces one after the other; the same with a user id field and for a text whose
+// bytes fill whole blocks.
+TEST(ProxyEnvelopeTest, AFrameSealedInPlaceIsTheFrameWrittenAroundItsCiphertext) {
+  const Keys k;
+  const auto user = MakeUserIdField(u"AGENT01");
+  const std::u16string longText(40000, u'\u00e9');
+  struct Case {
+    std::vector<std::u16string_view> pieces;
+    const UserIdField* userId;
+  } cases[] = {{{u"0", kSep, u"A\uFFEFB"}, nullptr},
+               {{u"", u"", u""}, nullptr},
+               {{u"ABCDEF", kSep, u""}, &*user},
+               {{u"-2147483648", kSep, longText}, nullptr}};
+  for (const Case& c : cases) {
+    std::u16string text;
+    for (auto piece : c.pieces) text += piece;
+    const auto sealed = ProxyEnvelope::SealFrame(kProxyMarker, {c.pieces[0], c.pieces[1], c.pieces[2]}, c.userId,
+                                                 k.serverPrivate, k.clientPublic, kPad);
+    ProxyEnvelope::Frame frame;
+    ASSERT_EQ(ProxyEnvelope::ReadFrame(kProxyMarker, sealed.body, c.userId != nullptr, frame),
+              ProxyEnvelope::FrameStatus::Ok);
+    EXPECT_EQ(frame.plainLength, 2 * text.size() + 2);
+    EXPECT_EQ(frame.ciphertext.data(), sealed.body.data() + sealed.cipherOffset);
+    EXPECT_EQ(std::memcmp(sealed.body.data() + sealed.headerOffset, frame.header.data(), kHeaderSize), 0);
+    EXPECT_EQ(ProxyEnvelope::WriteFrame(kProxyMarker, frame.plainLength, c.userId, frame.header, frame.ciphertext),
+              sealed.body);
+    CSecureEnvelope e(kPad);
+    ByteArray plain(frame.plainLength);
+    std::size_t length = plain.size();
+    ASSERT_TRUE(e.DecryptAndVerify(frame.ciphertext.data(), frame.ciphertext.size(), frame.header, k.clientPrivate,
+                                   k.serverPublic, plain.data(), length));
+    EXPECT_EQ(ByteArray(plain.begin(), plain.begin() + length), PlaintextBytes(text));
+  }
+}
+
 TEST(ProxyEnvelopeTest, UserIdFieldHoldsAtMost31Characters) {
   EXPECT_TRUE(MakeUserIdField(std::u16string(31, u'x')));
   EXPECT_FALSE(MakeUserIdField(std::u16string(32, u'x')));

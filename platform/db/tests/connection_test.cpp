@@ -155,6 +155,49 @@ TEST_F(DbTest, ValuesRoundTripInTheirTypes) {
   EXPECT_EQ(ErrorOf([&] { rs->GetFields()[u"D"].SetValue(Variant(u"not a date")); }), DB_E_MULTIPLESTEP);
 }
 
+// A text written with SetText is stored (or refused) exactly as its string variant written with
+// SetValue, in every kind of column.
+TEST_F(DbTest, ATextWrittenAsTextIsStoredAsItsStringVariant) {
+  conn_->Execute(
+      u"CREATE TABLE U (K NVARCHAR(10) NOT NULL PRIMARY KEY, S NVARCHAR(50), V VARCHAR(20), C CHAR(3), "
+      u"B BIT, D DATETIME, N INT, M MONEY, R REAL, F FLOAT, P IMAGE, X)",
+      nullptr, adExecuteNoRecords);
+  const char16_t* columns[] = {u"S", u"V", u"C", u"B", u"D", u"N", u"M", u"R", u"F", u"P", u"X"};
+  const std::u16string texts[] = {u"1", u"0", u"12", u"1250.50", u"05-Mar-2004 02:07:09 PM", u"05-Mar-2004",
+                                  u"Jos\u00e9 \U0001F600", u"not a number", u" 7 ", u"True"};
+  int row = 0;
+  for (const char16_t* column : columns) {
+    for (const std::u16string& text : texts) {
+      SCOPED_TRACE(ToUtf8(std::u16string(column) + u" = " + text));
+      std::u16string stored[2];
+      HRESULT errors[2];
+      for (int way = 0; way < 2; ++way) {
+        const std::u16string key = u"k" + ToText(row++);
+        auto rs = OpenKeyset(u"SELECT * FROM U WHERE 1 = 0");
+        rs->AddNew();
+        rs->GetFields()[u"K"].SetValue(Variant(key));
+        Field& field = rs->GetFields()[column];
+        errors[way] = ErrorOf([&] {
+          if (way == 0) {
+            field.SetText(text);
+          } else {
+            field.SetValue(Variant(text));
+          }
+        });
+        if (errors[way] != S_OK) {
+          rs->CancelUpdate();
+          continue;
+        }
+        rs->Update();
+        auto raw = conn_->Execute(u"SELECT quote(" + std::u16string(column) + u") FROM U WHERE K = ?", {Variant(key)});
+        stored[way] = raw->GetFields()[0].Value().ToBStr();
+      }
+      EXPECT_EQ(errors[0], errors[1]);
+      EXPECT_EQ(stored[0], stored[1]);
+    }
+  }
+}
+
 TEST_F(DbTest, TextComparesIgnoreCaseAndValuesAreBound) {
   AddRow(u"O'Brien", Variant(true), Variant());
   auto rs = OpenKeyset(u"SELECT K FROM T WHERE K = ?", {Variant(u"o'BRIEN")});
