@@ -1,0 +1,154 @@
+#pragma once
+// The main road of one cover-note issue as a user takes it in the headless front end, shared by
+// the demo, the end-to-end test and the cover-note benchmark:
+//   - the insurer-server stand-in with every operation the screen, the calculation, the issue, the
+//     write and the print call (`InstallIssueHandlers`);
+//   - the screen opened from the menu ("Cover Note" > "Issue Cover Note" shows "COVMain.htm");
+//   - the Cover, Vehicle, NCD and premium tabs filled by typing and choosing (`dom::user`), each
+//     tab chosen from the tab buttons as a user does, so the frame page saves the tab left;
+//   - Calculate and Issue from the command buttons, the workflow's message boxes answered by
+//     `BoxAnswers` and its dialog pages by the front end's scripted answers.
+// Everything is done through what a user sees and does; the caller checks what the screen, the
+// boxes, the server and the printouts show.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/frontend.h"
+#include "peers/insurer/insurer_server.h"
+#include "platform/ui/headless.h"
+
+namespace pelmar::peers {
+struct FrontEndState;
+struct CoverNoteState;
+struct CoverNoteStore;
+}  // namespace pelmar::peers
+
+namespace pelmar::covernote::road {
+
+// The agent the road issues for (agent01 of the stand-ins' login fixture, agent code A0001).
+inline constexpr char16_t kUserId[] = u"agent01";
+inline constexpr char16_t kAgentCode[] = u"A0001";
+
+// What the road's stand-in keeps.
+struct IssueServer {
+  std::shared_ptr<peers::FrontEndState> frontEnd;
+  std::shared_ptr<peers::CoverNoteState> coverNotes;
+  std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
+};
+
+// How the office prints cover notes: on the pre-printed form through the printer batch file
+// (system parameter 1047 "0"), or as the banded report.
+enum class PrintKind { PrePrintedForm, Report };
+
+// Installs the operations of an issue on the stand-in: the toolkit's, the front end's (with the
+// screen's system parameters), the global dialogs' (numbering), the cover-note lookups, the
+// premium operations (the private-car classes "P01" and "PC01" rated as "PC") and the print reads.
+IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm);
+
+// The session values login leaves for the pages (user, agent A0001 of type "A", no read-only,
+// no transaction password).
+void WriteSession();
+
+// What the user types and chooses. Lists are chosen by the text shown (or the value when no
+// option shows that text), as a user picks from a list.
+struct IssueEntry {
+  std::u16string name = u"TAN AH KOW";
+  std::u16string address1 = u"12 JALAN AMPANG";
+  std::u16string address2 = u"TAMAN MELAWATI";
+  std::u16string postcode = u"50450";
+  std::u16string town = u"KUALA LUMPUR";
+  std::u16string state = u"WILAYAH PERSEKUTUAN";
+  std::u16string newIc = u"800101-14-5555";
+  std::u16string dateOfBirth = u"01/01/1980";
+  std::u16string gender = u"MALE";
+  std::u16string maritalStatus = u"MARRIED";
+  std::u16string nationality = u"MALAYSIAN";
+  std::u16string occupation = u"CLERK";
+  std::u16string mobile = u"0123456789";
+  std::u16string email = u"tan.ahkow@example.com.my";
+  std::u16string classCode = u"Private Car";
+  std::u16string classUse = u"";  // the page's default
+  std::u16string motorCover = u"Comprehensive";
+  std::u16string vehicleNumber = u"BKR 2024";
+  std::vector<std::u16string> make = {u"PROTON"};
+  std::u16string model = u"SAGA 1.3";
+  std::u16string capacity = u"1299";
+  std::vector<std::u16string> capacityUnit = {u"CUBIC CAPACITY", u"CC"};
+  std::u16string seats = u"5";
+  std::u16string yearMade = u"2020";
+  std::u16string engineNumber = u"ENG-88421";
+  std::u16string chassisNumber = u"CHS-88421";
+  std::u16string claims = u"0";
+  std::u16string sumInsured = u"45000";
+  std::vector<std::u16string> region = {u"WEST MALAYSIA"};
+  std::vector<std::u16string> payMode = {u"CASH"};
+};
+
+// Message boxes answered by what they say: the first rule whose text occurs in the box's text
+// (or caption) gives the button; without one Enter presses the default button. Every box stays
+// in the headless interface's transcript.
+class BoxAnswers : public ui::UserInterface {
+ public:
+  explicit BoxAnswers(std::shared_ptr<ui::HeadlessUi> headless) : headless_(std::move(headless)) {}
+  void When(std::u16string text, int button) { rules_.push_back({std::move(text), button}); }
+  void Clear() { rules_.clear(); }
+  ui::WindowHandle ActiveWindow() override { return headless_->ActiveWindow(); }
+  int MessageBox(ui::WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                 std::uint32_t style) override;
+
+ private:
+  struct Rule {
+    std::u16string text;
+    int button;
+  };
+  std::shared_ptr<ui::HeadlessUi> headless_;
+  std::vector<Rule> rules_;
+};
+
+// One user action that did not take (an element missing or not shown, a list without the text).
+using Problems = std::vector<std::string>;
+
+class IssueRoad {
+ public:
+  explicit IssueRoad(frontend::FrontEnd& fe) : fe_(fe) {}
+
+  // The menu of the role; "Cover Note" opened, "Issue Cover Note" chosen (its entry script sets
+  // the cookie "Cover Note" to "IssueCN" first, as the front end's menu does for this screen).
+  bool OpenFromMenu(std::u16string_view role);
+
+  // Each fill chooses its tab first (the tab left is saved by the frame page).
+  Problems FillCoverTab(const IssueEntry& entry);
+  Problems FillVehicleTab(const IssueEntry& entry);
+  Problems FillNCDTab(const IssueEntry& entry);
+  Problems FillPremiumTab(const IssueEntry& entry);
+  Problems FillAll(const IssueEntry& entry);
+
+  // The command buttons, as the user presses them.
+  bool Calculate() { return Command(u"cmdCalculate"); }
+  bool Issue() { return Command(u"cmdPrint"); }
+  bool Reset() { return Command(u"cmdReset"); }
+  // A shown button the tab page left disabled (a tab page that does not switch the button yet)
+  // is given its command as the button gives it; each such case is noted here.
+  const std::vector<std::string>& Notes() const { return notes_; }
+
+  // The premium tab the screen shows for the entry (tariff, rated or other).
+  std::u16string PremiumTab() const;
+
+  // What the tab shown shows: a form control's value, else the element's text; "" when absent.
+  std::u16string Shown(std::u16string_view id) const;
+
+ private:
+  bool Command(std::u16string_view id);
+  bool ChooseTab(std::u16string_view tab, Problems& problems);
+  void Type(std::u16string_view id, std::u16string_view text, Problems& problems);
+  void Pick(std::u16string_view id, const std::vector<std::u16string>& shownTexts, Problems& problems);
+  void Tick(std::u16string_view id, Problems& problems);
+  dom::ElementPtr Find(std::u16string_view id, Problems& problems) const;
+
+  frontend::FrontEnd& fe_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace pelmar::covernote::road
