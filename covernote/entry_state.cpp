@@ -77,6 +77,8 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     s.DocumentRemark.clear();
     s.RiskTerminatedDate.clear();
     s.DocumentTotalPremium = 0;
+    s.OnlinePaidAmount.clear();
+    r.ReadItem132.clear();
     s.GridTransactionType.clear();
     s.DateOfIssueReadOnly = s.UserAgentType != u"R" && s.UserAgentType != u"D";
     if (s.ExtCoverGrid) s.ExtCoverGrid->Reset();

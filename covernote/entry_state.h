@@ -243,6 +243,12 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   bool ISMExceptionEnquiry = false, ISMWaitAbandoned = false, IsISMConfirmed = false, IsISMCancelled = false;
   bool IsISMNCDApplied = false, ISMIssuanceBlocked = false;
 
+  // ---- the online payment taken for this entry ----
+  // The reference is Record.ReadItem132 (the payment details, items by U+FFFD); this is the amount
+  // it paid, as sent to the payment dialog. An issue retried for the same amount uses the payment
+  // held instead of charging again. Both are emptied with the entry (ResetEntryState).
+  BStr OnlinePaidAmount;
+
   // Index 0 empty, 1 to 12 "Jan" to "Dec" once the main page has loaded.
   TextList MonthNames;
 };

@@ -89,6 +89,28 @@ class COVMain : public CoverNotePage {
   // The cover note an issue replaces: the entry's number for an existing cover note, else empty.
   BStr GetReplacedCoverNoteNumber();
 
+  // ---- the checks, numbering and confirmation of the save workflow (cov_main_issue.cpp,
+  // cov_main_checks.cpp) ----
+  // Each stretch answers true to go on; false means it has told the user and the run stops.
+  bool CheckEntryFields();
+  bool CheckDuplicatesAndPremium();
+  bool SettleCoverNoteNumber(IssueRun& run);
+  bool ConfirmAndBuildRecord(IssueRun& run);
+  // The document of the entry (a policy or a renewal) exists for the transaction type.
+  bool CheckDocumentPolicy(const BStr& documentNumber, const BStr& transactionType);
+  // The road-tax-purposes cover note of a vehicle ("" when the server has none).
+  BStr ReadRoadTaxPurposesCoverNote(const BStr& input);
+  // The server requires the anti-money-laundering details for the transaction type and class.
+  virtual bool IsAMLAContractType();
+  // The vehicle and trailer sums insured (the premium calculation's check).
+  virtual bool CheckSumsInsured();
+  // The online payment of pay mode "W"; false when the user did not pay.
+  bool TakeOnlinePayment();
+  // Selects and focuses the element when its tab is shown, else only switches to the tab.
+  void ShowFieldOnTab(const BStr& tabId, const BStr& elementId);
+  // The premium tab of the entry: "COVOPrem" for "O", else the rated or the tariff tab.
+  BStr EntryPremiumTab() const;
+
   // The six sections of the write record, in the order they are concatenated.
   BStr BuildCoverNoteRecord();
   BStr BuildISMFields();
