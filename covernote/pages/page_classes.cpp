@@ -61,6 +61,7 @@ void COVClaims::Restore() {
   CoverNoteTabPage::Restore();
 }
 void COVPrem::Restore() {
+  Component().Entry().PremiumPageLoaded = true;  // the tariff premium page was shown since the reset
   Component().Entry().ExtCoverGrid = BuildTabGrid<grids::ExtCover>(Component(), GetDocument(), grids::GridKind::ExtCover);
   CoverNoteTabPage::Restore();
 }

@@ -31,7 +31,7 @@ class IssueEndToEnd : public PrintFixture {
     road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");
-    road_ = std::make_unique<road::IssueRoad>(*fe);
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
     ui->ClearTranscript();
   }
@@ -82,7 +82,12 @@ TEST_F(IssueEndToEnd, TheTabsFilledAndThePremiumCalculated) {
   EXPECT_FALSE(road_->Shown(u"lblTotalPremium").empty()) << Transcript();
   EXPECT_EQ(State().Record.VehicleNumber, u"BKR 2024");
   EXPECT_EQ(State().Record.Name, u"TAN AH KOW");
+  ui->ClearTranscript();
+  fe->ClearTranscript();
+  EXPECT_TRUE(road_->Issue());
   std::printf("%s\n", Transcript().c_str());
+  for (const auto& n : road_->Notes()) std::printf("note: %s\n", n.c_str());
+  for (const auto& r : server->Requests()) std::printf("req %s\n", ToUtf8(r.appId).c_str());
   for (const auto& r : server->Requests())
     if (r.appId.starts_with(u"Cavrel.Premium")) std::printf("%s: %s\n", ToUtf8(r.appId).c_str(), ToUtf8(r.input).c_str());
   std::printf("gross %s total %s\n", ToUtf8(State().Record.GrossPremium).c_str(),

@@ -1,5 +1,7 @@
 #include "covernote/tests/issue_road.h"
 
+#include <algorithm>
+
 #include "client/text/delimited.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
@@ -20,16 +22,20 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print) 
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
-  // The screen's parameters: the default cover, service tax 6%, stamp duty RM10, the placeholder
-  // of an unregistered vehicle, the windscreen cover whose sum insured is checked, and how the
+  // The screen's parameters: the covers (default comprehensive "01", third party "03"), service tax
+  // 6%, stamp duty RM10, the placeholder of an unregistered vehicle, the extended covers the rules
+  // name (windscreen, additional named driver, all drivers, NCD relief, overturning), and how the
   // office prints.
   for (auto [code, value] : {std::pair{u"1011", u"01"}, {u"1001", u"03"}, {u"1006", u"05"}, {u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
-                             {u"1003", u"WS"}, {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
+                             {u"1003", u"WS"}, {u"1008", u"ND"}, {u"1021", u"AD"}, {u"1069", u"NR"}, {u"1071", u"OV"},
+                             {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
     data.systemParameters[code] = value;
   data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
   // The motor covers as the cover-note lookups know them (01 and 02 comprehensive).
   data.lists[u"Cavrel.Find.Browse:3"] = u"01" + F + u"Comprehensive" + R + u"02" + F + u"Third party, fire and theft" +
                                         R + u"03" + F + u"Third party";
+  // The security devices with the flag that asks for a maintenance period (an immobiliser).
+  data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   data.lists[u"Cavrel.Find.Browse:6" + P + u"P01"] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
   installed.coverNotes = peers::InstallCoverNoteHandlers(server);
@@ -51,12 +57,24 @@ void WriteSession() {
 
 int BoxAnswers::MessageBox(ui::WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                            std::uint32_t style) {
+  seen_.emplace_back(text);
   for (const Rule& rule : rules_)
     if (text.find(rule.text) != std::u16string_view::npos || caption == rule.text) {
       headless_->Answer(rule.button);
       break;
     }
   return headless_->MessageBox(owner, text, caption, style);
+}
+
+int BoxAnswers::Seen(std::u16string_view text) const {
+  return static_cast<int>(std::count(seen_.begin(), seen_.end(), text));
+}
+
+bool IssueRoad::Issue() {
+  const int reviews = boxes_.Seen(kReviewPremium);
+  if (!Command(u"cmdPrint")) return false;
+  if (boxes_.Seen(kReviewPremium) > reviews) return Command(u"cmdPrint");
+  return true;
 }
 
 bool IssueRoad::OpenFromMenu(std::u16string_view role) {
@@ -151,6 +169,7 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   if (auto state = fe_.TabDocument()->GetElementById(u"cboState"); state && state->Shown())
     Pick(u"cboState", {e.state}, problems);  // the town list gives the state where it is hidden
   Type(u"txtNRIC", e.newIc, problems);
+  Type(u"txtOldNRIC", e.oldIc, problems);
   Type(u"txtDOB", e.dateOfBirth, problems);
   Pick(u"cboGender", {e.gender}, problems);
   Pick(u"cboMaritalStat", {e.maritalStatus}, problems);
@@ -158,6 +177,11 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Pick(u"cboInsOcc", {e.occupation}, problems);
   Type(u"txtMobileTel", e.mobile, problems);
   Type(u"txtEmail", e.email, problems);
+  Tick(u"optGSTRegisteredNo", problems);
+  Tick(u"optGSTVehBizUseNo", problems);
+  // The consent to marketing contact, where the office asks for it.
+  if (auto consent = fe_.TabDocument()->GetElementById(u"optPDPAYes"); consent && consent->Shown() && !consent->Disabled())
+    Tick(u"optPDPAYes", problems);
   Tick(u"optPrivateCover", problems);
   Pick(u"cboClassCode", {e.classCode}, problems);
   if (!e.classUse.empty()) Pick(u"cboClassUse", {e.classUse}, problems);
@@ -171,12 +195,15 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   if (!ChooseTab(u"COVVeh", problems)) return problems;
   Pick(u"cboVehicleMakeCode", e.make, problems);
   Type(u"txtModel", e.model, problems);
+  Type(u"txtBody", e.body, problems);
   Type(u"txtCapacity", e.capacity, problems);
   Pick(u"cboVehicleUOMCode", e.capacityUnit, problems);
   Type(u"txtSeatingCapacity", e.seats, problems);
   Type(u"txtYearMade", e.yearMade, problems);
   Type(u"txtEngineNumber", e.engineNumber, problems);
   Type(u"txtChassisNumber", e.chassisNumber, problems);
+  Type(u"txtLogBookNumber", e.logBookNumber, problems);
+  Pick(u"cboSecurityDevice", e.securityDevice, problems);
   Type(u"txtNoOfClaims", e.claims, problems);
   return problems;
 }

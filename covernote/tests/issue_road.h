@@ -61,6 +61,7 @@ struct IssueEntry {
   std::u16string town = u"KUALA LUMPUR";
   std::u16string state = u"WILAYAH PERSEKUTUAN";
   std::u16string newIc = u"800101-14-5555";
+  std::u16string oldIc = u"A1234567";
   std::u16string dateOfBirth = u"01/01/1980";
   std::u16string gender = u"MALE";
   std::u16string maritalStatus = u"MARRIED";
@@ -80,6 +81,9 @@ struct IssueEntry {
   std::u16string yearMade = u"2020";
   std::u16string engineNumber = u"ENG-88421";
   std::u16string chassisNumber = u"CHS-88421";
+  std::u16string body = u"SALOON";
+  std::u16string logBookNumber = u"LB-5521093";
+  std::vector<std::u16string> securityDevice = {u"ALARM"};
   std::u16string claims = u"0";
   std::u16string sumInsured = u"45000";
   std::vector<std::u16string> region = {u"WEST MALAYSIA"};
@@ -95,6 +99,8 @@ class BoxAnswers : public ui::UserInterface {
   void When(std::u16string text, int button) { rules_.push_back({std::move(text), button}); }
   void Clear() { rules_.clear(); }
   ui::WindowHandle ActiveWindow() override { return headless_->ActiveWindow(); }
+  // How many boxes so far said this text.
+  int Seen(std::u16string_view text) const;
   int MessageBox(ui::WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                  std::uint32_t style) override;
 
@@ -105,14 +111,18 @@ class BoxAnswers : public ui::UserInterface {
   };
   std::shared_ptr<ui::HeadlessUi> headless_;
   std::vector<Rule> rules_;
+  std::vector<std::u16string> seen_;
 };
+
+// The box of the issue that sends the user to the premium tab before the first issue of an entry.
+inline constexpr char16_t kReviewPremium[] = u"Please double check the premium data before proceed with issuance.";
 
 // One user action that did not take (an element missing or not shown, a list without the text).
 using Problems = std::vector<std::string>;
 
 class IssueRoad {
  public:
-  explicit IssueRoad(frontend::FrontEnd& fe) : fe_(fe) {}
+  IssueRoad(frontend::FrontEnd& fe, BoxAnswers& boxes) : fe_(fe), boxes_(boxes) {}
 
   // The menu of the role; "Cover Note" opened, "Issue Cover Note" chosen (its entry script sets
   // the cookie "Cover Note" to "IssueCN" first, as the front end's menu does for this screen).
@@ -127,7 +137,9 @@ class IssueRoad {
 
   // The command buttons, as the user presses them.
   bool Calculate() { return Command(u"cmdCalculate"); }
-  bool Issue() { return Command(u"cmdPrint"); }
+  // Issue; when the workflow first sends the user to look at the premium tab, the user looks and
+  // presses Issue again.
+  bool Issue();
   bool Reset() { return Command(u"cmdReset"); }
   // A shown button the tab page left disabled (a tab page that does not switch the button yet)
   // is given its command as the button gives it; each such case is noted here.
@@ -148,6 +160,7 @@ class IssueRoad {
   dom::ElementPtr Find(std::u16string_view id, Problems& problems) const;
 
   frontend::FrontEnd& fe_;
+  BoxAnswers& boxes_;
   std::vector<std::string> notes_;
 };
 
