@@ -316,4 +316,119 @@ bool UpdateNCDInfoForReissue(const BStr& coverNoteNo, const BStr& ncdInfo) {
   return error == 0 && !answer.empty();
 }
 
+// ---- the ISM NCD confirmation at issue ----
+
+namespace {
+
+// The code is one of a list's (records whose field 0 is the code), or the list is not loaded.
+bool ListedOrUnloaded(const std::vector<BStr>& records, const BStr& code) {
+  if (records.empty()) return true;
+  for (const BStr& record : records)
+    if (Split(record, FieldSeparator()).front() == code) return true;
+  return false;
+}
+
+BStr LookedUp(const std::vector<BStr>& list, const BStr& code, BStr (*statement)(const BStr&)) {
+  if (code.empty() || !ListedOrUnloaded(list, code)) return BStr();
+  return ReadSqlField(statement(code), 0);
+}
+
+}  // namespace
+
+void BuildISMConfirmationRequest(CoverNoteComponent& cx) {
+  CoverNoteEntryState& s = cx.Entry();
+  const CoverNoteRecord& r = s.Record;
+  const TextList& keys = s.NCDRequestKeys;
+  const TextList& vehicle = s.NCDRequestVehicle;
+  TextList items(18);
+  items[0] = s.AgentRecordField6;
+  items[1] = Item(keys, 0);
+  items[2] = toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1125);
+  if (items[2].empty()) items[2] = u"210";
+  items[3] = LookedUp(Split(s.InsurerList, RecordSeparator()), Item(keys, 2), SelectPIAMCodeByJPJCode);
+  bool openCover = !s.PlaceholderVehicleNumber.empty() && EqualsNoCase(r.VehicleNumber, s.PlaceholderVehicleNumber);
+  items[4] = openCover ? u"CFN" : u"CFO";
+  items[5] = Item(keys, 4);
+  items[6] = Item(keys, 5);
+  items[7] = Item(keys, 6);
+  items[8] = LookedUp(s.MotorCoverList, Item(keys, 7), SelectPIAMMotorCover);
+  items[9] = s.NCDRequestPIAMClassCode;
+  items[10] = Item(vehicle, 0);
+  if (!items[10].empty() && items[10].front() == u'0') items[10] = items[10].substr(items[10].size() - 1);
+  items[11] = vb::UCase(Item(vehicle, 1));
+  items[12] = vb::UCase(Item(vehicle, 2));
+  for (std::size_t i = 3; i <= 5; ++i) items[10 + i] = Item(vehicle, i);
+  items[16] = s.UserId;
+  items[17] = s.EntryMode == kModeReissue ? s.NCDRequestCoverNoteNumber : r.CoverNoteNumber;
+  s.NCDRequestRecord = items;
+  s.ISMResponseHeld = false;
+  s.ISMConfirmRequest = items;
+}
+
+void BuildISMCancellationRequest(CoverNoteComponent& cx) {
+  CoverNoteEntryState& s = cx.Entry();
+  s.ISMCancelRequest = s.ISMConfirmRequest;
+  s.ISMCancelRequest.resize(18);
+  s.ISMCancelRequest[4] = u"CCN";
+  s.ISMCancelRequest[14] = s.ISMConfirmRef2;
+  s.ISMCancelRequest[15] = s.ISMConfirmRef;
+  s.ISMResponseHeld = false;
+}
+
+void ApplyISMConfirmationAnswer(CoverNoteComponent& cx) {
+  CoverNoteEntryState& s = cx.Entry();
+  if (!s.ISMResponseHeld) return;
+  CoverNoteRecord& r = s.Record;
+  auto answer = [&s](std::size_t i) { return tabs::FieldOrEmpty(s.ISMConfirmResponse, i); };
+
+  // 1, 2: the confirmation references, and the previous insurer ISM names by its PIAM code.
+  r.ISMResponseField4 = answer(4);
+  r.ISMResponseField7 = answer(7);
+  if (!answer(2).empty()) {
+    BStr insurer = ReadSqlField(SelectJPJCodeByPIAMCode(answer(2), true), 0);
+    if (insurer != r.ExInsurerCode) {
+      r.ExInsurerCode = insurer;
+      if (auto name = FieldOfCode(Split(s.InsurerList, RecordSeparator()), insurer, 1)) r.ExInsurer = *name;
+    }
+  }
+
+  // 3 to 6: the confirmed level against the cover note's date and ISM's next NCD date.
+  BStr level = ClampedLevel(s, answer(5));
+  BStr percentage = FieldOfCode(s.NCDTable, level, 1).value_or(BStr());
+  BStr nextNCDDate = FormatCompactDate(cx, answer(6), false);
+  bool byIssueDate = r.TransactionType == u"F" ||
+                     (!s.PlaceholderVehicleNumber.empty() && EqualsNoCase(r.VehicleNumber, s.PlaceholderVehicleNumber));
+  const BStr& coverNoteDate = byIssueDate ? r.DateOfIssue : r.EffectiveDate;
+  double next = vb::CDate(Variant(nextNCDDate));
+  if (vb::CDate(Variant(coverNoteDate)) >= next) {
+    if (percentage != r.NCDPercentText || level != r.NCDYear) {
+      Inform(u"Confirmed NCD % different from calculated NCD %.\r\nConfirmed NCD % : " + percentage +
+             u"\r\nCalculated NCD % : " + r.NCDPercentText + u"\r\nCover Note will be issued with confirmed NCD.");
+      r.NCDYear = level;
+      r.NCDPercentText = percentage;
+      s.IsISMNCDApplied = true;
+    }
+  } else if (r.ExVehNo != r.VehicleNumber) {
+    Inform(u"Next NCD effective date is greater than cover note effective date. Cover note will be issued with 0% NCD." +
+           DatesOfReset(nextNCDDate, kEffLabel, coverNoteDate));
+    r.NCDYear = r.NCDPercentText = u"0";
+    s.IsISMNCDApplied = true;
+  } else {
+    BStr below = ToText(vb::CLng(Variant(answer(5))) - 1);
+    if (below != r.NCDYear) {
+      r.NCDYear = ClampedLevel(s, below);
+      if (auto text = FieldOfCode(s.NCDTable, r.NCDYear, 1)) r.NCDPercentText = *text;
+      s.IsISMNCDApplied = true;
+    }
+  }
+
+  // 7 to 10: the previous policy as ISM knows it, and the next NCD date written with the note.
+  r.ExInsurerYes = true;
+  r.ExNCD = ClampedLevel(s, answer(8));
+  if (auto text = FieldOfCode(s.NCDTable, r.ExNCD, 1)) r.ExNCDText = *text;
+  r.ExEffDate = SlashDate(FormatCompactDate(cx, answer(9), false));
+  r.ExExpDate = SlashDate(FormatCompactDate(cx, answer(10), false));
+  r.NextNCDEffDate = nextNCDDate;
+}
+
 }  // namespace pelmar::covernote::modCoverNote

@@ -14,6 +14,10 @@
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt" "SELECT JPJCode FROM Insurer WHERE PIAMCode = '…'"
 //                                    the system's code of ISM's previous insurer (quoted literal)
 //   "UlvoGIUWR.CoverNote.UpdateNCDInfoForReissue" number U+FFFE NCD text   0 and a non-empty answer
+//   "DazoRodazaded.Maintenance.ExecuteSQLStmt" "SELECT PIAMCode FROM Insurer WHERE JPJCode = '…'",
+//                                    "SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = '…'",
+//                                    "SELECT TOP 1 JPJCode FROM Insurer WHERE PIAMCode = '…'"
+//                                    the codes of the ISM confirmation request and answer
 #include "covernote/component.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -74,5 +78,19 @@ void SetNCDYearFromState(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void ClearPremiumTabNCD(CoverNoteComponent& cx, const BStr& pageId, const dom::DocumentPtr& page);
 // True when the server recorded the NCD text of the reissued cover note.
 bool UpdateNCDInfoForReissue(const BStr& coverNoteNo, const BStr& ncdInfo);
+
+// ---- the ISM NCD confirmation at issue ----
+// The 18 items of the confirmation request, built into the request record (NCDRequestRecord) and
+// copied into ISMConfirmRequest. The previous insurer's and the motor cover's codes are looked up
+// only when their lists (InsurerList, MotorCoverList) hold them, or when the list is not loaded;
+// they reach the SQL text only through the quoting helper.
+void BuildISMConfirmationRequest(CoverNoteComponent& cx);
+// The cancellation request of the last confirmation (ISMCancelRequest): kind "CCN" and the two
+// confirmation references.
+void BuildISMCancellationRequest(CoverNoteComponent& cx);
+// ISM's confirmation answer (ISMConfirmResponse) applied to the NCD level and percentage, the
+// previous insurer and policy and the next-NCD values of the record; nothing when no answer was
+// received. An answer without a next NCD effective date raises 13 with the NCD left as it was.
+void ApplyISMConfirmationAnswer(CoverNoteComponent& cx);
 
 }  // namespace pelmar::covernote::modCoverNote

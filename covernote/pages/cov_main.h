@@ -125,6 +125,23 @@ class COVMain : public CoverNotePage {
   // The write loop with its statuses and decisions, then printing and the next entry.
   virtual void WriteCoverNote(IssueRun& run);
 
+  // ---- the write and what follows it (cov_main_write.cpp) ----
+  // The ISM request data are complete; else the Cover or NCD incomplete-data notice and false.
+  bool CheckISMRequestData();
+  // ISM's confirmation answer applied to the entry's NCD and previous-insurer fields (nothing
+  // when no answer was received).
+  void ApplyISMConfirmation();
+  // The NCD progress form: sends the request the entry state holds and waits for ISM's answer.
+  virtual void ShowNCDProgress();
+  // The cover note the server filed, printed as the office's issue mode prints cover notes.
+  virtual void PrintIssuedCoverNote(const BStr& number, std::int32_t issueMode);
+  // The payment acknowledgement receipt of an online payment.
+  virtual void PrintPaymentAcknowledgement(const BStr& number);
+  // "cmdPrint" in "IssueCN", "cmdReprint" in "ReissueCN", else "".
+  BStr ActionButtonOfMode() const;
+  // After a refused write: the action button enabled for users who may issue, else disabled.
+  void ApplyButtonRule(const BStr& button);
+
  protected:
   dom::Window& PageWindow() const;
   // The document of the tab page shown in "UIF_ID_UserEx" (null when none).
@@ -138,6 +155,13 @@ class COVMain : public CoverNotePage {
   void CoverNoteEnquiry();
   void SwitchTab();
   void ClearISMState();
+  // The write loop's steps.
+  std::int32_t SendCoverNoteWrite(IssueRun& run, bool& outcomeUnknown);
+  // True to write again (the decision is in the entry); false ends the run.
+  bool DecideAfterRefusal(std::int32_t status);
+  void CancelISMAfterRefusal();
+  void ShowOperationCancelled();
+  void FinishIssue(IssueRun& run);
   BStr Cookie(const BStr& name);
 
   int running_ = 0;

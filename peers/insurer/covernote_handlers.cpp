@@ -39,6 +39,17 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
     d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
     d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
+    auto series = [](const std::u16string& prefix, int first, int last) {
+      std::vector<std::u16string> numbers;
+      for (int n = first; n <= last; ++n) {
+        std::u16string digits = ToText(n);
+        numbers.push_back(prefix + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
+      }
+      return numbers;
+    };
+    d.stock[u"AG001"] = series(u"A-", 1, 20);
+    d.stock[u"A0001"] = series(u"A-", 501, 520);
+    d.stock[u"A0002"] = series(u"B-", 1, 20);
     return d;
   }();
   return data;
@@ -77,8 +88,69 @@ HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const s
   return it == data.tariffRegions.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
 }
 
+std::u16string CoverNoteState::OwnerOf(const std::u16string& number) const {
+  for (const auto& [agent, numbers] : data.stock)
+    if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) return agent;
+  return {};
+}
+
+StockMark CoverNoteState::MarkOf(const std::u16string& number) const {
+  auto it = marks.find(number);
+  return it == marks.end() ? StockMark::Unused : it->second;
+}
+
+std::int32_t CoverNoteState::UseNumber(const std::u16string& agent, const std::u16string& number) {
+  if (OwnerOf(number) != agent || agent.empty()) return 2;
+  if (MarkOf(number) == StockMark::Void) return 2;
+  if (MarkOf(number) == StockMark::Used) return 1;
+  marks[number] = StockMark::Used;
+  data.issuedNotes[number] = agent;
+  return 0;
+}
+
+HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input) {
+  std::vector<std::u16string> in = SplitText(input, kParam);
+  if (in.size() != 2) return {0, u""};
+  std::lock_guard lock(state.mutex);
+  auto stock = state.data.stock.find(in[0]);
+  if (stock == state.data.stock.end()) return {0, u""};
+  for (const auto& number : stock->second)
+    if (state.MarkOf(number) == StockMark::Unused) return {1, number};
+  return {0, u""};
+}
+
+HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input) {
+  std::lock_guard lock(state.mutex);
+  std::u16string owner = state.OwnerOf(input);
+  if (owner.empty()) return {0, u""};
+  std::vector<std::u16string> skipped;
+  for (const auto& number : state.data.stock[owner]) {
+    if (number == input) break;
+    if (state.MarkOf(number) == StockMark::Unused) skipped.push_back(number);
+  }
+  if (skipped.empty()) return {0, u""};
+  return {1, JoinText(skipped, kRecord)};
+}
+
+namespace {
+
+// user U+FFFB number U+FFFB agent U+FFFB reason U+FFFB "V": an unused number of the stock voided.
+HandlerResult VoidNumber(CoverNoteState& state, const std::vector<std::u16string>& in) {
+  std::lock_guard lock(state.mutex);
+  std::u16string owner = state.OwnerOf(in[1]);
+  if (owner.empty()) return {2, u""};
+  if (owner != in[2]) return {1, u""};
+  if (state.MarkOf(in[1]) != StockMark::Unused) return {3, u""};
+  state.marks[in[1]] = StockMark::Void;
+  state.voided[in[1]] = in[3];
+  return {0, u""};
+}
+
+}  // namespace
+
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
   std::vector<std::u16string> in = SplitText(input, kParam);
+  if (in.size() == 5 && in[4] == u"V") return VoidNumber(state, in);
   if (in.size() != 4 || in[3] != u"C") return {5, u""};
   std::lock_guard lock(state.mutex);
   auto note = state.data.issuedNotes.find(in[0]);
@@ -104,6 +176,10 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
                     [state, copy](const std::u16string&, const std::u16string& in) {
                       return GetMotorTariffRegionByAgentCode(*copy, in);
                     });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.AutoNumber",
+                    [state](const std::u16string&, const std::u16string& in) { return AutoNumber(*state, in); });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.CheckSequence",
+                    [state](const std::u16string&, const std::u16string& in) { return CheckSequence(*state, in); });
   server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
                     [state](const std::u16string& user, const std::u16string& in) {
                       return CancelWithReason(*state, user, in);

@@ -15,7 +15,17 @@
 //   "UlvoGIUWR.CoverNote.CancelWithReason"    number U+FFFB agent U+FFFB reason U+FFFB "C" -> 0
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
-//                                             input of another shape or action
+//                                             input of another shape or action.
+//                                             user U+FFFB number U+FFFB agent U+FFFB reason U+FFFB "V"
+//                                             voids an unused number of the agent's stock: 0 voided;
+//                                             1 another agent's number; 2 no such number; 3 used or
+//                                             voided already
+//   "UlvoGIUWR.CoverNote.AutoNumber"          agent U+FFFB "0" -> 1 and the agent's first unused
+//                                             number (non-zero: a number was given); 0 and "" when
+//                                             the agent's stock is used up
+//   "UlvoGIUWR.CoverNote.CheckSequence"       number -> 1 and the unused numbers before it in its
+//                                             agent's stock, by U+FFFF; 0 and "" when there are none
+//                                             or the number is in no stock
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,20 +50,35 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
   std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
   std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
+  // The cover-note numbers each agent holds, in the order they are to be used.
+  std::map<std::u16string, std::vector<std::u16string>> stock;
 };
 
-// What the stand-in changes: the cover notes cancelled and their reasons.
+enum class StockMark { Unused, Used, Void };
+
+// What the stand-in changes: the cover notes cancelled and their reasons, and the use of the
+// agents' number stock.
 struct CoverNoteState {
   std::mutex mutex;
   CoverNoteData data;
   std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
+  std::map<std::u16string, StockMark> marks;           // stock number -> its use (none: unused)
+  std::map<std::u16string, std::u16string> voided;     // stock number -> reason
+
+  // The agent whose stock holds the number; "" when none does. Call under the lock.
+  std::u16string OwnerOf(const std::u16string& number) const;
+  StockMark MarkOf(const std::u16string& number) const;
+  // Uses a number of the agent's stock for a cover note written: 0, or 1 when the number was
+  // used already, 2 when it is not the agent's, not in any stock, or voided. Call under the lock.
+  std::int32_t UseNumber(const std::u16string& agent, const std::u16string& number);
 };
 
 // Covers "01" and "02" comprehensive, "03" third party; the NCD levels 0 to 5 (0, 25, 30, 38.33,
 // 45, 55 per cent) for the private-car and commercial classes of the toolkit's fixture; windscreen,
 // additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
-// of A0002.
+// of A0002; the number stock: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
+// B-000001 to B-000020.
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
@@ -61,6 +86,8 @@ HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
 HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
+HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input);
+HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input);
 
 // Installs the handlers over a copy of data; the state they keep is returned.
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,

@@ -194,7 +194,6 @@ GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
 
 std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
   std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
-                                     u"UlvoGIUWR.CoverNote.AutoNumber",
                                      u"UlvoGIUWR.CoverNote.ExportTransaction",
                                      u"DazoRodazaded.Find.FindSystemDateTime",
                                      u"DazoRodazaded.Maintenance.ReadSystemParameterByCode",
@@ -215,11 +214,6 @@ HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u1
   if (appId == u"CavrelLoginServer.ServerLogin.CheckVersion") {
     if (input == data_.currentVersion) return {0, u""};
     return {kVersionOutdated, data_.currentVersion};
-  }
-  if (appId == u"UlvoGIUWR.CoverNote.AutoNumber") {
-    if (data_.nextCoverNote > data_.lastCoverNote) return {0, u""};
-    std::u16string digits = ToText(data_.nextCoverNote++);
-    return {1, data_.coverNoteSeries + u"-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ExportTransaction") {
     auto it = data_.exports.find(Field(in, 1));
@@ -430,6 +424,7 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     std::vector<std::u16string> fields = SplitText(input, FieldSeparator);
     if (fields.size() == 18 && (fields[4] == u"ENQ" || fields[4] == u"CFN" || fields[4] == u"CFO"))
       return WriteIsmRequest(std::move(fields));
+    if (fields.size() == 18 && fields[4] == u"CCN") return WriteIsmCancellation(std::move(fields));
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
@@ -439,6 +434,16 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     return {kNcdWriteFailed, u""};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
+    if (auto cancel = ismCancelOf_.find(input); cancel != ismCancelOf_.end()) {
+      const IsmNcdScenario& scenario = data_.ism[cancel->second];
+      if (++polls_[input] <= std::max(0, scenario.pollsBeforeAnswer)) return {0, u""};
+      std::vector<std::u16string> answer(15);
+      answer[0] = input;
+      answer[3] = scenario.cancelStatus;
+      answer[4] = Field(scenario.response, 4);
+      answer[7] = Field(scenario.response, 7);
+      return {0, JoinText(answer, FieldSeparator)};
+    }
     if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
       const IsmNcdScenario& scenario = data_.ism[ism->second];
       ++polls_[input];
@@ -480,6 +485,18 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
       continue;
     if (scenario.failWrite) return {kNcdWriteFailed, u""};
     ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
+    return {0, JoinText(fields, FieldSeparator)};
+  }
+  return {kNotFound, u""};
+}
+
+HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> fields) {
+  if (fields[14].empty() || fields[15].empty()) return {kNcdWriteFailed, u""};
+  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
+    const IsmNcdScenario& scenario = data_.ism[i];
+    if (Field(scenario.response, 4) != fields[15] || Field(scenario.response, 7) != fields[14]) continue;
+    if (scenario.failCancel) return {kNcdWriteFailed, u""};
+    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
     return {0, JoinText(fields, FieldSeparator)};
   }
   return {kNotFound, u""};

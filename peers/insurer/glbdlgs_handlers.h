@@ -2,8 +2,6 @@
 // The insurer server's operations behind the global dialogs class, over fixture data:
 //   "CavrelLoginServer.ServerLogin.CheckVersion"   version -> 0 and "" when current, else
 //                                                  kVersionOutdated and the current version
-//   "UlvoGIUWR.CoverNote.AutoNumber"               agent U+FFFB "0" -> 1 and the next number
-//                                                  (non-zero: a number was given), 0 when none is left
 //   "UlvoGIUWR.CoverNote.ExportTransaction"        user, submission, field, agent -> 0 and the
 //                                                  export text; kNotFound for an unknown submission
 //   "DazoRodazaded.Find.FindSystemDateTime"        -> 0 and the current clock's date and time
@@ -23,7 +21,9 @@
 //                                                  the NCD cancellation: ISM answers a request
 //                                                  after a number of polls; an NCD enquiry or
 //                                                  confirmation is answered by the ISM scenario of
-//                                                  its agent, vehicle and identity number
+//                                                  its agent, vehicle and identity number; its
+//                                                  cancellation at issue ("CCN") by the two
+//                                                  references of the confirmation answer
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +66,11 @@ struct IsmNcdScenario {
   std::vector<std::u16string> response;  // the 15 fields of the answer; field 3 the status
   int pollsBeforeAnswer = 2;             // polls that find nothing first; kIsmNeverAnswers: none ever
   bool failWrite = false;                // the cover note's status refuses a new request (kNcdWriteFailed)
+  // The cancellation ("CCN", naming the confirmation's two references in fields 15 and 14) of a
+  // confirmation this scenario answered: refused with kNcdWriteFailed, or answered with this
+  // status in field 3 after pollsBeforeAnswer polls.
+  bool failCancel = false;
+  std::u16string cancelStatus = u"NCD000";
 };
 
 // The 15 answer fields of an ISM NCD answer: previous insurer's PIAM code, status (its last three
@@ -80,9 +85,6 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
 
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";
-  std::u16string coverNoteSeries = u"A";
-  std::int32_t nextCoverNote = 1;
-  std::int32_t lastCoverNote = 999999;
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> parameterNames;    // code -> description
   std::map<std::u16string, std::u16string> uploaded;          // cover note -> "1" or "0"
@@ -125,6 +127,7 @@ class GlbDlgsHandlers {
   HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
+  HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
   // Keeps a written request under the next reference (prefix and six digits) as its field 3.
   std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
 
@@ -134,6 +137,7 @@ class GlbDlgsHandlers {
   std::map<std::u16string, int> polls_;
   std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
   std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
+  std::map<std::u16string, std::size_t> ismCancelOf_;   // reference -> index in data_.ism
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

@@ -1,5 +1,7 @@
 #include "peers/insurer/insurer_server.h"
 
+#include <optional>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -85,6 +87,11 @@ void InsurerServer::SetHandler(const std::u16string& appId, Handler handler) {
   handlers_[appId] = std::move(handler);
 }
 
+void InsurerServer::BreakNextReplyOf(const std::u16string& appId, FailMode mode) {
+  std::lock_guard lock(mutex_);
+  brokenReplies_[appId] = mode;
+}
+
 void InsurerServer::SetFailMode(FailMode mode) {
   std::lock_guard lock(mutex_);
   failMode_ = mode;
@@ -144,11 +151,16 @@ http::Reply InsurerServer::Handle(const std::string& url, std::span<const std::u
 
   Handler handler;
   FailMode mode;
+  std::optional<FailMode> broken;
   {
     std::lock_guard lock(mutex_);
     auto it = handlers_.find(record.appId);
     if (it != handlers_.end()) handler = it->second;
     mode = failMode_;
+    if (auto b = brokenReplies_.find(record.appId); b != brokenReplies_.end()) {
+      broken = b->second;
+      brokenReplies_.erase(b);
+    }
   }
   if (mode == FailMode::ErrorPage) return Page(500, "Internal Server Error");
   if (mode == FailMode::NoReply) return http::Reply{200, {}};
@@ -159,6 +171,11 @@ http::Reply InsurerServer::Handle(const std::string& url, std::span<const std::u
     } catch (const std::exception&) {
       result = HandlerResult{1, u"The request failed"};
     }
+  }
+  if (broken) {
+    if (*broken == FailMode::ErrorPage) return Page(500, "Internal Server Error");
+    if (*broken == FailMode::NoReply) return http::Reply{200, {}};
+    mode = *broken;
   }
   return SealReply(result, sender, mode);
 }

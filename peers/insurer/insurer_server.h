@@ -78,6 +78,9 @@ class InsurerServer {
   void AddUser(const std::u16string& userId, const std::u16string& password);
   void SetHandler(const std::u16string& appId, Handler handler);
   void SetFailMode(FailMode mode);
+  // The next request of the AppID is carried out (its handler runs), then its reply is broken in
+  // mode: a request the server acted on whose answer never reaches the caller.
+  void BreakNextReplyOf(const std::u16string& appId, FailMode mode = FailMode::NoReply);
 
   // Serves one request body (thread-safe).
   http::Reply Handle(const std::string& url, std::span<const std::uint8_t> body);
@@ -96,6 +99,7 @@ class InsurerServer {
   std::map<std::u16string, client::PublicKey> users_;
   std::map<std::u16string, Handler> handlers_;
   FailMode failMode_ = FailMode::None;
+  std::map<std::u16string, FailMode> brokenReplies_;
   std::deque<RequestRecord> requests_;
 };
 

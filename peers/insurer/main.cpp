@@ -13,6 +13,7 @@
 #include <string>
 
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_issue_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/document_read_handlers.h"
@@ -63,10 +64,11 @@ int main(int argc, char** argv) {
       peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
-      peers::InstallCoverNoteHandlers(server);
+      auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      peers::InstallCoverNotePrintHandlers(server);
+      auto printed = peers::InstallCoverNotePrintHandlers(server);
+      peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallDocumentReadHandlers(server);
       peers::InstallProposalFormHandlers(server);
     }

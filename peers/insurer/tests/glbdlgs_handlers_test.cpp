@@ -25,8 +25,6 @@ TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
   const Case cases[] = {
       {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.2.17", 0, u""},
       {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.1", kVersionOutdated, u"5.2.17"},
-      {u"UlvoGIUWR.CoverNote.AutoNumber", u"AG001" + P + u"0", 1, u"A-000001"},
-      {u"UlvoGIUWR.CoverNote.AutoNumber", u"AG001" + P + u"0", 1, u"A-000002"},
       {u"DazoRodazaded.Find.FindSystemParameter", u"1001", 0, u"0060"},
       {u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"1123", 0,
        u"1123" + F + u"Seconds to wait for ISM" + F + u"5"},
