@@ -6,6 +6,7 @@
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_issue_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
@@ -43,6 +44,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print) 
   for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
   peers::InstallPremiumHandlers(server, rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server);
+  installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
   return installed;
 }
 

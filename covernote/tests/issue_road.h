@@ -23,6 +23,7 @@ namespace pelmar::peers {
 struct FrontEndState;
 struct CoverNoteState;
 struct CoverNoteStore;
+struct CoverNoteWriteState;
 }  // namespace pelmar::peers
 
 namespace pelmar::covernote::road {
@@ -36,6 +37,7 @@ struct IssueServer {
   std::shared_ptr<peers::FrontEndState> frontEnd;
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
+  std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
 };
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file
@@ -44,7 +46,8 @@ enum class PrintKind { PrePrintedForm, Report };
 
 // Installs the operations of an issue on the stand-in: the toolkit's, the front end's (with the
 // screen's system parameters), the global dialogs' (numbering), the cover-note lookups, the
-// premium operations (the private-car classes "P01" and "PC01" rated as "PC") and the print reads.
+// premium operations (the private-car classes "P01" and "PC01" rated as "PC"), the print reads and
+// the cover-note write over the agents' number stock (A0001: A-000501 to A-000520).
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm);
 
 // The session values login leaves for the pages (user, agent A0001 of type "A", no read-only,
