@@ -37,7 +37,8 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print) 
                                         R + u"03" + F + u"Third party";
   // The security devices with the flag that asks for a maintenance period (an immobiliser).
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
-  data.lists[u"Cavrel.Find.Browse:6" + P + u"P01"] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
+  for (const auto* privateCar : {u"P01", u"PC01"})
+    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
   installed.coverNotes = peers::InstallCoverNoteHandlers(server);
   peers::PremiumRates rates = peers::FixturePremiumRates();
@@ -186,7 +187,7 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
     Tick(u"optPDPAYes", problems);
   Tick(u"optPrivateCover", problems);
   Pick(u"cboClassCode", {e.classCode}, problems);
-  if (!e.classUse.empty()) Pick(u"cboClassUse", {e.classUse}, problems);
+  Pick(u"cboClassUse", e.classUse, problems);
   Pick(u"cboMotorCoverCode", {e.motorCover}, problems);
   Type(u"txtVehicleNumber", e.vehicleNumber, problems);
   return problems;

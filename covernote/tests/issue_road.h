@@ -73,7 +73,7 @@ struct IssueEntry {
   std::u16string mobile = u"0123456789";
   std::u16string email = u"tan.ahkow@example.com.my";
   std::u16string classCode = u"Private Car";
-  std::u16string classUse = u"";  // the page's default
+  std::vector<std::u16string> classUse = {u"SOCIAL, DOMESTIC AND PLEASURE", u"Private use"};
   std::u16string motorCover = u"Comprehensive";
   std::u16string vehicleNumber = u"BKR 2024";
   std::vector<std::u16string> make = {u"PROTON"};
