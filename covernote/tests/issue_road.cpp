@@ -17,7 +17,7 @@
 
 namespace pelmar::covernote::road {
 
-IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print) {
+IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
   peers::InstallGlbDlgsHandlers(server);
   peers::InstallToolkitHandlers(server);
@@ -40,7 +40,14 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print) 
   for (const auto* privateCar : {u"P01", u"PC01"})
     data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
-  installed.coverNotes = peers::InstallCoverNoteHandlers(server);
+  peers::CoverNoteData notes = peers::FixtureCoverNoteData();
+  std::vector<std::u16string>& stock = notes.stock[kAgentCode];
+  stock.clear();
+  for (int n = 501; n < 501 + numbers; ++n) {
+    std::u16string digits = FromUtf8(std::to_string(n));
+    stock.push_back(u"A-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
+  }
+  installed.coverNotes = peers::InstallCoverNoteHandlers(server, notes);
   peers::PremiumRates rates = peers::FixturePremiumRates();
   for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
   peers::InstallPremiumHandlers(server, rates);
@@ -87,6 +94,12 @@ bool IssueRoad::OpenFromMenu(std::u16string_view role) {
   if (!fe_.MenuShown(u"COVISSUE")) fe_.ChooseMenu(entry->parent);
   fe_.MainWindow()->ExecScript(u"SetCookie('Cover Note','IssueCN')");
   return fe_.ChooseMenu(u"COVISSUE") && fe_.CurrentPage() == u"COVMain.htm";
+}
+
+bool IssueRoad::OpenScreen() {
+  fe_.MainWindow()->ExecScript(u"SetCookie('Cover Note','IssueCN')");
+  fe_.Show(u"COVMain.htm");
+  return fe_.CurrentPage() == u"COVMain.htm";
 }
 
 dom::ElementPtr IssueRoad::Find(std::u16string_view id, Problems& problems) const {

@@ -47,8 +47,10 @@ enum class PrintKind { PrePrintedForm, Report };
 // Installs the operations of an issue on the stand-in: the toolkit's, the front end's (with the
 // screen's system parameters), the global dialogs' (numbering), the cover-note lookups, the
 // premium operations (the private-car classes "P01" and "PC01" rated as "PC"), the print reads and
-// the cover-note write over the agents' number stock (A0001: A-000501 to A-000520).
-IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm);
+// the cover-note write over the agents' number stock (A0001: `numbers` numbers from A-000501, the
+// fixture's twenty by default).
+IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm,
+                                 int numbers = 20);
 
 // The session values login leaves for the pages (user, agent A0001 of type "A", no read-only,
 // no transaction password).
@@ -130,6 +132,8 @@ class IssueRoad {
   // The menu of the role; "Cover Note" opened, "Issue Cover Note" chosen (its entry script sets
   // the cookie "Cover Note" to "IssueCN" first, as the front end's menu does for this screen).
   bool OpenFromMenu(std::u16string_view role);
+  // The same screen shown directly, as the menu entry shows it (no menu read).
+  bool OpenScreen();
 
   // Each fill chooses its tab first (the tab left is saved by the frame page).
   Problems FillCoverTab(const IssueEntry& entry);
