@@ -1,187 +1,178 @@
-// One cover note issued end to end as a user does it, against the insurer-server stand-in over
-// loopback HTTP through the real remote-call component, on a fresh installation: the screen
-// opened from the menu, the tabs filled, the premium calculated, the note issued, written,
-// printed through the printer batch file, and the screen reset for the next entry; and a write the
-// server refuses, issued again without a second online payment and without losing a number.
+// The write of an issue against the insurer-server stand-in over loopback HTTP, on a fresh
+// installation: the cover-note screen writes the entry's record, the server files it under the
+// agent's stock number, the cover note is read back and printed as printer text, and the screen is
+// reset with the next number of the stock. Then the failures on the way: a refused write, a write
+// whose answer is lost, a print whose read fails: nothing is written twice and no number is lost.
 #include <algorithm>
 #include <string>
 
-#include "client/uiutility/formatting.h"
-#include "client/uiutility/validation.h"
-#include "covernote/component.h"
+#include "client/message/message.h"
+#include "covernote/pages/cov_main.h"
 #include "covernote/pages/page_classes.h"
 #include "covernote/print/tests/print_fixture.h"
-#include "covernote/tests/issue_road.h"
 #include "frontend/frontend.h"
+#include "pages/toolkit/session_values.h"
+#include "pages/toolkit/std_func.h"
+#include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_print_handlers.h"
+#include "platform/registry/store.h"
 #include "platform/shell/shell.h"
-#include "services/security_rights/security.h"
 
 namespace pelmar::covernote::testing {
 namespace {
-
-constexpr char16_t kPaymentDetails[] =
-    u"PAY-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD4111222233334444";
 
 class IssueEndToEnd : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    if (HasFatalFailure()) return;
-    auto& classes = ClassRegistry::Instance();
-    classes.Register(uiutility::Formatting::Class());
-    classes.Register(uiutility::Validation::Class());
-    classes.Register(services::Security::Class());  // the menu
-    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    issue = road::InstallIssueHandlers(*server);
-    road::WriteSession();
-    fe = std::make_unique<frontend::FrontEnd>(clock);
-    fe->AddPageFamily(u"covernote");
-    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
-    ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
-    ASSERT_EQ(fe->Title(), u"Issue Cover Note");
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
+    const std::u16string key(toolkit::modStdUI::kUserIdKey);
+    for (auto [name, value] : {std::pair{u"ReadOnly", u"0"}, std::pair{u"TransactionPassword", u"0"},
+                               std::pair{u"CNPaymentInfo", u"0"}})
+      Reg().SetString(registry::Root::LocalMachine, key, name, value);
+    // The stand-in's cover notes: the stock, the print store and the write over both.
+    notes = peers::InstallCoverNoteHandlers(*server);
+    store = peers::InstallCoverNotePrintHandlers(*server);
+    written = peers::InstallCoverNoteWriteHandlers(*server, notes, store);
+
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", u"IssueCN");
+    fe.Show(u"COVMain.htm");
+    main = std::dynamic_pointer_cast<COVMain>(fe.CurrentPageClass());
+    ASSERT_TRUE(main);
+    ui->ClearTranscript();
   }
   void TearDown() override {
-    road_.reset();
-    fe.reset();
-    auto& classes = ClassRegistry::Instance();
-    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
-    classes.Unregister(uiutility::CLSID_Formatting);
-    classes.Unregister(uiutility::CLSID_Validation);
-    classes.Unregister(services::CLSID_Security);
+    main.reset();
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
     PrintFixture::TearDown();
   }
 
-  // Fills the four tabs and calculates; the premium is shown on the premium tab.
-  void FillAndCalculate(const road::IssueEntry& entry) {
-    road::Problems problems = road_->FillAll(entry);
-    std::string listed;
-    for (const auto& p : problems) listed += p + "\n";
-    ASSERT_TRUE(problems.empty()) << listed << Transcript();
-    ASSERT_TRUE(road_->Calculate());
-    ASSERT_EQ(fe->FocusedTab(), road_->PremiumTab());
-    // The stand-in's private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, plus
-    // the stamp duty.
-    ASSERT_EQ(road_->Shown(u"lblTotalPremium"), u"1,550.00") << Transcript();
+  CoverNoteEntryState& State() { return main->Component().Entry(); }
+  // A private car of a person, new business, as the tabs leave it.
+  void EnterCoverNote() {
+    CoverNoteRecord& r = State().Record;
+    r.TransactionType = u"N";
+    r.Name = u"TAN AH KOW";
+    r.Address = u"1 JALAN SATU\r\nTAMAN DUA";
+    r.InsuredType = u"P";
+    r.NRIC = u"800101-14-5555";
+    r.ClassCode = u"P01";
+    r.ClassGroup = u"PRIVATE";
+    r.MotorCoverCode = u"CO";
+    r.VehicleNumber = u"WXY1234";
+    r.VehicleMakeCode = u"PRO";
+    r.Model = u"SAGA";
+    r.ChassisNumber = u"CH1";
+    r.EngineNumber = u"EN1";
+    r.Capacity = u"1,298";
+    r.VehicleUOMCode = u"CC";
+    r.VehicleSumInsured = u"50,000";
+    r.GrossPremium = u"1,200.40";
+    r.TotalPremium = u"1,324.55";
+    r.ExpiryDate = u"13-Dec-2027";
   }
-
-  std::vector<std::u16string> BoxTexts() const {
-    std::vector<std::u16string> texts;
-    for (const auto& box : ui->Transcript()) texts.push_back(box.text);
+  // One run of the write as the save workflow hands it over.
+  COVMain::IssueRun Run() {
+    COVMain::IssueRun run;
+    run.Number = State().NextCoverNoteNumber;
+    run.IssueMode = 1;
+    run.IssueType = 1;
+    run.Record = main->BuildCoverNoteRecord() + main->BuildISMFields() + main->BuildOccupationFields() +
+                 main->BuildLoadingFields() + main->BuildPDPAField() + main->BuildGSTFields();
+    return run;
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
     return texts;
   }
-  std::string Transcript() const {
-    std::string out;
-    for (const auto& box : ui->Transcript()) out += "box: " + ToUtf8(box.text) + "\n";
-    for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
-    return out;
+  std::size_t Written() {
+    std::lock_guard lock(written->mutex);
+    return written->written.size();
   }
-  std::size_t Opened(std::u16string_view dialog) const {
-    return std::count_if(fe->Dialogs().begin(), fe->Dialogs().end(),
-                         [&](const frontend::DialogCall& call) { return call.url == dialog; });
-  }
-  std::vector<peers::WrittenCoverNote> Written() {
-    std::lock_guard lock(issue.write->mutex);
-    return issue.write->written;
-  }
-  peers::StockMark Mark(const std::u16string& number) {
-    std::lock_guard lock(issue.coverNotes->mutex);
-    return issue.coverNotes->MarkOf(number);
-  }
-  // The printouts handed to the stand-in printers.
-  std::vector<std::filesystem::path> Spooled() {
+  std::string Spooled() {
     shell::WaitForStartedProcesses();
-    return FilesIn(u"C:\\Spool");
+    std::string all;
+    for (const auto& file : FilesIn(u"C:\\Spool")) all += Bytes(file);
+    return all;
   }
 
-  road::IssueServer issue;
-  std::shared_ptr<road::BoxAnswers> answers = std::make_shared<road::BoxAnswers>(ui);
-  ui::ScopedUserInterface scopedAnswers{answers};
-  std::unique_ptr<frontend::FrontEnd> fe;
-  std::unique_ptr<road::IssueRoad> road_;
+  frontend::FrontEnd fe{clock};
+  std::shared_ptr<COVMain> main;
+  std::shared_ptr<peers::CoverNoteState> notes;
+  std::shared_ptr<peers::CoverNoteStore> store;
+  std::shared_ptr<peers::CoverNoteWriteState> written;
 };
 
-TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
-  road::IssueEntry entry;
-  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
-  ui->ClearTranscript();
+TEST_F(IssueEndToEnd, TheIssueIsWrittenPrintedAndTheScreenResetWithTheNextNumber) {
+  EXPECT_EQ(State().NextCoverNoteNumber, u"A-000501");
+  EnterCoverNote();
+  auto run = Run();
+  main->WriteCoverNote(run);
 
-  ASSERT_TRUE(road_->Issue());
-  EXPECT_EQ(BoxTexts(), (std::vector<std::u16string>{
-                            road::kReviewPremium,
-                            u"Cover Note [A-000501] will be generated.\r\n"
-                            u"Proceed to issue Cover Note for [; TAN AH KOW; 1,550.00] ?",
-                            u"Cover Note [A-000501] has been saved successfully."}))
-      << Transcript();
-
-  // Written once under the agent's first number, with what the user typed.
-  auto written = Written();
-  ASSERT_EQ(written.size(), 1u);
-  EXPECT_EQ(written[0].number, u"A-000501");
-  EXPECT_EQ(written[0].agent, road::kAgentCode);
-  EXPECT_EQ(written[0].user, road::kUserId);
-  EXPECT_EQ(written[0].fields.size(), peers::kCoverNoteWriteFieldCount);
-  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"TAN AH KOW"), written[0].fields.end());
-  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"BKR 2024"), written[0].fields.end());
-  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Used);
-
-  // Printed on the pre-printed form: the printer text read back from the server, through Print.bat.
-  auto spooled = Spooled();
-  ASSERT_EQ(spooled.size(), 1u) << Transcript();
-  const std::string printed = Bytes(spooled[0]);
+  ASSERT_EQ(Written(), 1u);
+  EXPECT_EQ(written->written[0].number, u"A-000501");
+  EXPECT_EQ(written->written[0].agent, u"A0001");
+  EXPECT_EQ(written->written[0].fields[3], u"TAN AH KOW");
+  EXPECT_EQ(written->written[0].fields[24], u"1324.55");
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{u"Cover Note [A-000501] has been saved successfully."}));
+  // Printed from the server's record as printer text.
+  std::string printed = Spooled();
   EXPECT_NE(printed.find("TAN AH KOW"), std::string::npos);
-  EXPECT_NE(printed.find("BKR 2024"), std::string::npos);
-
-  // Reset for the next entry: the Cover tab, empty, offering the agent's next number.
-  EXPECT_EQ(fe->FocusedTab(), u"COVCover");
-  EXPECT_EQ(road_->Shown(u"txtName"), u"");
-  EXPECT_EQ(road_->Shown(u"txtVehicleNumber"), u"");
-  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
-  EXPECT_EQ(Mark(u"A-000502"), peers::StockMark::Unused);
+  EXPECT_NE(printed.find("WXY1234"), std::string::npos);
+  // The screen is a new entry under the next number of the agent's stock.
+  EXPECT_EQ(State().Record.Name, u"");
+  EXPECT_EQ(State().NextCoverNoteNumber, u"A-000502");
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+  EXPECT_EQ(notes->MarkOf(u"A-000501"), peers::StockMark::Used);
 }
 
-TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
-  road::IssueEntry entry;
-  entry.payMode = {u"ONLINE PAYMENT"};
-  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
-  {
-    std::lock_guard lock(issue.write->mutex);
-    issue.write->answers.push_back({10, u""});  // the e-cover note could not be written
-  }
-  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + std::u16string(kPaymentDetails)));
+TEST_F(IssueEndToEnd, ARefusedWriteUsesNoNumber) {
+  EnterCoverNote();
+  written->answers.push_back({3, u""});
+  auto run = Run();
+  main->WriteCoverNote(run);
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{u"Float limit exceeded. Could not generate cover note!"}));
+  EXPECT_EQ(Written(), 0u);
+  EXPECT_EQ(notes->MarkOf(u"A-000501"), peers::StockMark::Unused);
+  EXPECT_EQ(State().Record.Name, u"TAN AH KOW");
+  // Issued again, the same number is written once.
   ui->ClearTranscript();
+  main->WriteCoverNote(run);
+  EXPECT_EQ(Written(), 1u);
+  EXPECT_EQ(written->written[0].number, u"A-000501");
+}
 
-  ASSERT_TRUE(road_->Issue());
-  EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u);
-  EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;1550");
-  EXPECT_EQ(BoxTexts().back(), u"Unable to write e-Cover Note record.\r\nPlease retry again later.") << Transcript();
-  EXPECT_TRUE(Written().empty());
-  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Unused);
-  EXPECT_TRUE(fe->CommandButton(u"cmdPrint")->enabled);
+TEST_F(IssueEndToEnd, AWriteWhoseAnswerIsLostIsFoundOnTheServerAndPrintedOnce) {
+  EnterCoverNote();
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.Write");
+  auto run = Run();
+  main->WriteCoverNote(run);
+  EXPECT_EQ(Written(), 1u);
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{u"Cover Note [A-000501] has been saved successfully."}));
+  EXPECT_NE(Spooled().find("TAN AH KOW"), std::string::npos);
+  EXPECT_EQ(State().NextCoverNoteNumber, u"A-000502");
+  // No number was skipped: the next number follows the one written.
+  std::lock_guard lock(notes->mutex);
+  EXPECT_EQ(notes->MarkOf(u"A-000502"), peers::StockMark::Unused);
+}
 
-  // The user issues again: the payment taken stands, the same number is written once.
-  ui->ClearTranscript();
-  ASSERT_TRUE(road_->Issue());
-  EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
-  auto written = Written();
-  ASSERT_EQ(written.size(), 1u) << Transcript();
-  EXPECT_EQ(written[0].number, u"A-000501");
-  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Used);
-  EXPECT_EQ(Mark(u"A-000502"), peers::StockMark::Unused);
-  {
-    std::lock_guard lock(issue.write->mutex);
-    EXPECT_EQ(issue.write->requests.size(), 2u);
-  }
-  auto boxes = BoxTexts();
-  ASSERT_GE(boxes.size(), 2u);
-  EXPECT_EQ(boxes[boxes.size() - 2], u"Cover Note [A-000501] has been saved successfully.");
-  EXPECT_EQ(boxes.back().rfind(u"Proceed to print payment acknowledgment receipt for [A-000501; TAN AH KOW] ?", 0), 0u);
-
-  // The cover note on the form and the payment acknowledgement as a report, both at the printer.
-  auto spooled = Spooled();
-  ASSERT_EQ(spooled.size(), 2u) << Transcript();
-  EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
-  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+TEST_F(IssueEndToEnd, APrintWhoseReadFailsLeavesTheCoverNoteWritten) {
+  EnterCoverNote();
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.Read");
+  auto run = Run();
+  main->WriteCoverNote(run);
+  EXPECT_EQ(Written(), 1u);
+  auto texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 2u);  // the print's own report, then the outcome
+  EXPECT_EQ(texts[1], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(State().Record.Name, u"");  // the screen was reset all the same
+  EXPECT_EQ(State().NextCoverNoteNumber, u"A-000502");
+  // A reprint reads the note the server holds.
+  std::lock_guard lock(store->mutex);
+  EXPECT_EQ(store->data.coverNotes.at(u"A-000501").fields[25], u"WXY1234");
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ constexpr std::pair<int, int> kMoved[] = {
     {189, 185}, {190, 186}, {191, 187}, {192, 188}, {193, 189}, {196, 192}, {197, 193}, {198, 196},
     {199, 197}, {200, 198}, {201, 199}, {202, 200}, {203, 201}, {204, 202}, {205, 203}, {206, 204}};
 
+// The read fields the server keeps as numbers: an amount sent empty is read back as 0.
+constexpr int kNumericReadFields[] = {21, 22, 23, 24, 32, 33, 34, 41, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
+                                      57, 58, 59, 60, 71, 159, 163, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193};
+
 }  // namespace
 
 std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written) {
@@ -22,6 +26,8 @@ std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>&
   for (std::size_t i = 0; i < 160 && i < written.size(); ++i) read[i] = written[i];
   for (auto [to, from] : kMoved)
     if (static_cast<std::size_t>(from) < written.size()) read[static_cast<std::size_t>(to)] = written[static_cast<std::size_t>(from)];
+  for (int i : kNumericReadFields)
+    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = u"0";
   return read;
 }
 

@@ -89,6 +89,7 @@ TEST_F(CoverNoteStockAndWrite, TheWriteFilesTheNoteOnceUnderItsAgentsNumber) {
   EXPECT_EQ(read.fields[196], u"f192");
   EXPECT_EQ(read.fields[206], u"f204");
   EXPECT_EQ(read.fields[160], u"");
+  EXPECT_EQ(ReadFieldsOfWrite({u"", u"x"})[24], u"0");  // an amount sent empty is kept as 0
 }
 
 TEST_F(CoverNoteStockAndWrite, QueuedAnswersComeFirstAndWriteNothing) {
