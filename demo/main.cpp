@@ -23,7 +23,7 @@
 #include "covernote/tests/issue_road.h"
 #include "frontend/frontend.h"
 #include "peers/insurer/covernote_handlers.h"
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/login_handlers.h"

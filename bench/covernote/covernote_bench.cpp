@@ -32,7 +32,7 @@
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"

@@ -274,5 +274,22 @@ TEST_F(IssueTest, EachCheckStopsTheIssueAtItsFirstFailureWithItsMessageAndTab) {
   }
 }
 
+TEST_F(IssueTest, ANamedDriverMismatchLeftOnThePremiumTabOpensTheVehicleTabWithoutASecondMessage) {
+  PassingEntry();
+  CoverNoteRecord& r = Record();
+  for (TextList* column : {&r.NamedDriverNames, &r.NamedDriverICNos, &r.NamedDriverDOBs, &r.NamedDriverLicenceDates,
+                           &r.NamedDriverLicenceNos, &r.NamedDriverGenders, &r.NamedDriverOccupations,
+                           &r.NamedDriverRelationships})
+    column->push_back(column == &r.NamedDriverNames ? u"WONG" : u"");
+  LoadTab(u"COVPrem");
+  ASSERT_EQ(State().CurrentPage, u"COVPrem");
+  Issue();
+  // The premium tab's own save has told the user already.
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Please remove the specified named driver at the Vehicle tab or add the "
+                                          u"associated extended coverage at Premium tab!"});
+  EXPECT_EQ(TabsLoaded(), std::vector<BStr>{u"COVVeh.htm"});
+  EXPECT_TRUE(issue.writes.empty());
+}
+
 }  // namespace
 }  // namespace pelmar::covernote::test

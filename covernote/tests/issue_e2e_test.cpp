@@ -14,7 +14,7 @@
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
 #include "peers/insurer/covernote_handlers.h"
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "platform/registry/store.h"
 #include "platform/shell/shell.h"

@@ -7,7 +7,9 @@
 #include "pages/toolkit/session_values.h"
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"
@@ -53,6 +55,8 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   peers::InstallPremiumHandlers(server, rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
+  // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
+  installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));
   return installed;
 }
 

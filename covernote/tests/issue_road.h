@@ -24,6 +24,7 @@ struct FrontEndState;
 struct CoverNoteState;
 struct CoverNoteStore;
 struct CoverNoteWriteState;
+struct CoverNoteIssueState;
 }  // namespace pelmar::peers
 
 namespace pelmar::covernote::road {
@@ -38,6 +39,7 @@ struct IssueServer {
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
+  std::shared_ptr<peers::CoverNoteIssueState> checks;  // the clients written
 };
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file
@@ -48,7 +50,7 @@ enum class PrintKind { PrePrintedForm, Report };
 // screen's system parameters), the global dialogs' (numbering), the cover-note lookups, the
 // premium operations (the private-car classes "P01" and "PC01" rated as "PC"), the print reads and
 // the cover-note write over the agents' number stock (A0001: `numbers` numbers from A-000501, the
-// fixture's twenty by default).
+// fixture's twenty by default), the document reads, the client write and the issue's checks.
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm,
                                  int numbers = 20);
 

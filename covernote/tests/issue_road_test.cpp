@@ -13,7 +13,7 @@
 #include "covernote/print/tests/print_fixture.h"
 #include "covernote/tests/issue_road.h"
 #include "frontend/frontend.h"
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "platform/shell/shell.h"
 #include "services/security_rights/security.h"
 

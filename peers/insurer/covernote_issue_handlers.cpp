@@ -1,6 +1,7 @@
 #include "peers/insurer/covernote_issue_handlers.h"
 
 #include "platform/automation/ustring.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 namespace {
@@ -8,64 +9,86 @@ namespace {
 constexpr std::u16string_view kParam = u"\uFFFB";
 constexpr std::u16string_view kField = u"\uFFFE";
 
-// Read field <- write field, where the read layout moves a field.
-constexpr std::pair<int, int> kMoved[] = {
-    {163, 162}, {164, 163}, {165, 164}, {166, 165}, {167, 166}, {168, 167}, {169, 168}, {172, 175},
-    {181, 177}, {182, 178}, {183, 179}, {184, 180}, {185, 181}, {186, 182}, {187, 183}, {188, 184},
-    {189, 185}, {190, 186}, {191, 187}, {192, 188}, {193, 189}, {196, 192}, {197, 193}, {198, 196},
-    {199, 197}, {200, 198}, {201, 199}, {202, 200}, {203, 201}, {204, 202}, {205, 203}, {206, 204}};
-
-// The read fields the server keeps as numbers: an amount sent empty is read back as 0.
-constexpr int kNumericReadFields[] = {21, 22, 23, 24, 32, 33, 34, 41, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
-                                      57, 58, 59, 60, 71, 159, 163, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193};
+std::u16string Key(std::u16string_view text) { return vb::UCase(vb::Trim(text)); }
 
 }  // namespace
 
-std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written) {
-  std::vector<std::u16string> read(kCoverNoteReadFieldCount);
-  for (std::size_t i = 0; i < 160 && i < written.size(); ++i) read[i] = written[i];
-  for (auto [to, from] : kMoved)
-    if (static_cast<std::size_t>(from) < written.size()) read[static_cast<std::size_t>(to)] = written[static_cast<std::size_t>(from)];
-  for (int i : kNumericReadFields)
-    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = u"0";
-  return read;
+const CoverNoteIssueData& FixtureCoverNoteIssueData() {
+  static const CoverNoteIssueData data = [] {
+    CoverNoteIssueData d;
+    d.roadTaxNotes = {{u"JKL3456", u"A-000103"}, {u"WXY1234", u"A-000104"}};
+    d.amlaContractTypes = {{u"N", {}}, {u"T", {}}, {u"R", {u"C01", u"C02"}}};
+    return d;
+  }();
+  return data;
 }
 
-HandlerResult WriteCoverNote(CoverNoteWriteState& write, CoverNoteState& notes, CoverNoteStore& store,
-                             const std::u16string& user, const std::u16string& input) {
-  std::vector<std::u16string> in = SplitText(input, kParam);
-  std::lock_guard lock(write.mutex);
-  write.requests.push_back(in);
-  if (in.size() != 7) return {kBadWriteInput, u""};
-  const std::u16string& number = in[1];
-  if (!write.answers.empty()) {
-    CoverNoteWriteAnswer answer = write.answers.front();
-    write.answers.pop_front();
-    if (answer.status != 0)
-      return {answer.status, answer.reply2.empty() ? number : number + std::u16string(kParam) + answer.reply2};
-  }
-  std::vector<std::u16string> fields = SplitText(in[3], kField);
-  if (fields.size() != kCoverNoteWriteFieldCount || number.empty()) return {kBadWriteInput, u""};
-  std::u16string agent = fields[84].empty() ? in[4] : ToUpper(fields[84]);
+std::vector<std::u16string> ClientReadFields(const std::u16string& clientCode, const std::vector<std::u16string>& w) {
+  // Written: 0 key, 1 name, 2 old IC, 3 IC, 4 registration, 5 gender, 6 birth, 7 marital status,
+  // 8 nationality, 9 address, 10 town, 11 postcode, 12 state, 13 kept field, 14-16 phones, 17 e-mail,
+  // 18 occupation, 19 insured type, 20 business, 21 employer, 22 occupation text, 23-24 GST, 25 town code.
+  return {w[0],  clientCode, w[1],  w[9],  w[11], w[10], w[12], u"",   w[5],  w[6],
+          w[7],  w[8],       w[3],  w[2],  w[4],  w[18], w[22], w[13], w[14], w[15],
+          w[16], w[17],      w[19], w[20], w[21], w[23], w[24], w[25]};
+}
+
+HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients, const std::u16string& user,
+                          const std::u16string& input) {
+  std::vector<std::u16string> params = SplitText(input, kParam);
+  if (params.size() != 3) return {kMalformedIssueInput, u""};
+  std::vector<std::u16string> fields = SplitText(params[2], kField);
+  std::u16string code = Key(params[0]);
+  if (code.empty() || fields.size() != kClientWriteFieldCount) return {kMalformedIssueInput, u""};
   {
-    std::lock_guard notesLock(notes.mutex);
-    if (std::int32_t refused = notes.UseNumber(agent, number)) return {refused, number};
+    std::lock_guard lock(state.mutex);
+    state.clientWrites.push_back({user, code, fields});
   }
-  write.written.push_back(WrittenCoverNote{in[0], number, in[2], agent, in[5], in[6], fields});
-  store.Add(number, FixturePrintedCoverNote{0, ReadFieldsOfWrite(fields)});
-  (void)user;
-  return {0, number};
+  if (clients) {
+    std::lock_guard lock(clients->mutex);
+    std::u16string key = fields[0];
+    if (key.empty()) {
+      auto known = clients->data.clients.find(code);
+      key = known != clients->data.clients.end() && !known->second.empty()
+                ? known->second[0]
+                : ToText(static_cast<long long>(clients->data.clients.size() + 1));
+      fields[0] = key;
+    }
+    clients->data.clients[code] = ClientReadFields(code, fields);
+  }
+  return {0, code};
 }
 
-std::shared_ptr<CoverNoteWriteState> InstallCoverNoteWriteHandlers(InsurerServer& server,
-                                                                   std::shared_ptr<CoverNoteState> notes,
-                                                                   std::shared_ptr<CoverNoteStore> store) {
-  auto write = std::make_shared<CoverNoteWriteState>();
-  server.SetHandler(u"UlvoGIUWR.CoverNote.Write",
-                    [write, notes, store](const std::u16string& user, const std::u16string& in) {
-                      return WriteCoverNote(*write, *notes, *store, user, in);
+HandlerResult GetRoadTaxPurposesCoverNote(const CoverNoteIssueData& data, const std::u16string& input) {
+  auto it = data.roadTaxNotes.find(Key(input));
+  if (it == data.roadTaxNotes.end()) return {1, u""};
+  return {0, it->second};
+}
+
+HandlerResult CheckValidContractTypeAMLA(const CoverNoteIssueData& data, const std::u16string& input) {
+  std::vector<std::u16string> items = SplitText(input, kField);
+  if (items.size() != 2) return {kMalformedIssueInput, u""};
+  auto it = data.amlaContractTypes.find(Key(items[0]));
+  bool required = it != data.amlaContractTypes.end() && (it->second.empty() || it->second.count(Key(items[1])) > 0);
+  return {0, required ? u"1" : u""};
+}
+
+std::shared_ptr<CoverNoteIssueState> InstallCoverNoteIssueHandlers(InsurerServer& server,
+                                                                   std::shared_ptr<DocumentReadStore> clients,
+                                                                   const CoverNoteIssueData& data) {
+  auto state = std::make_shared<CoverNoteIssueState>();
+  state->data = data;
+  server.SetHandler(u"UlvoGlobal.Client.Write", [state, clients](const std::u16string& user, const std::u16string& in) {
+    return WriteClient(*state, clients.get(), user, in);
+  });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote",
+                    [state](const std::u16string&, const std::u16string& in) {
+                      return GetRoadTaxPurposesCoverNote(state->data, in);
                     });
-  return write;
+  server.SetHandler(u"dazorodazaded.Agent.CheckValidContractTypeAMLA",
+                    [state](const std::u16string&, const std::u16string& in) {
+                      return CheckValidContractTypeAMLA(state->data, in);
+                    });
+  return state;
 }
 
 }  // namespace pelmar::peers

@@ -1,60 +1,68 @@
 #pragma once
-// The insurer server's cover-note write, over the cover-note stand-ins' state:
-//   "UlvoGIUWR.CoverNote.Write"   user U+FFFB number U+FFFB replaced number U+FFFB record (205
-//                                 fields) U+FFFB agent U+FFFB issue type U+FFFB last reply item
-//                                 -> 0 and the number: the note is filed under the number, which
-//                                 is used up in the stock of the note's agent (record field 84,
-//                                 else the agent sent); the next "UlvoGIUWR.CoverNote.Read" of the
-//                                 number answers the note written. 1 the number was used already
-//                                 (nothing is written twice), 2 it is not the agent's or voided,
-//                                 kBadWriteInput for an input of another shape.
-// A test or the demo chooses the answers first: each queued answer is given to one write, in turn,
-// before any write is carried out (status, and the second reply item such as a referral key); a
-// queued status 0 carries the write out. A lost reply is the server's BreakNextReplyOf.
+// The insurer server's operations behind the cover-note issue workflow's checks, over fixture data:
+//   "UlvoGlobal.Client.Write"   client code U+FFFB user U+FFFB the client record (26 fields by
+//                               U+FFFE) -> 0 and the client code; the client is kept in the
+//                               document-read store, so "UlvoGlobal.Client.Read" of the code
+//                               answers it (fields in the order of that store's client records);
+//                               an empty code or another shape 5 (nothing kept)
+//   "UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote"   vehicle number -> 0 and the number of the
+//                               vehicle's road-tax-purposes cover note; 1 and "" when it has none
+//   "dazorodazaded.Agent.CheckValidContractTypeAMLA"    transaction type U+FFFE class -> 0 and "1"
+//                               when the anti-money-laundering details are required for the pair,
+//                               0 and "" when not; another shape 5
+// Vehicle numbers and codes compare ignoring case and surrounding blanks.
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "peers/insurer/covernote_handlers.h"
-#include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/insurer_server.h"
 
 namespace pelmar::peers {
 
-inline constexpr std::int32_t kBadWriteInput = 99;
-inline constexpr std::size_t kCoverNoteWriteFieldCount = 205;
+inline constexpr std::int32_t kMalformedIssueInput = 5;
+inline constexpr std::size_t kClientWriteFieldCount = 26;
 
-struct CoverNoteWriteAnswer {
-  std::int32_t status = 0;
-  std::u16string reply2;  // the second reply item ("" none)
+struct CoverNoteIssueData {
+  std::map<std::u16string, std::u16string> roadTaxNotes;  // vehicle number (upper case) -> cover note
+  // Transaction type -> the classes whose issue requires the details (none listed: every class).
+  std::map<std::u16string, std::set<std::u16string>> amlaContractTypes;
 };
 
-struct WrittenCoverNote {
-  std::u16string user, number, replaced, agent, issueType, lastReply;
-  std::vector<std::u16string> fields;  // the 205 fields written
+// One client write as the server received it.
+struct ClientWriteRecord {
+  std::u16string user;
+  std::u16string clientCode;
+  std::vector<std::u16string> fields;  // the 26 fields as sent
 };
 
-struct CoverNoteWriteState {
+struct CoverNoteIssueState {
   std::mutex mutex;
-  std::deque<CoverNoteWriteAnswer> answers;             // given in turn before any write
-  std::vector<std::vector<std::u16string>> requests;   // every write's seven parameters
-  std::vector<WrittenCoverNote> written;               // the notes filed, in order
+  CoverNoteIssueData data;
+  std::vector<ClientWriteRecord> clientWrites;
 };
 
-// The 207 read fields of a note written: the write's positions up to field 159, then the read
-// layout's own places for the goods, hazard, occupation, loading, GST and town fields; the amounts
-// the server keeps as numbers read "0" when they were sent empty.
-std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written);
+// Road-tax-purposes cover notes of JKL3456 (A-000103) and WXY1234 (A-000104); the details are
+// required for new business ("N") and transfers ("T") of every class, and for renewals ("R") of
+// the commercial classes C01 and C02.
+const CoverNoteIssueData& FixtureCoverNoteIssueData();
 
-HandlerResult WriteCoverNote(CoverNoteWriteState& write, CoverNoteState& notes, CoverNoteStore& store,
-                             const std::u16string& user, const std::u16string& input);
+// The client record as "UlvoGlobal.Client.Read" answers it, from a written one.
+std::vector<std::u16string> ClientReadFields(const std::u16string& clientCode, const std::vector<std::u16string>& written);
 
-// Installs the write over the cover-note handlers' state and the print handlers' store.
-std::shared_ptr<CoverNoteWriteState> InstallCoverNoteWriteHandlers(InsurerServer& server,
-                                                                   std::shared_ptr<CoverNoteState> notes,
-                                                                   std::shared_ptr<CoverNoteStore> store);
+HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients, const std::u16string& user,
+                          const std::u16string& input);
+HandlerResult GetRoadTaxPurposesCoverNote(const CoverNoteIssueData& data, const std::u16string& input);
+HandlerResult CheckValidContractTypeAMLA(const CoverNoteIssueData& data, const std::u16string& input);
+
+// Installs the three handlers; clients (may be null) is the store that "UlvoGlobal.Client.Read"
+// answers from.
+std::shared_ptr<CoverNoteIssueState> InstallCoverNoteIssueHandlers(
+    InsurerServer& server, std::shared_ptr<DocumentReadStore> clients,
+    const CoverNoteIssueData& data = FixtureCoverNoteIssueData());
 
 }  // namespace pelmar::peers

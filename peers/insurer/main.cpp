@@ -14,6 +14,7 @@
 
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/document_read_handlers.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       auto printed = peers::InstallCoverNotePrintHandlers(server);
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
-      peers::InstallDocumentReadHandlers(server);
+      auto documents = peers::InstallDocumentReadHandlers(server);
+      peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "peers/insurer/covernote_handlers.h"
-#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pelmar::peers::CoverNoteState state;

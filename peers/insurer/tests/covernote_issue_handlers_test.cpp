@@ -1,3 +1,5 @@
+// The stand-in's issue-workflow operations: the client write kept for the client read, the
+// road-tax-purposes cover note of a vehicle and the anti-money-laundering question.
 #include <gtest/gtest.h>
 
 #include "peers/insurer/covernote_issue_handlers.h"
@@ -5,106 +7,78 @@
 namespace pelmar::peers {
 namespace {
 
-const std::u16string P(u"\uFFFB"), F(u"\uFFFE"), R(u"\uFFFF");
-
-// A write record of 205 fields: field i holds "f<i>", field 84 the issuing agent.
-std::u16string Record(const std::u16string& agent) {
-  std::vector<std::u16string> fields;
-  for (int i = 0; i < 205; ++i) fields.push_back(u"f" + ToText(i));
-  fields[84] = agent;
-  return JoinText(fields, F);
+std::vector<std::u16string> WrittenClient() {
+  return {u"",           u"TAN AH KOW", u"A1234567", u"800101145555", u"",     u"M",  u"01-Jan-1980", u"S",  u"MAL",
+          u"12 JALAN\r\nTAMAN", u"KUALA LUMPUR", u"50450",  u"14",  u"F13", u"0312345678", u"", u"0123456789",
+          u"tan@example.com", u"01", u"P", u"", u"", u"CLERK", u"0", u"", u"KL"};
 }
 
-std::u16string WriteInput(const std::u16string& number, const std::u16string& agent, const std::u16string& reply2 = {}) {
-  return JoinText({u"agent01", number, u"", Record(agent), agent, u"2", reply2}, P);
+std::u16string WriteInput(const std::u16string& code, const std::vector<std::u16string>& fields) {
+  return code + u"\uFFFBagent01\uFFFB" + JoinText(fields, u"\uFFFE");
 }
 
-class CoverNoteStockAndWrite : public ::testing::Test {
- protected:
-  void SetUp() override { notes.data = FixtureCoverNoteData(); }
-  HandlerResult Write(const std::u16string& input) { return WriteCoverNote(write, notes, store, u"agent01", input); }
-  CoverNoteState notes;
-  CoverNoteStore store;
-  CoverNoteWriteState write;
-};
+TEST(CoverNoteIssueHandlers, AWrittenClientIsAnsweredByTheClientRead) {
+  CoverNoteIssueState state;
+  DocumentReadStore clients;
+  clients.data = FixtureDocumentReadData();
+  // A client the server knows keeps its key; the fields come back in the read's order.
+  HandlerResult written = WriteClient(state, &clients, u"agent01", WriteInput(u"cl0001", WrittenClient()));
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(written.returnValue, u"CL0001");
+  HandlerResult read = ReadClient(clients.data, u"CL0001");
+  ASSERT_EQ(read.error, 0);
+  std::vector<std::u16string> fields = SplitText(read.returnValue, u"\uFFFE");
+  ASSERT_EQ(fields.size(), 28u);
+  EXPECT_EQ(fields[0], u"1");
+  EXPECT_EQ(fields[1], u"CL0001");
+  EXPECT_EQ(fields[2], u"TAN AH KOW");
+  EXPECT_EQ(fields[3], u"12 JALAN\r\nTAMAN");
+  EXPECT_EQ(fields[12], u"800101145555");
+  EXPECT_EQ(fields[13], u"A1234567");
+  EXPECT_EQ(fields[16], u"CLERK");
+  EXPECT_EQ(fields[17], u"F13");
+  EXPECT_EQ(fields[27], u"KL");
+  ASSERT_EQ(state.clientWrites.size(), 1u);
+  EXPECT_EQ(state.clientWrites[0].user, u"agent01");
 
-TEST_F(CoverNoteStockAndWrite, EachAgentDrawsFromItsOwnStockUntilItRunsOut) {
-  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000001");
-  EXPECT_EQ(AutoNumber(notes, u"A0002" + P + u"0").returnValue, u"B-000001");
-  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").error, 1);
-  // Asking does not use a number up; writing does.
-  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000001");
-  EXPECT_EQ(Write(WriteInput(u"A-000001", u"AG001")).error, 0);
-  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000002");
-  EXPECT_EQ(AutoNumber(notes, u"NOBODY" + P + u"0").error, 0);
-  notes.data.stock[u"AG001"] = {u"A-000001"};
-  auto out = AutoNumber(notes, u"AG001" + P + u"0");
-  EXPECT_EQ(out.error, 0);
-  EXPECT_EQ(out.returnValue, u"");
+  // A new code gets a key of its own.
+  WriteClient(state, &clients, u"agent01", WriteInput(u"CL0077", WrittenClient()));
+  EXPECT_EQ(SplitText(ReadClient(clients.data, u"CL0077").returnValue, u"\uFFFE")[0], u"3");
+
+  // Refused: no code, a record of another length, another number of parameters; nothing kept.
+  std::vector<std::u16string> shortRecord = WrittenClient();
+  shortRecord.pop_back();
+  for (const std::u16string& input : {WriteInput(u" ", WrittenClient()), WriteInput(u"CL0088", shortRecord),
+                                      std::u16string(u"CL0088\uFFFBagent01")}) {
+    EXPECT_EQ(WriteClient(state, &clients, u"agent01", input).error, kMalformedIssueInput);
+  }
+  EXPECT_EQ(ReadClient(clients.data, u"CL0088").error, 1);
+  EXPECT_EQ(state.clientWrites.size(), 2u);
 }
 
-TEST_F(CoverNoteStockAndWrite, SkippedNumbersAreAnsweredUntilVoidedOrUsed) {
-  auto check = CheckSequence(notes, u"A-000004");
-  EXPECT_EQ(check.error, 1);
-  EXPECT_EQ(check.returnValue, u"A-000001" + R + u"A-000002" + R + u"A-000003");
-  EXPECT_EQ(CheckSequence(notes, u"A-000001").error, 0);
-  EXPECT_EQ(CheckSequence(notes, u"Z-1").error, 0);
+TEST(CoverNoteIssueHandlers, RoadTaxNotesAndTheAmlaQuestion) {
+  const CoverNoteIssueData& data = FixtureCoverNoteIssueData();
+  EXPECT_EQ(GetRoadTaxPurposesCoverNote(data, u" jkl3456 ").returnValue, u"A-000103");
+  EXPECT_EQ(GetRoadTaxPurposesCoverNote(data, u"JKL3456").error, 0);
+  HandlerResult none = GetRoadTaxPurposesCoverNote(data, u"BCD2345");
+  EXPECT_EQ(none.error, 1);
+  EXPECT_EQ(none.returnValue, u"");
 
-  auto voidOf = [&](const std::u16string& number, const std::u16string& agent) {
-    return CancelWithReason(notes, u"agent01", JoinText({u"agent01", number, agent, u"TORN", u"V"}, P)).error;
+  struct Case {
+    const char16_t* input;
+    std::int32_t error;
+    const char16_t* result;
   };
-  EXPECT_EQ(voidOf(u"A-000001", u"A0002"), 1);  // another agent's number
-  EXPECT_EQ(voidOf(u"X-000001", u"AG001"), 2);
-  EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 0);
-  EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 3);
-  EXPECT_EQ(notes.voided.at(u"A-000001"), u"TORN");
-  EXPECT_EQ(Write(WriteInput(u"A-000002", u"AG001")).error, 0);
-  EXPECT_EQ(CheckSequence(notes, u"A-000004").returnValue, u"A-000003");
-  // A voided number is never written nor given again.
-  EXPECT_EQ(Write(WriteInput(u"A-000001", u"AG001")).error, 2);
-  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000003");
-}
-
-TEST_F(CoverNoteStockAndWrite, TheWriteFilesTheNoteOnceUnderItsAgentsNumber) {
-  auto out = Write(WriteInput(u"A-000003", u"AG001"));
-  EXPECT_EQ(out.error, 0);
-  EXPECT_EQ(out.returnValue, u"A-000003");
-  ASSERT_EQ(write.written.size(), 1u);
-  EXPECT_EQ(write.written[0].agent, u"AG001");
-  // The same number again is a note that exists; another agent's number is invalid.
-  EXPECT_EQ(Write(WriteInput(u"A-000003", u"AG001")).error, 1);
-  EXPECT_EQ(Write(WriteInput(u"B-000001", u"AG001")).error, 2);
-  EXPECT_EQ(Write(u"agent01" + P + u"A-000004").error, kBadWriteInput);
-  EXPECT_EQ(write.written.size(), 1u);
-
-  // The read answers the note written, its fields where the read layout has them.
-  std::lock_guard lock(store.mutex);
-  const auto& read = store.data.coverNotes.at(u"A-000003");
-  ASSERT_EQ(read.fields.size(), 207u);
-  EXPECT_EQ(read.fields[25], u"f25");
-  EXPECT_EQ(read.fields[159], u"f159");
-  EXPECT_EQ(read.fields[163], u"f162");  // OTC amount
-  EXPECT_EQ(read.fields[172], u"f175");  // occupation
-  EXPECT_EQ(read.fields[184], u"f180");  // first loading
-  EXPECT_EQ(read.fields[196], u"f192");
-  EXPECT_EQ(read.fields[206], u"f204");
-  EXPECT_EQ(read.fields[160], u"");
-  EXPECT_EQ(ReadFieldsOfWrite({u"", u"x"})[24], u"0");  // an amount sent empty is kept as 0
-}
-
-TEST_F(CoverNoteStockAndWrite, QueuedAnswersComeFirstAndWriteNothing) {
-  write.answers = {{9, u"REF123"}, {13, u""}, {0, u""}};
-  auto first = Write(WriteInput(u"A-000005", u"AG001"));
-  EXPECT_EQ(first.error, 9);
-  EXPECT_EQ(first.returnValue, u"A-000005" + P + u"REF123");
-  auto second = Write(WriteInput(u"A-000005", u"AG001", u"REF123"));
-  EXPECT_EQ(second.error, 13);
-  EXPECT_EQ(second.returnValue, u"A-000005");
-  EXPECT_TRUE(write.written.empty());
-  EXPECT_EQ(Write(WriteInput(u"A-000005", u"AG001")).error, 0);
-  ASSERT_EQ(write.requests.size(), 3u);
-  EXPECT_EQ(write.requests[1][6], u"REF123");
-  EXPECT_EQ(write.written.size(), 1u);
+  const Case cases[] = {
+      {u"N\uFFFEP01", 0, u"1"}, {u"t\uFFFEC01", 0, u"1"}, {u"R\uFFFEC02", 0, u"1"},
+      {u"R\uFFFEP01", 0, u""},  {u"E\uFFFEP01", 0, u""},  {u"N", kMalformedIssueInput, u""},
+      {u"N\uFFFEP01\uFFFEX", kMalformedIssueInput, u""},
+  };
+  for (const Case& c : cases) {
+    HandlerResult r = CheckValidContractTypeAMLA(data, c.input);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.returnValue, c.result);
+  }
 }
 
 }  // namespace
