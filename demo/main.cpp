@@ -264,15 +264,6 @@ void ShowProblems(const char* tab, const road::Problems& problems) {
   Outcome(problems.empty(), std::string(tab) + " filled as typed");
 }
 
-// The dialog pages opened since `from`, with their arguments and answers.
-void ShowDialogs(const frontend::FrontEnd& fe, std::size_t from) {
-  for (std::size_t i = from; i < fe.Dialogs().size(); ++i) {
-    const auto& call = fe.Dialogs()[i];
-    std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
-                U8(call.answer.IsEmpty() ? std::u16string(u"(closed)") : call.answer.ToDisplayText()).c_str());
-  }
-}
-
 bool Saw(const ui::HeadlessUi& ui, std::u16string_view text) {
   for (const auto& box : ui.Transcript())
     if (box.text == text) return true;
@@ -328,9 +319,7 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
           "the rated premium of the stand-in: (500 + 20 per thousand of 45,000) x 1.1, plus RM10 stamp duty");
 
   Step("Issue");
-  const std::size_t dialogs = fe.Dialogs().size();
   road.Issue();
-  ShowDialogs(fe, dialogs);
   const std::u16string written = WrittenNumber(issue, writeIndex);
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
@@ -377,10 +366,20 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   // The first: paid online, printed on the pre-printed form, the receipt as a report.
   road::IssueEntry first;
   first.payMode = {u"ONLINE PAYMENT"};
-  fe.AnswerDialog(u"dlgOnlinePay.htm",
-                  Variant(std::u16string(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD"
-                                         u"4111222233334444")));
-  if (IssueOne(fe, road, *headless, issue, first, u"A-000501", 0)) {
+  // The payment gateway's dialog: the first payment goes through, any further one is closed.
+  int payments = 0;
+  fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
+    Variant answer;
+    if (payments++ == 0)
+      answer = Variant(std::u16string(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD"
+                                      u"4111222233334444"));
+    std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
+                answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
+    return answer;
+  });
+  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0);
+  Outcome(payments == 1, "the online payment was taken once");
+  if (firstIssued) {
     Step("Printouts of A-000501");
     auto files = CollectPrintouts(spooled, printouts, "A-000501");
     std::size_t texts = 0, pdfs = 0;
