@@ -186,18 +186,26 @@ void Calculation(benchmark::State& state) {
   state.counters["server_calls"] = static_cast<double>(g_calls.size());
 }
 
-// The same calls, each through a ClientProxy created for it, as the page makes them.
+// Replays the calls `rounds` times, each through a ClientProxy created for it, as the page makes
+// them; gives the seconds taken. With checkStatus a call answered with another status than 0 is an
+// error.
+double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16string, std::u16string>>& calls,
+                   int rounds, bool checkStatus) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    for (const auto& [appId, input] : calls) {
+      auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
+      std::u16string result;
+      if (!proxy) state.SkipWithError("no remote-call component");
+      else if (proxy->Execute(appId, input, result) != 0 && checkStatus) state.SkipWithError("a replayed call failed");
+    }
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Replay(benchmark::State& state) {
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      for (const auto& [appId, input] : g_calls) {
-        auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
-        std::u16string result;
-        if (!proxy || proxy->Execute(appId, input, result) != 0) state.SkipWithError("a replayed call failed");
-      }
-    }
-    g_replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_replaySeconds = ReplayCalls(state, g_calls, kRounds, true);
     state.SetIterationTime(g_replaySeconds);
   }
 }
@@ -284,20 +292,11 @@ void Issue(benchmark::State& state) {
   state.counters["server_calls"] = static_cast<double>(g_issueCalls.size());
 }
 
-// The issue's calls, each through a ClientProxy created for it. The statuses differ from the
-// recorded ones (the numbers are used by then); the calls cost the same.
+// The issue's calls. Their statuses differ from the recorded ones (the numbers are used by then);
+// the calls cost the same.
 void IssueReplay(benchmark::State& state) {
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kIssueRounds; ++i) {
-      for (const auto& [appId, input] : g_issueCalls) {
-        auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
-        std::u16string result;
-        if (!proxy) state.SkipWithError("no remote-call component");
-        else proxy->Execute(appId, input, result);
-      }
-    }
-    g_issueReplaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_issueReplaySeconds = ReplayCalls(state, g_issueCalls, kIssueRounds, false);
     state.SetIterationTime(g_issueReplaySeconds);
   }
 }
