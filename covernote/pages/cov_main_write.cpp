@@ -226,7 +226,8 @@ std::int32_t COVMain::SendCoverNoteWrite(IssueRun& run, bool& outcomeUnknown) {
   }
   std::vector<BStr> fields = Split(read, toolkit::modStdFunc::FieldSeparator());
   const CoverNoteRecord& r = s.Record;
-  bool filed = readStatus == 0 && fields.size() > 25 && fields[3] == r.Name && fields[25] == r.VehicleNumber;
+  auto same = [](const BStr& a, const BStr& b) { return EqualsNoCase(vb::Trim(a), vb::Trim(b)); };
+  bool filed = readStatus == 0 && fields.size() > 25 && same(fields[3], r.Name) && same(fields[25], r.VehicleNumber);
   return filed ? 0 : status;
 }
 
@@ -239,6 +240,11 @@ void COVMain::CancelISMAfterRefusal() {
   Inform(s.IsISMCancelled ? BStr(u"ISM Cancellation success.")
                           : BStr(u"ISM Cancellation failed. Please contact your administrator"),
          kPrintTitle);
+  // The NCD is no longer confirmed: the next issue of this entry confirms it again.
+  if (s.IsISMCancelled) {
+    s.IsISMConfirmed = false;
+    s.ISMConfirmationToSend = true;
+  }
 }
 
 bool COVMain::DecideAfterRefusal(std::int32_t status) {
@@ -396,8 +402,8 @@ void COVMain::FinishIssue(IssueRun& run) {
   r.CoverNoteNumber = n;
 
   // 4: the next number of the agent's stock.
+  bool got = modCoverNote::GetNextCoverNoteNumber(cx);
   if (s.EntryMode == kModeIssue || s.EntryMode == kModeReissue) {
-    bool got = modCoverNote::GetNextCoverNoteNumber(cx);
     s.PendingCoverNoteNumber = got ? s.NextCoverNoteNumber : BStr();
     dom::DocumentPtr cover = s.CurrentPage == kTabCover ? TabPage() : nullptr;
     if (s.EntryMode == kModeReissue && cover) page::SetValue(cover, u"txtCoverNoteNumber", s.PendingCoverNoteNumber);

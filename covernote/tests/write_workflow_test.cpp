@@ -53,6 +53,7 @@ TEST_F(WriteStatusTest, EveryRefusalShowsItsMessageThenCancelsTheConfirmation) {
   for (const Case& c : cases) {
     for (int tail = 0; tail < 3; ++tail) {  // cancelled, cancellation failed, no references
       ClearAll();
+      State().ISMConfirmationToSend = false;
       State().ISMConfirmRef = u"CFA0001";
       State().ISMConfirmRef2 = tail == 2 ? u"" : u"CFB0001";
       wlog.cancelSucceeds = tail == 0;
@@ -74,6 +75,8 @@ TEST_F(WriteStatusTest, EveryRefusalShowsItsMessageThenCancelsTheConfirmation) {
       } else {
         EXPECT_TRUE(wlog.calls.empty()) << at;
       }
+      // Only a cancelled confirmation has to be sent again with the next issue.
+      EXPECT_EQ(State().ISMConfirmationToSend, tail == 0) << at;
       EXPECT_EQ(wlog.writes.size(), 1u) << at;
       EXPECT_TRUE(ButtonEnabled(u"cmdPrint")) << at;
       EXPECT_FALSE(State().IsCoverNoteIssued);
@@ -247,7 +250,14 @@ using AfterWriteTest = CoverNoteWriteTest;
 TEST_F(AfterWriteTest, AnIssueIsPrintedByTheIssueModeAndTheScreenReset) {
   run.IssueMode = 3;
   Reply(0, u"A-000004");
-  Issue();
+  BStr nameWhenTheSaveEnded;
+  log.onSave = [&](COVMain& m) {
+    m.WriteCoverNote(run);
+    nameWhenTheSaveEnded = Record().Name;
+  };
+  Command(u"cmdPrint");
+  // The reset waited in the queue until the save had ended.
+  EXPECT_EQ(nameWhenTheSaveEnded, u"TAN AH KOW");
   ASSERT_EQ(wlog.calls.size(), 1u);
   EXPECT_EQ(wlog.calls[0], u"print A-000004 in mode 3");
   EXPECT_EQ(BoxTexts().at(0), u"Cover Note [A-000004] has been saved successfully.");

@@ -50,6 +50,9 @@ const CoverNoteData& FixtureCoverNoteData() {
     d.stock[u"AG001"] = series(u"A-", 1, 20);
     d.stock[u"A0001"] = series(u"A-", 501, 520);
     d.stock[u"A0002"] = series(u"B-", 1, 20);
+    // The other agents of the login fixture, each a series of its own.
+    const char16_t* prefixes[] = {u"C-", u"D-", u"E-", u"F-", u"G-", u"H-"};
+    for (int i = 0; i < 6; ++i) d.stock[u"A000" + ToText(i + 3)] = series(prefixes[i], 1, 20);
     return d;
   }();
   return data;

@@ -78,7 +78,7 @@ struct CoverNoteState {
 // additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
 // of A0002; the number stock: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
-// B-000001 to B-000020.
+// B-000001 to B-000020, A0003 to A0008 twenty numbers each of the series C to H.
 const CoverNoteData& FixtureCoverNoteData();
 
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
