@@ -127,7 +127,8 @@ bool COVMain::CheckBeforeIssue() {
   const bool openCover = Upper(r.VehicleNumber) == placeholder ||
                          (trailerClass && Upper(vb::Trim(r.TrailerNumber)) == placeholder);
   const bool logBookOnly =
-      r.ClassGroup == u"COMMERCIAL" && Upper(r.LogBookNumber) == placeholder && Upper(r.VehicleNumber) != placeholder;
+      r.ClassGroup == u"COMMERCIAL" && !placeholder.empty() && Upper(r.LogBookNumber) == placeholder &&
+      Upper(r.VehicleNumber) != placeholder;
   std::vector<const BStr*> vehicle = {&r.VehicleMakeCode, &r.Model,    &r.Body,         &r.VehicleUOMCode,
                                       &r.Capacity,        &r.YearMade, &r.EngineNumber, &r.ChassisNumber};
   if (!openCover || !OneOf(r.TransactionType, {u"T", u"E"})) vehicle.push_back(&r.SeatingCapacity);

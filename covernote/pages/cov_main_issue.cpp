@@ -198,7 +198,9 @@ bool COVMain::CheckEntryFields() {
 
   if (!CheckNewInsured()) return false;
 
-  if (!trailerClass && ((Upper(r.VehicleNumber) == placeholder && !vb::Trim(r.TrailerNumber).empty()) ||
+  // A placeholder the installation leaves empty names no vehicle.
+  if (!trailerClass && !placeholder.empty() &&
+      ((Upper(r.VehicleNumber) == placeholder && !vb::Trim(r.TrailerNumber).empty()) ||
                         (Upper(r.TrailerNumber) == placeholder && !vb::Trim(r.VehicleNumber).empty()))) {
     Exclaim(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!", kInvalidData);
     sdk::TabFocus(w, kTabCover);
@@ -266,8 +268,9 @@ bool COVMain::CheckEntryFields() {
 
   // A period shorter than a year may be meant as an extension. Without both dates (a check above
   // did not apply) there is no period to judge.
-  if (OneOf(r.TransactionType, {u"N", u"R"}) && r.VehicleNumber != s.PlaceholderVehicleNumber &&
-      r.TrailerNumber != s.PlaceholderVehicleNumber && datesGiven &&
+  const bool onPlaceholder = !s.PlaceholderVehicleNumber.empty() && (r.VehicleNumber == s.PlaceholderVehicleNumber ||
+                                                                      r.TrailerNumber == s.PlaceholderVehicleNumber);
+  if (OneOf(r.TransactionType, {u"N", u"R"}) && !onPlaceholder && datesGiven &&
       vb::CDate(Variant(r.ExpiryDate)) < toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.EffectiveDate))) {
     int answer = Box(u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, "
                      u"click YES to clear all data from the screens and issue the cover note with transaction type "
@@ -324,7 +327,8 @@ bool COVMain::CheckDuplicatesAndPremium() {
     s.CoverPageBuilding = false;
   };
   const BStr& placeholder = s.PlaceholderVehicleNumber;
-  const bool onPlaceholder = r.VehicleNumber == placeholder || r.TrailerNumber == placeholder;
+  const bool onPlaceholder =
+      !placeholder.empty() && (r.VehicleNumber == placeholder || r.TrailerNumber == placeholder);
   if (!OneOf(r.TransactionType, {u"B", u"N", u"R"}) || onPlaceholder) {
     if (r.TransactionType == u"N" && s.EntryMode != kModeReissue && onPlaceholder) {
       BStr engine = r.EngineNumber, chassis = r.ChassisNumber, trailerChassis = r.TrChassisNo, classCode = r.ClassCode;

@@ -4,6 +4,7 @@
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/uiutility/validation.h"
 #include "covernote/mod_cover_note.h"
+#include "covernote/pages/cov_main.h"
 #include "covernote/pages/page_classes.h"
 #include "covernote/premium_calc.h"
 #include "frontend/frontend.h"
@@ -12,6 +13,8 @@
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_issue_handlers.h"
+#include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"
@@ -196,6 +199,61 @@ TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
   for (const auto& request : server->Requests())
     if (request.appId.starts_with(u"Cavrel.Premium.")) appIds.push_back(request.appId);
   EXPECT_EQ(appIds, (std::vector<BStr>{u"Cavrel.Premium.ComputeV10", u"Cavrel.Premium.Compute"}));
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheIssuesClientWriteAndChecksReachTheStandIn) {
+  auto documents = peers::InstallDocumentReadHandlers(*server);
+  auto issued = peers::InstallCoverNoteIssueHandlers(*server, documents);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto page = std::dynamic_pointer_cast<COVMain>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  CoverNoteEntryState& s = page->Component().Entry();
+  CoverNoteRecord& r = s.Record;
+  ui->ClearTranscript();
+
+  // The anti-money-laundering question, the document checks and the road-tax note.
+  r.TransactionType = u"R";
+  r.ClassCode = u"C01";
+  EXPECT_TRUE(page->IsAMLAContractType());
+  r.ClassCode = u"P01";
+  EXPECT_FALSE(page->IsAMLAContractType());
+  EXPECT_TRUE(page->CheckDocumentPolicy(u"VPR0000201", u"R"));   // already renewed: status 2 passes
+  EXPECT_FALSE(page->CheckDocumentPolicy(u"VPR0000204", u"R"));  // cancelled
+  s.PolicyReadOption = u"1";
+  EXPECT_TRUE(page->CheckDocumentPolicy(u"VPC0000100", u"E"));
+  EXPECT_FALSE(page->CheckDocumentPolicy(u"VPC0000104", u"E"));  // endorsement pending, no note read
+  EXPECT_EQ(page->ReadRoadTaxPurposesCoverNote(u"JKL3456"), u"A-000103");
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[0].text, u"Invalid policy!");
+
+  // The client read into the entry is written back with the issue and read back from the server.
+  ui->ClearTranscript();
+  r.TransactionType = u"N";
+  r.InsuredType = u"P";
+  s.ReadClient.ClientId = u"1";
+  s.ReadClient.ClientCode = r.ClientCode = u"CL0001";
+  s.ReadClient.Name = u"TAN MEI LING";
+  s.ReadClient.NRIC = u"800111011123";
+  s.Client = s.ReadClient;
+  s.Client.ClientId.clear();
+  s.Client.Address = u"7 JALAN BARU\r\nPETALING JAYA";
+  s.Client.Email = u"tan@example.com";
+  COVMain::IssueRun run;
+  run.Number = u"A-000001";
+  ui->Answer(ui::IDCANCEL);  // the confirmation: nothing more after the client write
+  EXPECT_FALSE(page->ConfirmAndBuildRecord(run));
+  ASSERT_EQ(issued->clientWrites.size(), 1u);
+  EXPECT_EQ(issued->clientWrites[0].user, u"agent01");
+  std::u16string reply;
+  ASSERT_EQ(toolkit::modStdUI::CallClientProxy(u"UlvoGlobal.Client.Read", u"CL0001", reply), 0);
+  std::vector<BStr> fields = SplitText(reply, u"\uFFFE");
+  ASSERT_EQ(fields.size(), 28u);
+  EXPECT_EQ(fields[0], u"1");
+  EXPECT_EQ(fields[3], u"7 JALAN BARU\r\nPETALING JAYA");
+  EXPECT_EQ(fields[21], u"tan@example.com");
 }
 
 }  // namespace

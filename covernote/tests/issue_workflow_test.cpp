@@ -578,5 +578,19 @@ TEST_F(IssueWorkflowTest, APolicyInForceIsExtendedAndARoadTaxNoteTransferredInAN
   }
 }
 
+TEST_F(IssueWorkflowTest, AnEmptyPlaceholderNamesNoVehicle) {
+  // Without the new-registration placeholder an entry without a trailer is a registered vehicle.
+  PassingEntry();
+  State().PlaceholderVehicleNumber.clear();
+  Record().ExpiryDate = u"13-Dec-2024";
+  ui->Answer(ui::IDNO);  // the short period is offered
+  ui->Answer(ui::IDOK);
+  Issue();
+  EXPECT_EQ(BoxTexts()[0].rfind(u"Premium chargeable is calculated with Short Period.", 0), 0u);
+  EXPECT_EQ(CallsOf(u"UlvoGIUWR.CoverNote.CheckDuplicateEx"), std::vector<BStr>{DuplicateInput(u"WXY1234")});
+  EXPECT_TRUE(CallsOf(u"UlvoGIUWR.CoverNote.CheckOpenCoverDuplicate").empty());
+  EXPECT_EQ(issue.writes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pelmar::covernote::test
