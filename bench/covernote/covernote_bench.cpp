@@ -263,6 +263,8 @@ bool OneIssue(frontend::FrontEnd& fe, covernote::road::IssueRoad& road, const co
 }
 
 void Issue(benchmark::State& state) {
+  // Made once the first part has run, so that part measures as it did alone.
+  PrepareIssue();
   // The agent's session (agent A0001 of type "A"), on the issue's server.
   covernote::road::WriteSession();
   bench::ConnectToServer(*g_issueServer, g_issueListener->Url("/servlet/proxy"));
@@ -305,23 +307,14 @@ void IssueReplay(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   Prepare();
-  PrepareIssue();
-  benchmark::RegisterBenchmark("covernote/tariff_calculation_x20", Calculation)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("covernote/server_calls_replayed_x20", Replay)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("covernote/whole_issue_x10", Issue)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("covernote/issue_server_calls_replayed_x10", IssueReplay)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  // Each measures its own rounds once, in this order (each replay follows what it replays).
+  const std::pair<const char*, void (*)(benchmark::State&)> parts[] = {
+      {"covernote/tariff_calculation_x20", Calculation},
+      {"covernote/server_calls_replayed_x20", Replay},
+      {"covernote/whole_issue_x10", Issue},
+      {"covernote/issue_server_calls_replayed_x10", IssueReplay}};
+  for (const auto& [name, part] : parts)
+    benchmark::RegisterBenchmark(name, part)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
