@@ -37,8 +37,6 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
     d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
-    d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
-    d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     auto series = [](const std::u16string& prefix, int first, int last) {
       std::vector<std::u16string> numbers;
       for (int n = first; n <= last; ++n) {
@@ -53,6 +51,8 @@ const CoverNoteData& FixtureCoverNoteData() {
     // The other agents of the login fixture, each a series of its own.
     const char16_t* prefixes[] = {u"C-", u"D-", u"E-", u"F-", u"G-", u"H-"};
     for (int i = 0; i < 6; ++i) d.stock[u"A000" + ToText(i + 3)] = series(prefixes[i], 1, 20);
+    d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
+    d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     return d;
   }();
   return data;
@@ -90,6 +90,47 @@ HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const s
   auto it = data.tariffRegions.find(input);
   return it == data.tariffRegions.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
 }
+
+HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
+  std::vector<std::u16string> in = SplitText(input, kParam);
+  if (in.size() == 5 && in[4] == u"V") return VoidStockNumber(state, in);
+  if (in.size() != 4 || in[3] != u"C") return {5, u""};
+  std::lock_guard lock(state.mutex);
+  auto note = state.data.issuedNotes.find(in[0]);
+  if (note == state.data.issuedNotes.end()) return {2, u""};
+  if (note->second != in[1]) return {1, u""};
+  if (state.cancelled.count(in[0])) return {3, u""};
+  state.cancelled[in[0]] = in[2];
+  return {0, u""};
+}
+
+std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
+  auto state = std::make_shared<CoverNoteState>();
+  state->data = data;
+  const CoverNoteData* copy = &state->data;
+  server.SetHandler(u"UlvoGIUWR.CoverNote.AutoNumber",
+                    [state](const std::u16string&, const std::u16string& in) { return AutoNumber(*state, in); });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.CheckSequence",
+                    [state](const std::u16string&, const std::u16string& in) { return CheckSequence(*state, in); });
+  server.SetHandler(u"Cavrel.Find.GetScopeOfCover",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return GetScopeOfCover(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindNCD",
+                    [state, copy](const std::u16string&, const std::u16string& in) { return FindNCD(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [state, copy](const std::u16string&, const std::u16string& in) {
+    return FindExtendedCoverDetails(*copy, in);
+  });
+  server.SetHandler(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode",
+                    [state, copy](const std::u16string&, const std::u16string& in) {
+                      return GetMotorTariffRegionByAgentCode(*copy, in);
+                    });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
+                    [state](const std::u16string& user, const std::u16string& in) {
+                      return CancelWithReason(*state, user, in);
+                    });
+  return state;
+}
+
+// ---- the number stock ----
 
 std::u16string CoverNoteState::OwnerOf(const std::u16string& number) const {
   for (const auto& [agent, numbers] : data.stock)
@@ -135,10 +176,8 @@ HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input) 
   return {1, JoinText(skipped, kRecord)};
 }
 
-namespace {
-
-// user U+FFFB number U+FFFB agent U+FFFB reason U+FFFB "V": an unused number of the stock voided.
-HandlerResult VoidNumber(CoverNoteState& state, const std::vector<std::u16string>& in) {
+HandlerResult VoidStockNumber(CoverNoteState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 5 || in[4] != u"V") return {5, u""};
   std::lock_guard lock(state.mutex);
   std::u16string owner = state.OwnerOf(in[1]);
   if (owner.empty()) return {2, u""};
@@ -147,47 +186,6 @@ HandlerResult VoidNumber(CoverNoteState& state, const std::vector<std::u16string
   state.marks[in[1]] = StockMark::Void;
   state.voided[in[1]] = in[3];
   return {0, u""};
-}
-
-}  // namespace
-
-HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
-  std::vector<std::u16string> in = SplitText(input, kParam);
-  if (in.size() == 5 && in[4] == u"V") return VoidNumber(state, in);
-  if (in.size() != 4 || in[3] != u"C") return {5, u""};
-  std::lock_guard lock(state.mutex);
-  auto note = state.data.issuedNotes.find(in[0]);
-  if (note == state.data.issuedNotes.end()) return {2, u""};
-  if (note->second != in[1]) return {1, u""};
-  if (state.cancelled.count(in[0])) return {3, u""};
-  state.cancelled[in[0]] = in[2];
-  return {0, u""};
-}
-
-std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
-  auto state = std::make_shared<CoverNoteState>();
-  state->data = data;
-  const CoverNoteData* copy = &state->data;
-  server.SetHandler(u"Cavrel.Find.GetScopeOfCover",
-                    [state, copy](const std::u16string&, const std::u16string& in) { return GetScopeOfCover(*copy, in); });
-  server.SetHandler(u"Cavrel.Find.FindNCD",
-                    [state, copy](const std::u16string&, const std::u16string& in) { return FindNCD(*copy, in); });
-  server.SetHandler(u"Cavrel.Find.FindExtendedCoverDetails", [state, copy](const std::u16string&, const std::u16string& in) {
-    return FindExtendedCoverDetails(*copy, in);
-  });
-  server.SetHandler(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode",
-                    [state, copy](const std::u16string&, const std::u16string& in) {
-                      return GetMotorTariffRegionByAgentCode(*copy, in);
-                    });
-  server.SetHandler(u"UlvoGIUWR.CoverNote.AutoNumber",
-                    [state](const std::u16string&, const std::u16string& in) { return AutoNumber(*state, in); });
-  server.SetHandler(u"UlvoGIUWR.CoverNote.CheckSequence",
-                    [state](const std::u16string&, const std::u16string& in) { return CheckSequence(*state, in); });
-  server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
-                    [state](const std::u16string& user, const std::u16string& in) {
-                      return CancelWithReason(*state, user, in);
-                    });
-  return state;
 }
 
 }  // namespace pelmar::peers

@@ -1,5 +1,15 @@
 #pragma once
 // The insurer server's lookups behind the cover-note entry, over fixture data:
+//   "UlvoGIUWR.CoverNote.AutoNumber"          agent U+FFFB "0" -> 1 and the agent's first unused
+//                                             number of its stock (non-zero: a number was given); 0
+//                                             and "" when the agent's stock is used up
+//   "UlvoGIUWR.CoverNote.CheckSequence"       number -> 1 and the unused numbers before it in its
+//                                             agent's stock, by U+FFFF; 0 and "" when there are none
+//                                             or the number is in no stock
+//   "UlvoGIUWR.CoverNote.CancelWithReason"    (below) with "V": user U+FFFB number U+FFFB agent U+FFFB reason
+//                                             U+FFFB "V" voids an unused number of the agent's stock:
+//                                             0 voided; 1 another agent's number; 2 no such number;
+//                                             3 used or voided already.
 //   "Cavrel.Find.GetScopeOfCover"             motor cover code -> the status is the scope: 0
 //                                             comprehensive, 1 third party (also for a code the
 //                                             server does not know); the result text is empty
@@ -15,17 +25,7 @@
 //   "UlvoGIUWR.CoverNote.CancelWithReason"    number U+FFFB agent U+FFFB reason U+FFFB "C" -> 0
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
-//                                             input of another shape or action.
-//                                             user U+FFFB number U+FFFB agent U+FFFB reason U+FFFB "V"
-//                                             voids an unused number of the agent's stock: 0 voided;
-//                                             1 another agent's number; 2 no such number; 3 used or
-//                                             voided already
-//   "UlvoGIUWR.CoverNote.AutoNumber"          agent U+FFFB "0" -> 1 and the agent's first unused
-//                                             number (non-zero: a number was given); 0 and "" when
-//                                             the agent's stock is used up
-//   "UlvoGIUWR.CoverNote.CheckSequence"       number -> 1 and the unused numbers before it in its
-//                                             agent's stock, by U+FFFF; 0 and "" when there are none
-//                                             or the number is in no stock
+//                                             input of another shape or action
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,10 +48,10 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCovers;  // motor cover -> covers
   // class U+FFFB motor cover -> covers, where a class has a list of its own (asked first)
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
-  std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
-  std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
   // The cover-note numbers each agent holds, in the order they are to be used.
   std::map<std::u16string, std::vector<std::u16string>> stock;
+  std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
+  std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
 };
 
 enum class StockMark { Unused, Used, Void };
@@ -77,17 +77,20 @@ struct CoverNoteState {
 // 45, 55 per cent) for the private-car and commercial classes of the toolkit's fixture; windscreen,
 // additional named driver, all drivers, all riders and personal accident covers; agents A0001 and
 // AG001 in tariff region "W", A0002 in "E"; cover notes A-000100 and A-000102 of A0001, A-000101
-// of A0002; the number stock: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
-// B-000001 to B-000020, A0003 to A0008 twenty numbers each of the series C to H.
+// of A0002.
 const CoverNoteData& FixtureCoverNoteData();
 
+// The number stock of the fixture: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
+// B-000001 to B-000020, A0003 to A0008 twenty numbers each of the series C to H.
+HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input);
+HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input);
+// CancelWithReason's void of a stock number: user, number, agent, reason, "V".
+HandlerResult VoidStockNumber(CoverNoteState& state, const std::vector<std::u16string>& request);
 HandlerResult GetScopeOfCover(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
 HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
-HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input);
-HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input);
 
 // Installs the handlers over a copy of data; the state they keep is returned.
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,

@@ -424,7 +424,6 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     std::vector<std::u16string> fields = SplitText(input, FieldSeparator);
     if (fields.size() == 18 && (fields[4] == u"ENQ" || fields[4] == u"CFN" || fields[4] == u"CFO"))
       return WriteIsmRequest(std::move(fields));
-    if (fields.size() == 18 && fields[4] == u"CCN") return WriteIsmCancellation(std::move(fields));
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
@@ -434,16 +433,6 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     return {kNcdWriteFailed, u""};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
-    if (auto cancel = ismCancelOf_.find(input); cancel != ismCancelOf_.end()) {
-      const IsmNcdScenario& scenario = data_.ism[cancel->second];
-      if (++polls_[input] <= std::max(0, scenario.pollsBeforeAnswer)) return {0, u""};
-      std::vector<std::u16string> answer(15);
-      answer[0] = input;
-      answer[3] = scenario.cancelStatus;
-      answer[4] = Field(scenario.response, 4);
-      answer[7] = Field(scenario.response, 7);
-      return {0, JoinText(answer, FieldSeparator)};
-    }
     if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
       const IsmNcdScenario& scenario = data_.ism[ism->second];
       ++polls_[input];
@@ -485,18 +474,6 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
       continue;
     if (scenario.failWrite) return {kNcdWriteFailed, u""};
     ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
-    return {0, JoinText(fields, FieldSeparator)};
-  }
-  return {kNotFound, u""};
-}
-
-HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> fields) {
-  if (fields[14].empty() || fields[15].empty()) return {kNcdWriteFailed, u""};
-  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
-    const IsmNcdScenario& scenario = data_.ism[i];
-    if (Field(scenario.response, 4) != fields[15] || Field(scenario.response, 7) != fields[14]) continue;
-    if (scenario.failCancel) return {kNcdWriteFailed, u""};
-    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
     return {0, JoinText(fields, FieldSeparator)};
   }
   return {kNotFound, u""};

@@ -21,9 +21,7 @@
 //                                                  the NCD cancellation: ISM answers a request
 //                                                  after a number of polls; an NCD enquiry or
 //                                                  confirmation is answered by the ISM scenario of
-//                                                  its agent, vehicle and identity number; its
-//                                                  cancellation at issue ("CCN") by the two
-//                                                  references of the confirmation answer
+//                                                  its agent, vehicle and identity number
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,11 +64,6 @@ struct IsmNcdScenario {
   std::vector<std::u16string> response;  // the 15 fields of the answer; field 3 the status
   int pollsBeforeAnswer = 2;             // polls that find nothing first; kIsmNeverAnswers: none ever
   bool failWrite = false;                // the cover note's status refuses a new request (kNcdWriteFailed)
-  // The cancellation ("CCN", naming the confirmation's two references in fields 15 and 14) of a
-  // confirmation this scenario answered: refused with kNcdWriteFailed, or answered with this
-  // status in field 3 after pollsBeforeAnswer polls.
-  bool failCancel = false;
-  std::u16string cancelStatus = u"NCD000";
 };
 
 // The 15 answer fields of an ISM NCD answer: previous insurer's PIAM code, status (its last three
@@ -127,7 +120,6 @@ class GlbDlgsHandlers {
   HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
-  HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
   // Keeps a written request under the next reference (prefix and six digits) as its field 3.
   std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
 
@@ -137,7 +129,6 @@ class GlbDlgsHandlers {
   std::map<std::u16string, int> polls_;
   std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
   std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
-  std::map<std::u16string, std::size_t> ismCancelOf_;   // reference -> index in data_.ism
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

@@ -14,8 +14,8 @@
 
 #include "peers/insurer/covernote_handlers.h"
 #include "peers/insurer/covernote_issue_handlers.h"
-#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/covernote_print_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/document_read_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
@@ -65,14 +65,17 @@ int main(int argc, char** argv) {
       peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
       peers::InstallFrontEndHandlers(server);
-      auto coverNotes = peers::InstallCoverNoteHandlers(server);
+      peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      auto printed = peers::InstallCoverNotePrintHandlers(server);
-      peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
+      peers::InstallCoverNotePrintHandlers(server);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
+      // The cover-note write uses up the numbers of the stock and files what it writes for the
+      // read: both handler sets are installed again to hold their state.
+      auto coverNotes = peers::InstallCoverNoteHandlers(server);
+      peers::InstallCoverNoteWriteHandlers(server, coverNotes, peers::InstallCoverNotePrintHandlers(server));
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port);

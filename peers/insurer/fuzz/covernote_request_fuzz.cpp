@@ -1,6 +1,5 @@
-// Fuzz target: the requests the stand-in's cover-note operations read (a cancellation or a void
-// with its reason, an agent's tariff region, the number stock's next number and sequence check,
-// the cover-note write) are answered or refused, never crash. Bytes 0xFB to 0xFF stand
+// Fuzz target: the requests the stand-in's cover-note operations read (a cancellation with its
+// reason, an agent's tariff region) are answered or refused, never crash. Bytes 0xFB to 0xFF stand
 // for the separators U+FFFB to U+FFFF so the seeds can write whole requests.
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string request;
   for (std::size_t i = 0; i < size; ++i)
     request.push_back(data[i] >= 0xFB ? static_cast<char16_t>(0xFF00 + data[i]) : static_cast<char16_t>(data[i]));
-  pelmar::peers::CancelWithReason(state, u"agent01", request);
-  pelmar::peers::GetMotorTariffRegionByAgentCode(state.data, request);
+  // The number stock and the cover-note write.
   pelmar::peers::AutoNumber(state, request);
   pelmar::peers::CheckSequence(state, request);
   static pelmar::peers::CoverNoteWriteState write;
@@ -30,5 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write.requests.clear();
     write.written.clear();
   }
+  pelmar::peers::CancelWithReason(state, u"agent01", request);
+  pelmar::peers::GetMotorTariffRegionByAgentCode(state.data, request);
   return 0;
 }

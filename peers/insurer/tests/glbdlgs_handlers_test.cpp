@@ -175,33 +175,6 @@ TEST_F(GlbDlgsHandlersTest, IsmGivesTheAnswerFieldsTheScreenReads) {
   EXPECT_EQ(answer[10], u"14072024");
 }
 
-TEST_F(GlbDlgsHandlersTest, AConfirmationIsCancelledByItsTwoReferences) {
-  auto cancellation = [](const std::u16string& referenceA, const std::u16string& referenceB) {
-    std::vector<std::u16string> fields = SplitText(IsmRequest(u"CCN", u"AG001", u"WXY1234", u"800101145555"), F);
-    fields[14] = referenceB;
-    fields[15] = referenceA;
-    return JoinText(fields, F);
-  };
-  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", cancellation(u"CFA0001", u"")).error, kNcdWriteFailed);
-  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", cancellation(u"CFA0001", u"OTHER")).error, kNotFound);
-  auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", cancellation(u"CFA0001", u"CFB0001"));
-  ASSERT_EQ(written.error, 0);
-  std::u16string key = SplitText(written.returnValue, F)[3];
-  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, u"");
-  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, u"");
-  std::vector<std::u16string> answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
-  ASSERT_EQ(answer.size(), 15u);
-  EXPECT_EQ(answer[3], u"NCD000");
-  EXPECT_EQ(answer[4], u"CFA0001");
-  EXPECT_EQ(answer[7], u"CFB0001");
-
-  GlbDlgsData data = FixtureGlbDlgsData();
-  data.ism[0].failCancel = true;
-  GlbDlgsHandlers refusing(data);
-  EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.WriteNCDRequest", cancellation(u"CFA0001", u"CFB0001")).error,
-            kNcdWriteFailed);
-}
-
 TEST_F(GlbDlgsHandlersTest, IsmRefusesRequestsItHasNoScenarioFor) {
   GlbDlgsData data = FixtureGlbDlgsData();
   data.ism[0].failWrite = true;
