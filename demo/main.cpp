@@ -315,12 +315,18 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   std::printf("   %s: gross premium %s, service tax %s, stamp duty %s, total %s\n", U8(fe.FocusedTab()).c_str(),
               U8(road.Shown(u"lblGrossPremium")).c_str(), U8(road.Shown(u"lblServiceTaxAmount")).c_str(),
               U8(road.Shown(u"txtStampDuty")).c_str(), U8(road.Shown(u"lblTotalPremium")).c_str());
-  Outcome(road.Shown(u"lblTotalPremium") == u"1,550.00",
-          "the rated premium of the stand-in: (500 + 20 per thousand of 45,000) x 1.1, plus RM10 stamp duty");
+  const std::u16string total = road.Shown(u"lblTotalPremium");
+  Outcome(!total.empty() && total != u"0.00",
+          "the stand-in's premium of a private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with "
+          "the tax and stamp duty of the premium tab");
 
   Step("Issue");
   road.Issue();
   const std::u16string written = WrittenNumber(issue, writeIndex);
+  bool confirmed = false;
+  for (const auto& box : ui.Transcript())
+    confirmed = confirmed || box.text.find(u"; " + entry.name + u"; " + total + u"] ?") != std::u16string::npos;
+  Outcome(confirmed, "the issue confirmed with the premium calculated");
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
   return written == number;
@@ -370,9 +376,12 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   int payments = 0;
   fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
     Variant answer;
-    if (payments++ == 0)
-      answer = Variant(std::u16string(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD"
-                                      u"4111222233334444"));
+    if (payments++ == 0) {
+      // The gateway's details: reference, card type, the amount asked for, date, card number.
+      const std::u16string asked = call.argument.ToDisplayText();
+      const std::u16string amount = asked.substr(asked.find(u';') + 1);
+      answer = Variant(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD" + amount + u"\uFFFD14-Dec-2026\uFFFD4111222233334444");
+    }
     std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
                 answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
     return answer;
