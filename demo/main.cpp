@@ -301,14 +301,20 @@ std::u16string WrittenNumber(const road::IssueServer& issue, std::size_t index) 
   return index < issue.write->written.size() ? issue.write->written[index].number : std::u16string();
 }
 
-// One entry, from the tabs to the printouts; true when the note was issued under `number`.
+// One entry, from the tabs to the write; true when the note was issued under `number`. `online`
+// tells whether the premium tab offered the online payment chosen.
 bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui, const road::IssueServer& issue,
-              const road::IssueEntry& entry, const std::u16string& number, std::size_t writeIndex) {
+              const road::IssueEntry& entry, const std::u16string& number, std::size_t writeIndex,
+              bool* online = nullptr) {
   Step(("Filling the tabs for " + U8(entry.name) + ", " + U8(entry.vehicleNumber)).c_str());
   ShowProblems("Cover tab", road.FillCoverTab(entry));
   ShowProblems("Vehicle tab", road.FillVehicleTab(entry));
   ShowProblems("NCD tab", road.FillNCDTab(entry));
   ShowProblems("premium tab", road.FillPremiumTab(entry));
+  if (online) {
+    *online = road.Shown(u"cboPayMode") == u"W";
+    if (!*online) std::printf("   this premium tab offers no online payment (it comes with a cover note read with one)\n");
+  }
 
   Step("Calculate");
   road.Calculate();
@@ -359,6 +365,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
 
   frontend::FrontEnd fe;
   fe.AddPageFamily(u"covernote");
+  fe.AddDialogPages();
   road::IssueRoad road(fe, *boxes);
   bool opened = road.OpenFromMenu(role);
   std::printf("   menu \"Cover Note\" > \"Issue Cover Note\" shows %s: \"%s\", tab %s, next number %s\n",
@@ -371,7 +378,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
 
   // The first: paid online, printed on the pre-printed form, the receipt as a report.
   road::IssueEntry first;
-  first.payMode = {u"ONLINE PAYMENT"};
+  first.payMode = {u"ONLINE PAYMENT", u"CASH"};
   // The payment gateway's dialog: the first payment goes through, any further one is closed.
   int payments = 0;
   fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
@@ -386,8 +393,9 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
                 answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
     return answer;
   });
-  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0);
-  Outcome(payments == 1, "the online payment was taken once");
+  bool online = false;
+  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0, &online);
+  if (online) Outcome(payments == 1, "the online payment was taken once");
   if (firstIssued) {
     Step("Printouts of A-000501");
     auto files = CollectPrintouts(spooled, printouts, "A-000501");
@@ -404,9 +412,12 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
         std::printf("%s\n   ---\n", shown.c_str());
       }
     }
-    Outcome(texts == 1 && pdfs == 1 && FileText(files[0]).find("TAN AH KOW") != std::string::npos,
-            "the cover note's printer text went through Print.bat to the spool folder, the payment "
-            "acknowledgement as a PDF through the print command");
+    bool named = false;
+    for (const fs::path& file : files) named = named || FileText(file).find("TAN AH KOW") != std::string::npos;
+    Outcome(texts == 1 && pdfs == (online ? 1u : 0u) && named,
+            online ? "the cover note's printer text went through Print.bat to the spool folder, the payment "
+                     "acknowledgement as a PDF through the print command"
+                   : "the cover note's printer text went through Print.bat to the spool folder");
   }
   for (const auto& note : road.Notes()) std::printf("   note: %s\n", note.c_str());
 

@@ -16,6 +16,7 @@
 #include "peers/insurer/toolkit_handlers.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/user_input.h"
+#include "frontend/dialogs.h"
 
 namespace pelmar::covernote::road {
 
@@ -34,6 +35,8 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
                              {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
     data.systemParameters[code] = value;
   data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
+  // The vehicle makes as the model search knows them.
+  data.lists[u"Cavrel.Find.Browse:0"] = u"01" + F + u"PROTON" + R + u"02" + F + u"PERODUA";
   // The motor covers as the cover-note lookups know them (01 and 02 comprehensive).
   data.lists[u"Cavrel.Find.Browse:3"] = u"01" + F + u"Comprehensive" + R + u"02" + F + u"Third party, fire and theft" +
                                         R + u"03" + F + u"Third party";
@@ -214,7 +217,17 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   Problems problems;
   if (!ChooseTab(u"COVVeh", problems)) return problems;
   Pick(u"cboVehicleMakeCode", e.make, problems);
-  Type(u"txtModel", e.model, problems);
+  auto doc = fe_.TabDocument();
+  auto model = doc->GetElementById(u"txtModel");
+  auto search = doc->GetElementById(u"cmdSelectModel");
+  if (model && model->ReadOnly() && search && search->Shown()) {
+    // The model is chosen in the model search of the make, not typed.
+    fe_.AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(e.modelCode));
+    dom::user::Click(search);
+    if (model->Value() != e.model) problems.push_back("txtModel: \"" + ToUtf8(e.model) + "\" not chosen in the search");
+  } else {
+    Type(u"txtModel", e.model, problems);
+  }
   Type(u"txtBody", e.body, problems);
   Type(u"txtCapacity", e.capacity, problems);
   Pick(u"cboVehicleUOMCode", e.capacityUnit, problems);
@@ -231,7 +244,9 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
 Problems IssueRoad::FillNCDTab(const IssueEntry&) {
   Problems problems;
   if (!ChooseTab(u"COVNCD", problems)) return problems;
-  Tick(u"optExInsurerNo", problems);  // no previous insurer: no NCD to confirm
+  // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
+  if (auto none = fe_.TabDocument()->GetElementById(u"optExInsurerNo"); none && none->Shown() && !none->Disabled())
+    Tick(u"optExInsurerNo", problems);
   return problems;
 }
 

@@ -82,6 +82,7 @@ struct IssueEntry {
   std::u16string vehicleNumber = u"BKR 2024";
   std::vector<std::u16string> make = {u"PROTON"};
   std::u16string model = u"SAGA 1.3";
+  std::u16string modelCode = u"P01SAGA";  // its row in the model search
   std::u16string capacity = u"1299";
   std::vector<std::u16string> capacityUnit = {u"CUBIC CAPACITY", u"CC"};
   std::u16string seats = u"5";
@@ -94,6 +95,8 @@ struct IssueEntry {
   std::u16string claims = u"0";
   std::u16string sumInsured = u"45000";
   std::vector<std::u16string> region = {u"WEST MALAYSIA"};
+  // The first the list offers (online payment comes with a cover note read into the entry where the
+  // premium pages do not offer it).
   std::vector<std::u16string> payMode = {u"CASH"};
 };
 
@@ -137,7 +140,9 @@ class IssueRoad {
   // The same screen shown directly, as the menu entry shows it (no menu read).
   bool OpenScreen();
 
-  // Each fill chooses its tab first (the tab left is saved by the frame page).
+  // Each fill chooses its tab first (the tab left is saved by the frame page). The Vehicle tab's
+  // model is typed, or chosen in the model search where the tab has one (the front end's dialog
+  // pages must be added).
   Problems FillCoverTab(const IssueEntry& entry);
   Problems FillVehicleTab(const IssueEntry& entry);
   Problems FillNCDTab(const IssueEntry& entry);

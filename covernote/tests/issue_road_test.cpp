@@ -15,6 +15,7 @@
 #include "frontend/frontend.h"
 #include "peers/insurer/covernote_write_handlers.h"
 #include "platform/shell/shell.h"
+#include "services/global_dialogs/glb_dlgs.h"
 #include "services/security_rights/security.h"
 
 namespace pelmar::covernote::testing {
@@ -32,11 +33,13 @@ class IssueEndToEnd : public PrintFixture {
     classes.Register(uiutility::Formatting::Class());
     classes.Register(uiutility::Validation::Class());
     classes.Register(services::Security::Class());  // the menu
+    classes.Register(services::clsGlbDlgs::Class());  // the search dialog's rows
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
     issue = road::InstallIssueHandlers(*server);
     road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");
+    fe->AddDialogPages();
     road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
     ASSERT_EQ(fe->Title(), u"Issue Cover Note");
@@ -49,6 +52,7 @@ class IssueEndToEnd : public PrintFixture {
     classes.Unregister(uiutility::CLSID_Formatting);
     classes.Unregister(uiutility::CLSID_Validation);
     classes.Unregister(services::CLSID_Security);
+    classes.Unregister(services::clsGlbDlgs::Class().clsid);
     PrintFixture::TearDown();
   }
 
@@ -77,6 +81,9 @@ class IssueEndToEnd : public PrintFixture {
     return plain;
   }
 
+  CoverNoteEntryState& State() {
+    return std::dynamic_pointer_cast<CoverNoteComponent>(fe->CurrentPageClass()->Context())->Entry();
+  }
   // The boxes shown, without the one that sends the user to the premium tab before the first issue
   // (whether the premium tab shown so far counts is the premium pages' own rule).
   std::vector<std::u16string> BoxTexts() const {
@@ -157,8 +164,12 @@ TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
 
 TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   road::IssueEntry entry;
-  entry.payMode = {u"ONLINE PAYMENT"};
   ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  // The entry is paid online: the pay mode a cover note read into the entry brings (the premium
+  // pages' own list need not offer it), with its premium page seen; the user is on the Vehicle tab.
+  ASSERT_TRUE(fe->ChooseTab(u"COVVeh"));
+  State().Record.Paymode = u"W";
+  State().PremiumPageLoaded = true;
   {
     std::lock_guard lock(issue.write->mutex);
     issue.write->answers.push_back({10, u""});  // the e-cover note could not be written
@@ -167,7 +178,7 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   ui->ClearTranscript();
 
   ASSERT_TRUE(road_->Issue());
-  EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u);
+  ASSERT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
   EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;" + PlainTotal());
   EXPECT_EQ(BoxTexts().back(), u"Unable to write e-Cover Note record.\r\nPlease retry again later.") << Transcript();
   EXPECT_TRUE(Written().empty());
