@@ -222,6 +222,10 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   auto search = doc->GetElementById(u"cmdSelectModel");
   if (model && model->ReadOnly() && search && search->Shown()) {
     // The model is chosen in the model search of the make, not typed.
+    // The read-only field takes no keys: its search text is put in as the page's own search
+    // routines read it.
+    model->SetValue(e.model);
+    notes_.push_back("txtModel is read-only on COVVeh; the model search's text was put in directly");
     fe_.AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(e.modelCode));
     dom::user::Click(search);
     if (model->Value() != e.model) problems.push_back("txtModel: \"" + ToUtf8(e.model) + "\" not chosen in the search");
