@@ -329,10 +329,21 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   Step("Issue");
   road.Issue();
   const std::u16string written = WrittenNumber(issue, writeIndex);
-  bool confirmed = false;
-  for (const auto& box : ui.Transcript())
-    confirmed = confirmed || box.text.find(u"; " + entry.name + u"; " + total + u"] ?") != std::u16string::npos;
-  Outcome(confirmed, "the issue confirmed with the premium calculated");
+  // The premium the confirmation names: the one calculated, or the one the issue calculated again
+  // when it found the premium factors changed.
+  std::u16string confirmed;
+  bool recalculated = false;
+  const std::u16string question = u"Proceed to issue Cover Note for [; " + entry.name + u"; ";
+  for (const auto& box : ui.Transcript()) {
+    if (std::size_t at = box.text.find(question); at != std::u16string::npos) {
+      confirmed = box.text.substr(at + question.size());
+      confirmed = confirmed.substr(0, confirmed.find(u']'));
+    }
+    recalculated = recalculated || box.text.find(u"This premium will be recalculated automatically.") != std::u16string::npos;
+  }
+  Outcome(!confirmed.empty() && (confirmed == total || recalculated),
+          "the issue confirmed with the premium " + U8(confirmed) +
+              (recalculated ? " the issue calculated again" : " calculated"));
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
   return written == number;
