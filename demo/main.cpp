@@ -1,20 +1,29 @@
 // The demo of the main road, as far as it is built: a fresh machine, the insurer-server stand-in
-// on a loopback port, a user logged in online and then offline, and an ordinary server call.
-// Message boxes are answered from a script and printed as they appear.
+// on a loopback port, a user logged in online and then offline, an ordinary server call, the front
+// end's start-up, and cover notes issued in the headless front end as an agent issues them (the
+// screen from the menu, the tabs typed, Calculate, Issue with its confirmation and online payment,
+// the printouts, the screen reset for the next entry). Message boxes and dialog pages are answered
+// from a script and printed as they appear; the printouts are left in OUTPUT_FOLDER/printouts.
 //
 //   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
 //
 // Exit code 0 when every step had the expected outcome.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "client/records/schema.h"
+#include "covernote/tests/issue_road.h"
 #include "frontend/frontend.h"
 #include "peers/insurer/covernote_handlers.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/login_handlers.h"
@@ -28,6 +37,8 @@
 #include "platform/registry/classes.h"
 #include "platform/registry/machine_setup.h"
 #include "platform/registry/store.h"
+#include "platform/report/report.h"
+#include "platform/shell/shell.h"
 #include "platform/ui/headless.h"
 
 using namespace pelmar;
@@ -129,7 +140,8 @@ std::int32_t ShowMessage(std::int32_t id, std::u16string_view title, std::u16str
 // dialogs class, the session values through the common script functions, the menu of the user's
 // role, the first page, the agent bar and the referred-risk panel. Every service object comes from
 // its deliverable, created by programmatic identifier and called by name.
-void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
+// Returns the role whose menu the user sees.
+std::u16string FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
   Step("The front end's start-up: version, login, session, menu, first page");
   bool registered = true;
   for (const char* name : {"global_dialogs.so", "common_functions.so", "navbar_panel.so", "security_rights.so",
@@ -156,7 +168,7 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
   std::vector<std::u16string> user = parts.size() == 3 ? SplitText(parts[1], I) : std::vector<std::u16string>{};
   Outcome(parts.size() == 3 && parts[0] == u"0" && user.size() == 7,
           "clsGlbDlgs.VerifyUser -> \"" + U8(login) + "\"");
-  if (user.size() != 7) return;
+  if (user.size() != 7) return {};
 
   ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
   Invoke(com, u"UpdateAgtCodeReg", {Variant(user[2])});
@@ -234,6 +246,229 @@ void FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& libraries) {
       Invoke(risks, u"GetReferredRiskList", {Variant(kDemoUser), Variant(user[2]), Variant(u"")}).ToBStr();
   std::printf("   agent bar: \"%s\"\n   referred risks: \"%s\"\n", U8(barring).c_str(), U8(referred).c_str());
   Outcome(!barring.empty() && SplitText(referred, R).size() == 2, "agent bar and referred-risk panel filled");
+  return user[3];
+}
+
+
+// ---- cover notes issued in the front end ----
+
+namespace road = covernote::road;
+
+void EchoBox(const ui::MessageBoxRecord& box) {
+  std::printf("   [message box \"%s\", style %u] %s -> %s\n", U8(box.caption).c_str(), box.style, U8(box.text).c_str(),
+              ToUtf8(ui::ButtonName(box.answer)).c_str());
+}
+
+void ShowProblems(const char* tab, const road::Problems& problems) {
+  for (const auto& problem : problems) std::printf("   %s: %s\n", tab, problem.c_str());
+  Outcome(problems.empty(), std::string(tab) + " filled as typed");
+}
+
+bool Saw(const ui::HeadlessUi& ui, std::u16string_view text) {
+  for (const auto& box : ui.Transcript())
+    if (box.text == text) return true;
+  return false;
+}
+
+// The printouts the stand-in printers received since the last look, copied into the output folder
+// under names that tell what they are.
+std::vector<fs::path> CollectPrintouts(std::set<fs::path>& seen, const fs::path& printouts, const std::string& number) {
+  shell::WaitForStartedProcesses();
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec))
+    if (file.is_regular_file() && seen.insert(file.path()).second) found.push_back(file.path());
+  std::sort(found.begin(), found.end());
+  std::vector<fs::path> copied;
+  for (const fs::path& file : found) {
+    const bool pdf = file.extension() == ".pdf";
+    std::string name = number + " " + (pdf ? "report " : "printer text ") + file.filename().string();
+    fs::copy_file(file, printouts / name, fs::copy_options::overwrite_existing, ec);
+    copied.push_back(printouts / name);
+    std::printf("   printout %s (%ju bytes)\n", (printouts / name).c_str(),
+                static_cast<std::uintmax_t>(fs::file_size(file, ec)));
+  }
+  return copied;
+}
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::u16string WrittenNumber(const road::IssueServer& issue, std::size_t index) {
+  std::lock_guard lock(issue.write->mutex);
+  return index < issue.write->written.size() ? issue.write->written[index].number : std::u16string();
+}
+
+// One entry, from the tabs to the write; true when the note was issued under `number`. `online`
+// tells whether the premium tab offered the online payment chosen.
+bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui, const road::IssueServer& issue,
+              const road::IssueEntry& entry, const std::u16string& number, std::size_t writeIndex,
+              bool* online = nullptr) {
+  Step(("Filling the tabs for " + U8(entry.name) + ", " + U8(entry.vehicleNumber)).c_str());
+  ShowProblems("Cover tab", road.FillCoverTab(entry));
+  ShowProblems("Vehicle tab", road.FillVehicleTab(entry));
+  ShowProblems("NCD tab", road.FillNCDTab(entry));
+  ShowProblems("premium tab", road.FillPremiumTab(entry));
+  if (online) {
+    *online = road.Shown(u"cboPayMode") == u"W";
+    if (!*online) std::printf("   this premium tab offers no online payment (it comes with a cover note read with one)\n");
+  }
+
+  Step("Calculate");
+  road.Calculate();
+  std::printf("   %s: gross premium %s, service tax %s, stamp duty %s, total %s\n", U8(fe.FocusedTab()).c_str(),
+              U8(road.Shown(u"lblGrossPremium")).c_str(), U8(road.Shown(u"lblServiceTaxAmount")).c_str(),
+              U8(road.Shown(u"txtStampDuty")).c_str(), U8(road.Shown(u"lblTotalPremium")).c_str());
+  const std::u16string total = road.Shown(u"lblTotalPremium");
+  Outcome(!total.empty() && total != u"0.00",
+          "the stand-in's premium of a private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with "
+          "the tax and stamp duty of the premium tab");
+
+  Step("Issue");
+  road.Issue();
+  const std::u16string written = WrittenNumber(issue, writeIndex);
+  // The premium the confirmation names: the one calculated, or the one the issue calculated again
+  // when it found the premium factors changed.
+  std::u16string confirmed;
+  bool recalculated = false;
+  const std::u16string question = u"Proceed to issue Cover Note for [; " + entry.name + u"; ";
+  for (const auto& box : ui.Transcript()) {
+    if (std::size_t at = box.text.find(question); at != std::u16string::npos) {
+      confirmed = box.text.substr(at + question.size());
+      confirmed = confirmed.substr(0, confirmed.find(u']'));
+    }
+    recalculated = recalculated || box.text.find(u"This premium will be recalculated automatically.") != std::u16string::npos;
+  }
+  Outcome(!confirmed.empty() && (confirmed == total || recalculated),
+          "the issue confirmed with the premium " + U8(confirmed) +
+              (recalculated ? " the issue calculated again" : " calculated"));
+  Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
+          "written by the server as " + U8(number));
+  return written == number;
+}
+
+void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role) {
+  Step("The cover-note screen from the menu");
+  road::IssueServer issue = road::InstallIssueHandlers(insurer, road::PrintKind::PrePrintedForm);
+  Outcome(true, "the stand-in rates, numbers (agent A0001's stock A-000501 to A-000520), writes and reads back "
+                "cover notes; this office prints on the pre-printed form (system parameter 1047 \"0\")");
+  // The session's agent type: the start-up stored the user type of the login answer; the screen
+  // numbers and issues for agents of type "A" (agents that issue from their own stock), which
+  // A0001 is.
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"A")});
+  std::printf("   session: _CurrentAgentCode %s, _CurrentAgentType %s\n", RegText(kUserIdKey, u"_CurrentAgentCode").c_str(),
+              RegText(kUserIdKey, u"_CurrentAgentType").c_str());
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  auto boxes = std::make_shared<road::BoxAnswers>(headless);
+  ui::ScopedUserInterface boxesScope(boxes);
+  boxes->When(u"Proceed to issue Cover Note", ui::IDOK);
+  boxes->When(u"Proceed to print payment acknowledgment receipt", ui::IDOK);
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost previewScope(preview);
+  const fs::path printouts = out / "printouts";
+  fs::remove_all(printouts);
+  fs::create_directories(printouts);
+  std::set<fs::path> spooled;
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.AddDialogPages();
+  road::IssueRoad road(fe, *boxes);
+  bool opened = road.OpenFromMenu(role);
+  std::printf("   menu \"Cover Note\" > \"Issue Cover Note\" shows %s: \"%s\", tab %s, next number %s\n",
+              U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(), U8(fe.FocusedTab()).c_str(),
+              U8(road.Shown(u"txtCoverNoteNumber")).c_str());
+  Outcome(opened && fe.Title() == u"Issue Cover Note" && fe.FocusedTab() == u"COVCover" &&
+              road.Shown(u"txtCoverNoteNumber") == u"A-000501",
+          "the screen opened in issue mode on the Cover tab with the agent's next number");
+  if (!opened) return;
+
+  // The first: paid online, printed on the pre-printed form, the receipt as a report.
+  road::IssueEntry first;
+  first.payMode = {u"ONLINE PAYMENT", u"CASH"};
+  // The payment gateway's dialog: the first payment goes through, any further one is closed.
+  int payments = 0;
+  fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
+    Variant answer;
+    if (payments++ == 0) {
+      // The gateway's details: reference, card type, the amount asked for, date, card number.
+      const std::u16string asked = call.argument.ToDisplayText();
+      const std::u16string amount = asked.substr(asked.find(u';') + 1);
+      answer = Variant(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD" + amount + u"\uFFFD14-Dec-2026\uFFFD4111222233334444");
+    }
+    std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
+                answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
+    return answer;
+  });
+  bool online = false;
+  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0, &online);
+  if (online) Outcome(payments == 1, "the online payment was taken once");
+  if (firstIssued) {
+    Step("Printouts of A-000501");
+    auto files = CollectPrintouts(spooled, printouts, "A-000501");
+    std::size_t texts = 0, pdfs = 0;
+    for (const fs::path& file : files) {
+      if (file.extension() == ".pdf") {
+        ++pdfs;
+      } else {
+        ++texts;
+        std::printf("   --- the printer text (ESC sequences shown as <ESC>) ---\n");
+        std::string text = FileText(file);
+        std::string shown;
+        for (char c : text) shown += c == '\x1b' ? std::string("<ESC>") : c == '\r' ? std::string() : std::string(1, c);
+        std::printf("%s\n   ---\n", shown.c_str());
+      }
+    }
+    bool named = false;
+    for (const fs::path& file : files) named = named || FileText(file).find("TAN AH KOW") != std::string::npos;
+    Outcome(texts == 1 && pdfs == (online ? 1u : 0u) && named,
+            online ? "the cover note's printer text went through Print.bat to the spool folder, the payment "
+                     "acknowledgement as a PDF through the print command"
+                   : "the cover note's printer text went through Print.bat to the spool folder");
+  }
+  for (const auto& note : road.Notes()) std::printf("   note: %s\n", note.c_str());
+
+  Step("The next entry");
+  std::printf("   tab %s, insured \"%s\", vehicle \"%s\", next number %s\n", U8(fe.FocusedTab()).c_str(),
+              U8(road.Shown(u"txtName")).c_str(), U8(road.Shown(u"txtVehicleNumber")).c_str(),
+              U8(road.Shown(u"txtCoverNoteNumber")).c_str());
+  Outcome(fe.FocusedTab() == u"COVCover" && road.Shown(u"txtName").empty() &&
+              road.Shown(u"txtCoverNoteNumber") == u"A-000502",
+          "the screen was reset for the next cover note");
+
+  // The second: the office now prints the banded report (the screen reads its settings when it
+  // opens, so it is opened again).
+  Step("The office switches to the banded report; the screen opened again");
+  {
+    std::lock_guard lock(issue.frontEnd->mutex);
+    issue.frontEnd->data.systemParameters[u"1047"] = u"1";
+  }
+  preview.Answer(report::PreviewAction::Print);
+  opened = road.OpenFromMenu(role);
+  Outcome(opened && road.Shown(u"txtCoverNoteNumber") == u"A-000502", "the screen opened again with A-000502");
+  road::IssueEntry second;
+  second.name = u"SITI AMINAH BINTI YUSOF";
+  second.newIc = u"850505-10-6262";
+  second.oldIc = u"A7654321";
+  second.dateOfBirth = u"05/05/1985";
+  second.gender = u"FEMALE";
+  second.vehicleNumber = u"WPC 8831";
+  second.engineNumber = u"ENG-40977";
+  second.chassisNumber = u"CHS-40977";
+  second.logBookNumber = u"LB-7730218";
+  second.email = u"siti.aminah@example.com.my";
+  if (opened && IssueOne(fe, road, *headless, issue, second, u"A-000502", 1)) {
+    Step("Printouts of A-000502");
+    auto files = CollectPrintouts(spooled, printouts, "A-000502");
+    const auto records = preview.Records();
+    Outcome(files.size() == 1 && files[0].extension() == ".pdf" && !records.empty() &&
+                records.back().action == report::PreviewAction::Print,
+            "the cover note shown as the banded report, printed from the preview as a PDF");
+  }
 }
 
 }  // namespace
@@ -336,7 +571,8 @@ int main(int argc, char** argv) {
                 error, U8(call[2].ToBStr()).c_str(), U8(last.userId).c_str());
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
 
-    FrontEndStartUp(insurer, libraries);
+    const std::u16string role = FrontEndStartUp(insurer, libraries);
+    IssueCoverNotes(insurer, out, role);
 
     Step("Offline login with the server unreachable");
     listener.reset();

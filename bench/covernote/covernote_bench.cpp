@@ -1,8 +1,12 @@
-// The premium calculation of the cover-note screen on a filled entry (the premium tab saved, the
-// tariff record built, sent to the insurer-server stand-in over loopback, the result stored and the
-// premium tab shown again), against the same server calls replayed through ClientProxy alone, in
-// one run. Target: the calculation takes at most 1.5 times the replayed calls. The last line states
-// the ratio and the target; the exit code is 1 when the target is missed.
+// Two parts, each against the same server calls replayed through ClientProxy alone, in one run:
+//  1. the premium calculation of the cover-note screen on a filled entry (the premium tab saved,
+//     the tariff record built, sent to the insurer-server stand-in over loopback, the result stored
+//     and the premium tab shown again);
+//  2. a whole issue as the user makes it in the front end: the frame page loaded, the four tabs
+//     typed, Calculate, Issue (its checks, numbering, confirmation, the write), the cover note read
+//     back and printed on the pre-printed form through the printer batch file, the screen reset.
+// Target of each: at most 1.5 times its replayed calls. The last lines state each ratio, where the
+// issue's client-side time goes by stage, and the targets; the exit code is 1 when one is missed.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +17,8 @@
 #include <memory>
 
 #include "bench/bench_workstation.h"
+#include "covernote/tests/issue_road.h"
+#include "platform/files/machine.h"
 #include "client/envelope/security_settings.h"
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -26,11 +32,13 @@
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
+#include "peers/insurer/covernote_write_handlers.h"
 #include "peers/insurer/frontend_handlers.h"
 #include "peers/insurer/glbdlgs_handlers.h"
 #include "peers/insurer/premium_handlers.h"
 #include "peers/insurer/toolkit_handlers.h"
 #include "platform/registry/store.h"
+#include "platform/shell/shell.h"
 #include "platform/ui/headless.h"
 
 namespace {
@@ -49,6 +57,16 @@ std::shared_ptr<covernote::CoverNoteComponent> g_cx;
 std::vector<std::pair<std::u16string, std::u16string>> g_calls;
 std::shared_ptr<ui::HeadlessUi> headless = std::make_shared<ui::HeadlessUi>();  // one calculation's server calls
 double g_calcSeconds = 0, g_replaySeconds = 0;
+
+// The second part: its own stand-in (the issue's operations), front end and recorded calls.
+constexpr int kIssueRounds = 10;  // issues (and replays) per measurement
+std::unique_ptr<peers::InsurerServer> g_issueServer;
+std::unique_ptr<peers::HttpListener> g_issueListener;
+covernote::road::IssueServer g_issue;
+std::vector<std::pair<std::u16string, std::u16string>> g_issueCalls;
+double g_issueSeconds = 0, g_issueReplaySeconds = 0;
+// Seconds of all measured issues in each stage: open, fill, calculate, issue (write and print).
+double g_stageSeconds[4] = {};
 
 void Prepare() {
   bench::PrepareRemoteCallWorkstation("covernote");
@@ -168,19 +186,120 @@ void Calculation(benchmark::State& state) {
   state.counters["server_calls"] = static_cast<double>(g_calls.size());
 }
 
-// The same calls, each through a ClientProxy created for it, as the page makes them.
+// Replays the calls `rounds` times, each through a ClientProxy created for it, as the page makes
+// them; gives the seconds taken. With checkStatus a call answered with another status than 0 is an
+// error.
+double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16string, std::u16string>>& calls,
+                   int rounds, bool checkStatus) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    for (const auto& [appId, input] : calls) {
+      auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
+      std::u16string result;
+      if (!proxy) state.SkipWithError("no remote-call component");
+      else if (proxy->Execute(appId, input, result) != 0 && checkStatus) state.SkipWithError("a replayed call failed");
+    }
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void Replay(benchmark::State& state) {
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-      for (const auto& [appId, input] : g_calls) {
-        auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
-        std::u16string result;
-        if (!proxy || proxy->Execute(appId, input, result) != 0) state.SkipWithError("a replayed call failed");
-      }
-    }
-    g_replaySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    g_replaySeconds = ReplayCalls(state, g_calls, kRounds, true);
     state.SetIterationTime(g_replaySeconds);
+  }
+}
+
+// The printer of the workstation: batch files run in the command interpreter, the installation's
+// Print.bat copies a print file into the spool folder.
+void PreparePrinter() {
+  auto& reg = registry::Current();
+  reg.CreateKey(Root::LocalMachine, u"Software\\Classes\\.bat");
+  reg.SetString(Root::LocalMachine, u"Software\\Classes\\.bat", u"", u"batfile");
+  const std::u16string command = u"Software\\Classes\\batfile\\shell\\open\\command";
+  reg.CreateKey(Root::LocalMachine, command);
+  reg.SetString(Root::LocalMachine, command, u"", u"pelmar_cmd \"%1\" %*");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Spool"));
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar"));
+  std::filesystem::copy_file(std::filesystem::path(PELMAR_SOURCE_DIR) / "install" / "frontend" / "Print.bat",
+                             files::ToLocalPath(u"C:\\Pelmar\\Print.bat"),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+void PrepareIssue() {
+  PreparePrinter();
+  g_issueServer = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
+  // Enough numbers for the warm-up, the recorded and the measured issues.
+  g_issue = covernote::road::InstallIssueHandlers(*g_issueServer, covernote::road::PrintKind::PrePrintedForm,
+                                                  kIssueRounds + 10);
+  g_issueListener = std::make_unique<peers::HttpListener>(*g_issueServer);
+}
+
+bool IssuedAs(std::size_t count) {
+  std::lock_guard lock(g_issue.write->mutex);
+  return g_issue.write->written.size() == count;
+}
+
+// One issue from the frame page's load to the reset; the seconds of each stage are added.
+bool OneIssue(frontend::FrontEnd& fe, covernote::road::IssueRoad& road, const covernote::road::IssueEntry& entry,
+              double* stages) {
+  using clock = std::chrono::steady_clock;
+  auto t0 = clock::now();
+  bool ok = road.OpenScreen();
+  auto t1 = clock::now();
+  ok = road.FillAll(entry).empty() && ok;
+  auto t2 = clock::now();
+  ok = road.Calculate() && ok;
+  auto t3 = clock::now();
+  ok = road.Issue() && ok;
+  auto t4 = clock::now();
+  if (stages) {
+    stages[0] += std::chrono::duration<double>(t1 - t0).count();
+    stages[1] += std::chrono::duration<double>(t2 - t1).count();
+    stages[2] += std::chrono::duration<double>(t3 - t2).count();
+    stages[3] += std::chrono::duration<double>(t4 - t3).count();
+  }
+  return ok && fe.FocusedTab() == u"COVCover";
+}
+
+void Issue(benchmark::State& state) {
+  // Made once the first part has run, so that part measures as it did alone.
+  PrepareIssue();
+  // The agent's session (agent A0001 of type "A"), on the issue's server.
+  covernote::road::WriteSession();
+  bench::ConnectToServer(*g_issueServer, g_issueListener->Url("/servlet/proxy"));
+  auto answers = std::make_shared<covernote::road::BoxAnswers>(headless);
+  ui::ScopedUserInterface scoped{answers};
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  covernote::road::IssueRoad road(fe, *answers);
+  covernote::road::IssueEntry entry;
+  // The first issue fills the caches; the second is the one whose server calls are replayed.
+  bool ok = OneIssue(fe, road, entry, nullptr);
+  g_issueServer->ClearRequests();
+  ok = OneIssue(fe, road, entry, nullptr) && ok;
+  for (const auto& request : g_issueServer->Requests()) g_issueCalls.emplace_back(request.appId, request.input);
+  if (!ok || !IssuedAs(2)) {
+    for (const auto& box : headless->Transcript()) std::fprintf(stderr, "box: %s\n", ToUtf8(box.text).c_str());
+    state.SkipWithError("the issue did not go through");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kIssueRounds; ++i) ok = OneIssue(fe, road, entry, g_stageSeconds) && ok;
+    g_issueSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(g_issueSeconds);
+  }
+  if (!ok || !IssuedAs(2 + kIssueRounds)) state.SkipWithError("a measured issue did not go through");
+  state.counters["server_calls"] = static_cast<double>(g_issueCalls.size());
+}
+
+// The issue's calls. Their statuses differ from the recorded ones (the numbers are used by then);
+// the calls cost the same.
+void IssueReplay(benchmark::State& state) {
+  for (auto _ : state) {
+    g_issueReplaySeconds = ReplayCalls(state, g_issueCalls, kIssueRounds, false);
+    state.SetIterationTime(g_issueReplaySeconds);
   }
 }
 
@@ -188,14 +307,14 @@ void Replay(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   Prepare();
-  benchmark::RegisterBenchmark("covernote/tariff_calculation_x20", Calculation)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("covernote/server_calls_replayed_x20", Replay)
-      ->Iterations(1)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  // Each measures its own rounds once, in this order (each replay follows what it replays).
+  const std::pair<const char*, void (*)(benchmark::State&)> parts[] = {
+      {"covernote/tariff_calculation_x20", Calculation},
+      {"covernote/server_calls_replayed_x20", Replay},
+      {"covernote/whole_issue_x10", Issue},
+      {"covernote/issue_server_calls_replayed_x10", IssueReplay}};
+  for (const auto& [name, part] : parts)
+    benchmark::RegisterBenchmark(name, part)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -203,16 +322,36 @@ int main(int argc, char** argv) {
   g_fe.reset();
   g_listener.reset();
   g_server.reset();
+  shell::WaitForStartedProcesses();
+  g_issueListener.reset();
+  g_issueServer.reset();
   std::error_code ec;
   std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
+  bool met = true;
   if (g_calcSeconds <= 0 || g_replaySeconds <= 0) {
-    std::printf("ratio: not measured (target: at most %.1f times the replayed server calls)\n", kTarget);
+    std::printf("calculation ratio: not measured (target: at most %.1f times the replayed server calls)\n", kTarget);
+    met = false;
+  } else {
+    const double ratio = g_calcSeconds / g_replaySeconds;
+    std::printf("calculation %.2f ms, its %zu server calls replayed %.2f ms\n", g_calcSeconds * 1000 / kRounds,
+                g_calls.size(), g_replaySeconds * 1000 / kRounds);
+    std::printf("calculation: ratio %.2f of the replayed calls; target: at most %.1f: %s\n", ratio, kTarget,
+                ratio <= kTarget ? "met" : "MISSED");
+    met = ratio <= kTarget;
+  }
+  if (g_issueSeconds <= 0 || g_issueReplaySeconds <= 0) {
+    std::printf("issue ratio: not measured (target: at most %.1f times the replayed server calls)\n", kTarget);
     return 1;
   }
-  const double ratio = g_calcSeconds / g_replaySeconds;
-  const bool met = ratio <= kTarget;
-  std::printf("calculation %.2f ms, its %zu server calls replayed %.2f ms\n", g_calcSeconds * 1000 / kRounds,
-              g_calls.size(), g_replaySeconds * 1000 / kRounds);
-  std::printf("ratio %.2f of the replayed calls; target: at most %.1f: %s\n", ratio, kTarget, met ? "met" : "MISSED");
-  return met ? 0 : 1;
+  const double issueRatio = g_issueSeconds / g_issueReplaySeconds;
+  const double replayMs = g_issueReplaySeconds * 1000 / kIssueRounds;
+  std::printf("whole issue %.2f ms, its %zu server calls replayed %.2f ms\n", g_issueSeconds * 1000 / kIssueRounds,
+              g_issueCalls.size(), replayMs);
+  const char* stages[] = {"frame page loaded", "tabs typed", "calculated", "issued, written, printed, reset"};
+  for (int i = 0; i < 4; ++i)
+    std::printf("  %-32s %7.2f ms\n", stages[i], g_stageSeconds[i] * 1000 / kIssueRounds);
+  std::printf("  client side beyond the calls      %7.2f ms\n", g_issueSeconds * 1000 / kIssueRounds - replayMs);
+  std::printf("whole issue: ratio %.2f of the replayed calls; target: at most %.1f: %s\n", issueRatio, kTarget,
+              issueRatio <= kTarget ? "met" : "MISSED");
+  return met && issueRatio <= kTarget ? 0 : 1;
 }
