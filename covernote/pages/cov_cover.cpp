@@ -21,7 +21,6 @@ namespace {
 using page::El;
 using cover::AsComError;
 using cover::Among;
-using cover::Guarded;
 using cover::kCoverTypeOptions;
 using cover::ResetNamedDrivers;
 using page::Value;
@@ -113,19 +112,19 @@ void COVCover::UpperCase(BStrView id) { El(GetDocument(), id)->SetStyle(u"textTr
 void COVCover::Attach(const dom::WindowPtr& window) {
   CoverNoteTabPage::Attach(window);
   auto doc = GetDocument();
-  doc->Bind(u"cboTransactionType_onchange", Guarded([this] { cboTransactionType_onchange(); }));
-  doc->Bind(u"cboClassCode_onchange", Guarded([this] { cboClassCode_onchange(); }));
-  doc->Bind(u"cboMotorCoverCode_onchange", Guarded([this] { cboMotorCoverCode_onchange(); }));
-  doc->Bind(u"cboState_onchange", Guarded([this] { cboState_onchange(); }));
-  doc->Bind(u"cboInsOcc_onchange", Guarded([this] { cboInsOcc_onchange(); }));
-  doc->Bind(u"chkArmyIC_onclick", Guarded([this] { return chkArmyIC_onclick(); }));
-  doc->Bind(u"chkNewAdd_onclick", Guarded([this] { return chkNewAdd_onclick(); }));
-  doc->Bind(u"cmdReadCNoteNo_onclick", Guarded([this] { cmdReadCNoteNo_onclick(); }));
-  doc->Bind(u"cmdReadDocNo_onclick", Guarded([this] { cmdReadDocNo_onclick(); }));
-  doc->Bind(u"cmdSearchDocNo_onclick", Guarded([this] { cmdSearchDocNo_onclick(); }));
-  doc->Bind(u"cmdReadClientCode_onclick", Guarded([this] { cmdReadClientCode_onclick(); }));
-  doc->Bind(u"cmdSearchClientCode_onclick", Guarded([this] { cmdSearchClientCode_onclick(); }));
-  doc->Bind(u"cmdSelectMortgagee_onclick", Guarded([this] { cmdSelectMortgagee_onclick(); }));
+  doc->Bind(u"cboTransactionType_onchange", ShowingErrors([this] { cboTransactionType_onchange(); }));
+  doc->Bind(u"cboClassCode_onchange", ShowingErrors([this] { cboClassCode_onchange(); }));
+  doc->Bind(u"cboMotorCoverCode_onchange", ShowingErrors([this] { cboMotorCoverCode_onchange(); }));
+  doc->Bind(u"cboState_onchange", ShowingErrors([this] { cboState_onchange(); }));
+  doc->Bind(u"cboInsOcc_onchange", ShowingErrors([this] { cboInsOcc_onchange(); }));
+  doc->Bind(u"chkArmyIC_onclick", ShowingErrors([this] { return chkArmyIC_onclick(); }));
+  doc->Bind(u"chkNewAdd_onclick", ShowingErrors([this] { return chkNewAdd_onclick(); }));
+  doc->Bind(u"cmdReadCNoteNo_onclick", ShowingErrors([this] { cmdReadCNoteNo_onclick(); }));
+  doc->Bind(u"cmdReadDocNo_onclick", ShowingErrors([this] { cmdReadDocNo_onclick(); }));
+  doc->Bind(u"cmdSearchDocNo_onclick", ShowingErrors([this] { cmdSearchDocNo_onclick(); }));
+  doc->Bind(u"cmdReadClientCode_onclick", ShowingErrors([this] { cmdReadClientCode_onclick(); }));
+  doc->Bind(u"cmdSearchClientCode_onclick", ShowingErrors([this] { cmdSearchClientCode_onclick(); }));
+  doc->Bind(u"cmdSelectMortgagee_onclick", ShowingErrors([this] { cmdSelectMortgagee_onclick(); }));
   AttachFieldHandlers();
 }
 

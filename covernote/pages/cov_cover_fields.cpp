@@ -21,7 +21,6 @@ namespace pelmar::covernote {
 namespace {
 
 using cover::Exclaim;
-using cover::Guarded;
 using cover::kInvalidData;
 using page::Checked;
 using page::El;
@@ -132,9 +131,9 @@ void COVCover::AttachFieldHandlers() {
   };
   for (const Handler& h : handlers) {
     if (h.returning)
-      doc->Bind(h.name, Guarded([this, f = h.returning] { return (this->*f)(); }));
+      doc->Bind(h.name, ShowingErrors([this, f = h.returning] { return (this->*f)(); }));
     else
-      doc->Bind(h.name, Guarded([this, f = h.plain] { (this->*f)(); }));
+      doc->Bind(h.name, ShowingErrors([this, f = h.plain] { (this->*f)(); }));
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "covernote/entry_state.h"
 #include "covernote/page_access.h"
+#include "covernote/pages/page_classes.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"
 #include "platform/dom/dom.h"
@@ -12,24 +13,10 @@
 
 namespace pelmar::covernote::cover {
 
-inline ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
+inline ComError AsComError(const std::exception& e) { return CaughtError(e); }
 
 // An element handler's error is shown as a page handler's error; the page stays usable.
-template <class F>
-auto Guarded(F f) {
-  return [f]() {
-    try {
-      return f();
-    } catch (const std::exception& e) {
-      toolkit::modStdUI::ShowErrorMessage(AsComError(e));
-      return decltype(f())();
-    }
-  };
-}
+using covernote::ShowingErrors;
 
 inline bool Among(const BStr& value, BStrView letters) {
   return value.size() == 1 && letters.find(value[0]) != BStrView::npos;

@@ -40,7 +40,7 @@ void COVNPrem::MarkFactorsChanged() { State().RatedPremiumRecalcNeeded = true; }
 
 // An error that ends the load is shown as the page's error; the tab stays usable.
 void COVNPrem::DHTMLPage_Load() {
-  tabparts::Guarded([this] { Load(); })();
+  tabparts::ShowingErrors([this] { Load(); })();
 }
 
 void COVNPrem::Load() {

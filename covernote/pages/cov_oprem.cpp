@@ -9,7 +9,7 @@ namespace pelmar::covernote {
 
 // An error that ends the load is shown as the page's error; the tab stays usable.
 void COVOPrem::DHTMLPage_Load() {
-  tabparts::Guarded([this] { Load(); })();
+  tabparts::ShowingErrors([this] { Load(); })();
 }
 
 void COVOPrem::Load() {

@@ -22,7 +22,6 @@ namespace {
 using page::El;
 using page::SetValue;
 using page::Value;
-using tabparts::Guarded;
 namespace ui_ = toolkit::modStdUI;
 
 bool OneOf(const BStr& value, std::initializer_list<const char16_t*> items) {
@@ -155,7 +154,7 @@ void COVPrem::ApplyTransactionTypeRules() {
 }
 
 void COVPrem::SetUpPage() {
-  Guarded([this] {
+  ShowingErrors([this] {
     CoverNoteComponent& cx = Component();
     CoverNoteEntryState& s = cx.Entry();
     const CoverNoteRecord& r = s.Record;
@@ -188,7 +187,7 @@ void COVPrem::SetUpPage() {
 }
 
 void COVPrem::ApplySumInsuredRules() {
-  Guarded([this] {
+  ShowingErrors([this] {
     const CoverNoteEntryState& s = State();
     const BStr& type = s.Record.TransactionType;
     auto p = GetDocument();
@@ -341,7 +340,7 @@ bool COVPrem::chkTrailerNP_onclick() {
 }
 
 bool COVPrem::txtVehicleSumInsured_onchange() {
-  Guarded([this] {
+  ShowingErrors([this] {
     CoverNoteEntryState& s = State();
     const CoverNoteRecord& r = s.Record;
     if (r.ClassGroup == u"MOTORCYCLE" || !OneOf(r.TransactionType, {u"B", u"N", u"R"})) return;
@@ -357,7 +356,7 @@ bool COVPrem::txtVehicleSumInsured_onchange() {
 }
 
 void COVPrem::txtLoadPercentage_onblur() {
-  Guarded([this] {
+  ShowingErrors([this] {
     CoverNoteComponent& cx = Component();
     auto p = GetDocument();
     dom::ElementPtr box = El(p, u"txtLoadPercentage");

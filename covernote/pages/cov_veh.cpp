@@ -25,7 +25,6 @@ namespace {
 using page::El;
 using page::SetValue;
 using page::Value;
-using tabparts::Guarded;
 namespace ui_ = toolkit::modStdUI;
 namespace sdk = toolkit::modUIFSDK;
 namespace grids = toolkit::grids;
@@ -162,7 +161,7 @@ void COVVeh::Attach(const dom::WindowPtr& window) {
 
 // An error that ends the load is shown as the page's error; the tab stays usable.
 void COVVeh::DHTMLPage_Load() {
-  tabparts::Guarded([this] { Load(); })();
+  tabparts::ShowingErrors([this] { Load(); })();
 }
 
 void COVVeh::Load() {
@@ -430,7 +429,7 @@ void COVVeh::VehicleMake_OnChange() {
 }
 
 bool COVVeh::cmdSelectModel_onclick() {
-  Guarded([this] {
+  ShowingErrors([this] {
     CoverNoteComponent& cx = Component();
     CoverNoteRecord& r = cx.Entry().Record;
     auto p = GetDocument();
@@ -490,7 +489,7 @@ void COVVeh::txtModel_onblur() {
 }
 
 bool COVVeh::cmdSelectBody_onclick() {
-  Guarded([this] {
+  ShowingErrors([this] {
     toolkit::modStdUI::CacheDialogData(State().VehicleBodyList);
     std::vector<BStr> chosen = ChosenRow(PageWindow().ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchBody"),
                                                                       kSearchFeatures));
@@ -573,7 +572,7 @@ bool COVVeh::lnkDeleteNPerson_onclick() {
 }
 
 void COVVeh::txtCapacity_onblur() {
-  Guarded([this] {
+  ShowingErrors([this] {
     CoverNoteComponent& cx = Component();
     auto p = GetDocument();
     BStr value = Value(p, u"txtCapacity");
@@ -603,7 +602,7 @@ void COVVeh::txtCapacity_onblur() {
 }
 
 void COVVeh::txtSeatingCapacity_onblur() {
-  Guarded([this] {
+  ShowingErrors([this] {
     auto p = GetDocument();
     auto seats = El(p, u"txtSeatingCapacity");
     BStr value = vb::Trim(seats->Value());
@@ -618,7 +617,7 @@ void COVVeh::txtSeatingCapacity_onblur() {
 }
 
 void COVVeh::txtYearMade_onblur() {
-  Guarded([this] {
+  ShowingErrors([this] {
     auto p = GetDocument();
     if (Value(p, u"txtYearMade").empty()) return;
     dom::ElementPtr year = El(p, u"txtYearMade");

@@ -140,7 +140,7 @@ void PremiumTabPage::DHTMLPage_Unload() {
 }
 
 bool PremiumTabPage::lnkExtAdd_onclick() {
-  tabparts::Guarded([this] {
+  tabparts::ShowingErrors([this] {
     tabs::GridOf(State().ExtCoverGrid).Add(u"", u"0", u"0", u"0", u"", false);
   })();
   return false;
@@ -158,7 +158,7 @@ bool PremiumTabPage::chkShortCal_onclick() {
 }
 
 void PremiumTabPage::SumInsured_onblur(BStrView id) {
-  tabparts::Guarded([this, id] {
+  tabparts::ShowingErrors([this, id] {
     CoverNoteComponent& cx = Component();
     auto box = El(GetDocument(), id);
     // An emptied sum counts as none.

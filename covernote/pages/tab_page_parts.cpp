@@ -13,11 +13,7 @@
 
 namespace pelmar::covernote::tabparts {
 
-ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::strlen(what)));
-}
+ComError AsComError(const std::exception& e) { return CaughtError(e); }
 
 void ShowError(const ComError& error) { toolkit::modStdUI::ShowErrorMessage(error); }
 

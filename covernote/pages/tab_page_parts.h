@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "covernote/component.h"
+#include "covernote/pages/page_classes.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -17,19 +18,8 @@ namespace pelmar::covernote::tabparts {
 ComError AsComError(const std::exception& e);
 void ShowError(const ComError& error);
 
-// Runs a handler body; an error it raises is shown with the page error box (number: description
-// [source]) and the handler answers its result type's default.
-template <class F>
-auto Guarded(F f) {
-  return [f]() mutable {
-    try {
-      return f();
-    } catch (const std::exception& e) {
-      ShowError(AsComError(e));
-      return decltype(f())();
-    }
-  };
-}
+// Handlers show their own errors with the page error box: covernote::ShowingErrors.
+using covernote::ShowingErrors;
 
 // A box over the screen's window.
 int Box(BStrView text, BStrView title, std::uint32_t style);
