@@ -93,6 +93,7 @@ void EmptyDrivers(CoverNoteRecord& r) {
 }
 
 bool Chosen(const CoverNoteRecord& r, const BStr& code) {
+  if (code.empty()) return false;  // the installation has no such cover
   for (const BStr& c : r.ExtCodes)
     if (c == code) return true;
   return false;
@@ -191,7 +192,7 @@ void CheckNamedDriverCovers(CoverNoteComponent& cx) {
     bool additionalChosen = false;
     std::int32_t paid = 0;
     for (std::size_t i = 0; i < r.ExtCodes.size(); ++i) {
-      if (r.ExtCodes[i] != additional) continue;
+      if (additional.empty() || r.ExtCodes[i] != additional) continue;
       additionalChosen = true;
       paid = r.TransactionType == u"E"
                  ? 1

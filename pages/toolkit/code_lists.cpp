@@ -118,7 +118,8 @@ BStr CheckNamedDriverCount(ToolkitState& state, const std::vector<BStr>& namedDr
                            const std::vector<BStr>& extCoverCodes, const std::vector<BStr>& extCoverPremiums) {
   const BStr driverCover = GetSysParameterValue(state, 1008);
   std::optional<std::size_t> cover;
-  for (std::size_t i = 0; i < extCoverCodes.size() && !cover; ++i)
+  // An installation without the cover's code has no such cover: an empty row is not it.
+  for (std::size_t i = 0; i < extCoverCodes.size() && !cover && !driverCover.empty(); ++i)
     if (extCoverCodes[i] == driverCover) cover = i;
 
   // The first two named drivers come with the cover.

@@ -202,6 +202,12 @@ TEST_F(CodeListsTest, NamedDriverCountAgainstThePremiumForExtraDrivers) {
   EXPECT_EQ(CheckNamedDriverCount(state, drivers(3), other, {u"5"}), u"M");
   EXPECT_EQ(CheckNamedDriverCount(state, drivers(0), {}, {}), u"");
   EXPECT_EQ(ErrorOf([&] { CheckNamedDriverCount(state, drivers(3), codes, {u"5", u""}); }).Number(), 13);
+  // An installation without the additional-driver cover's code: an empty cover row is not that
+  // cover, so its empty premium is never read.
+  ToolkitState without;
+  without.SystemParameterList = Records({{u"1060", u"*"}});
+  EXPECT_EQ(CheckNamedDriverCount(without, drivers(3), {u""}, {u""}), u"M");
+  EXPECT_EQ(CheckNamedDriverCount(without, drivers(2), {u""}, {u""}), u"");
 }
 
 }  // namespace
