@@ -19,7 +19,6 @@ namespace pelmar::covernote {
 namespace {
 
 using page::El;
-using cover::AsComError;
 using cover::Among;
 using cover::kCoverTypeOptions;
 using cover::ResetNamedDrivers;
@@ -345,7 +344,7 @@ void COVCover::DHTMLPage_Load() {
     if (!r.RiskLoc.empty()) page::SetValue(p, u"cboRiskLoc", r.RiskLoc);
     w.SetStatus(u"Done");
   } catch (const std::exception& e) {
-    ComError error = AsComError(e);
+    ComError error = CaughtError(e);
     ui::MessageBox(ui::GetActiveWindow(), ToText(error.Number()) + error.Description(), u"", ui::MB_OK);
   }
 }

@@ -220,7 +220,7 @@ void COVCover::StoreBaseDocument(bool coverNote, const std::vector<BStr>& record
     coverread::StoreBaseDocumentRecord(cx, coverNote, record, Value(p, u"txtDocumentNumber"),
                                        Value(p, u"cboTransactionType"));
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     modCoverNote::ResetEntryState(cx, PageWindow(), p);
     ShowEntry();
     PageWindow().SetStatus(u"Done");
@@ -240,7 +240,7 @@ void COVCover::GetUse() {
     else
       ui_::FillSelectOptions(list, cx.Toolkit().ClassUseList, 0, 1, true, Variant(), false);
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 

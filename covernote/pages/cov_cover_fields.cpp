@@ -160,7 +160,7 @@ bool COVCover::optPersonalType_onclick() {
     }
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return laidOut;
   }
 }
@@ -184,7 +184,7 @@ bool COVCover::optCompanyType_onclick() {
     }
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return false;
   }
 }
@@ -346,7 +346,7 @@ bool COVCover::ClassOptionClicked(int group) {
     }
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return false;
   }
 }
@@ -433,7 +433,7 @@ bool COVCover::optGSTRegisteredYes_onclick() {
     Component().Entry().Record.GSTRegistered = u"1";
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return false;
   }
 }
@@ -450,7 +450,7 @@ bool COVCover::optGSTRegisteredNo_onclick() {
     r.GSTRegNo.clear();
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return false;
   }
 }
@@ -460,7 +460,7 @@ bool COVCover::optPDPAYes_onclick() {
     page::SetChecked(GetDocument(), u"optPDPAYes", true);
     page::SetChecked(GetDocument(), u"optPDPANo", false);
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
   return true;
 }
@@ -470,7 +470,7 @@ bool COVCover::optPDPANo_onclick() {
     page::SetChecked(GetDocument(), u"optPDPANo", true);
     page::SetChecked(GetDocument(), u"optPDPAYes", false);
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
   return true;
 }
@@ -526,7 +526,7 @@ void COVCover::txtDOB_onblur() {
     }
     CheckDrivingExperience();
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -558,7 +558,7 @@ void COVCover::DHTMLPage_Unload() {
     // The frame saved the licence before the page unloads: a refused one leaves the entry too.
     if (!CheckDrivingExperience()) s.Record.LicenseDate.clear();
   } catch (const std::exception& e) {
-    ComError error = cover::AsComError(e);
+    ComError error = CaughtError(e);
     ui::MessageBox(ui::GetActiveWindow(), ToText(error.Number()) + error.Description(), u"Unload-Cover",
                    ui::MB_OK | ui::MB_ICONINFORMATION);
   }
@@ -632,7 +632,7 @@ void COVCover::txtDateOfIssue_onblur() {
     El(p, u"txtDateOfIssue")->Focus();
     El(p, u"txtDateOfIssue")->Select();
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -681,7 +681,7 @@ void COVCover::txtPostal_onblur() {
       El(p, u"txtPostal")->Focus();
     }
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -748,7 +748,7 @@ void COVCover::txtExpiryDate_onblur() {
     else if (type != u"E")
       box->SetValue(page::FormatDate(Variant(r.ExpiryDate)));
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -861,7 +861,7 @@ void COVCover::txtVehicleNumber_onblur() {
     }
     modCoverNote::CheckNCDConfirmedFieldChanged(cx, Value(p, u"txtVehicleNumber"), u"11", false);
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -886,7 +886,7 @@ bool COVCover::txtVehicleNumber_onkeypress() {
     SwallowSpace(PageWindow());
     return true;
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(cover::AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
     return false;
   }
 }

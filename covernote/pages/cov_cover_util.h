@@ -13,8 +13,6 @@
 
 namespace pelmar::covernote::cover {
 
-inline ComError AsComError(const std::exception& e) { return CaughtError(e); }
-
 // An element handler's error is shown as a page handler's error; the page stays usable.
 using covernote::ShowingErrors;
 

@@ -71,12 +71,6 @@ void ShowCatalogueMessage(std::int32_t id, const BStr& title, const BStr& option
   }
 }
 
-ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
-
 // A list from the server: the result split into its records ("" gives none).
 TextList ServerList(const BStr& appId, const BStr& input) {
   BStr result;
@@ -166,7 +160,7 @@ void COVMain::DHTMLPage_Load() {
     ui_::ShowPageTitle(w, s.PageTitle, BStr());
     w.SetStatus(u"Done");
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 
@@ -339,7 +333,7 @@ void COVMain::Dispatch(const BStr& command) {
     if (!RefuseCommand(command) && CheckTransactionPassword(command)) RunCommand(command);
     PageWindow().SetStatus(u"Done");
   } catch (const std::exception& e) {
-    ui_::ShowErrorMessage(AsComError(e));
+    ui_::ShowErrorMessage(CaughtError(e));
   }
 }
 

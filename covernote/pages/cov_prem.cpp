@@ -84,7 +84,7 @@ void COVPrem::DHTMLPage_Load() {
   try {
     Load();
   } catch (const std::exception& e) {
-    ComError error = tabparts::AsComError(e);
+    ComError error = CaughtError(e);
     tabparts::Box(vb::NumberText(error.Number()) + error.Description(), kLoadErrorTitle, ui::MB_OK);
   }
 }

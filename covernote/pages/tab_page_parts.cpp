@@ -13,8 +13,6 @@
 
 namespace pelmar::covernote::tabparts {
 
-ComError AsComError(const std::exception& e) { return CaughtError(e); }
-
 void ShowError(const ComError& error) { toolkit::modStdUI::ShowErrorMessage(error); }
 
 int Box(BStrView text, BStrView title, std::uint32_t style) {

@@ -14,8 +14,6 @@
 
 namespace pelmar::covernote::tabparts {
 
-// An error of any kind as the page's error box shows it.
-ComError AsComError(const std::exception& e);
 void ShowError(const ComError& error);
 
 // Handlers show their own errors with the page error box: covernote::ShowingErrors.
