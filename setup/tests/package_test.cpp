@@ -39,10 +39,13 @@ std::vector<std::u16string> ClassesServedBy(const fs::path& library) {
   for (const auto& clsid : store.SubKeys(registry::Root::LocalMachine, kClsidKey)) {
     const std::u16string key = std::u16string(kClsidKey) + u"\\" + clsid;
     std::u16string server, progId;
-    if (store.GetString(registry::Root::LocalMachine, key + u"\\InprocServer32", u"", &server) == registry::Status::Ok &&
-        server == FromUtf8(library.string()) &&
-        store.GetString(registry::Root::LocalMachine, key + u"\\VersionIndependentProgID", u"", &progId) ==
-            registry::Status::Ok)
+    if (store.GetString(registry::Root::LocalMachine, key + u"\\InprocServer32", u"", &server) != registry::Status::Ok ||
+        server != FromUtf8(library.string()))
+      continue;
+    // A class without a versioned identifier has only its ProgID.
+    if (store.GetString(registry::Root::LocalMachine, key + u"\\VersionIndependentProgID", u"", &progId) ==
+            registry::Status::Ok ||
+        store.GetString(registry::Root::LocalMachine, key + u"\\ProgID", u"", &progId) == registry::Status::Ok)
       progIds.push_back(progId);
   }
   return progIds;
@@ -114,9 +117,10 @@ TEST_F(PackageTest, TheBuiltPackageUpgradesTheMachineOrRefusesWhatItLacksBeforeC
 }
 
 TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreatableByProgrammaticIdentifier) {
-  // The run of the package's files with two libraries the build has, through the real tools.
+  // The run of the package's files with libraries the build has, through the real tools: the
+  // patch's own cover-note pages and two service libraries.
   PatchContents contents = PatchFiles();
-  contents.libraries = {u"navbar_panel.dll", u"common_functions.dll"};
+  contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll"};
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -138,7 +142,9 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
     const char* library;
     const char16_t* progId;
   } classes[] = {{"navbar_panel.dll", u"PelmarUINavBar.clsFirstPage"},
-                 {"common_functions.dll", u"PelmarUIComClass.ComFuncClass"}};
+                 {"common_functions.dll", u"PelmarUIComClass.ComFuncClass"},
+                 {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
+                 {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;
