@@ -20,12 +20,6 @@ namespace {
 constexpr char16_t kErrorTitle[] = u"mytest";
 constexpr std::int32_t kNoNextNumberMessage = 2010022;
 
-ComError AsComError(const std::exception& e) {
-  if (auto* com = dynamic_cast<const ComError*>(&e)) return *com;
-  const char* what = e.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
-
 void ShowCritical(const BStr& text) {
   ui::MessageBox(ui::GetActiveWindow(), text, kErrorTitle, ui::MB_OK | ui::MB_ICONSTOP);
 }
@@ -42,7 +36,7 @@ bool SavePageState(CoverNoteComponent& cx, const BStr& pageId, const dom::Docume
     SaveTabOfId(cx, pageId, page);
     return true;
   } catch (const std::exception& e) {
-    ComError error = AsComError(e);
+    ComError error = CaughtError(e);
     ShowCritical(error.Source() + ToText(error.Number()) + error.Description());
     return false;
   }
@@ -221,7 +215,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
       c->InsuredType = insuredType;
     }
   } catch (const std::exception& e) {
-    ComError error = AsComError(e);
+    ComError error = CaughtError(e);
     ShowCritical(ToText(error.Number()) + error.Description() + error.Source());
   }
 }

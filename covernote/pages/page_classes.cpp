@@ -36,12 +36,6 @@ void CoverNoteTabPage::DHTMLPage_Unload() {
 
 void CoverNoteTabPage::Restore() { modCoverNote::RestorePageState(Component(), tabId_, GetDocument()); }
 
-ComError CaughtError(const std::exception& error) {
-  if (auto* com = dynamic_cast<const ComError*>(&error)) return *com;
-  const char* what = error.what();
-  return ComError(E_FAIL, BStr(what, what + std::char_traits<char>::length(what)));
-}
-
 void ShowHandlerError(const std::exception& error) { toolkit::modStdUI::ShowErrorMessage(CaughtError(error)); }
 
 namespace {

@@ -92,8 +92,6 @@ auto ShowingErrors(F f) {
     }
   };
 }
-// The error a handler caught as a ComError (another exception: E_FAIL with its text).
-ComError CaughtError(const std::exception& error);
 
 // The registrations of the page classes, in the order of kPageClasses: the deliverable
 // covernote_pages publishes them; tests may register them in-process.

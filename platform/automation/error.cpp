@@ -72,6 +72,12 @@ void RaiseError(long number, std::u16string description, std::u16string source) 
   throw ComError(hr, std::move(description), std::move(source));
 }
 
+ComError CaughtError(const std::exception& error) {
+  if (auto* com = dynamic_cast<const ComError*>(&error)) return *com;
+  const char* what = error.what();
+  return ComError(E_FAIL, std::u16string(what, what + std::char_traits<char>::length(what)));
+}
+
 void ThrowHr(HRESULT hr, std::u16string description, std::u16string source) {
   throw ComError(hr, std::move(description), std::move(source));
 }

@@ -73,6 +73,10 @@ class ComError : public std::exception {
   std::string what_;
 };
 
+// A caught exception as the error of every layer: a ComError as it is, another exception as
+// E_FAIL with its text.
+ComError CaughtError(const std::exception& error);
+
 // Err.Raise of the legacy runtime: a small number becomes a control-facility HRESULT, a full
 // HRESULT (such as &H80041771) stays as it is; an empty description takes the standard one.
 [[noreturn]] void RaiseError(long number, std::u16string description = {}, std::u16string source = {});
