@@ -342,7 +342,8 @@ void COVMain::PrintFromEntry() {
   try {
     CoverNoteComponent& cx = Component();
     CoverNoteEntryState& s = cx.Entry();
-    if (!modCoverNote::SavePageState(cx, s.CurrentPage, TabPage())) return;
+    // The tab shown holds what the user typed last (a failed save has told the user).
+    if (dom::DocumentPtr page = TabPage(); page && !modCoverNote::SavePageState(cx, s.CurrentPage, page)) return;
     EntryPrintView view(s);
     PrintModule module(cx.Toolkit(), view);
     FillPrintRecordFromEntry(module, s);

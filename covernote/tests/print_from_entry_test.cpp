@@ -5,22 +5,15 @@
 #include <algorithm>
 #include <string>
 
-#include "client/uiutility/formatting.h"
-#include "client/uiutility/validation.h"
 #include "covernote/component.h"
 #include "covernote/pages/cov_main.h"
-#include "covernote/pages/page_classes.h"
 #include "covernote/print/covernote_report.h"
-#include "covernote/print/tests/print_fixture.h"
 #include "covernote/print_from_entry.h"
-#include "covernote/tests/issue_road.h"
+#include "covernote/tests/road_fixture.h"
 #include "peers/insurer/covernote_write_handlers.h"
-#include "frontend/frontend.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
-#include "services/global_dialogs/glb_dlgs.h"
-#include "services/security_rights/security.h"
 
 namespace pelmar::covernote::testing {
 namespace {
@@ -238,39 +231,17 @@ TEST_F(EntryPrintRecordTest, AnAmountThatIsNoNumberStopsTheFill) {
 
 // ---- the screen's print of an entry typed as a user types it ----
 
-class PrintFromEntryTest : public PrintFixture {
+class PrintFromEntryTest : public RoadFixture {
  protected:
-  virtual road::PrintKind Kind() const { return road::PrintKind::PrePrintedForm; }
   void SetUp() override {
-    PrintFixture::SetUp();
+    RoadFixture::SetUp();
     if (HasFatalFailure()) return;
-    auto& classes = ClassRegistry::Instance();
-    classes.Register(uiutility::Formatting::Class());
-    classes.Register(uiutility::Validation::Class());
-    classes.Register(services::Security::Class());
-    classes.Register(services::clsGlbDlgs::Class());
-    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    issue = road::InstallIssueHandlers(*server, Kind());
-    road::WriteSession();
-    fe = std::make_unique<frontend::FrontEnd>(clock);
-    fe->AddPageFamily(u"covernote");
-    fe->AddDialogPages();
-    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
-    ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
     main = std::dynamic_pointer_cast<COVMain>(fe->CurrentPageClass());
     ASSERT_TRUE(main);
   }
   void TearDown() override {
     main.reset();
-    road_.reset();
-    fe.reset();
-    auto& classes = ClassRegistry::Instance();
-    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
-    classes.Unregister(uiutility::CLSID_Formatting);
-    classes.Unregister(uiutility::CLSID_Validation);
-    classes.Unregister(services::CLSID_Security);
-    classes.Unregister(services::clsGlbDlgs::Class().clsid);
-    PrintFixture::TearDown();
+    RoadFixture::TearDown();
   }
 
   CoverNoteEntryState& State() { return main->Component().Entry(); }
@@ -305,11 +276,6 @@ class PrintFromEntryTest : public PrintFixture {
     return out;
   }
 
-  road::IssueServer issue;
-  std::shared_ptr<road::BoxAnswers> answers = std::make_shared<road::BoxAnswers>(ui);
-  ui::ScopedUserInterface scopedAnswers{answers};
-  std::unique_ptr<frontend::FrontEnd> fe;
-  std::unique_ptr<road::IssueRoad> road_;
   std::shared_ptr<COVMain> main;
   std::vector<fs::path> seen_;
 };
