@@ -1,7 +1,8 @@
 // The direct print of the cover note under entry: the print record filled from the entry state
 // (a typed entry field by field, a company, an entry never reset, an amount that is no number), and
 // the screen's print of an entry typed as a user types it, as printer text and as the report: the
-// same printout the cover note gives once issued and read back from the server.
+// same printout the cover note gives once issued and read back from the server; the screen as
+// opened, what is typed on the tab shown, the office's issue mode, and an error shown.
 #include <algorithm>
 #include <string>
 
@@ -314,6 +315,22 @@ TEST_F(PrintFromEntryTest, TheScreenAsOpenedPrintsTheDefaultsOfTheNewEntry) {
   EXPECT_NE(form.find("RM ***********0.00"), std::string::npos);
   EXPECT_NE(form.find("NIL/MALE"), std::string::npos);  // no date of birth yet
   EXPECT_NE(form.find("\r\n          14-Dec-2026"), std::string::npos);
+
+  // A name typed on the Cover tab shown prints without leaving the tab.
+  ASSERT_EQ(fe->FocusedTab(), u"COVCover");
+  fe->TabDocument()->GetElementById(u"txtName")->SetValue(u"LEE CHONG WEI");
+  main->PrintFromEntry();
+  const auto again = NewlySpooled();
+  ASSERT_EQ(again.size(), 1u) << Boxes();
+  EXPECT_NE(again[0].find("\r          LEE CHONG WEI\r\n"), std::string::npos) << again[0];
+
+  // An office that issues electronic cover notes prints the receipt instead of the form.
+  Reg().SetString(registry::Root::LocalMachine, client::kUiKey, u"Cover Note Issue ECNote", u"1");
+  main->PrintFromEntry();
+  const auto receipt = NewlySpooled();
+  ASSERT_EQ(receipt.size(), 1u) << Boxes();
+  EXPECT_NE(receipt[0].find("New cover note\r\n"), std::string::npos) << receipt[0];
+  EXPECT_EQ(receipt[0].find("Issued By"), std::string::npos);
 }
 
 TEST_F(PrintFromEntryTest, AnAmountThatIsNoNumberIsShownAndNothingPrints) {
