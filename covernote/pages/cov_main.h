@@ -64,8 +64,11 @@ class COVMain : public CoverNotePage {
   virtual void PrintProposalForm();
   // The ISM NCD request items of the tab being left.
   virtual void CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page);
-  // The direct print of the cover note under entry.
-  virtual void PrintFromEntry() {}
+  // The direct print of the cover note under entry: the tab shown saved into the entry, the print
+  // record filled from the entry state and printed as the office prints cover notes (printer text
+  // in the office's issue mode, or the report of the insured type and consent). Errors are shown
+  // as the page shows an unexpected error.
+  virtual void PrintFromEntry();
 
   // ---- the save workflow's stretches (cov_main_issue.cpp: checks, numbering, confirmation;
   // cov_main_write.cpp: the write record, the ISM NCD confirmation, the write and what follows) ----
@@ -76,6 +79,9 @@ class COVMain : public CoverNotePage {
     std::int32_t IssueType = 0;  // sent with the issue confirmation and the write
     BStr Record;                 // the cover-note write record
   };
+  // How this office issues and prints cover notes: the five "Cover Note Issue ..." values of the
+  // "UI" key, read in order; each that reads 1 sets both (the last one set wins), none leaves 0.
+  static void ReadIssueMode(IssueRun& run);
   // The pre-issue prompts; true to go on.
   virtual bool CheckBeforeIssue();
   // A new insured: true to go on.

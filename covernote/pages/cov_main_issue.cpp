@@ -461,13 +461,7 @@ bool COVMain::CheckDuplicatesAndPremium() {
 
 // ---- issue mode and numbering ----
 
-bool COVMain::SettleCoverNoteNumber(IssueRun& run) {
-  CoverNoteComponent& cx = Component();
-  CoverNoteEntryState& s = cx.Entry();
-  CoverNoteRecord& r = s.Record;
-  dom::Window& w = PageWindow();
-
-  run.Number = s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : r.CoverNoteNumber;
+void COVMain::ReadIssueMode(IssueRun& run) {
   run.IssueType = run.IssueMode = 0;
   for (const IssueModeValue& v : kIssueModeValues) {
     BStr value;
@@ -481,6 +475,16 @@ bool COVMain::SettleCoverNoteNumber(IssueRun& run) {
       run.IssueMode = v.mode;
     }
   }
+}
+
+bool COVMain::SettleCoverNoteNumber(IssueRun& run) {
+  CoverNoteComponent& cx = Component();
+  CoverNoteEntryState& s = cx.Entry();
+  CoverNoteRecord& r = s.Record;
+  dom::Window& w = PageWindow();
+
+  run.Number = s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : r.CoverNoteNumber;
+  ReadIssueMode(run);
 
   if (!run.Number.empty()) {
     BStr skipped;

@@ -14,6 +14,7 @@
 #include "covernote/pages/cov_main.h"
 #include "covernote/print/payment_report.h"
 #include "covernote/print/print_cn.h"
+#include "covernote/print_from_entry.h"
 #include "covernote/tab_state.h"
 #include "client/message/message.h"
 #include "pages/toolkit/server_calls.h"
@@ -87,19 +88,6 @@ BStr RefusalText(std::int32_t status) {
 // The remote-call component's own numbers for a request whose answer did not come back: the
 // server may have carried it out.
 bool AnswerLost(std::int32_t status) { return status == 95 || status == 97 || status == 98; }
-
-// What printing reads of the entry state.
-class EntryPrintView : public PrintEntryView {
- public:
-  explicit EntryPrintView(CoverNoteEntryState& s) : s_(s) {}
-  BStr UserId() const override { return s_.UserId; }
-  BStr EntryMode() const override { return s_.EntryMode; }
-  std::vector<BStr> MotorCoverList() const override { return s_.MotorCoverList; }
-  void SetUserAgentCode(const BStr& code) override { s_.UserAgentCode = code; }
-
- private:
-  CoverNoteEntryState& s_;
-};
 
 }  // namespace
 
@@ -348,6 +336,23 @@ void COVMain::PrintIssuedCoverNote(const BStr& number, std::int32_t issueMode) {
   EntryPrintView view(s);
   PrintModule module(cx.Toolkit(), view);
   modPrintCN::PrintCoverNote(module, s.UserId, number, s.UserAgentCode, issueMode);
+}
+
+void COVMain::PrintFromEntry() {
+  try {
+    CoverNoteComponent& cx = Component();
+    CoverNoteEntryState& s = cx.Entry();
+    // The tab shown holds what the user typed last (a failed save has told the user).
+    if (dom::DocumentPtr page = TabPage(); page && !modCoverNote::SavePageState(cx, s.CurrentPage, page)) return;
+    EntryPrintView view(s);
+    PrintModule module(cx.Toolkit(), view);
+    FillPrintRecordFromEntry(module, s);
+    IssueRun run;
+    ReadIssueMode(run);
+    modPrintCN::PrintFilledRecord(module, run.IssueMode);
+  } catch (const std::exception& e) {
+    ShowHandlerError(e);
+  }
 }
 
 void COVMain::PrintPaymentAcknowledgement(const BStr& number) {

@@ -110,46 +110,112 @@ void PrintCoverNote(PrintModule& module, const BStr& userId, const BStr& coverNo
     }
     if (!answer.print) return;
     FillPrintRecord(module, coverNoteNo, fields);
-    if (ui_::GetSysParameterValue(module.toolkit, 1047) == u"0") {
-      PrintCoverNoteRaw(module, issueMode);
-      return;
-    }
-    CoverNoteReport(LayoutForRecord(module.record)).PrintCoverNoteEx(module);
+    PrintFilledRecord(module, issueMode);
   } catch (const ComError& e) {
     ui::MessageBox(ui::GetActiveWindow(), ToText(e.Number()) + e.Description(), u"", ui::MB_OK);
   }
 }
 
-void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::vector<BStr>& fields) {
-  CoverNotePrintRecord& r = module.record;
+void PrintFilledRecord(PrintModule& module, std::int32_t issueMode) {
+  if (ui_::GetSysParameterValue(module.toolkit, 1047) == u"0") {
+    PrintCoverNoteRaw(module, issueMode);
+    return;
+  }
+  CoverNoteReport(LayoutForRecord(module.record)).PrintCoverNoteEx(module);
+}
+
+CoverNotePrintSource PrintSourceOfReadFields(const std::vector<BStr>& fields) {
   auto f = [&](size_t n) -> const BStr& { return FieldAt(fields, n); };
+  auto list = [&](size_t n) { return f(n).empty() ? std::vector<BStr>() : Split(f(n), ItemSeparator()); };
+  CoverNotePrintSource p;
+  p.IssueDateTime = f(2);
+  p.InsuredName = f(3);
+  p.Address = f(4);
+  p.Postal = f(5);
+  p.HouseTel = f(8);
+  p.BizTel = f(9);
+  p.MobileTel = f(11);
+  p.Email = f(13);
+  p.InsuredType = f(15);
+  p.NRIC = f(16);
+  p.OldNRIC = f(17);
+  p.BusinessRegNo = f(19);
+  p.ScopeCode = f(20);
+  p.ServiceTax = f(22);
+  p.StampDuty = f(23);
+  p.TotalPremium = f(24);
+  p.VehicleNo = f(25);
+  p.TrailerNo = f(26);
+  p.ClassCode = f(27);
+  p.EffectiveDateTime = f(28);
+  p.ExpiryDate = f(29);
+  p.HPOwner = f(31);
+  p.SumInsured = f(32);
+  p.TrailerSumInsured = f(33);
+  p.Model = f(37);
+  p.YearMade = f(38);
+  p.Body = f(39);
+  p.LogbookNo = f(40);
+  p.Capacity = f(41);
+  p.UOMCode = f(42);
+  p.EngineNo = f(43);
+  p.ChassisNo = f(44);
+  p.LoadPct = f(50);
+  p.LoadAmount = f(51);
+  p.NCDPct = f(53);
+  p.NCDAmount = f(54);
+  p.TotalExtraPremium = f(56);
+  p.Excess = f(60);
+  p.NamedDrivers = list(61);
+  p.ExtCoverCodes = list(62);
+  // The amounts belong to the codes: without codes there are none.
+  if (!p.ExtCoverCodes.empty()) p.ExtCoverAmounts = list(63);
+  p.TransactionType = f(67);
+  p.Gender = f(85);
+  p.DateOfBirth = f(117);
+  p.ClassUseCode = f(122);
+  p.TrailerChassisNo = f(129);
+  p.ExtraLoading = f(159);
+  p.OTCAmount = f(163);
+  p.PrintFlag = f(195);
+  p.GSTRate = f(196);
+  p.GSTAmount = f(197);
+  return p;
+}
+
+void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::vector<BStr>& fields) {
+  FillPrintRecord(module, coverNoteNo, PrintSourceOfReadFields(fields));
+}
+
+void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const CoverNotePrintSource& p) {
+  CoverNotePrintRecord& r = module.record;
   r.CoverNoteNo = coverNoteNo;
-  r.IssueDate = DateText(f(2), u"dd-MMM-yyyy");
-  r.InsuredName = TrimUpper(f(3));
-  r.Address = TrimUpper(f(4));
-  r.Postal = f(5);
-  r.InsuredType = f(15);
-  r.NewIC = TrimUpper(f(16));
-  r.OldIC = TrimUpper(f(15) == u"P" ? f(17) : f(19));
-  r.DateOfBirth = f(117);
-  r.Gender = f(85);
-  r.BusinessRegNo = f(19);
-  r.EffectiveTime = DateText(f(28), u"hh:mm:ss AM/PM");
-  r.EffectiveDate = DateText(f(28), u"dd-MMM-yyyy");
-  r.ExpiryDate = DateText(f(29), u"dd-MMM-yyyy");
-  r.MakeModel = TrimUpper(f(37)) + u" " + TrimUpper(f(39));
-  r.VehicleNo = f(25);
-  r.TrailerNo = f(26);
-  r.Capacity = TwoDecimals(f(41));
-  r.UOMCode = Upper(f(42));
-  r.YearMade = f(38);
-  r.LogbookNo = Upper(f(40));
-  r.EngineNo = Upper(f(43));
-  r.ChassisNo = Upper(f(44));
-  r.TrailerChassisNo = Upper(f(129));
-  r.ClassCode = f(27);
-  r.ClassUseCode = f(122);
-  r.ScopeCode = f(20);
+  r.IssueDate = DateText(p.IssueDateTime, u"dd-MMM-yyyy");
+  r.InsuredName = TrimUpper(p.InsuredName);
+  r.Address = TrimUpper(p.Address);
+  r.Postal = p.Postal;
+  r.InsuredType = p.InsuredType;
+  r.NewIC = TrimUpper(p.NRIC);
+  r.OldIC = TrimUpper(p.InsuredType == u"P" ? p.OldNRIC : p.BusinessRegNo);
+  r.DateOfBirth = p.DateOfBirth;
+  r.Gender = p.Gender;
+  r.BusinessRegNo = p.BusinessRegNo;
+  r.EffectiveTime = DateText(p.EffectiveDateTime, u"hh:mm:ss AM/PM");
+  r.EffectiveDate = DateText(p.EffectiveDateTime, u"dd-MMM-yyyy");
+  r.ExpiryDate = DateText(p.ExpiryDate, u"dd-MMM-yyyy");
+  r.MakeModel = TrimUpper(p.Model) + u" " + TrimUpper(p.Body);
+  r.VehicleNo = p.VehicleNo;
+  r.TrailerNo = p.TrailerNo;
+  r.Capacity = TwoDecimals(p.Capacity);
+  r.UOMCode = Upper(p.UOMCode);
+  r.YearMade = p.YearMade;
+  r.LogbookNo = Upper(p.LogbookNo);
+  r.EngineNo = Upper(p.EngineNo);
+  r.ChassisNo = Upper(p.ChassisNo);
+  r.TrailerChassisNo = Upper(p.TrailerChassisNo);
+  r.ClassCode = p.ClassCode;
+  r.ClassUseCode = p.ClassUseCode;
+  r.ScopeCode = p.ScopeCode;
 
   // Class group: private car, commercial, motorcycle, in that order.
   std::optional<std::vector<BStr>> classList;
@@ -168,18 +234,16 @@ void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::ve
 
   // Named drivers: private cars with a named-driver cover only.
   r.NamedDrivers.clear();
-  if (group == 0 && ui_::IsNamedDriverCover(module.toolkit, r.ScopeCode) && !f(61).empty()) {
-    const auto drivers = Split(f(61), ItemSeparator());
-    if (!drivers.empty() && !drivers[0].empty()) {
-      BStr joined;
-      for (const BStr& d : drivers) {
-        const BStr name = vb::Trim(d);
-        if (name.empty()) continue;
-        if (!joined.empty()) joined += u"\r\n";
-        joined += name;
-      }
-      r.NamedDrivers = Upper(joined);
+  if (group == 0 && ui_::IsNamedDriverCover(module.toolkit, r.ScopeCode) && !p.NamedDrivers.empty() &&
+      !p.NamedDrivers[0].empty()) {
+    BStr joined;
+    for (const BStr& d : p.NamedDrivers) {
+      const BStr name = vb::Trim(d);
+      if (name.empty()) continue;
+      if (!joined.empty()) joined += u"\r\n";
+      joined += name;
     }
+    r.NamedDrivers = Upper(joined);
   }
 
   // The logged-in agent.
@@ -189,15 +253,9 @@ void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::ve
   r.AgentCode = Upper(agentCode);
 
   // Extended covers and the featured one (system parameter 1003).
-  if (f(62).empty()) {
-    r.ExtCoverCodes = {BStr()};
-    r.ExtCoverAmounts = {BStr()};
-  } else {
-    r.ExtCoverCodes = Split(f(62), ItemSeparator());
-    r.ExtCoverAmounts = Split(f(63), ItemSeparator());
-    if (r.ExtCoverCodes.empty()) r.ExtCoverCodes = {BStr()};
-    if (r.ExtCoverAmounts.empty()) r.ExtCoverAmounts = {BStr()};
-  }
+  r.ExtCoverCodes = p.ExtCoverCodes.empty() ? std::vector<BStr>{BStr()} : p.ExtCoverCodes;
+  r.ExtCoverAmounts = p.ExtCoverCodes.empty() || p.ExtCoverAmounts.empty() ? std::vector<BStr>{BStr()}
+                                                                            : p.ExtCoverAmounts;
   r.FeaturedCoverFound = false;
   r.FeaturedCoverAmount.clear();
   if (!r.ExtCoverCodes[0].empty()) {
@@ -212,36 +270,37 @@ void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::ve
     }
   }
 
-  r.SumInsured = vb::Format(Variant(Amount(f(32))), u"0") == u"0" ? BStr(u"0.00") : TwoDecimals(f(32));
-  r.TrailerSumInsured = vb::Format(Variant(Amount(f(32))), u"0") == u"0" ? BStr(u"0.00") : TwoDecimals(f(33));
-  r.Excess = TwoDecimals(f(60));
-  double premium = Amount(TwoDecimals(std::max(0.0, Amount(f(24)))));
-  premium -= Amount(TwoDecimals(f(23)));
-  premium -= Amount(TwoDecimals(f(22)));
-  if (!f(197).empty()) premium -= Amount(f(197));
+  const bool noSumInsured = vb::Format(Variant(Amount(p.SumInsured)), u"0") == u"0";
+  r.SumInsured = noSumInsured ? BStr(u"0.00") : TwoDecimals(p.SumInsured);
+  r.TrailerSumInsured = noSumInsured ? BStr(u"0.00") : TwoDecimals(p.TrailerSumInsured);
+  r.Excess = TwoDecimals(p.Excess);
+  double premium = Amount(TwoDecimals(std::max(0.0, Amount(p.TotalPremium))));
+  premium -= Amount(TwoDecimals(p.StampDuty));
+  premium -= Amount(TwoDecimals(p.ServiceTax));
+  if (!p.GSTAmount.empty()) premium -= Amount(p.GSTAmount);
   r.Premium = TwoDecimals(premium);
-  const double otc = std::max(0.0, Amount(f(163)));
+  const double otc = std::max(0.0, Amount(p.OTCAmount));
   r.OTCAmount = otc > 0 ? TwoDecimals(otc) : BStr(u"-NA-");
-  r.StampDuty = TwoDecimals(f(23));
-  r.ServiceTax = TwoDecimals(f(22));
-  r.HPOwner = Upper(f(31));
-  const BStr type = Upper(f(67));
+  r.StampDuty = TwoDecimals(p.StampDuty);
+  r.ServiceTax = TwoDecimals(p.ServiceTax);
+  r.HPOwner = Upper(p.HPOwner);
+  const BStr type = Upper(p.TransactionType);
   r.IsNew = type == u"N";
   r.IsRenewal = type == u"R";
   r.IsTransfer = type == u"T";
   r.IsExtension = type == u"E";
-  r.NCDPct = TwoDecimals(f(53));
-  r.NCDAmount = TwoDecimals(f(54));
-  r.LoadPct = TwoDecimals(f(50));
-  r.LoadAmount = TwoDecimals(f(51));
-  r.TotalExtraPremium = TwoDecimals(f(56));
-  r.ExtraLoading = TwoDecimals(f(159));
-  r.Email = f(13);
-  r.PhoneNo = !f(8).empty() ? f(8) : !f(9).empty() ? f(9) : BStr();
-  r.HandPhone = f(11);
-  r.PrintFlag = f(195);
-  r.GSTRate = u"(" + f(196) + u"%)";
-  r.GSTAmount = f(197);
+  r.NCDPct = TwoDecimals(p.NCDPct);
+  r.NCDAmount = TwoDecimals(p.NCDAmount);
+  r.LoadPct = TwoDecimals(p.LoadPct);
+  r.LoadAmount = TwoDecimals(p.LoadAmount);
+  r.TotalExtraPremium = TwoDecimals(p.TotalExtraPremium);
+  r.ExtraLoading = TwoDecimals(p.ExtraLoading);
+  r.Email = p.Email;
+  r.PhoneNo = !p.HouseTel.empty() ? p.HouseTel : !p.BizTel.empty() ? p.BizTel : BStr();
+  r.HandPhone = p.MobileTel;
+  r.PrintFlag = p.PrintFlag;
+  r.GSTRate = u"(" + p.GSTRate + u"%)";
+  r.GSTAmount = p.GSTAmount;
 }
 
 BStr FindExtendedCoverDetails(const BStr& classCode, const BStr& scopeCode) {

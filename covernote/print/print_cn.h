@@ -39,9 +39,54 @@ ReadStatusAnswer AnswerForReadStatus(std::int32_t status, bool resultEmpty);
 // Reads, answers and prints (see above). Every outcome is a print or a message box.
 void PrintCoverNote(PrintModule& module, const BStr& userId, const BStr& coverNoteNo, const BStr& agentCode,
                     std::int32_t issueMode);
+// Prints the module's filled record as the office prints cover notes: printer text in the issue
+// mode when system parameter 1047 is "0", else the report of the record's layout
+// (`LayoutForRecord`), which shows its own errors. Other errors are raised to the caller.
+void PrintFilledRecord(PrintModule& module, std::int32_t issueMode);
+
+// The values of one cover note that the print record is made from, as "UlvoGIUWR.CoverNote.Read"
+// gives them (the read field of each in brackets): texts as read, amounts as number texts, lists
+// as their items.
+struct CoverNotePrintSource {
+  BStr IssueDateTime;                              // (2) date and time of issue
+  BStr InsuredName, Address, Postal;               // (3), (4) lines by CR LF, (5)
+  BStr HouseTel, BizTel, MobileTel, Email;         // (8), (9), (11), (13)
+  BStr InsuredType, NRIC, OldNRIC, BusinessRegNo;  // (15) "P" or "C", (16), (17), (19)
+  BStr ScopeCode;                                  // (20) motor cover code
+  BStr ServiceTax, StampDuty, TotalPremium;        // (22), (23), (24) amounts
+  BStr VehicleNo, TrailerNo, ClassCode;            // (25), (26), (27)
+  BStr EffectiveDateTime, ExpiryDate;              // (28), (29)
+  BStr HPOwner;                                    // (31) mortgagee name
+  BStr SumInsured, TrailerSumInsured;              // (32), (33) amounts
+  BStr Model, YearMade, Body, LogbookNo;           // (37) to (40)
+  BStr Capacity;                                   // (41) amount
+  BStr UOMCode, EngineNo, ChassisNo;               // (42) to (44)
+  BStr LoadPct, LoadAmount;                        // (50), (51) amounts
+  BStr NCDPct, NCDAmount;                          // (53), (54) amounts
+  BStr TotalExtraPremium;                          // (56) amount
+  BStr Excess;                                     // (60) amount
+  std::vector<BStr> NamedDrivers;                  // (61) none when empty or its first item is empty
+  std::vector<BStr> ExtCoverCodes;                 // (62) none when empty
+  std::vector<BStr> ExtCoverAmounts;               // (63) by index of the codes (sums insured)
+  BStr TransactionType;                            // (67)
+  BStr Gender;                                     // (85) "M", "F", "C" or ""
+  BStr DateOfBirth;                                // (117)
+  BStr ClassUseCode;                               // (122)
+  BStr TrailerChassisNo;                           // (129)
+  BStr ExtraLoading;                               // (159) amount
+  BStr OTCAmount;                                  // (163) amount
+  BStr PrintFlag;                                  // (195) marketing-consent answer
+  BStr GSTRate, GSTAmount;                         // (196), (197) subtracted from the premium when not empty
+};
+// The source in the fields of a read; a missing field raises 9.
+CoverNotePrintSource PrintSourceOfReadFields(const std::vector<BStr>& fields);
 // Fills every field of the module's record from the read fields. Raises run-time errors (9 for a
 // missing field, 13 for an amount that is no number) with their number.
 void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const std::vector<BStr>& fields);
+// The same from a source: the class group and descriptions, named drivers, the agent, extended
+// covers with the featured one, amounts and flags, as for a read. An amount that is no number
+// (an empty one included) raises 13.
+void FillPrintRecord(PrintModule& module, const BStr& coverNoteNo, const CoverNotePrintSource& source);
 void ClearPrintRecord(CoverNotePrintRecord& record);
 
 // Server lookups; each gives the result text whatever the error number (empty when none).

@@ -6,17 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "client/uiutility/formatting.h"
-#include "client/uiutility/validation.h"
 #include "covernote/component.h"
-#include "covernote/pages/page_classes.h"
-#include "covernote/print/tests/print_fixture.h"
-#include "covernote/tests/issue_road.h"
-#include "frontend/frontend.h"
+#include "covernote/tests/road_fixture.h"
 #include "peers/insurer/covernote_write_handlers.h"
 #include "platform/shell/shell.h"
-#include "services/global_dialogs/glb_dlgs.h"
-#include "services/security_rights/security.h"
 
 namespace pelmar::covernote::testing {
 namespace {
@@ -24,38 +17,8 @@ namespace {
 constexpr char16_t kPaymentDetails[] =
     u"PAY-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD4111222233334444";
 
-class IssueEndToEnd : public PrintFixture {
+class IssueEndToEnd : public RoadFixture {
  protected:
-  void SetUp() override {
-    PrintFixture::SetUp();
-    if (HasFatalFailure()) return;
-    auto& classes = ClassRegistry::Instance();
-    classes.Register(uiutility::Formatting::Class());
-    classes.Register(uiutility::Validation::Class());
-    classes.Register(services::Security::Class());  // the menu
-    classes.Register(services::clsGlbDlgs::Class());  // the search dialog's rows
-    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    issue = road::InstallIssueHandlers(*server);
-    road::WriteSession();
-    fe = std::make_unique<frontend::FrontEnd>(clock);
-    fe->AddPageFamily(u"covernote");
-    fe->AddDialogPages();
-    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
-    ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
-    ASSERT_EQ(fe->Title(), u"Issue Cover Note");
-  }
-  void TearDown() override {
-    road_.reset();
-    fe.reset();
-    auto& classes = ClassRegistry::Instance();
-    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
-    classes.Unregister(uiutility::CLSID_Formatting);
-    classes.Unregister(uiutility::CLSID_Validation);
-    classes.Unregister(services::CLSID_Security);
-    classes.Unregister(services::clsGlbDlgs::Class().clsid);
-    PrintFixture::TearDown();
-  }
-
   // Fills the four tabs and calculates; the premium is shown on the premium tab.
   void FillAndCalculate(const road::IssueEntry& entry) {
     road::Problems problems = road_->FillAll(entry);
@@ -123,12 +86,7 @@ class IssueEndToEnd : public PrintFixture {
     return FilesIn(u"C:\\Spool");
   }
 
-  road::IssueServer issue;
   std::u16string total;  // the total premium shown after the calculation
-  std::shared_ptr<road::BoxAnswers> answers = std::make_shared<road::BoxAnswers>(ui);
-  ui::ScopedUserInterface scopedAnswers{answers};
-  std::unique_ptr<frontend::FrontEnd> fe;
-  std::unique_ptr<road::IssueRoad> road_;
 };
 
 TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {

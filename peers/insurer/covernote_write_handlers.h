@@ -45,7 +45,7 @@ struct CoverNoteWriteState {
 };
 
 // The 207 read fields of a note written: the write's positions up to field 159, then the read
-// layout's own places for the goods, hazard, occupation, loading, GST and town fields; the amounts
+// layout's own places for the goods, hazard, occupation, loading, consent, GST and town fields; the amounts
 // the server keeps as numbers read "0" when they were sent empty.
 std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written);
 
