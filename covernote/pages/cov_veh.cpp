@@ -116,7 +116,9 @@ void COVVeh::Attach(const dom::WindowPtr& window) {
   static constexpr std::pair<const char16_t*, const char16_t*> kPairs[] = {
       {u"optHRYes", u"optHRNo"}, {u"optCGYes", u"optCGNo"}, {u"optCPYes", u"optCPNo"}};
   for (const auto& [yes, no] : kPairs) {
-    for (auto [clicked, partner] : {std::pair{yes, no}, std::pair{no, yes}}) {
+    for (const auto& pair : {std::pair{yes, no}, std::pair{no, yes}}) {
+      const char16_t* clicked = pair.first;
+      const char16_t* partner = pair.second;
       doc->Bind(clicked, u"click", [this, clicked, partner] {
         page::SetChecked(GetDocument(), clicked, true);
         page::SetChecked(GetDocument(), partner, false);
