@@ -93,7 +93,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
       r.CoverNoteNumber.clear();
       if (s.EntryMode != kModeRead) {
         if (GetNextCoverNoteNumber(cx)) {
-          s.PendingCoverNoteNumber = s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : r.CoverNoteNumber;
+          s.PendingCoverNoteNumber = EntryCoverNoteNumber(s);
         } else {
           s.PendingCoverNoteNumber.clear();
           s.NextCoverNoteNumber.clear();

@@ -254,4 +254,10 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   TextList MonthNames;
 };
 
+// The number the entry is issued under: the stock's next number in "ReissueCN", else the entry's
+// own number.
+inline const BStr& EntryCoverNoteNumber(const CoverNoteEntryState& s) {
+  return s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : s.Record.CoverNoteNumber;
+}
+
 }  // namespace pelmar::covernote

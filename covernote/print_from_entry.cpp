@@ -23,10 +23,6 @@ void KeyedRows(const TextList& key, const TextList& list, std::vector<BStr>* key
 
 }  // namespace
 
-BStr EntryCoverNoteNumber(const CoverNoteEntryState& s) {
-  return s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : s.Record.CoverNoteNumber;
-}
-
 modPrintCN::CoverNotePrintSource PrintSourceOfEntry(const CoverNoteEntryState& s, const BStr& effectiveTime) {
   const CoverNoteRecord& r = s.Record;
   modPrintCN::CoverNotePrintSource p;

@@ -28,10 +28,6 @@ class EntryPrintView : public PrintEntryView {
   CoverNoteEntryState& s_;
 };
 
-// The number the entry would be issued under: the next number of the stock in "ReissueCN", else
-// the entry's own number.
-BStr EntryCoverNoteNumber(const CoverNoteEntryState& s);
-
 // The print source of the entry, with the effective time given ("" for none).
 modPrintCN::CoverNotePrintSource PrintSourceOfEntry(const CoverNoteEntryState& s, const BStr& effectiveTime);
 

@@ -168,7 +168,7 @@ void COVCover::DHTMLPage_Load() {
                       s.UserAgentType != u"H" && s.UserAgentType != u"M";
     if (needNumber) {
       if (modCoverNote::GetNextCoverNoteNumber(cx)) {
-        BStr number = s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : r.CoverNoteNumber;
+        BStr number = EntryCoverNoteNumber(s);
         page::SetValue(p, u"txtCoverNoteNumber", number);
         s.PendingCoverNoteNumber = number;
         if (s.NextCoverNoteNumber.empty() && !s.NoNumberWarned) {

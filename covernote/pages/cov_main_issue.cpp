@@ -483,7 +483,7 @@ bool COVMain::SettleCoverNoteNumber(IssueRun& run) {
   CoverNoteRecord& r = s.Record;
   dom::Window& w = PageWindow();
 
-  run.Number = s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : r.CoverNoteNumber;
+  run.Number = EntryCoverNoteNumber(s);
   ReadIssueMode(run);
 
   if (!run.Number.empty()) {
