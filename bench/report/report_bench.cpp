@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "covernote/print/covernote_report.h"
+#include "pages/covernote/print/covernote_report.h"
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
 #include "platform/registry/machine_setup.h"

@@ -22,7 +22,7 @@
 #include "client/proxy/client_proxy.h"
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
-#include "peers/insurer/synch_handlers.h"
+#include "peers/insurer/common/synch_handlers.h"
 #include "platform/automation/codepage.h"
 #include "platform/db/connection.h"
 #include "platform/registry/store.h"

@@ -12,20 +12,20 @@
 #include <iostream>
 #include <string>
 
-#include "peers/insurer/covernote_handlers.h"
-#include "peers/insurer/covernote_issue_handlers.h"
-#include "peers/insurer/covernote_print_handlers.h"
-#include "peers/insurer/covernote_write_handlers.h"
-#include "peers/insurer/premium_handlers.h"
-#include "peers/insurer/document_read_handlers.h"
-#include "peers/insurer/frontend_handlers.h"
-#include "peers/insurer/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/covernote/covernote_issue_handlers.h"
+#include "peers/insurer/covernote/covernote_print_handlers.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "peers/insurer/covernote/document_read_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
-#include "peers/insurer/login_handlers.h"
-#include "peers/insurer/proposal_form_handlers.h"
-#include "peers/insurer/synch_handlers.h"
-#include "peers/insurer/toolkit_handlers.h"
-#include "peers/insurer/uiutility_handlers.h"
+#include "peers/insurer/common/login_handlers.h"
+#include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "peers/insurer/common/synch_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/error.h"
 
 int main(int argc, char** argv) {

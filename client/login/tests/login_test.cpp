@@ -11,7 +11,7 @@
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/text/delimited.h"
-#include "peers/insurer/login_handlers.h"
+#include "peers/insurer/common/login_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
 #include "platform/automation/clock.h"

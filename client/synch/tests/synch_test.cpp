@@ -11,7 +11,7 @@
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
 #include "client/text/delimited.h"
-#include "peers/insurer/synch_handlers.h"
+#include "peers/insurer/common/synch_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/codepage.h"
 #include "platform/automation/vb.h"

@@ -5,7 +5,7 @@
 
 #include "client/envelope/secure_envelope.h"
 #include "peers/insurer/insurer_server.h"
-#include "peers/insurer/uiutility_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/codepage.h"
 #include "platform/automation/com.h"
 #include "platform/registry/classes.h"

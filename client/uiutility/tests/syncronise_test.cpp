@@ -5,7 +5,7 @@
 #include "client/text/delimited.h"
 #include "client/uiutility/tests/code_tables_fixture.h"
 #include "client/uiutility/tests/fake_proxy.h"
-#include "peers/insurer/uiutility_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/oledate.h"
 
 namespace pelmar::uiutility {

@@ -13,7 +13,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/tests/toolkit_fixture.h"
 #include "peers/insurer/insurer_server.h"
-#include "peers/insurer/toolkit_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/codepage.h"
 #include "platform/automation/oledate.h"

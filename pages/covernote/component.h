@@ -1,0 +1,61 @@
+#pragma once
+// The module state of one cover-note page component: its entry state, the toolkit's module state
+// (system parameters, the class-use cache and the shared Formatting, Validation and Find objects)
+// and the tab page now loaded. The component is also the host of the editable grids: they read
+// and write the entry state through it.
+//
+// Every page class of the component reaches the same object, so the main page and every tab page
+// of one screen see one entry state; a second component (another screen in the same process)
+// holds another.
+#include <memory>
+
+#include "pages/covernote/entry_state.h"
+#include "pages/toolkit/grids/grid_host.h"
+#include "pages/toolkit/toolkit_state.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::covernote {
+
+class CoverNoteComponent : public dom::ComponentContext, public toolkit::grids::GridHost {
+ public:
+  CoverNoteComponent() = default;
+  CoverNoteComponent(const CoverNoteComponent&) = delete;
+  CoverNoteComponent& operator=(const CoverNoteComponent&) = delete;
+
+  CoverNoteEntryState& Entry() { return entry_; }
+  const CoverNoteEntryState& Entry() const { return entry_; }
+
+  // The document of the tab page now loaded in the frame "UIF_ID_UserEx" (the grids' page);
+  // a tab page sets it at load.
+  void SetLoadedPage(const dom::DocumentPtr& page) { loadedPage_ = page; }
+  dom::DocumentPtr LoadedPage() const { return loadedPage_.lock(); }
+
+  // ---- GridHost over the entry state ----
+  BStr InsuredName() const override { return entry_.InsuredName(); }
+  BStr SavedTransactionType() override { return entry_.GridTransactionType; }
+  BStr SavedEffectiveDate() override { return entry_.Record.EffectiveDate; }
+  BStr SavedClassType() override { return entry_.GridClassGroup; }
+  BStr CompanyDriverName() override { return entry_.CompanyDriverName; }
+  std::vector<BStr> GenderList() override { return entry_.GenderList; }
+  std::vector<BStr> OccupationList() override { return entry_.DriverOccupationList; }
+  BStr MinDrivingAge() override { return entry_.MinDrivingAge; }
+  void SetMinDrivingAge(const BStr& age) override { entry_.MinDrivingAge = age; }
+  void SetNewICInUse(bool inUse) override { entry_.HasNRIC = inUse; }
+  std::int32_t TrackedExtCoverRow() override { return entry_.TrackedExtCoverRow; }
+  void SetTrackedExtCoverRow(std::int32_t row) override { entry_.TrackedExtCoverRow = row; }
+  std::int32_t TrackedExtCoverRowStart() override { return entry_.TrackedExtCoverRowStart; }
+  void SetTrackedExtCoverRowStart(std::int32_t row) override { entry_.TrackedExtCoverRowStart = row; }
+  toolkit::ToolkitState& Toolkit() override { return toolkit_; }
+  uiutility::IValidation& SharedValidation() override;
+  // The grids' containers on the tab pages: "AccHeaderTbl"/"AccTbl" and "lnkAccDelete" (NCD
+  // tab), "divExtCoverHeader"/"divExtCover" and "lnkExtDelete" (premium tabs),
+  // "divNPersonHeader"/"divNPerson" and "lnkDeleteNPerson" (Vehicle tab).
+  toolkit::grids::GridElements Elements(toolkit::grids::GridKind kind) override;
+
+ private:
+  CoverNoteEntryState entry_;
+  toolkit::ToolkitState toolkit_;
+  std::weak_ptr<dom::Document> loadedPage_;
+};
+
+}  // namespace pelmar::covernote

@@ -1,0 +1,167 @@
+// Single-value reads from the server, the next cover-note number, the status questions, the
+// insurer list, the decline messages, the support log and the date helpers of the cover-note pages.
+#include <fstream>
+
+#include "client/message/message.h"
+#include "pages/covernote/mod_cover_note.h"
+#include "pages/covernote/page_access.h"
+#include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
+#include "pages/toolkit/sql_text.h"
+#include "pages/toolkit/std_func.h"
+#include "pages/toolkit/uifsdk.h"
+#include "platform/automation/codepage.h"
+#include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+#include "platform/files/machine.h"
+#include "platform/ui/msgbox.h"
+
+namespace pelmar::covernote::modCoverNote {
+
+using toolkit::modStdFunc::FieldSeparator;
+using toolkit::modStdFunc::ParamSeparator;
+using toolkit::modStdFunc::RecordSeparator;
+using toolkit::modStdFunc::Split;
+using toolkit::modStdUI::CallClientProxy;
+
+namespace {
+
+constexpr char16_t kUnknownError[] =
+    u"An unknown error has occurred. Please consult your system administrator immediately.";
+
+// Field n of the answer's part before its first U+FFFB; a missing field raises 9.
+BStr FieldOfFirstPart(const BStr& answer, std::int32_t index) {
+  if (index < 0) RaiseError(9);
+  return page::FieldOf(answer.substr(0, answer.find(ParamSeparator())), static_cast<std::size_t>(index));
+}
+
+}  // namespace
+
+BStr ReadSqlField(const BStr& sql, std::int32_t fieldIndex) {
+  BStr answer;
+  if (CallClientProxy(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", sql, answer) != 0 || answer.empty()) return BStr();
+  return FieldOfFirstPart(answer, fieldIndex);
+}
+
+BStr SelectJPJCodeByPIAMCode(const BStr& piamCode, bool firstOnly) {
+  return BStr(firstOnly ? u"SELECT TOP 1 JPJCode" : u"SELECT JPJCode") + u" FROM Insurer WHERE PIAMCode = " +
+         toolkit::SqlLiteral(piamCode);
+}
+
+BStr SelectPIAMCodeByJPJCode(const BStr& jpjCode) {
+  return u"SELECT PIAMCode FROM Insurer WHERE JPJCode = " + toolkit::SqlLiteral(jpjCode);
+}
+
+BStr SelectPIAMMotorCover(const BStr& motorCoverCode) {
+  return u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = " + toolkit::SqlLiteral(motorCoverCode);
+}
+
+bool IsPlainCode(BStrView code) {
+  if (code.empty() || code.size() > 30) return false;
+  for (char16_t c : code) {
+    bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    bool digit = c >= u'0' && c <= u'9';
+    if (!letter && !digit && c != u'-' && c != u'_' && c != u'.' && c != u'/') return false;
+  }
+  return true;
+}
+
+BStr ReadAgentField6(const BStr& agentCode) {
+  BStr answer;
+  if (CallClientProxy(u"DazoRodazaded.Maintenance.ReadAgent", agentCode, answer) != 0) return BStr();
+  return FieldOfFirstPart(answer, 6);
+}
+
+bool GetNextCoverNoteNumber(CoverNoteComponent& cx) {
+  CoverNoteEntryState& s = cx.Entry();
+  BStr answer;
+  // This operation reports a number given with a non-zero status.
+  if (CallClientProxy(u"UlvoGIUWR.CoverNote.AutoNumber", s.UserAgentCode + ParamSeparator() + u"0", answer) == 0)
+    return false;
+  s.NextCoverNoteNumber = answer;
+  return true;
+}
+
+BStr GetECNoteStatus(const BStr& first, const BStr& second) {
+  BStr answer;
+  if (CallClientProxy(u"UlvoGIUWR.CoverNote.GetECNoteStatus", first + ParamSeparator() + second, answer) != 0)
+    ui::MessageBox(ui::GetActiveWindow(), kUnknownError, u"Get Cover Note", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  return answer;
+}
+
+std::int32_t CheckRoadTaxCNStatus(const BStr& input) {
+  BStr answer;
+  return CallClientProxy(u"UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus", input, answer);
+}
+
+BStr BrowseInsurersWithNone() {
+  BStr answer;
+  CallClientProxy(u"DazoRodazaded.Find.Browse", u"6", answer);
+  return u"000" + FieldSeparator() + u"[NONE]" + RecordSeparator() + answer;
+}
+
+BStr GetFirstParameter1040Class(CoverNoteComponent& cx) {
+  std::vector<BStr> items = Split(toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1040), u";");
+  if (items.empty()) RaiseError(9);
+  return items[0];
+}
+
+std::int32_t ConfirmTreatAsNew(const BStr& item) {
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(2010026, u"Cover Note", item, u"", u"", u"", u"", pressed);
+  return pressed;
+}
+
+void ShowCapacityDeclineMessage(CoverNoteComponent& cx, dom::Window& window) {
+  static constexpr char16_t kBase[] = u"Unable to get the base premium for the specified capacity";
+  static constexpr char16_t kTrailer[] = u"Unable to get the trailer base premium for the specified capacity";
+  static constexpr char16_t kExtended[] = u" for calculation of extended coverage";
+  std::int32_t code = cx.Entry().PremiumDeclineCode;
+  if (code >= 0 && code <= 2) return;
+  if (code < 3 || code > 6) {
+    ui::MessageBox(ui::GetActiveWindow(), kUnknownError, u"Decline Generation", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return;
+  }
+  BStr text = (code == 3 || code == 5) ? BStr(kBase) : BStr(kTrailer);
+  if (code >= 5) text += kExtended;
+  ui::MessageBox(ui::GetActiveWindow(), text, u"Decline Generation", ui::MB_OK | ui::MB_ICONSTOP);
+  toolkit::modUIFSDK::TabFocus(window, kTabVehicle);
+}
+
+void WriteSupportLog(BStr& text) {
+  BStr installation = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
+  text = vb::DateText(vb::Now()) + u"\r\n" + text + u"\r\n";
+  auto path = files::ToLocalPath(installation + u"\\PelmarSupport.txt");
+  std::filesystem::create_directories(path.parent_path());
+  // The file holds the last entry alone: it is replaced, so no bytes of a longer earlier entry
+  // stay behind a shorter new one.
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string bytes = ToAnsi(text);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) RaiseError(75);
+}
+
+void InitMonthNames(CoverNoteComponent& cx) {
+  TextList& names = cx.Entry().MonthNames;
+  names.assign(13, BStr());
+  for (int m = 1; m <= 12; ++m) names[static_cast<std::size_t>(m)] = vb::kMonthAbbrev[m - 1];
+}
+
+BStr FormatCompactDate(CoverNoteComponent& cx, const BStr& text, bool useMaxDate) {
+  BStr trimmed = vb::Trim(text);
+  if (trimmed.size() != 8) return useMaxDate ? BStr(u"31-Dec-9999") : BStr();
+  const TextList& names = cx.Entry().MonthNames;
+  std::int32_t month = vb::CLng(Variant(vb::Mid(trimmed, 3, 2)));
+  if (month < 0 || static_cast<std::size_t>(month) >= names.size()) RaiseError(9);
+  return page::FormatDate(
+      Variant(vb::Left(trimmed, 2) + u"-" + names[static_cast<std::size_t>(month)] + u"-" + vb::Mid(trimmed, 5, 4)));
+}
+
+BStr GetJanFirstYearsAgo(std::int32_t years) {
+  int year = vb::Year(vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()))) - years;
+  return page::FormatDate(Variant::Date(vb::DateSerial(year, 1, 1)));
+}
+
+}  // namespace pelmar::covernote::modCoverNote

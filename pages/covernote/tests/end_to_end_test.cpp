@@ -1,0 +1,426 @@
+// The cover-note lookups against the insurer-server stand-in over loopback HTTP, through the real
+// remote-call component.
+#include <filesystem>
+
+#include "client/message/message.h"
+#include "client/proxy/tests/proxy_fixture.h"
+#include "client/uiutility/validation.h"
+#include "pages/covernote/mod_cover_note.h"
+#include "pages/covernote/pages/cov_main.h"
+#include "pages/covernote/pages/page_classes.h"
+#include "pages/covernote/premium_calc.h"
+#include "pages/covernote/vehicle_models.h"
+#include "frontend/frontend.h"
+#include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
+#include "pages/toolkit/std_func.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/covernote/covernote_issue_handlers.h"
+#include "peers/insurer/covernote/document_read_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
+#include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
+#include "platform/registry/store.h"
+#include "platform/ui/headless.h"
+
+namespace pelmar::covernote {
+namespace {
+
+class CoverNoteEndToEnd : public client::testing::ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    ClassRegistry::Instance().Register(client::ClientProxy::Class());
+    peers::InstallGlbDlgsHandlers(*server);
+    peers::InstallCoverNoteHandlers(*server);
+    peers::InstallPremiumHandlers(*server);
+    ClassRegistry::Instance().Register(uiutility::Validation::Class());
+    ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                    u"Installation Path", u"C:\\Pelmar");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE,
+                                                    u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table", u"0");
+    LogIn(u"agent01", u"secret");
+  }
+  void TearDown() override {
+    ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
+    ClassRegistry::Instance().Unregister(toolkit::RegistryComponentClass().clsid);
+    ProxyFixture::TearDown();
+  }
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  ui::ScopedUserInterface scopedUi{ui};
+  CoverNoteComponent cx;
+};
+
+TEST_F(CoverNoteEndToEnd, ACodeWithAnApostropheReachesTheServerAsOneLiteral) {
+  EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"O'B", false), 0), u"21");
+  EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"P14", true), 0), u"14");
+  EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectPIAMMotorCover(u"01"), 0), u"COMP");
+}
+
+TEST_F(CoverNoteEndToEnd, TheWindscreenSumInsuredOfTheModelOnTheDate) {
+  // The statement's literals arrive quoted; the stand-in answers the row in force on the date.
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14-Jun-2024", u"01"), 0), u"800");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14/Jun/2022", u"01"), 0), u"500");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"O'B", u"14-Jun-2024", u"01"), 0), u"");
+}
+
+TEST_F(CoverNoteEndToEnd, NumberingAndTheRatingTablesOfTheClass) {
+  cx.Entry().UserAgentCode = u"AG001";
+  EXPECT_TRUE(modCoverNote::GetNextCoverNoteNumber(cx));
+  EXPECT_EQ(cx.Entry().NextCoverNoteNumber, u"A-000001");
+
+  auto page = dom::Document::Parse(
+      u"<select id=cboClassCode><option value=P01>Private car</select>"
+      u"<select id=cboMotorCoverCode><option value=03>Third party</select>");
+  cx.Entry().Record.ClassCode = u"P01";
+  cx.Entry().Record.MotorCoverCode = u"03";
+  modCoverNote::LoadNCDTable(cx, page, false);
+  EXPECT_EQ(cx.Entry().NCDTable.size(), 6u);
+  EXPECT_EQ(cx.Entry().LowestNCDCode, u"0");
+  EXPECT_EQ(cx.Entry().HighestNCDCode, u"5");
+  modCoverNote::LoadExtendedCoverTable(cx, page, true);
+  ASSERT_EQ(cx.Entry().ExtCoverTable.size(), 2u);
+  modCoverNote::AddExtendedCoverFull(cx, u"AD");
+  EXPECT_EQ(cx.Entry().Record.ExtPremiums, TextList{u"20"});
+  EXPECT_EQ(cx.Entry().Record.ExtMethods, TextList{u"F"});
+}
+
+// The screen opened by an agent against the stand-in: the start-up lists come from its operations,
+// and a cover note read into the entry is cancelled on the server.
+class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    auto& classes = ClassRegistry::Instance();
+    classes.Register(client::ClientProxy::Class());
+    classes.Register(toolkit::RegistryComponentClass());
+    classes.Register(client::MessageClass());
+    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
+    peers::InstallGlbDlgsHandlers(*server);
+    peers::InstallToolkitHandlers(*server);
+    peers::InstallFrontEndHandlers(*server);
+    cancelled = peers::InstallCoverNoteHandlers(*server);
+    LogIn(u"agent01", u"secret");
+    const std::u16string key(toolkit::modStdUI::kUserIdKey);
+    for (auto [name, value] : {std::pair{u"_CurrentAgentCode", u"A0001"}, std::pair{u"_CurrentAgentType", u"A"},
+                               std::pair{u"ReadOnly", u"0"}, std::pair{u"TransactionPassword", u"0"},
+                               std::pair{u"CNPaymentInfo", u"0"}})
+      Reg().SetString(registry::Root::LocalMachine, key, name, value);
+    Reg().CreateKey(registry::Root::LocalMachine, std::u16string(toolkit::modStdUI::kUiKey));
+    Reg().SetString(registry::Root::LocalMachine, std::u16string(toolkit::modStdUI::kUiKey), u"Use Local Table", u"0");
+  }
+  void TearDown() override {
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
+    ClassRegistry::Instance().Unregister(client::CLSID_Message);
+    ClassRegistry::Instance().Unregister(toolkit::CLSID_RegistryComponent);
+    ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+    ProxyFixture::TearDown();
+  }
+  // The screen shown in the mode given; its component.
+  static std::shared_ptr<CoverNoteComponent> OpenScreen(frontend::FrontEnd& fe, const BStr& mode) {
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", mode);
+    fe.Show(u"COVMain.htm");
+    auto page = fe.CurrentPageClass();
+    return page ? std::dynamic_pointer_cast<CoverNoteComponent>(page->Context()) : nullptr;
+  }
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  ui::ScopedUserInterface scopedUi{ui};
+  std::shared_ptr<peers::CoverNoteState> cancelled;
+};
+
+TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
+  frontend::FrontEnd fe;
+  auto component = OpenScreen(fe, u"ReadCN");
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  EXPECT_EQ(fe.Title(), u"Read Cover Note");
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(s.UserAgentCodeForTypeA, u"A0001");
+  EXPECT_EQ(s.MotorCoverList.size(), 3u);
+  EXPECT_EQ(s.NationalityList.size(), 2u);
+  EXPECT_EQ(s.OccupationList.size(), 3u);
+  EXPECT_EQ(s.DefaultRegion, u"W");
+  EXPECT_EQ(fe.TabDocument()->GetElementById(u"cboTown")->Options().size(), 4u);  // a blank first
+
+  s.IsExistingCoverNote = true;
+  s.Record.CoverNoteNumber = u"A-000100";
+  fe.TabDocument()->GetElementById(u"txtCoverNoteNumber")->SetValue(u"A-000100");
+  ui->Answer(ui::IDYES);
+  fe.AnswerDialog(u"dlgCNMaint.htm", Variant(BStr(u"True;VEHICLE SOLD")));
+  fe.MainDocument()->GetElementById(u"UIF_ID_Msg")->SetValue(u"cmdCancel");
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
+  EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) {
+  files::CreateInstallationFolders();
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                  std::u16string(files::kDefaultInstallationPath));
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  fe.MainWindow()->ExecScript(u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')");
+  s.Record.ClassCode = u"C01";
+  s.Record.ClassGroup = u"COMMERCIAL";
+  s.VehicleMakeList = {u"01\uFFFEPROTON", u"02\uFFFEPERODUA"};
+  s.CurrentPage.clear();  // the Cover tab is not saved over the entry set here
+  fe.MainWindow()->ExecScript(u"TabFocus('COVVeh')");
+  auto tab = fe.TabDocument();
+  ASSERT_EQ(fe.CurrentTabPage(), u"COVVeh.htm");
+  EXPECT_EQ(tab->GetElementById(u"cboVehicleUOMCode")->Options().size(), 2u);  // CC and TONNES of C01
+
+  dom::user::Choose(tab->GetElementById(u"cboVehicleMakeCode"), u"01");
+  tab->GetElementById(u"txtModel")->SetValue(u"persona");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;P01PERS;PERSONA 1.6")));
+  dom::user::Click(tab->GetElementById(u"cmdSelectModel"));
+  EXPECT_EQ(s.Record.ModelCode, u"P01PERS");
+  EXPECT_EQ(tab->GetElementById(u"txtCapacity")->Value(), u"1,597.00");
+  EXPECT_EQ(tab->GetElementById(u"txtBody")->Value(), u"SALOON");
+  // Every PROTON model at once is too many to choose from.
+  tab->GetElementById(u"txtModel")->SetValue(u"");
+  dom::user::Click(tab->GetElementById(u"cmdSelectModel"));
+  ASSERT_FALSE(ui->Transcript().empty());
+  EXPECT_EQ(ui->Transcript().back().caption, u"Select Model");
+  EXPECT_EQ(fe.Dialogs().size(), 1u);
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {
+  frontend::FrontEnd fe;
+  ASSERT_TRUE(OpenScreen(fe, u"IssueCN"));
+  BStr reasons;
+  fe.AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    reasons = doc->GetElementById(u"txtReason")->Value();
+    dom::user::Type(doc->GetElementById(u"txtRemarks"), u"approved by branch");
+    dom::user::Click(doc->GetElementById(u"btnOK"));
+    return Variant();
+  });
+  Variant answer = fe.MainWindow()->ShowModalDialog(u"COVRisk.htm", Variant(BStr(u"RR000002")));
+  EXPECT_EQ(reasons, u"Loading of 25% applies: claims in the last three years.");
+  EXPECT_EQ(answer.ToBStr(), u"OK\uFFFDapproved by branch");
+}
+
+TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
+  // The ISM enquiry on, ISM's answer awaited four seconds, the insurers to choose from.
+  peers::FrontEndData data = peers::FixtureFrontEndData();
+  data.systemParameters[u"1124"] = u"1";
+  data.systemParameters[u"1123"] = u"5";
+  data.lists[u"Find.Browse:6"] = u"INS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE";
+  peers::InstallFrontEndHandlers(*server, data);
+  // The search dialog's rows go under the installation.
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  frontend::FrontEnd fe;
+  auto component = OpenScreen(fe, u"IssueCN");
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  CoverNoteRecord& r = s.Record;
+  // A renewal whose Cover and Vehicle tabs gave the request data.
+  r.TransactionType = u"R";
+  r.NCDPercentText = u"25";
+  r.VehicleNumber = u"WXY1234";
+  r.ChassisNumber = u"PM2XYZ";
+  r.CoverNoteNumber = u"A-000001";
+  r.MotorCoverCode = u"01";
+  r.EffectiveDate = u"14-Jun-2024";
+  s.NCDRequestKeys[0] = u"AG001";
+  s.AgentRecordField6 = u"BR01";
+  s.NCDRequestKeys[5] = u"800101145555";
+  s.NCDRequestKeys[7] = u"01";
+  s.NCDRequestPIAMClassCode = u"11";
+  s.NCDRequestVehicle = {u"01", u"WXY1234", u"PM2XYZ", u"", u"", u""};
+  s.CurrentPage.clear();  // the Cover tab is not saved over these
+  fe.MainWindow()->ExecScript(u"TabFocus('COVNCD')");
+  auto tab = fe.TabDocument();
+  ASSERT_TRUE(tab->GetElementById(u"optExInsurerYes")->Checked());
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;INS01;ALPHA INSURANCE")));
+  dom::user::Click(tab->GetElementById(u"lnkSearchExInsurer"));
+  dom::user::Enter(tab->GetElementById(u"txtExVehNo"), u"WXY1234");
+  ui->ClearTranscript();
+  ui->AnswerScript(u"Yes");
+  dom::user::Click(tab->GetElementById(u"lnkNCDISM"));
+
+  ASSERT_EQ(ui->Transcript().size(), 2u) << ToUtf8(ui->Transcript().back().text);
+  EXPECT_EQ(ui->Transcript()[1].text, u"Status : NCD000\r\nNCD enquiry successful");
+  EXPECT_TRUE(s.NCDRequestSent);
+  EXPECT_EQ(s.ISMRequestRef, u"ISM000001");
+  EXPECT_TRUE(s.ISMResponseHeld);
+  EXPECT_EQ(r.ExInsurerCode, u"INS01");
+  EXPECT_EQ(r.NCDYear, u"2");
+  EXPECT_TRUE(tab->GetElementById(u"txtExVehNo")->Disabled());
+  // The server heard the request and three polls from the agent's session.
+  int written = 0, polls = 0;
+  for (const auto& request : server->Requests()) {
+    written += request.appId == u"UlvoGIUWR.CoverNote.WriteNCDRequest";
+    polls += request.appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse";
+  }
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(polls, 3);
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheCoverTabFindsItsClientByIdentityNumberAndByCode) {
+  peers::InstallDocumentReadHandlers(*server);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  auto tab = fe.TabDocument();
+  auto el = [&tab](std::u16string_view id) { return tab->GetElementById(id); };
+  ui->ClearTranscript();
+
+  // A person typed with the number of a known client: one found, the empty fields filled.
+  dom::user::Click(el(u"optPersonalType"));
+  dom::user::Enter(el(u"txtName"), u"tan mei ling");
+  dom::user::Enter(el(u"txtNRIC"), u"800111011123");
+  EXPECT_EQ(el(u"txtClientCode")->Value(), u"CL0001");
+  EXPECT_EQ(el(u"txtAddress")->Value(), u"12, Jalan Mawar 3");
+  EXPECT_EQ(el(u"txtAddress2")->Value(), u"Taman Mawar");
+  EXPECT_EQ(el(u"txtHouseTel")->Value(), u"0377123456");
+  EXPECT_EQ(s.ReadClient.ClientId, u"CL0001");
+  EXPECT_EQ(s.ReadClient.OldNRIC, u"A1234567");
+  EXPECT_EQ(s.Record.MobileTel, u"0123456789");
+
+  // A company read by its code: its layout, four address lines, the GST answer locked.
+  dom::user::Enter(el(u"txtClientCode"), u"CL0002");
+  dom::user::Click(el(u"cmdReadClientCode"));
+  EXPECT_TRUE(el(u"optCompanyType")->Checked());
+  EXPECT_EQ(el(u"txtBusinessRegistration")->Value(), u"123456-K");
+  EXPECT_EQ(el(u"txtAddress4")->Value(), u"Kawasan Perindustrian");
+  EXPECT_TRUE(el(u"optGSTRegisteredYes")->Checked());
+  EXPECT_EQ(el(u"txtGSTRegNo")->Value(), u"GST-0001");
+  EXPECT_TRUE(el(u"txtGSTRegNo")->Disabled());
+  EXPECT_EQ(s.Record.InsuredType, u"C");
+  EXPECT_EQ(s.ReadClient.Nationality, u"MY");
+  EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(ui->Transcript()[0].text);
+}
+
+TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
+  CoverNoteEntryState& s = cx.Entry();
+  CoverNoteRecord& r = s.Record;
+  r.TransactionType = u"N";
+  r.ClassCode = u"PC";
+  r.ClassGroup = u"COMMERCIAL";
+  r.InsuredType = u"C";
+  r.MotorCoverCode = u"01";
+  r.VehicleNumber = u"WXY 1234";
+  r.Capacity = u"1,598";
+  r.VehicleUOMCode = u"CC";
+  r.SeatingCapacity = u"5";
+  r.YearMade = u"2019";
+  r.NoOfClaims = u"1";
+  r.Region = u"W";
+  r.VehicleSumInsured = u"50,000.00";
+  r.TrailerSumInsured = u"0";
+  r.BasicPremium = u"0";
+  r.EffectiveDate = u"14/06/2024";
+  r.ExpiryDate = u"13/06/2025";
+  r.NCDPercentText = u"25";
+  r.LoadPercentage = u"10";
+  r.ServiceTaxPercentage = u"6";
+  r.ExtCodes = {u"WS"};
+  r.ExtSumInsureds = {u"1000"};
+  r.ExtPercentages = {u"15"};
+  r.ExtPremiums = {u"0"};
+  r.ExtMinPremiums = {u"50"};
+  r.ExtMethods = {u"P"};
+  s.UserInExtPrms = {false};
+  s.DefaultStampDuty = u"10";
+  s.EntryMode = kModeIssue;
+  s.UserAgentType = u"A";
+  s.ReadOnlyUser = u"0";
+  frontend::FrontEnd fe;
+  fe.AddPage(u"COVMain.htm", u"<html><body><span id=UIF_ID_Msg></span></body></html>", nullptr);
+  fe.Show(u"COVMain.htm");
+  fe.MainWindow()->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
+  premium_calc::CalcPages pages{*fe.MainWindow(), nullptr};
+
+  premium_calc::CalculateTariffPremium(cx, pages);
+  EXPECT_EQ(s.PremiumDeclineCode, 0);
+  EXPECT_EQ(r.GrossPremium, u"1,387.50");
+  EXPECT_EQ(r.TotalPremium, u"1,480.75");
+  EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
+
+  s.IsRatedPremiumTab = true;
+  premium_calc::CalculateRatedPremium(cx, pages);
+  EXPECT_EQ(r.TariffPremium, u"1650.00");
+  EXPECT_EQ(r.RMTStateRate, u"1.10");
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+
+  std::vector<BStr> appIds;
+  for (const auto& request : server->Requests())
+    if (request.appId.starts_with(u"Cavrel.Premium.")) appIds.push_back(request.appId);
+  EXPECT_EQ(appIds, (std::vector<BStr>{u"Cavrel.Premium.ComputeV10", u"Cavrel.Premium.Compute"}));
+}
+
+TEST_F(CoverNoteScreenEndToEnd, TheIssuesClientWriteAndChecksReachTheStandIn) {
+  auto documents = peers::InstallDocumentReadHandlers(*server);
+  auto issued = peers::InstallCoverNoteIssueHandlers(*server, documents);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto page = std::dynamic_pointer_cast<COVMain>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  CoverNoteEntryState& s = page->Component().Entry();
+  CoverNoteRecord& r = s.Record;
+  ui->ClearTranscript();
+
+  // The anti-money-laundering question, the document checks and the road-tax note.
+  r.TransactionType = u"R";
+  r.ClassCode = u"C01";
+  EXPECT_TRUE(page->IsAMLAContractType());
+  r.ClassCode = u"P01";
+  EXPECT_FALSE(page->IsAMLAContractType());
+  EXPECT_TRUE(page->CheckDocumentPolicy(u"VPR0000201", u"R"));   // already renewed: status 2 passes
+  EXPECT_FALSE(page->CheckDocumentPolicy(u"VPR0000204", u"R"));  // cancelled
+  s.PolicyReadOption = u"1";
+  EXPECT_TRUE(page->CheckDocumentPolicy(u"VPC0000100", u"E"));
+  EXPECT_FALSE(page->CheckDocumentPolicy(u"VPC0000104", u"E"));  // endorsement pending, no note read
+  EXPECT_EQ(page->ReadRoadTaxPurposesCoverNote(u"JKL3456"), u"A-000103");
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[0].text, u"Invalid policy!");
+
+  // The client read into the entry is written back with the issue and read back from the server.
+  ui->ClearTranscript();
+  r.TransactionType = u"N";
+  r.InsuredType = u"P";
+  s.ReadClient.ClientId = u"1";
+  s.ReadClient.ClientCode = r.ClientCode = u"CL0001";
+  s.ReadClient.Name = u"TAN MEI LING";
+  s.ReadClient.NRIC = u"800111011123";
+  s.Client = s.ReadClient;
+  s.Client.ClientId.clear();
+  s.Client.Address = u"7 JALAN BARU\r\nPETALING JAYA";
+  s.Client.Email = u"tan@example.com";
+  COVMain::IssueRun run;
+  run.Number = u"A-000001";
+  ui->Answer(ui::IDCANCEL);  // the confirmation: nothing more after the client write
+  EXPECT_FALSE(page->ConfirmAndBuildRecord(run));
+  ASSERT_EQ(issued->clientWrites.size(), 1u);
+  EXPECT_EQ(issued->clientWrites[0].user, u"agent01");
+  std::u16string reply;
+  ASSERT_EQ(toolkit::modStdUI::CallClientProxy(u"UlvoGlobal.Client.Read", u"CL0001", reply), 0);
+  std::vector<BStr> fields = SplitText(reply, u"\uFFFE");
+  ASSERT_EQ(fields.size(), 25u);
+  EXPECT_EQ(fields[0], u"CL0001");
+  EXPECT_EQ(fields[9], u"7 JALAN BARU\r\nPETALING JAYA");
+  EXPECT_EQ(fields[17], u"tan@example.com");
+}
+
+}  // namespace
+}  // namespace pelmar::covernote

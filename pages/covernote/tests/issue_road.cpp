@@ -1,0 +1,290 @@
+#include "pages/covernote/tests/issue_road.h"
+
+#include <algorithm>
+
+#include "client/text/delimited.h"
+#include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/session_values.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/covernote/covernote_issue_handlers.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/covernote_print_handlers.h"
+#include "peers/insurer/covernote/document_read_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
+#include "platform/automation/ustring.h"
+#include "platform/dom/user_input.h"
+#include "frontend/dialogs.h"
+
+namespace pelmar::covernote::road {
+
+IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
+  IssueServer installed;
+  peers::InstallGlbDlgsHandlers(server);
+  peers::InstallToolkitHandlers(server);
+  peers::FrontEndData data = peers::FixtureFrontEndData();
+  const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
+  // The screen's parameters: the covers (default comprehensive "01", third party "03"), service tax
+  // 6%, stamp duty RM10, the placeholder of an unregistered vehicle, the extended covers the rules
+  // name (windscreen, additional named driver, all drivers, NCD relief, overturning), and how the
+  // office prints.
+  for (auto [code, value] : {std::pair{u"1011", u"01"}, {u"1001", u"03"}, {u"1006", u"05"}, {u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
+                             {u"1003", u"WS"}, {u"1008", u"ND"}, {u"1021", u"AD"}, {u"1069", u"NR"}, {u"1071", u"OV"},
+                             {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
+    data.systemParameters[code] = value;
+  data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
+  // The vehicle makes as the model search knows them.
+  data.lists[u"Cavrel.Find.Browse:0"] = u"01" + F + u"PROTON" + R + u"02" + F + u"PERODUA";
+  // The motor covers as the cover-note lookups know them (01 and 02 comprehensive).
+  data.lists[u"Cavrel.Find.Browse:3"] = u"01" + F + u"Comprehensive" + R + u"02" + F + u"Third party, fire and theft" +
+                                        R + u"03" + F + u"Third party";
+  // The security devices with the flag that asks for a maintenance period (an immobiliser).
+  data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
+  for (const auto* privateCar : {u"P01", u"PC01"})
+    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
+  installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
+  peers::CoverNoteData notes = peers::FixtureCoverNoteData();
+  std::vector<std::u16string>& stock = notes.stock[kAgentCode];
+  stock.clear();
+  for (int n = 501; n < 501 + numbers; ++n) {
+    std::u16string digits = FromUtf8(std::to_string(n));
+    stock.push_back(u"A-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
+  }
+  installed.coverNotes = peers::InstallCoverNoteHandlers(server, notes);
+  peers::PremiumRates rates = peers::FixturePremiumRates();
+  for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
+  peers::InstallPremiumHandlers(server, rates);
+  installed.stored = peers::InstallCoverNotePrintHandlers(server);
+  installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
+  // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
+  installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));
+  return installed;
+}
+
+void WriteSession() {
+  auto registry = toolkit::CreateRegistryComponent();
+  const std::u16string key(toolkit::modStdUI::kUserIdKey);
+  for (auto [name, value] : {std::pair{u"_CurrentUserID", kUserId}, {u"_CurrentAgentCode", kAgentCode},
+                             {u"_CurrentAgentType", u"A"}, {u"ReadOnly", u"0"}, {u"TransactionPassword", u"0"},
+                             {u"CNPaymentInfo", u"0"}})
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, name, value);
+}
+
+int BoxAnswers::MessageBox(ui::WindowHandle owner, std::u16string_view text, std::u16string_view caption,
+                           std::uint32_t style) {
+  seen_.emplace_back(text);
+  for (const Rule& rule : rules_)
+    if (text.find(rule.text) != std::u16string_view::npos || caption == rule.text) {
+      headless_->Answer(rule.button);
+      break;
+    }
+  return headless_->MessageBox(owner, text, caption, style);
+}
+
+int BoxAnswers::Seen(std::u16string_view text) const {
+  return static_cast<int>(std::count(seen_.begin(), seen_.end(), text));
+}
+
+bool IssueRoad::Issue() {
+  const int reviews = boxes_.Seen(kReviewPremium);
+  if (!Command(u"cmdPrint")) return false;
+  if (boxes_.Seen(kReviewPremium) > reviews) return Command(u"cmdPrint");
+  return true;
+}
+
+bool IssueRoad::OpenFromMenu(std::u16string_view role) {
+  if (fe_.BuildMenu(role) != u"0") return false;
+  const frontend::MenuEntry* entry = fe_.FindMenu(u"COVISSUE");
+  if (!entry || entry->page != u"COVMain.htm") return false;
+  if (!fe_.MenuShown(u"COVISSUE")) fe_.ChooseMenu(entry->parent);
+  fe_.MainWindow()->ExecScript(u"SetCookie('Cover Note','IssueCN')");
+  return fe_.ChooseMenu(u"COVISSUE") && fe_.CurrentPage() == u"COVMain.htm";
+}
+
+bool IssueRoad::OpenScreen() {
+  fe_.MainWindow()->ExecScript(u"SetCookie('Cover Note','IssueCN')");
+  fe_.Show(u"COVMain.htm");
+  return fe_.CurrentPage() == u"COVMain.htm";
+}
+
+dom::ElementPtr IssueRoad::Find(std::u16string_view id, Problems& problems) const {
+  auto doc = fe_.TabDocument();
+  dom::ElementPtr element = doc ? doc->GetElementById(id) : nullptr;
+  if (!element) {
+    problems.push_back(ToUtf8(id) + ": not on the page");
+  } else if (!element->Shown() || element->Disabled()) {
+    problems.push_back(ToUtf8(id) + ": not open to the user");
+    return nullptr;
+  }
+  return element;
+}
+
+bool IssueRoad::Command(std::u16string_view id) {
+  const frontend::CmdButton* button = fe_.CommandButton(id);
+  if (!button || !button->visible) return false;
+  if (!button->enabled) {
+    // A tab page that does not enable the button yet: the command goes in as the button's would.
+    notes_.push_back(ToUtf8(id) + " was disabled on " + ToUtf8(fe_.FocusedTab()) + "; the command was given directly");
+    fe_.MainDocument()->GetElementById(frontend::kMessageElementId)->SetValue(id);
+    fe_.Settle();
+    return true;
+  }
+  return fe_.ChooseCommand(id);
+}
+
+bool IssueRoad::ChooseTab(std::u16string_view tab, Problems& problems) {
+  if (fe_.FocusedTab() == tab) return true;
+  if (!fe_.ChooseTab(tab) || fe_.FocusedTab() != tab) {
+    problems.push_back("tab " + ToUtf8(tab) + " could not be chosen (" + ToUtf8(fe_.FocusedTab()) + " shown)");
+    return false;
+  }
+  return true;
+}
+
+void IssueRoad::Type(std::u16string_view id, std::u16string_view text, Problems& problems) {
+  if (auto element = Find(id, problems)) {
+    dom::user::Enter(element, text);
+    if (element->Value().empty() && !text.empty())
+      problems.push_back(ToUtf8(id) + ": \"" + ToUtf8(text) + "\" not taken");
+  }
+}
+
+void IssueRoad::Pick(std::u16string_view id, const std::vector<std::u16string>& shownTexts, Problems& problems) {
+  // A list the page filled and closed itself (the state of a postcode) needs nothing more.
+  auto doc = fe_.TabDocument();
+  if (dom::ElementPtr list = doc ? doc->GetElementById(id) : nullptr; list && list->Disabled())
+    for (const auto& option : list->Options())
+      if (option->Selected())
+        for (const std::u16string& wanted : shownTexts)
+          if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) return;
+  auto element = Find(id, problems);
+  if (!element) return;
+  for (const std::u16string& wanted : shownTexts)
+    for (const auto& option : element->Options())
+      if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) {
+        dom::user::Choose(element, option->Value());
+        return;
+      }
+  std::string texts;
+  for (const auto& option : element->Options()) texts += " \"" + ToUtf8(option->Text()) + "\"";
+  problems.push_back(ToUtf8(id) + ": none of the wanted options among" + texts);
+}
+
+void IssueRoad::Tick(std::u16string_view id, Problems& problems) {
+  if (auto element = Find(id, problems)) {
+    if (!element->Checked()) dom::user::Click(element);
+    if (!element->Checked()) problems.push_back(ToUtf8(id) + ": not ticked");
+  }
+}
+
+Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
+  Problems problems;
+  if (!ChooseTab(u"COVCover", problems)) return problems;
+  Pick(u"cboTransactionType", {u"N"}, problems);
+  Tick(u"optPersonalType", problems);
+  Type(u"txtName", e.name, problems);
+  Type(u"txtAddress", e.address1, problems);
+  Type(u"txtAddress2", e.address2, problems);
+  Type(u"txtPostal", e.postcode, problems);
+  Pick(u"cboTown", {e.town}, problems);
+  if (auto state = fe_.TabDocument()->GetElementById(u"cboState"); state && state->Shown())
+    Pick(u"cboState", {e.state}, problems);  // the town list gives the state where it is hidden
+  Type(u"txtNRIC", e.newIc, problems);
+  Type(u"txtOldNRIC", e.oldIc, problems);
+  Type(u"txtDOB", e.dateOfBirth, problems);
+  Pick(u"cboGender", {e.gender}, problems);
+  Pick(u"cboMaritalStat", {e.maritalStatus}, problems);
+  Pick(u"cboNationality", {e.nationality}, problems);
+  Pick(u"cboInsOcc", {e.occupation}, problems);
+  Type(u"txtMobileTel", e.mobile, problems);
+  Type(u"txtEmail", e.email, problems);
+  Tick(u"optGSTRegisteredNo", problems);
+  Tick(u"optGSTVehBizUseNo", problems);
+  // The consent to marketing contact, where the office asks for it.
+  if (auto consent = fe_.TabDocument()->GetElementById(u"optPDPAYes"); consent && consent->Shown() && !consent->Disabled())
+    Tick(u"optPDPAYes", problems);
+  Tick(u"optPrivateCover", problems);
+  Pick(u"cboClassCode", {e.classCode}, problems);
+  Pick(u"cboClassUse", e.classUse, problems);
+  Pick(u"cboMotorCoverCode", {e.motorCover}, problems);
+  Type(u"txtVehicleNumber", e.vehicleNumber, problems);
+  return problems;
+}
+
+Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
+  Problems problems;
+  if (!ChooseTab(u"COVVeh", problems)) return problems;
+  Pick(u"cboVehicleMakeCode", e.make, problems);
+  auto doc = fe_.TabDocument();
+  auto model = doc->GetElementById(u"txtModel");
+  auto search = doc->GetElementById(u"cmdSelectModel");
+  if (model && model->ReadOnly() && search && search->Shown()) {
+    // The model is chosen in the model search of the make, not typed.
+    // The read-only field takes no keys: its search text is put in as the page's own search
+    // routines read it.
+    model->SetValue(e.model);
+    notes_.push_back("txtModel is read-only on COVVeh; the model search's text was put in directly");
+    fe_.AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(e.modelCode));
+    dom::user::Click(search);
+    if (model->Value() != e.model) problems.push_back("txtModel: \"" + ToUtf8(e.model) + "\" not chosen in the search");
+  } else {
+    Type(u"txtModel", e.model, problems);
+  }
+  Type(u"txtBody", e.body, problems);
+  Type(u"txtCapacity", e.capacity, problems);
+  Pick(u"cboVehicleUOMCode", e.capacityUnit, problems);
+  Type(u"txtSeatingCapacity", e.seats, problems);
+  Type(u"txtYearMade", e.yearMade, problems);
+  Type(u"txtEngineNumber", e.engineNumber, problems);
+  Type(u"txtChassisNumber", e.chassisNumber, problems);
+  Type(u"txtLogBookNumber", e.logBookNumber, problems);
+  Pick(u"cboSecurityDevice", e.securityDevice, problems);
+  Type(u"txtNoOfClaims", e.claims, problems);
+  return problems;
+}
+
+Problems IssueRoad::FillNCDTab(const IssueEntry&) {
+  Problems problems;
+  if (!ChooseTab(u"COVNCD", problems)) return problems;
+  // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
+  if (auto none = fe_.TabDocument()->GetElementById(u"optExInsurerNo"); none && none->Shown() && !none->Disabled())
+    Tick(u"optExInsurerNo", problems);
+  return problems;
+}
+
+Problems IssueRoad::FillPremiumTab(const IssueEntry& e) {
+  Problems problems;
+  if (!ChooseTab(PremiumTab(), problems)) return problems;
+  Type(u"txtVehicleSumInsured", e.sumInsured, problems);
+  Pick(u"cboRegion", e.region, problems);
+  Pick(u"cboPayMode", e.payMode, problems);
+  return problems;
+}
+
+Problems IssueRoad::FillAll(const IssueEntry& entry) {
+  Problems all;
+  for (auto fill : {&IssueRoad::FillCoverTab, &IssueRoad::FillVehicleTab, &IssueRoad::FillNCDTab,
+                    &IssueRoad::FillPremiumTab}) {
+    Problems some = (this->*fill)(entry);
+    all.insert(all.end(), some.begin(), some.end());
+  }
+  return all;
+}
+
+std::u16string IssueRoad::PremiumTab() const {
+  for (const auto* tab : {u"COVPrem", u"COVNPrem", u"COVOPrem"})
+    if (const frontend::TabButton* button = fe_.Tab(tab); button && button->visible) return tab;
+  return u"COVPrem";
+}
+
+std::u16string IssueRoad::Shown(std::u16string_view id) const {
+  auto doc = fe_.TabDocument();
+  dom::ElementPtr element = doc ? doc->GetElementById(id) : nullptr;
+  if (!element) return {};
+  if (element->Is(u"input") || element->Is(u"select") || element->Is(u"textarea")) return element->Value();
+  return element->InnerText();
+}
+
+}  // namespace pelmar::covernote::road

@@ -1,0 +1,182 @@
+// One cover note issued end to end as a user does it, against the insurer-server stand-in over
+// loopback HTTP through the real remote-call component, on a fresh installation: the screen
+// opened from the menu, the tabs filled, the premium calculated, the note issued, written,
+// printed through the printer batch file, and the screen reset for the next entry; and a write the
+// server refuses, issued again without a second online payment and without losing a number.
+#include <algorithm>
+#include <string>
+
+#include "pages/covernote/component.h"
+#include "pages/covernote/tests/road_fixture.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "platform/shell/shell.h"
+
+namespace pelmar::covernote::testing {
+namespace {
+
+constexpr char16_t kPaymentDetails[] =
+    u"PAY-0001\uFFFDVISA\uFFFD1550.00\uFFFD14-Dec-2026\uFFFD4111222233334444";
+
+class IssueEndToEnd : public RoadFixture {
+ protected:
+  // Fills the four tabs and calculates; the premium is shown on the premium tab.
+  void FillAndCalculate(const road::IssueEntry& entry) {
+    road::Problems problems = road_->FillAll(entry);
+    std::string listed;
+    for (const auto& p : problems) listed += p + "\n";
+    ASSERT_TRUE(problems.empty()) << listed << Transcript();
+    ASSERT_TRUE(road_->Calculate());
+    ASSERT_EQ(fe->FocusedTab(), road_->PremiumTab());
+    // The stand-in's private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with
+    // the tax and stamp duty the premium tab carries.
+    total = road_->Shown(u"lblTotalPremium");
+    ASSERT_FALSE(total.empty() || total == u"0.00") << Transcript();
+  }
+  // An amount as the payment dialog gets it: no grouping, no trailing zeros.
+  static std::u16string Plain(const std::u16string& amount) {
+    std::u16string plain;
+    for (char16_t c : amount)
+      if (c != u',') plain += c;
+    if (plain.find(u'.') != std::u16string::npos) {
+      while (plain.back() == u'0') plain.pop_back();
+      if (plain.back() == u'.') plain.pop_back();
+    }
+    return plain;
+  }
+  // A vehicle number as the pages may hold it, blanks or none.
+  static std::u16string Unspaced(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text)
+      if (c != u' ') out += c;
+    return out;
+  }
+
+  CoverNoteEntryState& State() {
+    return std::dynamic_pointer_cast<CoverNoteComponent>(fe->CurrentPageClass()->Context())->Entry();
+  }
+  // The boxes shown, without the one that sends the user to the premium tab before the first issue
+  // (whether the premium tab shown so far counts is the premium pages' own rule).
+  std::vector<std::u16string> BoxTexts() const {
+    std::vector<std::u16string> texts;
+    for (const auto& box : ui->Transcript())
+      if (box.text != road::kReviewPremium) texts.push_back(box.text);
+    return texts;
+  }
+  std::string Transcript() const {
+    std::string out;
+    for (const auto& box : ui->Transcript()) out += "box: " + ToUtf8(box.text) + "\n";
+    for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
+    return out;
+  }
+  std::size_t Opened(std::u16string_view dialog) const {
+    return std::count_if(fe->Dialogs().begin(), fe->Dialogs().end(),
+                         [&](const frontend::DialogCall& call) { return call.url == dialog; });
+  }
+  std::vector<peers::WrittenCoverNote> Written() {
+    std::lock_guard lock(issue.write->mutex);
+    return issue.write->written;
+  }
+  peers::StockMark Mark(const std::u16string& number) {
+    std::lock_guard lock(issue.coverNotes->mutex);
+    return issue.coverNotes->MarkOf(number);
+  }
+  // The printouts handed to the stand-in printers.
+  std::vector<std::filesystem::path> Spooled() {
+    shell::WaitForStartedProcesses();
+    return FilesIn(u"C:\\Spool");
+  }
+
+  std::u16string total;  // the total premium shown after the calculation
+};
+
+TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
+  road::IssueEntry entry;
+  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  ui->ClearTranscript();
+
+  ASSERT_TRUE(road_->Issue());
+  // The confirmation names the premium (calculated again by the issue when its factors changed), then
+  // the note is saved.
+  auto boxes = BoxTexts();
+  ASSERT_GE(boxes.size(), 2u) << Transcript();
+  EXPECT_EQ(boxes[boxes.size() - 2].rfind(u"Cover Note [A-000501] will be generated.\r\n"
+                                          u"Proceed to issue Cover Note for [; TAN AH KOW; ", 0), 0u) << Transcript();
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.");
+
+  // Written once under the agent's first number, with what the user typed.
+  auto written = Written();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_EQ(written[0].agent, road::kAgentCode);
+  EXPECT_EQ(written[0].user, road::kUserId);
+  EXPECT_EQ(written[0].fields.size(), peers::kCoverNoteWriteFieldCount);
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"TAN AH KOW"), written[0].fields.end());
+  EXPECT_TRUE(std::any_of(written[0].fields.begin(), written[0].fields.end(),
+                          [](const std::u16string& f) { return Unspaced(f) == u"BKR2024"; }));
+  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Used);
+
+  // Printed on the pre-printed form: the printer text read back from the server, through Print.bat.
+  auto spooled = Spooled();
+  ASSERT_EQ(spooled.size(), 1u) << Transcript();
+  const std::string printed = Bytes(spooled[0]);
+  EXPECT_NE(printed.find("TAN AH KOW"), std::string::npos);
+  EXPECT_NE(ToUtf8(Unspaced(FromUtf8(printed))).find("BKR2024"), std::string::npos);
+
+  // Reset for the next entry: the Cover tab, empty, offering the agent's next number.
+  EXPECT_EQ(fe->FocusedTab(), u"COVCover");
+  EXPECT_EQ(road_->Shown(u"txtName"), u"");
+  EXPECT_EQ(road_->Shown(u"txtVehicleNumber"), u"");
+  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+  EXPECT_EQ(Mark(u"A-000502"), peers::StockMark::Unused);
+}
+
+TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
+  road::IssueEntry entry;
+  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  // The entry is paid online: the pay mode a cover note read into the entry brings (the premium
+  // pages' own list need not offer it), with its premium page seen; the user is on the Vehicle tab.
+  ASSERT_TRUE(fe->ChooseTab(u"COVVeh"));
+  State().Record.Paymode = u"W";
+  State().PremiumPageLoaded = true;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    issue.write->answers.push_back({10, u""});  // the e-cover note could not be written
+  }
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + std::u16string(kPaymentDetails)));
+  ui->ClearTranscript();
+
+  ASSERT_TRUE(road_->Issue());
+  ASSERT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
+  EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;" + Plain(State().Record.TotalPremium));
+  EXPECT_EQ(BoxTexts().back(), u"Unable to write e-Cover Note record.\r\nPlease retry again later.") << Transcript();
+  EXPECT_TRUE(Written().empty());
+  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Unused);
+  EXPECT_TRUE(fe->CommandButton(u"cmdPrint")->enabled);
+
+  // The user issues again: the payment taken stands, the same number is written once.
+  ui->ClearTranscript();
+  ASSERT_TRUE(road_->Issue());
+  EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
+  auto written = Written();
+  ASSERT_EQ(written.size(), 1u) << Transcript();
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Used);
+  EXPECT_EQ(Mark(u"A-000502"), peers::StockMark::Unused);
+  {
+    std::lock_guard lock(issue.write->mutex);
+    EXPECT_EQ(issue.write->requests.size(), 2u);
+  }
+  auto boxes = BoxTexts();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[boxes.size() - 2], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes.back().rfind(u"Proceed to print payment acknowledgment receipt for [A-000501; TAN AH KOW] ?", 0), 0u);
+
+  // The cover note on the form and the payment acknowledgement as a report, both at the printer.
+  auto spooled = Spooled();
+  ASSERT_EQ(spooled.size(), 2u) << Transcript();
+  EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
+  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+}
+
+}  // namespace
+}  // namespace pelmar::covernote::testing

@@ -1,0 +1,330 @@
+#include "peers/insurer/common/frontend_handlers.h"
+
+#include <algorithm>
+
+#include "client/text/delimited.h"
+#include "platform/automation/ustring.h"
+
+namespace pelmar::peers {
+
+namespace {
+
+using client::FieldSeparator;
+using client::ItemSeparator;
+using client::ParamSeparator;
+using client::RecordSeparator;
+using State = std::shared_ptr<FrontEndState>;
+
+std::u16string Fields(std::initializer_list<std::u16string_view> fields) {
+  std::u16string out;
+  bool first = true;
+  for (std::u16string_view f : fields) {
+    if (!first) out += FieldSeparator;
+    out += f;
+    first = false;
+  }
+  return out;
+}
+
+std::u16string Rows(const std::vector<std::u16string>& rows) { return JoinText(rows, RecordSeparator); }
+
+std::u16string CodeList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> rows) {
+  std::vector<std::u16string> out;
+  for (const auto& [code, text] : rows) out.push_back(Fields({code, text}));
+  return Rows(out);
+}
+
+const FrontEndAgent* AgentOf(const FrontEndData& data, const std::u16string& code) {
+  for (const auto& agent : data.agents)
+    if (agent.code == code) return &agent;
+  return nullptr;
+}
+
+// The menus below a root (all levels) that the role may open, in tree order.
+void MenusBelow(const FrontEndData& data, const std::u16string& root, const std::set<std::u16string>& allowed,
+                std::vector<std::u16string>& rows) {
+  for (const auto& menu : data.menus) {
+    if (menu.parent != root || !allowed.count(menu.key)) continue;
+    rows.push_back(Fields({menu.key, menu.parent, menu.caption, menu.page}));
+    MenusBelow(data, menu.key, allowed, rows);
+  }
+}
+
+bool IsAdministrator(const FrontEndData& data, const std::u16string& userId) {
+  auto it = data.users.find(userId);
+  return it != data.users.end() && it->second.role == kAdministratorRole;
+}
+
+HandlerResult Security(FrontEndState& state, const std::u16string& kind, const std::u16string& operation,
+                       const std::u16string& userId, const std::u16string& input) {
+  std::lock_guard lock(state.mutex);
+  FrontEndData& data = state.data;
+  auto& records = data.securityRecords[kind];
+
+  if (operation == u"Read") {
+    auto it = records.find(input);
+    if (it == records.end()) return {kRecordNotFound, u""};
+    return {0, it->second};
+  }
+  if (operation == u"Write" || operation == u"Delete") {
+    if (!IsAdministrator(data, userId)) return {kSecurityRefused, u"Only an administrator may change security records"};
+    if (operation == u"Delete") {
+      if (!records.erase(input)) return {kRecordNotFound, u""};
+      if (kind == u"User") data.users.erase(input);
+      if (kind == u"Role") data.rolePermissions.erase(input);
+      if (kind == u"Menu")
+        std::erase_if(data.menus, [&](const FrontEndMenu& m) { return m.key == input; });
+      return {0, u""};
+    }
+    const std::vector<std::u16string> p = SplitText(input, ParamSeparator);
+    if (p.size() != 2 || p[0].empty()) return {kSecurityMalformed, u""};
+    records[p[0]] = p[1];
+    return {0, u""};
+  }
+  if (operation == u"Search") {
+    std::vector<std::u16string> rows;
+    const std::u16string wanted = ToUpper(input);
+    for (const auto& [key, record] : records)
+      if (ToUpper(key).find(wanted) != std::u16string::npos || ToUpper(record).find(wanted) != std::u16string::npos)
+        rows.push_back(record);
+    return {0, Rows(rows)};
+  }
+  if (operation == u"Browse") {
+    std::vector<std::u16string> rows;
+    for (const auto& [key, record] : records) rows.push_back(record);
+    return {0, Rows(rows)};
+  }
+  if (operation == u"BrowsePermission" || operation == u"ReadPermission") {
+    std::vector<std::u16string> rows;
+    if (kind == u"Role") {
+      auto it = data.rolePermissions.find(input);
+      if (it == data.rolePermissions.end()) return {kRecordNotFound, u""};
+      for (const auto& menu : data.menus)
+        if (it->second.count(menu.key)) rows.push_back(Fields({menu.key, menu.caption}));
+    }
+    return {0, Rows(rows)};
+  }
+  if (operation == u"BrowseParentList") {
+    std::vector<std::u16string> rows;
+    for (const auto& menu : data.menus)
+      if (menu.page.empty()) rows.push_back(Fields({menu.key, menu.caption}));
+    return {0, Rows(rows)};
+  }
+  if (operation == u"BrowseAgent" || operation == u"BrowseBranch" || operation == u"BrowseStatus") {
+    std::set<std::u16string> values;
+    for (const auto& [id, user] : data.users) {
+      const std::u16string& v =
+          operation == u"BrowseAgent" ? user.agent : operation == u"BrowseBranch" ? user.branch : user.status;
+      if (!v.empty()) values.insert(v);
+    }
+    return {0, Rows(std::vector<std::u16string>(values.begin(), values.end()))};
+  }
+  return {0, u""};
+}
+
+HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
+  std::lock_guard lock(state.mutex);
+  const std::vector<std::u16string> p = SplitText(input, ParamSeparator);
+  if (p.size() != 2) return {kSecurityMalformed, u""};
+  auto role = state.data.rolePermissions.find(p[1]);
+  if (role == state.data.rolePermissions.end()) return {kRecordNotFound, u""};
+  std::vector<std::u16string> rows;
+  MenusBelow(state.data, p[0], role->second, rows);
+  return {0, Rows(rows)};
+}
+
+}  // namespace
+
+FrontEndData FixtureFrontEndData() {
+  const std::u16string I(ItemSeparator);
+  FrontEndData d;
+  d.agents = {
+      {u"A0001", u"Tan Ah Kow Agency", u"KL", u"CENTRAL", u"1" + I + u"1" + I + u"1" + I + u"0" + I + u"0",
+       Fields({u"A0001", u"N", u""}), u""},
+      {u"A0002", u"Lim Bee Leng Insurance", u"PG", u"NORTH", u"0" + I + u"1" + I + u"0" + I + u"0" + I + u"1",
+       Fields({u"A0002", u"Y", u"15-May-2024"}), u"Premium outstanding above 60 days"},
+  };
+  d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
+  d.lists = {
+      {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
+      {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
+      {u"Find.Browse:10", CodeList({{u"03", u"Kuala Lumpur"}, {u"031", u"Kuala Lumpur"}, {u"04", u"Penang"},
+                                    {u"041", u"Penang"}, {u"07", u"Johor"}, {u"071", u"Johor"}})},
+      {u"Find.Browse:11", CodeList({{u"012", u"Maxis"}, {u"013", u"Celcom"}, {u"016", u"Digi"}, {u"019", u"Celcom"}})},
+      {u"DazoRodazaded.Maintenance.BrowseClass", CodeList({{u"PC01", u"Private car"}, {u"MC01", u"Motorcycle"},
+                                                           {u"CV01", u"Goods vehicle"}})},
+      {u"DazoRodazaded.Maintenance.BrowseClassType", CodeList({{u"P", u"PRIVATE"}, {u"M", u"MOTORCYCLE"},
+                                                               {u"C", u"COMMERCIAL"}})},
+      {u"DazoRodazaded.Maintenance.BrowseState", CodeList({{u"WP", u"Wilayah Persekutuan"}, {u"SEL", u"Selangor"},
+                                                           {u"PNG", u"Pulau Pinang"}})},
+      {u"DazoRodazaded.Maintenance.BrowseBranch", CodeList({{u"KL", u"Kuala Lumpur"}, {u"PG", u"Penang"}})},
+      {u"DazoRodazaded.Maintenance.BrowseClaimGroup", CodeList({{u"OD", u"Own damage"}, {u"TP", u"Third party"},
+                                                                {u"WS", u"Windscreen"}})},
+      {u"Cavrel.Find.Browse:3", CodeList({{u"C", u"Comprehensive"}, {u"T", u"Third party"},
+                                          {u"TF", u"Third party, fire and theft"}})},
+      {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
+      // The cover-note screen's start-up lists.
+      {u"Find.Browse:0", CodeList({{u"D01", u"Driver"}, {u"D02", u"Clerk"}, {u"D03", u"Self-employed"}})},
+      {u"Find.Browse:3", CodeList({{u"01", u"JOHOR"}, {u"10", u"SELANGOR"}, {u"14", u"WILAYAH PERSEKUTUAN"}})},
+      {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
+      {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
+      {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
+      {u"Cavrel.Find.Browse:0", CodeList({{u"PRO", u"PROTON"}, {u"PER", u"PERODUA"}, {u"HON", u"HONDA"}})},
+      {u"Cavrel.Find.Browse:1", CodeList({{u"SAL", u"SALOON"}, {u"MPV", u"MULTI PURPOSE"}, {u"LOR", u"LORRY"}})},
+      {u"Cavrel.Find.Browse:2", CodeList({{u"CC", u"CUBIC CAPACITY"}, {u"T", u"TONNAGE"}, {u"S", u"SEATS"}})},
+      {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
+      {u"UlvoGlobal.Client.Find:1", CodeList({{u"MAL", u"MALAYSIAN"}, {u"OTH", u"OTHERS"}})},
+      {u"UlvoGlobal.Client.Find:2", Rows({Fields({u"01", u"CLERK", u"0", u"0"}), Fields({u"02", u"TEACHER", u"1", u"1"}),
+                                          Fields({u"03", u"TRADER", u"1", u"0"})})},
+      {u"UlvoGlobal.Client.Find:3", CodeList({{u"01", u"TRADING"}, {u"02", u"MANUFACTURING"}})},
+      {u"UlvoGlobal.Client.Find:4", CodeList({{u"MY", u"MALAYSIA"}, {u"SG", u"SINGAPORE"}})},
+      {u"Cavrel.Maintenance.BrowseMotorTariffRegion", CodeList({{u"W", u"West Malaysia"}, {u"E", u"East Malaysia"}})},
+      {u"Orvellan.Maintenance.BrowseCover", CodeList({{u"MED1", u"Personal accident"}})},
+      {u"Orvellan.Maintenance.BrowseCoverByClass", CodeList({{u"MED1", u"Personal accident"}})},
+      {u"Orvellan.Maintenance.BrowsePlan", CodeList({{u"PL1", u"Plan 1"}, {u"PL2", u"Plan 2"}})},
+  };
+  d.ecnoteStatus = {{u"A-000100", u"ISSUED"}};
+  d.roadTaxStatus = {{u"A-000100", 0}, {u"A-000101", 2}};
+  d.claims = {{u"CL-0001", Fields({u"CL-0001", u"WXY1234", u"OD", u"OPEN", u"2,500.00"})}};
+  d.referredRisks = {{u"A0001",
+                      {{u"1", u"A-000107", u"WXY1234", u"Sum insured above the class limit"},
+                       {u"2", u"A-000108", u"BCD5678", u"Driver under 21"}}}};
+  d.menus = {
+      {u"COVER", u"ROOT", u"Cover Note", u""},
+      {u"COVISSUE", u"COVER", u"Issue Cover Note", u"COVMain.htm"},
+      {u"COVENQ", u"COVER", u"Cover Note Enquiry", u"ENQMain.htm"},
+      {u"ADMIN", u"ROOT", u"Administration", u""},
+      {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
+      {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+  };
+  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
+                       {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
+                                                             u"SYNCH"}}};
+  d.users = {
+      {u"agent01", {u"AGENT", u"A0001", u"KL", u"ACTIVE"}},
+      {u"agent02", {u"AGENT", u"A0002", u"PG", u"ACTIVE"}},
+      {u"clerk01", {std::u16string(kAdministratorRole), u"", u"KL", u"ACTIVE"}},
+  };
+  auto& r = d.securityRecords;
+  r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
+                  {u"ENQMain", Fields({u"ENQMain", u"Enquiry"})}};
+  for (const auto& m : d.menus) r[u"Menu"][m.key] = Fields({m.key, m.parent, m.caption, m.page});
+  r[u"Role"] = {{u"AGENT", Fields({u"AGENT", u"Agent"})},
+                {std::u16string(kAdministratorRole), Fields({kAdministratorRole, u"Administrator"})}};
+  for (const auto& [id, u] : d.users) r[u"User"][id] = Fields({id, u.role, u.agent, u.branch, u.status});
+  return d;
+}
+
+std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data) {
+  auto state = std::make_shared<FrontEndState>();
+  state->data = data;
+  auto set = [&server](std::u16string appId, std::function<HandlerResult(FrontEndState&, const std::u16string&,
+                                                                          const std::u16string&)> fn,
+                       State s) {
+    server.SetHandler(appId, [s, fn](const std::u16string& user, const std::u16string& in) { return fn(*s, user, in); });
+  };
+  // A list by its key in the data; 0 and "" for a list it does not hold.
+  auto listOf = [](FrontEndState& s, const std::u16string& key) -> HandlerResult {
+    std::lock_guard lock(s.mutex);
+    auto it = s.data.lists.find(key);
+    return {0, it == s.data.lists.end() ? std::u16string() : it->second};
+  };
+  // One text of the agent whose code is the input; the unknown-agent answer for any other code.
+  auto agentText = [](std::u16string FrontEndAgent::*text) {
+    return [text](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+      std::lock_guard lock(s.mutex);
+      const FrontEndAgent* a = AgentOf(s.data, in);
+      return a ? HandlerResult{0, a->*text} : HandlerResult{kUnknownAgent, u""};
+    };
+  };
+
+  set(u"UlvoGIUWR.CoverNote.ReadStartUpInfo", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    const std::vector<std::u16string> p = SplitText(in, ParamSeparator);
+    const FrontEndAgent* agent = p.size() == 2 ? AgentOf(s.data, p[1]) : nullptr;
+    if (!agent) return HandlerResult{kUnknownAgent, u""};
+    auto risks = s.data.referredRisks.find(agent->code);
+    std::size_t waiting = risks == s.data.referredRisks.end() ? 0 : risks->second.size();
+    return HandlerResult{0, Fields({agent->code, agent->name, agent->issueModes, ToText(static_cast<long long>(waiting))})};
+  }, state);
+  set(u"DazoRodazaded.Maintenance.ReadAgent", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    const FrontEndAgent* a = AgentOf(s.data, in);
+    if (!a) return HandlerResult{kUnknownAgent, u""};
+    return HandlerResult{0, Fields({a->code, a->name, u"AGENT", a->branch, u"ACTIVE", u"", a->region, u""})};
+  }, state);
+  set(u"DazoRodazaded.Agent.GetName", agentText(&FrontEndAgent::name), state);
+  set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    if (in == u"2") {
+      std::lock_guard lock(s.mutex);
+      std::vector<std::u16string> rows;
+      for (const auto& [code, value] : s.data.systemParameters) rows.push_back(Fields({code, value}));
+      return HandlerResult{0, Rows(rows)};
+    }
+    return listOf(s, u"Find.Browse:" + in);
+  }, state);
+  set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    {
+      std::lock_guard lock(s.mutex);
+      if (!s.data.lists.count(u"UlvoGlobal.Client.Find:" + in)) return listOf(s, u"UlvoGlobal.Client.Find");
+    }
+    return listOf(s, u"UlvoGlobal.Client.Find:" + in);
+  }, state);
+  set(u"Cavrel.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    return listOf(s, u"Cavrel.Find.Browse:" + in);
+  }, state);
+  for (std::u16string appId :
+       {u"DazoRodazaded.Maintenance.BrowseClass", u"DazoRodazaded.Maintenance.BrowseClassType",
+        u"DazoRodazaded.Maintenance.BrowseState", u"DazoRodazaded.Maintenance.BrowseBranch",
+        u"DazoRodazaded.Maintenance.BrowseClaimGroup",
+        u"Cavrel.Maintenance.BrowseMotorTariffRegion", u"Orvellan.Maintenance.BrowseCover",
+        u"Orvellan.Maintenance.BrowseCoverByClass", u"Orvellan.Maintenance.BrowsePlan"}) {
+    set(appId, [listOf, appId](FrontEndState& s, const std::u16string&, const std::u16string&) { return listOf(s, appId); },
+        state);
+  }
+  set(u"UlvoGIUWR.CoverNote.GetECNoteStatus", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    auto it = s.data.ecnoteStatus.find(SplitText(in, ParamSeparator)[0]);
+    return it == s.data.ecnoteStatus.end() ? HandlerResult{kRecordNotFound, u""} : HandlerResult{0, it->second};
+  }, state);
+  set(u"UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    auto it = s.data.roadTaxStatus.find(in);
+    return HandlerResult{it == s.data.roadTaxStatus.end() ? kRecordNotFound : it->second, u""};
+  }, state);
+  set(u"Cavrel.Claim.Read", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    auto it = s.data.claims.find(in);
+    return it == s.data.claims.end() ? HandlerResult{kRecordNotFound, u""} : HandlerResult{0, it->second};
+  }, state);
+  set(u"UlvoGIUWR.CoverNote.GetReferredRiskList", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(s.mutex);
+    const std::vector<std::u16string> p = SplitText(in, ParamSeparator);
+    if (p.size() != 3) return HandlerResult{kSecurityMalformed, u""};
+    std::vector<std::u16string> rows;
+    auto it = s.data.referredRisks.find(p[1]);
+    if (it != s.data.referredRisks.end())
+      for (const auto& risk : it->second)
+        if (p[2].empty() || risk[0] == p[2]) rows.push_back(Fields({risk[0], risk[1], risk[2], risk[3]}));
+    return HandlerResult{0, Rows(rows)};
+  }, state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", agentText(&FrontEndAgent::barDetails), state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", agentText(&FrontEndAgent::barRemarks), state);
+
+  for (std::u16string kind : {u"Screen", u"Menu", u"Role", u"User"}) {
+    for (std::u16string operation :
+         {u"Read", u"Write", u"Delete", u"Search", u"Browse", u"BrowsePermission", u"BrowseParentList", u"BrowseAgent",
+          u"BrowseBranch", u"BrowseStatus", u"ReadPermission"}) {
+      set(u"PelmarSecurity." + kind + u"." + operation,
+          [kind, operation](FrontEndState& s, const std::u16string& user, const std::u16string& in) {
+            return Security(s, kind, operation, user, in);
+          },
+          state);
+    }
+  }
+  set(u"PelmarSecurity.Menu.ReadMenuList",
+      [](FrontEndState& s, const std::u16string&, const std::u16string& in) { return ReadMenuList(s, in); }, state);
+  return state;
+}
+
+}  // namespace pelmar::peers

@@ -1,0 +1,561 @@
+#include "peers/insurer/common/glbdlgs_handlers.h"
+
+#include <algorithm>
+
+#include "client/text/delimited.h"
+#include "platform/automation/vb.h"
+
+namespace pelmar::peers {
+namespace {
+
+using client::FieldSeparator;
+using client::ParamSeparator;
+using client::RecordSeparator;
+
+// Where a search operation's input holds the text, the agent and the search code (-1: nowhere).
+struct SearchLayout {
+  std::u16string_view appId;
+  int text;
+  int agent;
+  int code;
+  int dateCode;  // the code whose "text" is a date pair (-1: none)
+};
+
+constexpr SearchLayout kLayouts[] = {
+    {u"Cavrel.Renewal.Find", 0, 1, 2, -1},
+    {u"UlvoGIUWR.CoverNote.Browse", 1, 2, 4, -1},
+    {u"Cavrel.Policy.Find", 0, 1, 2, -1},
+    {u"Cavrel.Proposal.Find", 0, 2, 3, -1},
+    {u"UlvoGIUWR.CoverNote.FindOpenCover", 1, 2, 3, -1},
+    {u"DazoRodazaded.Maintenance.BrowseUser", 0, -1, 1, -1},
+    {u"Cavrel.Claim.Browse", 0, 1, 2, -1},
+    {u"UlvoGIUWR.CoverNote.BrowseSubmissionList", 1, 2, 3, 3},
+    {u"UlvoGIUWR.CoverNote.BrowsePayment", 4, 1, -1, -1},
+    {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", 1, 2, 3, 3},
+    {u"Cavrel.Quotation.Browse", 0, 2, 3, 3},
+    {u"UlvoGlobal.Client.Browse", 0, -1, 1, -1},
+};
+
+constexpr std::pair<std::u16string_view, std::u16string_view> kPaged[] = {
+    {u"Cavrel.Renewal.FindEx", u"Cavrel.Renewal.Find"},
+    {u"UlvoGIUWR.CoverNote.BrowseEx", u"UlvoGIUWR.CoverNote.Browse"},
+    {u"Cavrel.Policy.FindEx", u"Cavrel.Policy.Find"},
+    {u"Cavrel.Proposal.FindEx", u"Cavrel.Proposal.Find"},
+};
+
+constexpr std::u16string_view kNcdAppIds[] = {u"UlvoGIUWR.CoverNote.ReadNCDCancel", u"UlvoGIUWR.CoverNote.WriteNCDRequest",
+                                              u"UlvoGIUWR.CoverNote.ReadNCDResponse",
+                                              u"UlvoGIUWR.CoverNote.CheckNCDStatus"};
+
+std::u16string Unquote(std::u16string_view text) { return vb::Replace(text, u"''", u"'"); }
+
+std::u16string Field(const std::vector<std::u16string>& fields, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < fields.size() ? fields[index] : std::u16string();
+}
+
+bool Contains(std::u16string_view hay, std::u16string_view needle) {
+  return ToUpper(hay).find(ToUpper(needle)) != std::u16string::npos;
+}
+
+// Reads one literal in apostrophes (inner apostrophes doubled) at the start of text; the rest
+// after it goes to rest. False when text does not start with a whole literal.
+bool ReadLiteral(std::u16string_view text, std::u16string& value, std::u16string_view& rest) {
+  if (text.empty() || text[0] != u'\'') return false;
+  value.clear();
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] != u'\'') {
+      value.push_back(text[i]);
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == u'\'') {
+      value.push_back(u'\'');
+      ++i;
+      continue;
+    }
+    rest = text.substr(i + 1);
+    return true;
+  }
+  return false;
+}
+
+bool IsIdentifier(std::u16string_view text) {
+  if (text.empty()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+  }
+  return true;
+}
+
+std::u16string Fields(std::initializer_list<std::u16string> items) {
+  return JoinText(std::vector<std::u16string>(items), FieldSeparator);
+}
+
+}  // namespace
+
+GlbDlgsData FixtureGlbDlgsData() {
+  GlbDlgsData d;
+  d.systemParameters = {{u"1120", u"90"}, {u"1123", u"5"}, {u"1001", u"0060"}};
+  d.parameterNames = {{u"1120", u"Days of inactivity before a user is blocked"},
+                      {u"1123", u"Seconds to wait for ISM"},
+                      {u"1001", u"Comprehensive cover code"}};
+  d.uploaded = {{u"A-000100", u"1"}, {u"A-000101", u"0"}};
+  d.exports = {{u"SUB0001", u"A-000100" + std::u16string(FieldSeparator) + u"WXY1234"}};
+  d.creditCards = {{u"AG001", Fields({u"4111********1111", u"12/2026"})}};
+  d.onlinePayments = {{u"OP0001", Fields({u"OP0001", u"AG001", u"350.00", u"PAID"})}};
+  d.authorisations = {{u"SUB0001", Fields({u"SUB0001", u"Y", u"supervisor"})}};
+  // The insurers by their two codes and the motor covers (the cover-note pages' lookups).
+  d.tables[u"Insurer"] = {{{u"PIAMCode", u"P14"}, {u"JPJCode", u"14"}}, {{u"PIAMCode", u"O'B"}, {u"JPJCode", u"21"}}};
+  // Driving-experience loadings: private cars under covers "01" and "O'B" from 2020; motorcycles
+  // only from 2030.
+  d.tables[u"MotorExcLoad"] = {
+      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
+      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"O'B"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
+      {{u"RiskTypeCd", u"RVC"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2030"}, {u"DrvExpInd", u"1"}}};
+  // Windscreen sums insured: SAGA 1.3 under cover "01" in two periods, MYVI 1.5 under "01" and "02".
+  d.tables[u"MotorWindscreenSI"] = {
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2023"}, {u"SI", u"500"}},
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2024"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"800"}},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"1000"}},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"02"}, {u"EffDate", u"01-Jan-2020"},
+       {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"900"}}};
+  d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
+                             {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
+  d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
+                        {{u"AgentCode", u"AG002"}, {u"AgentName", u"O'Brien Insurance"}, {u"Status", u"I"}}};
+
+  auto doc = [](std::u16string number, std::u16string vehicle, std::u16string name, std::u16string newIc) {
+    SearchRow row;
+    row.agentCode = u"AG001";
+    row.columns = {{0, number}, {1, vehicle}, {2, newIc}, {3, u""}, {4, name}, {5, u"CH" + number}, {6, u"EN" + number}};
+    row.record = Fields({number, vehicle, name, newIc});
+    return row;
+  };
+  std::vector<SearchRow> documents = {doc(u"A-000100", u"WXY1234", u"TAN AH KOW", u"800101-14-5555"),
+                                      doc(u"A-000101", u"WXY1235", u"SITI O'HARA", u"810202-10-6666"),
+                                      doc(u"A-000102", u"BKA77", u"LIM BOON", u"820303-08-7777"),
+                                      doc(u"A-000103", u"JHB9", u"TAN MEI", u"830404-01-8888")};
+  for (auto appId : {u"Cavrel.Renewal.Find", u"UlvoGIUWR.CoverNote.Browse", u"Cavrel.Policy.Find",
+                     u"Cavrel.Proposal.Find", u"UlvoGIUWR.CoverNote.FindOpenCover", u"Cavrel.Claim.Browse",
+                     u"UlvoGIUWR.CoverNote.BrowseSubmissionList", u"UlvoGIUWR.CoverNote.BrowsePayment",
+                     u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", u"Cavrel.Quotation.Browse",
+                     u"UlvoGlobal.Client.Browse"})
+    d.searches[appId] = documents;
+  SearchRow user;
+  user.columns = {{0, u"agent01"}, {1, u"AHMAD"}};
+  user.record = Fields({u"agent01", u"AHMAD"});
+  d.searches[u"DazoRodazaded.Maintenance.BrowseUser"] = {user};
+
+  NcdCancellation ncd;
+  ncd.coverNote = u"A-000100";
+  ncd.request.assign(18, u"");
+  ncd.request[0] = u"A-000100";
+  ncd.request[1] = u"CCL";
+  ncd.request[2] = u"WXY1234";
+  ncd.request[10] = u"05";
+  ncd.status = u"NCDCAN";
+  ncd.pollsBeforeAnswer = 2;
+  d.ncd.push_back(ncd);
+  d.ncdStatusTexts = {{u"CAN", u"NCD confirmation cancelled"}, {u"REJ", u"Cancellation rejected by ISM"}};
+
+  // The insurers ISM names in its answers.
+  d.tables[u"Insurer"].push_back({{u"PIAMCode", u"101"}, {u"JPJCode", u"INS01"}});
+  d.tables[u"Insurer"].push_back({{u"PIAMCode", u"102"}, {u"JPJCode", u"INS02"}});
+  IsmNcdScenario answered{u"AG001", u"WXY1234", u"800101145555",
+                          IsmNcdResponse(u"101", u"NCD000", u"3", u"15072024", u"2", u"15072023", u"14072024",
+                                         u"CFA0001", u"CFB0001"),
+                          2};
+  IsmNcdScenario exception{u"AG001", u"BKA77", u"820303087777",
+                           IsmNcdResponse(u"102", u"NCD014", u"0", u"", u"1", u"01012023", u"31122023"), 1};
+  IsmNcdScenario silent{u"AG001", u"JHB9", u"830404018888", {}, kIsmNeverAnswers};
+  IsmNcdScenario blocked{u"AG001", u"TRK5", u"850505055555",
+                         IsmNcdResponse(u"101", u"NCD094", u"0", u"", u"0", u"01022023", u"31012024"), 0};
+  d.ism = {answered, exception, silent, blocked};
+  d.ismStatuses = {{u"000", {u"S", u"NCD enquiry successful"}},
+                   {u"081", {u"S", u"No NCD entitlement"}},
+                   {u"014", {u"F", u"Exception: NCD under enquiry"}},
+                   {u"079", {u"F", u"Exception: vehicle under investigation"}},
+                   {u"030", {u"S", u"NCD confirmation cancelled"}},
+                   {u"094", {u"F", u"Vehicle blacklisted"}},
+                   {u"099", {u"U", u"ISM unavailable"}}};
+  return d;
+}
+
+std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const std::u16string& status,
+                                           const std::u16string& nextLevel, const std::u16string& nextEffective,
+                                           const std::u16string& currentLevel, const std::u16string& previousFrom,
+                                           const std::u16string& previousTo, const std::u16string& referenceA,
+                                           const std::u16string& referenceB) {
+  std::vector<std::u16string> fields(15);
+  fields[2] = piamCode;
+  fields[3] = status;
+  fields[4] = referenceA;
+  fields[5] = nextLevel;
+  fields[6] = nextEffective;
+  fields[7] = referenceB;
+  fields[8] = currentLevel;
+  fields[9] = previousFrom;
+  fields[10] = previousTo;
+  return fields;
+}
+
+GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
+
+std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
+  std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
+                                     u"UlvoGIUWR.CoverNote.ExportTransaction",
+                                     u"DazoRodazaded.Find.FindSystemDateTime",
+                                     u"DazoRodazaded.Maintenance.ReadSystemParameterByCode",
+                                     u"DazoRodazaded.Find.FindSystemParameter",
+                                     u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+                                     u"DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode",
+                                     u"UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
+                                     u"UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"};
+  for (const auto& l : kLayouts) ids.emplace_back(l.appId);
+  for (const auto& p : kPaged) ids.emplace_back(p.first);
+  for (auto id : kNcdAppIds) ids.emplace_back(id);
+  return ids;
+}
+
+HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u16string& input) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::u16string> in = SplitText(input, ParamSeparator);
+  if (appId == u"CavrelLoginServer.ServerLogin.CheckVersion") {
+    if (input == data_.currentVersion) return {0, u""};
+    return {kVersionOutdated, data_.currentVersion};
+  }
+  if (appId == u"UlvoGIUWR.CoverNote.ExportTransaction") {
+    auto it = data_.exports.find(Field(in, 1));
+    if (it == data_.exports.end()) return {kNotFound, u""};
+    return {0, it->second};
+  }
+  if (appId == u"DazoRodazaded.Find.FindSystemDateTime")
+    return {0, vb::Format(Variant::Date(vb::Now()), u"yyyy-mm-dd hh:nn:ss")};
+  if (appId == u"DazoRodazaded.Maintenance.ReadSystemParameterByCode" ||
+      appId == u"DazoRodazaded.Find.FindSystemParameter") {
+    auto it = data_.systemParameters.find(input);
+    if (it == data_.systemParameters.end()) return {kNotFound, u""};
+    if (appId == u"DazoRodazaded.Find.FindSystemParameter") return {0, it->second};
+    return {0, Fields({input, data_.parameterNames[input], it->second})};
+  }
+  if (appId == u"DazoRodazaded.Maintenance.ExecuteSQLStmt") return Sql(input);
+  if (appId == u"DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode") {
+    auto it = data_.creditCards.find(input);
+    return it == data_.creditCards.end() ? HandlerResult{kNotFound, u""} : HandlerResult{0, it->second};
+  }
+  if (appId == u"UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId") {
+    auto it = data_.onlinePayments.find(input);
+    return it == data_.onlinePayments.end() ? HandlerResult{kNotFound, u""} : HandlerResult{0, it->second};
+  }
+  if (appId == u"UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails") {
+    std::vector<std::u16string> rows;
+    for (const auto& submission : SplitText(input, u";"))
+      if (auto it = data_.authorisations.find(submission); it != data_.authorisations.end()) rows.push_back(it->second);
+    return {0, JoinText(rows, RecordSeparator)};
+  }
+  for (auto id : kNcdAppIds)
+    if (appId == id) return Ncd(appId, input);
+  return Search(appId, input);
+}
+
+HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u16string& input) {
+  std::vector<std::u16string> in = SplitText(input, ParamSeparator);
+  std::u16string plainId = appId;
+  std::optional<std::u16string> bookmark;
+  for (const auto& [paged, plain] : kPaged) {
+    if (appId == paged) {
+      plainId = std::u16string(plain);
+      bookmark = in.empty() ? std::u16string() : in.back();
+      if (!in.empty()) in.pop_back();
+    }
+  }
+  const SearchLayout* layout = nullptr;
+  for (const auto& l : kLayouts)
+    if (plainId == l.appId) layout = &l;
+  auto table = data_.searches.find(plainId);
+  if (!layout) return {kNotFound, u""};
+  std::u16string text = Unquote(Field(in, layout->text));
+  if (plainId == u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth") text = SplitText(text, u";")[0];
+  std::u16string agent = Field(in, layout->agent);
+  std::int32_t code = 0;
+  if (layout->code >= 0) code = static_cast<std::int32_t>(vb::Val(Field(in, layout->code)));
+  bool byDate = layout->dateCode >= 0 && code == layout->dateCode;
+  if (plainId == u"UlvoGIUWR.CoverNote.BrowsePayment") byDate = text.empty();
+
+  std::vector<const SearchRow*> found;
+  if (table != data_.searches.end()) {
+    for (const SearchRow& row : table->second) {
+      if (layout->agent >= 0 && !row.agentCode.empty() && row.agentCode != agent) continue;
+      if (!byDate) {
+        auto column = row.columns.find(code);
+        if (column == row.columns.end() || !Contains(column->second, text)) continue;
+      }
+      found.push_back(&row);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const SearchRow* a, const SearchRow* b) {
+    return a->columns.at(0) < b->columns.at(0);
+  });
+  std::int32_t error = 0;
+  if (bookmark) {
+    // A page: the rows after "> 'key'" or before "< 'key'"; a whole number skips that many rows.
+    std::vector<const SearchRow*> page;
+    const std::u16string& b = *bookmark;
+    std::u16string key = b.size() >= 4 ? b.substr(3, b.size() - 4) : std::u16string();
+    if (!b.empty() && b[0] == u'<') {
+      for (const SearchRow* row : found)
+        if (row->columns.at(0) < key) page.push_back(row);
+      if (page.size() > data_.pageSize) page.erase(page.begin(), page.end() - data_.pageSize);
+    } else {
+      std::size_t skip = 0;
+      bool digits = !b.empty() && std::all_of(b.begin(), b.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+      if (digits) skip = static_cast<std::size_t>(vb::Val(b));
+      for (const SearchRow* row : found) {
+        if (!b.empty() && b[0] == u'>' && !(row->columns.at(0) > key)) continue;
+        if (skip > 0) {
+          --skip;
+          continue;
+        }
+        if (page.size() < data_.pageSize) page.push_back(row);
+      }
+    }
+    found = page;
+  } else if (found.size() > data_.searchLimit) {
+    found.resize(data_.searchLimit);
+    if (plainId == u"Cavrel.Renewal.Find") error = kResultLimitExceeded;
+  }
+  std::vector<std::u16string> records;
+  for (const SearchRow* row : found) records.push_back(row->record);
+  return {error, JoinText(records, RecordSeparator)};
+}
+
+namespace {
+
+// The driving-experience loading of the premium checks, as the client sends it (no blank before
+// the first two "AND"s): "1" when the table "MotorExcLoad" has a row of the risk type and cover
+// in force on the date with DrvExpInd 1, else nothing.
+constexpr std::u16string_view kDriverExperience =
+    u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = ";
+
+}  // namespace
+
+HandlerResult GlbDlgsHandlers::DriverExperience(std::u16string_view s) {
+  std::u16string riskType, cover, date;
+  std::u16string_view rest;
+  if (!ReadLiteral(s, riskType, rest) || !rest.starts_with(u"AND MotorCoverCode = ")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(21), cover, rest) || !rest.starts_with(u"AND EffDt <= ")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(13), date, rest) || rest != u" AND DrvExpInd = 1 ") return {kBadStatement, u""};
+  double day = 0;
+  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
+  for (const auto& row : data_.tables[u"MotorExcLoad"]) {
+    auto cell = [&](const char16_t* name) {
+      auto it = row.find(name);
+      return it == row.end() ? std::u16string() : it->second;
+    };
+    double from = 0;
+    if (cell(u"RiskTypeCd") == riskType && cell(u"MotorCoverCode") == cover && cell(u"DrvExpInd") == u"1" &&
+        vb::TryParseDate(cell(u"EffDt"), from) && from <= day)
+      return {0, u"1"};
+  }
+  return {0, u""};
+}
+
+// The windscreen sum insured as the tariff premium page asks it: "SI" of the row of the model and
+// motor cover whose period holds the date, else nothing.
+constexpr std::u16string_view kWindscreen = u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = ";
+
+HandlerResult GlbDlgsHandlers::WindscreenSumInsured(std::u16string_view s) {
+  std::u16string model, date, cover;
+  std::u16string_view rest;
+  if (!ReadLiteral(s, model, rest) || !rest.starts_with(u") AND (")) return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(7), date, rest) || !rest.starts_with(u" BETWEEN EffDate AND ExpDate) AND MotorCoverCode = "))
+    return {kBadStatement, u""};
+  if (!ReadLiteral(rest.substr(51), cover, rest) || !rest.empty()) return {kBadStatement, u""};
+  double day = 0;
+  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
+  for (const auto& row : data_.tables[u"MotorWindscreenSI"]) {
+    auto cell = [&](const char16_t* name) {
+      auto it = row.find(name);
+      return it == row.end() ? std::u16string() : it->second;
+    };
+    double from = 0, to = 0;
+    if (EqualsNoCase(cell(u"VehicleModelCode"), model) && EqualsNoCase(cell(u"MotorCoverCode"), cover) &&
+        vb::TryParseDate(cell(u"EffDate"), from) && vb::TryParseDate(cell(u"ExpDate"), to) && from <= day && day <= to)
+      return {0, cell(u"SI")};
+  }
+  return {0, u""};
+}
+
+HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
+  constexpr std::u16string_view kUploaded = u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = ";
+  constexpr std::u16string_view kConfirmation = u"SELECT * FROM NCDRequestMast WHERE CoverNoteNumber = ";
+  constexpr std::u16string_view kConfirmationTail = u" AND DocType IN ('CFN', 'CFO') AND AppCode IS NOT NULL";
+  std::u16string value;
+  std::u16string_view rest;
+  std::u16string_view s(statement);
+  if (s.starts_with(kUploaded)) {
+    if (!ReadLiteral(s.substr(kUploaded.size()), value, rest) || !rest.empty()) return {kBadStatement, u""};
+    auto it = data_.uploaded.find(value);
+    return {0, it == data_.uploaded.end() ? u"" : it->second};
+  }
+  if (s.starts_with(kConfirmation)) {
+    if (!ReadLiteral(s.substr(kConfirmation.size()), value, rest) || rest != kConfirmationTail)
+      return {kBadStatement, u""};
+    for (const auto& n : data_.ncd)
+      if (n.coverNote == value) return {0, Fields({n.coverNote, u"CFN", u"APP01"})};
+    return {0, u""};
+  }
+  if (s.starts_with(kDriverExperience)) return DriverExperience(s.substr(kDriverExperience.size()));
+  if (s.starts_with(kWindscreen)) return WindscreenSumInsured(s.substr(kWindscreen.size()));
+  // "SELECT [TOP 1] * FROM table WHERE field = value", or one column in place of "*", over the
+  // fixture tables.
+  constexpr std::u16string_view kSelect = u"SELECT ";
+  if (!s.starts_with(kSelect)) return {kBadStatement, u""};
+  s.remove_prefix(kSelect.size());
+  bool firstOnly = s.starts_with(u"TOP 1 ");
+  if (firstOnly) s.remove_prefix(6);
+  std::size_t from = s.find(u" FROM ");
+  if (from == std::u16string_view::npos) return {kBadStatement, u""};
+  std::u16string_view column = s.substr(0, from);
+  if (column != u"*" && !IsIdentifier(column)) return {kBadStatement, u""};
+  s.remove_prefix(from + 6);
+  std::size_t where = s.find(u" WHERE ");
+  if (where == std::u16string_view::npos) return {kBadStatement, u""};
+  std::u16string_view tableName = s.substr(0, where);
+  s.remove_prefix(where + 7);
+  std::size_t eq = s.find(u" = ");
+  if (eq == std::u16string_view::npos) return {kBadStatement, u""};
+  std::u16string_view field = s.substr(0, eq);
+  std::u16string_view literal = s.substr(eq + 3);
+  if (!IsIdentifier(tableName) || !IsIdentifier(field)) return {kBadStatement, u""};
+  if (!literal.empty() && literal[0] == u'\'') {
+    if (!ReadLiteral(literal, value, rest) || !rest.empty()) return {kBadStatement, u""};
+  } else {
+    double number = 0;
+    if (!vb::TryParseNumber(literal, number)) return {kBadStatement, u""};
+    value = std::u16string(literal);
+  }
+  auto table = data_.tables.find(std::u16string(tableName));
+  if (table == data_.tables.end()) return {kBadStatement, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& row : table->second) {
+    auto cell = row.find(std::u16string(field));
+    if (cell == row.end() || !EqualsNoCase(cell->second, value)) continue;
+    std::vector<std::u16string> cells;
+    for (const auto& [name, v] : row)
+      if (column == u"*" || EqualsNoCase(name, column)) cells.push_back(v);
+    rows.push_back(JoinText(cells, FieldSeparator));
+    if (firstOnly) break;
+  }
+  return {0, JoinText(rows, RecordSeparator)};
+}
+
+HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16string& input) {
+  if (appId == u"UlvoGIUWR.CoverNote.ReadNCDCancel") {
+    for (const auto& n : data_.ncd)
+      if (n.coverNote == input) return {0, JoinText(n.request, FieldSeparator)};
+    return {0, u""};
+  }
+  if (appId == u"UlvoGIUWR.CoverNote.WriteNCDRequest") {
+    std::vector<std::u16string> fields = SplitText(input, FieldSeparator);
+    if (fields.size() == 18 && (fields[4] == u"ENQ" || fields[4] == u"CFN" || fields[4] == u"CFO"))
+      return WriteIsmRequest(std::move(fields));
+    if (fields.size() == 18 && fields[4] == u"CCN") return WriteIsmCancellation(std::move(fields));
+    for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
+      if (data_.ncd[i].coverNote != fields[0]) continue;
+      if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
+      requestOf_[KeepRequest(u"CCL", fields)] = i;
+      return {0, JoinText(fields, FieldSeparator)};
+    }
+    return {kNcdWriteFailed, u""};
+  }
+  if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
+    if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
+      const IsmNcdScenario& scenario = data_.ism[ism->second];
+      ++polls_[input];
+      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls_[input] <= scenario.pollsBeforeAnswer)
+        return {0, u""};
+      std::vector<std::u16string> answer = scenario.response;
+      answer.resize(15);
+      answer[0] = input;
+      return {0, JoinText(answer, FieldSeparator)};
+    }
+    if (auto ism = ismCancelOf_.find(input); ism != ismCancelOf_.end()) {
+      const IsmNcdScenario& scenario = data_.ism[ism->second];
+      if (++polls_[input] <= scenario.cancelPollsBeforeAnswer) return {0, u""};
+      std::vector<std::u16string> answer(15);
+      answer[0] = input;
+      answer[3] = scenario.cancelStatus;
+      return {0, JoinText(answer, FieldSeparator)};
+    }
+    auto it = requestOf_.find(input);
+    if (it == requestOf_.end()) return {kNotFound, u""};
+    const NcdCancellation& n = data_.ncd[it->second];
+    if (++polls_[input] <= n.pollsBeforeAnswer) return {0, u""};
+    return {0, Fields({input, n.coverNote, u"RSP", n.status})};
+  }
+  // CheckNCDStatus: ISM's status codes give their type and text, the cancellation's their text.
+  if (auto ism = data_.ismStatuses.find(input); ism != data_.ismStatuses.end())
+    return {0, Fields({ism->second.first, ism->second.second})};
+  auto it = data_.ncdStatusTexts.find(input);
+  if (it == data_.ncdStatusTexts.end()) return {kNcdStatusUnknown, u""};
+  return {0, Fields({it->first, it->second})};
+}
+
+std::u16string GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields) {
+  std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
+  std::u16string reference =
+      std::u16string(prefix) + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
+  fields[3] = reference;
+  written_.push_back(fields);
+  return reference;
+}
+
+HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> fields) {
+  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
+    const IsmNcdScenario& scenario = data_.ism[i];
+    if (scenario.agentCode != fields[1] || !EqualsNoCase(scenario.vehicleNumber, fields[11]) ||
+        scenario.idNumber != fields[6])
+      continue;
+    if (scenario.failWrite) return {kNcdWriteFailed, u""};
+    ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
+    return {0, JoinText(fields, FieldSeparator)};
+  }
+  return {kNotFound, u""};
+}
+
+HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> fields) {
+  for (std::size_t i = 0; i < data_.ism.size(); ++i) {
+    const std::vector<std::u16string>& answer = data_.ism[i].response;
+    if (answer.size() < 8 || answer[4].empty() || answer[4] != fields[15] || answer[7] != fields[14]) continue;
+    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
+    return {0, JoinText(fields, FieldSeparator)};
+  }
+  return {kNcdWriteFailed, u""};
+}
+
+std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const {
+  std::lock_guard lock(mutex_);
+  return written_;
+}
+
+int GlbDlgsHandlers::Polls(const std::u16string& reference) const {
+  std::lock_guard lock(mutex_);
+  auto it = polls_.find(reference);
+  return it == polls_.end() ? 0 : it->second;
+}
+
+std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data) {
+  auto handlers = std::make_shared<GlbDlgsHandlers>(std::move(data));
+  for (const auto& appId : handlers->AppIds())
+    server.SetHandler(appId, [handlers, appId](const std::u16string&, const std::u16string& input) {
+      return handlers->Handle(appId, input);
+    });
+  return handlers;
+}
+
+}  // namespace pelmar::peers

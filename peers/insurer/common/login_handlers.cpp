@@ -1,0 +1,109 @@
+#include "peers/insurer/common/login_handlers.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "client/text/delimited.h"
+
+namespace pelmar::peers {
+
+namespace {
+
+constexpr std::u16string_view kVerifyUser = u"CavrelLoginServer.ServerLogin.VerifyUser";
+constexpr std::u16string_view kGetUser = u"CavrelLoginServer.ServerLogin.GetUser";
+
+struct LoginState {
+  std::mutex mutex;
+  std::map<std::u16string, LoginUser> users;
+  std::map<std::u16string, std::u16string> machines;  // user id -> registered machine id
+};
+
+// 0 and the user, or the verification's refusal.
+std::int32_t Verify(LoginState& state, const std::u16string& input, const LoginUser** found) {
+  const std::u16string userId = client::GetField(input, client::ParamSeparator, 0);
+  const std::u16string password = client::GetField(input, client::ParamSeparator, 1);
+  auto it = state.users.find(userId);
+  if (it == state.users.end()) return kLoginUnknownUser;
+  if (it->second.password != password) return kLoginWrongPassword;
+  *found = &it->second;
+  return it->second.refusal;
+}
+
+}  // namespace
+
+const std::vector<LoginUser>& FixtureLoginUsers() {
+  static const std::vector<LoginUser> users = {
+      {u"agent01", u"Secret01", u"Tan Ah Kow", u"AGENT", u"A0001", u"01-Mar-2020", u"01-Jan-2026", u"A", 0, true,
+       false, true, true},
+      {u"agent02", u"Secret02", u"Lim Bee Leng", u"AGENT", u"A0002", u"15-Jun-2021", u"01-Jan-2026", u"A", 0, true,
+       false, false, false},
+      {u"clerk01", u"Clerk001", u"Siti Aminah", u"STAFF", u"", u"02-Feb-2019", u"01-Jan-2026", u"S", 0, true, true,
+       false, false},
+      {u"agent03", u"Secret03", u"Raju Kumar", u"AGENT", u"A0003", u"10-Oct-2022", u"01-Jan-2026", u"A", 0, false,
+       false, false, false},
+      {u"agent04", u"Secret04", u"Wong Mei Ling", u"AGENT", u"A0004", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginAgentInactive, true, false, false, false},
+      {u"agent05", u"Secret05", u"Chong Wei", u"AGENT", u"A0005", u"10-Oct-2022", u"01-Jan-2024", u"A",
+       kLoginPasswordExpired, true, false, false, false},
+      {u"agent06", u"Secret06", u"Ahmad Fauzi", u"AGENT", u"A0006", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginUserInactive, true, false, false, false},
+      {u"agent07", u"Secret07", u"Ng Kok Leong", u"AGENT", u"A0007", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginBlockedPasswords, true, false, false, false},
+      {u"agent08", u"Secret08", u"Devi Rani", u"AGENT", u"A0008", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginBlockedInactivity, true, false, false, false},
+  };
+  return users;
+}
+
+std::u16string LoginAnswerText(const LoginUser& user) {
+  auto flag = [](bool b) { return std::u16string(b ? u"1" : u"0"); };
+  return JoinText({user.userId, user.name, user.agentCode, user.userType, flag(user.readOnly),
+                           flag(user.transactionPassword), flag(user.cnPaymentInfo)},
+                          client::ItemSeparator);
+}
+
+std::u16string LoginUserRecord(const LoginUser& user) {
+  return JoinText({user.date, user.name, user.userType, user.agentCode, user.passwordDate, user.accessType},
+                          client::FieldSeparator);
+}
+
+void InstallLoginHandlers(InsurerServer& server, const std::vector<LoginUser>& users) {
+  auto state = std::make_shared<LoginState>();
+  for (const LoginUser& user : users) {
+    state->users[user.userId] = user;
+    server.AddUser(user.userId, user.password);
+  }
+
+  server.SetHandler(std::u16string(kVerifyUser), [state](const std::u16string&, const std::u16string& input) {
+    std::lock_guard lock(state->mutex);
+    const LoginUser* user = nullptr;
+    std::int32_t error = Verify(*state, input, &user);
+    if (error != 0) return HandlerResult{error, u"Login refused"};
+    return HandlerResult{0, LoginAnswerText(*user)};
+  });
+
+  server.SetHandler(std::u16string(kGetUser), [state](const std::u16string&, const std::u16string& input) {
+    std::lock_guard lock(state->mutex);
+    const LoginUser* user = nullptr;
+    std::int32_t error = Verify(*state, input, &user);
+    if (error != 0) return HandlerResult{error, u"Login refused"};
+    if (!user->offlineAllowed) return HandlerResult{kLoginNotOffline, u"Offline work not allowed"};
+    if (user->userType != u"AGENT") return HandlerResult{kLoginOnlyAgentsOffline, u"Only agents work offline"};
+    const std::u16string machine = client::GetField(input, client::ParamSeparator, 2);
+    auto registered = state->machines.find(user->userId);
+    if (registered != state->machines.end() && registered->second != machine) {
+      return HandlerResult{kLoginOtherMachine, u"Registered on another machine"};
+    }
+    state->machines[user->userId] = machine;
+    std::u16string answer = LoginAnswerText(*user);
+    answer += client::ParamSeparator;
+    answer += LoginUserRecord(*user);
+    return HandlerResult{0, answer};
+  });
+
+  server.SetHandler(std::u16string(kCheckConnectionAppId),
+                    [](const std::u16string&, const std::u16string&) { return HandlerResult{0, u""}; });
+}
+
+}  // namespace pelmar::peers

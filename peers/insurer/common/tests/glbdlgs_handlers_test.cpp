@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "client/text/delimited.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
+
+namespace pelmar::peers {
+namespace {
+
+const std::u16string P(client::ParamSeparator);
+const std::u16string F(client::FieldSeparator);
+const std::u16string R(client::RecordSeparator);
+
+class GlbDlgsHandlersTest : public ::testing::Test {
+ protected:
+  HandlerResult Call(const std::u16string& appId, const std::u16string& input) { return h.Handle(appId, input); }
+  GlbDlgsHandlers h{FixtureGlbDlgsData()};
+};
+
+TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
+  struct Case {
+    std::u16string appId, input;
+    std::int32_t error;
+    std::u16string answer;
+  };
+  const Case cases[] = {
+      {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.2.17", 0, u""},
+      {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.1", kVersionOutdated, u"5.2.17"},
+      {u"DazoRodazaded.Find.FindSystemParameter", u"1001", 0, u"0060"},
+      {u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"1123", 0,
+       u"1123" + F + u"Seconds to wait for ISM" + F + u"5"},
+      {u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"9999", kNotFound, u""},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+       u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = 'A-000100'", 0, u"1"},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+       u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = 'A' OR '1'='1'", kBadStatement, u""},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT * FROM Agent WHERE AgentCode = 'AG002'", 0,
+       u"AG002" + F + u"O'Brien Insurance" + F + u"I"},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT * FROM Agent WHERE AgentName = 'O''Brien Insurance'", 0,
+       u"AG002" + F + u"O'Brien Insurance" + F + u"I"},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"DELETE FROM Agent", kBadStatement, u""},
+      // One column of the rows found, as the cover-note pages read a single value.
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '101'", 0,
+       u"INS01"},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '999'", 0, u""},
+      {u"DazoRodazaded.Maintenance.ExecuteSQLStmt", u"SELECT JPJCode, 1 FROM Insurer WHERE PIAMCode = '101'",
+       kBadStatement, u""},
+      {u"UlvoGIUWR.CoverNote.ExportTransaction", u"u" + P + u"SUB0001" + P + u"f" + P + u"AG001", 0,
+       u"A-000100" + F + u"WXY1234"},
+      {u"UlvoGIUWR.CoverNote.ExportTransaction", u"u" + P + u"SUB9" + P + u"f" + P + u"AG001", kNotFound, u""},
+  };
+  for (const auto& c : cases) {
+    HandlerResult r = Call(c.appId, c.input);
+    EXPECT_EQ(r.error, c.error) << ToUtf8(c.input);
+    EXPECT_EQ(r.returnValue, c.answer) << ToUtf8(c.input);
+  }
+}
+
+TEST_F(GlbDlgsHandlersTest, SearchesAndPages) {
+  // Insured name (code 4) holding "TAN" with the agent's own rows.
+  auto r = Call(u"Cavrel.Renewal.Find", u"TAN" + P + u"AG001" + P + u"4");
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(SplitText(r.returnValue, R).size(), 2u);
+  // A doubled apostrophe matches the name with one.
+  r = Call(u"UlvoGIUWR.CoverNote.Browse", u"u" + P + u"O''HARA" + P + u"AG001" + P + u"0" + P + u"4");
+  EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000101");
+  // Another agent sees nothing.
+  EXPECT_EQ(Call(u"Cavrel.Policy.Find", u"" + P + u"AG999" + P + u"0").returnValue, u"");
+  // Pages of two by document number.
+  r = Call(u"Cavrel.Renewal.FindEx", u"A-" + P + u"AG001" + P + u"0" + P);
+  EXPECT_EQ(SplitText(r.returnValue, R).size(), 2u);
+  r = Call(u"Cavrel.Renewal.FindEx", u"A-" + P + u"AG001" + P + u"0" + P + u"> 'A-000101'");
+  EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000102");
+  r = Call(u"Cavrel.Renewal.FindEx", u"A-" + P + u"AG001" + P + u"0" + P + u"< 'A-000102'");
+  EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000100");
+}
+
+TEST_F(GlbDlgsHandlersTest, RenewalOverTheLimitAnswersTwo) {
+  GlbDlgsData data = FixtureGlbDlgsData();
+  data.searchLimit = 3;
+  GlbDlgsHandlers small(data);
+  auto r = small.Handle(u"Cavrel.Renewal.Find", u"" + P + u"AG001" + P + u"0");
+  EXPECT_EQ(r.error, kResultLimitExceeded);
+  EXPECT_EQ(SplitText(r.returnValue, R).size(), 3u);
+}
+
+TEST_F(GlbDlgsHandlersTest, NcdCancellationAnswersAfterItsPolls) {
+  auto prepared = Call(u"UlvoGIUWR.CoverNote.ReadNCDCancel", u"A-000100");
+  std::vector<std::u16string> request = SplitText(prepared.returnValue, F);
+  ASSERT_EQ(request.size(), 18u);
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDCancel", u"A-000999").returnValue, u"");
+  auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", prepared.returnValue);
+  ASSERT_EQ(written.error, 0);
+  std::u16string reference = client::GetField(written.returnValue, F, 3);
+  EXPECT_EQ(reference, u"CCL000001");
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", reference).returnValue, u"");
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", reference).returnValue, u"");
+  auto answer = Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", reference);
+  EXPECT_EQ(client::GetField(answer.returnValue, F, 3), u"NCDCAN");
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"CAN").returnValue, u"CAN" + F + u"NCD confirmation cancelled");
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"XYZ").error, kNcdStatusUnknown);
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", u"A-000100" + F + u"short").error, kNcdWriteFailed);
+}
+
+// An NCD enquiry or confirmation as the cover-note screen sends it: agent field 6, agent, system
+// parameter 1125, the previous insurer's PIAM code, the kind, the previous vehicle, the identity
+// numbers, cover, class and use, the vehicle and chassis, the user and the cover-note number.
+std::u16string IsmRequest(const std::u16string& kind, const std::u16string& agent, const std::u16string& vehicle,
+                          const std::u16string& id) {
+  std::vector<std::u16string> fields(18);
+  fields[0] = u"BR01";
+  fields[1] = agent;
+  fields[2] = u"210";
+  fields[4] = kind;
+  fields[6] = id;
+  fields[11] = vehicle;
+  fields[12] = u"CH" + vehicle;
+  fields[17] = u"A-000200";
+  return JoinText(fields, F);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmAnswersAnEnquiryOrConfirmationByItsScenario) {
+  struct Case {
+    const char16_t* kind;
+    const char16_t* vehicle;
+    const char16_t* id;
+    int emptyPolls;  // polls before the answer (those of a silent ISM: all that are tried)
+    const char16_t* status;
+    const char16_t* statusType;
+  };
+  const Case cases[] = {
+      {u"ENQ", u"WXY1234", u"800101145555", 2, u"NCD000", u"S"},
+      {u"CFO", u"wxy1234", u"800101145555", 2, u"NCD000", u"S"},  // the vehicle number ignoring case
+      {u"CFN", u"BKA77", u"820303087777", 1, u"NCD014", u"F"},    // an exception answer
+      {u"ENQ", u"JHB9", u"830404018888", 6, nullptr, nullptr},    // ISM never answers
+      {u"ENQ", u"TRK5", u"850505055555", 0, u"NCD094", u"F"},     // issuance blocked, at once
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.kind) + " " + ToUtf8(c.vehicle));
+    auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", IsmRequest(c.kind, u"AG001", c.vehicle, c.id));
+    ASSERT_EQ(written.error, 0);
+    std::vector<std::u16string> reply = SplitText(written.returnValue, F);
+    ASSERT_EQ(reply.size(), 18u);
+    std::u16string key = reply[3];
+    EXPECT_EQ(key.substr(0, 3), u"ISM");
+    EXPECT_EQ(reply[11], c.vehicle);
+    for (int i = 0; i < c.emptyPolls; ++i) {
+      auto poll = Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key);
+      EXPECT_EQ(poll.error, 0);
+      EXPECT_EQ(poll.returnValue, u"");
+    }
+    EXPECT_EQ(h.Polls(key), c.emptyPolls);
+    if (!c.status) continue;
+    auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+    ASSERT_EQ(answer.size(), 15u);
+    EXPECT_EQ(answer[3], c.status);
+    auto status = Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", answer[3].substr(3));
+    EXPECT_EQ(status.error, 0);
+    EXPECT_EQ(client::GetField(status.returnValue, F, 0), c.statusType);
+  }
+  EXPECT_EQ(h.WrittenRequests().size(), 5u);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmCancelsAConfirmationByItsReferences) {
+  auto cancel = [this](const std::u16string& refB, const std::u16string& refA) {
+    std::vector<std::u16string> fields = SplitText(IsmRequest(u"CCN", u"AG001", u"WXY1234", u"800101145555"), F);
+    fields[14] = refB;
+    fields[15] = refA;
+    return Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", JoinText(fields, F));
+  };
+  auto written = cancel(u"CFB0001", u"CFA0001");
+  ASSERT_EQ(written.error, 0);
+  std::u16string key = SplitText(written.returnValue, F).at(3);
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, u"");
+  auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+  ASSERT_EQ(answer.size(), 15u);
+  EXPECT_EQ(answer[3], u"NCD030");
+  EXPECT_EQ(client::GetField(Call(u"UlvoGIUWR.CoverNote.CheckNCDStatus", u"030").returnValue, F, 0), u"S");
+  // References ISM never gave, or only one of them, are refused.
+  EXPECT_EQ(cancel(u"CFB0001", u"CFA0002").error, kNcdWriteFailed);
+  EXPECT_EQ(cancel(u"", u"CFA0001").error, kNcdWriteFailed);
+  EXPECT_EQ(cancel(u"", u"").error, kNcdWriteFailed);
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmGivesTheAnswerFieldsTheScreenReads) {
+  auto written = Call(u"UlvoGIUWR.CoverNote.WriteNCDRequest", IsmRequest(u"ENQ", u"AG001", u"WXY1234", u"800101145555"));
+  std::u16string key = client::GetField(written.returnValue, F, 3);
+  for (int i = 0; i < 2; ++i) Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key);
+  auto answer = SplitText(Call(u"UlvoGIUWR.CoverNote.ReadNCDResponse", key).returnValue, F);
+  ASSERT_EQ(answer.size(), 15u);
+  EXPECT_EQ(answer[2], u"101");       // the previous insurer's PIAM code
+  EXPECT_EQ(answer[4], u"CFA0001");   // confirmation reference A
+  EXPECT_EQ(answer[5], u"3");         // next NCD level
+  EXPECT_EQ(answer[6], u"15072024");  // from
+  EXPECT_EQ(answer[7], u"CFB0001");   // confirmation reference B
+  EXPECT_EQ(answer[8], u"2");         // level under the previous policy
+  EXPECT_EQ(answer[9], u"15072023");
+  EXPECT_EQ(answer[10], u"14072024");
+}
+
+TEST_F(GlbDlgsHandlersTest, IsmRefusesRequestsItHasNoScenarioFor) {
+  GlbDlgsData data = FixtureGlbDlgsData();
+  data.ism[0].failWrite = true;
+  GlbDlgsHandlers refusing(data);
+  // The cover note's status no longer allows a request.
+  EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.WriteNCDRequest",
+                            IsmRequest(u"CFO", u"AG001", u"WXY1234", u"800101145555")).error,
+            kNcdWriteFailed);
+  // Another agent, vehicle or identity names no scenario.
+  for (auto request : {IsmRequest(u"ENQ", u"AG002", u"WXY1234", u"800101145555"),
+                       IsmRequest(u"ENQ", u"AG001", u"WXY9999", u"800101145555"),
+                       IsmRequest(u"ENQ", u"AG001", u"WXY1234", u"800101145556")})
+    EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.WriteNCDRequest", request).error, kNotFound);
+  EXPECT_TRUE(refusing.WrittenRequests().empty());
+  // An unknown key is no answer.
+  EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.ReadNCDResponse", u"ISM000042").error, kNotFound);
+}
+
+}  // namespace
+}  // namespace pelmar::peers

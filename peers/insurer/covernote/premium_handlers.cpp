@@ -1,0 +1,344 @@
+#include "peers/insurer/covernote/premium_handlers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/automation/ustring.h"
+
+namespace pelmar::peers {
+namespace {
+
+constexpr std::u16string_view kParam = u"\uFFFB";
+constexpr std::u16string_view kField = u"\uFFFE";
+constexpr std::u16string_view kItem = u"\uFFFD";
+
+double Num(const std::u16string& text) {
+  std::string ascii;
+  for (char16_t c : text) {
+    if (c == u',') continue;
+    if (c > 0x7F) return 0;
+    ascii += static_cast<char>(c);
+  }
+  if (ascii.empty()) return 0;
+  char* end = nullptr;
+  double value = std::strtod(ascii.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(value) ? value : 0;
+}
+
+std::u16string Text(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", std::round(value * 100) / 100);
+  std::u16string out;
+  for (const char* p = buffer; *p; ++p) out += static_cast<char16_t>(*p);
+  return out;
+}
+
+std::vector<std::u16string> Items(const std::u16string& field) { return SplitText(field, kItem); }
+
+struct Quote {
+  double tariff = 0, loadingPct = 0, loading = 0, ncd = 0, basic = 0, extTotal = 0, gross = 0, stPct = 0, st = 0,
+         stamp = 0, total = 0, excess = 0, sumInsured = 0;
+  std::vector<std::u16string> extPremiums;
+};
+
+struct QuoteInput {
+  std::u16string classCode;
+  double sumInsured = 0;
+  std::u16string loading;  // "-1": the server's
+  double ncdPct = 0;
+  std::u16string typedTariff;  // "-1": the server's
+  std::vector<std::u16string> extSums, extPcts, extPremiums, extMins;
+  std::vector<bool> extTyped;
+  double stPct = 0, stamp = 0;
+  double rateFactor = 1;
+};
+
+Quote Price(const PremiumRates& rates, const QuoteInput& in) {
+  Quote q;
+  PremiumClassRate rate;
+  if (auto it = rates.classes.find(in.classCode); it != rates.classes.end()) rate = it->second;
+  q.sumInsured = in.sumInsured;
+  q.tariff = in.typedTariff == u"-1" ? (rate.basePremium + in.sumInsured * rate.ratePerThousand / 1000) * in.rateFactor
+                                     : Num(in.typedTariff);
+  q.loadingPct = in.loading == u"-1" ? rates.loadingPercentage : Num(in.loading);
+  q.loading = in.classCode == rates.declinedClass ? -9999 : q.tariff * q.loadingPct / 100;
+  q.ncd = (q.tariff + std::max(q.loading, 0.0)) * in.ncdPct / 100;
+  q.basic = q.tariff + std::max(q.loading, 0.0) - q.ncd;
+  for (std::size_t i = 0; i < in.extSums.size(); ++i) {
+    auto at = [](const std::vector<std::u16string>& v, std::size_t n) { return n < v.size() ? v[n] : u""; };
+    double premium = 0;
+    if (i < in.extTyped.size() && in.extTyped[i])
+      premium = Num(at(in.extPremiums, i));
+    else
+      premium = std::max(Num(at(in.extMins, i)), Num(at(in.extSums, i)) * Num(at(in.extPcts, i)) / 100);
+    q.extPremiums.push_back(Text(premium));
+    q.extTotal += premium;
+  }
+  q.gross = q.basic + q.extTotal;
+  q.stPct = in.stPct;
+  q.st = q.gross * in.stPct / 100;
+  q.stamp = in.stamp;
+  q.total = q.gross + q.st + q.stamp;
+  q.excess = rate.excess;
+  return q;
+}
+
+int CodeOf(const PremiumRates& rates, const std::u16string& classCode) {
+  auto it = rates.resultCodes.find(classCode);
+  return it == rates.resultCodes.end() ? 0 : it->second;
+}
+
+std::vector<std::u16string> TypedFlags(const std::u16string& field, const std::u16string& typedMark) {
+  std::vector<std::u16string> flags = Items(field);
+  for (auto& f : flags) f = f == typedMark ? u"1" : u"0";
+  return flags;
+}
+std::vector<bool> Bools(const std::vector<std::u16string>& flags) {
+  std::vector<bool> out;
+  for (const auto& f : flags) out.push_back(f == u"1");
+  return out;
+}
+
+// The tariff record's input: 0 class, 5 sum insured, 14 loading, 15 NCD, 21 tariff premium, 24
+// methods, 26 to 29 the covers' sums, percentages, premiums and minimums, 31 tax, 32 stamp duty.
+QuoteInput TariffInput(const std::vector<std::u16string>& f) {
+  QuoteInput in;
+  in.classCode = f[0];
+  in.sumInsured = Num(f[5]);
+  in.loading = f[14];
+  in.ncdPct = Num(f[15]);
+  in.typedTariff = f[21];
+  in.extTyped = Bools(TypedFlags(f[24], u"-1"));
+  in.extSums = Items(f[26]);
+  in.extPcts = Items(f[27]);
+  in.extPremiums = Items(f[28]);
+  in.extMins = Items(f[29]);
+  in.stPct = Num(f[31]);
+  in.stamp = Num(f[32]);
+  if (f[25].empty()) in.extSums.clear();
+  return in;
+}
+
+// The endorsement record's input: 2 class, 9 sum insured, 15 loading with its flag 16, 17 NCD, 18
+// tariff premium with its flag 19, 20 to 24 the covers, 26 tax, 27 stamp duty.
+QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
+  QuoteInput in;
+  in.classCode = f[2];
+  in.sumInsured = Num(f[9]);
+  in.loading = f[16] == u"1" ? u"-1" : f[15];
+  in.ncdPct = Num(f[17]);
+  in.typedTariff = f[19] == u"1" ? u"-1" : f[18];
+  in.extSums = Items(f[21]);
+  in.extPcts = Items(f[22]);
+  in.extPremiums = Items(f[23]);
+  in.extTyped = Bools(TypedFlags(f[24], u"0"));
+  in.stPct = Num(f[26]);
+  in.stamp = Num(f[27]);
+  if (f[20].empty()) in.extSums.clear();
+  return in;
+}
+
+// The rated record's input: 4 class, 12 sum insured, 20 basic premium with its flag 21, 22 to 26
+// the covers, 28 tax, 29 stamp duty, 37 NCD.
+QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16string>& f) {
+  QuoteInput in;
+  in.classCode = f[4];
+  in.sumInsured = Num(f[12]);
+  in.loading = u"0";
+  in.ncdPct = Num(f[37]);
+  in.typedTariff = f[21] == u"1" ? u"-1" : f[20];
+  in.extSums = Items(f[23]);
+  in.extPcts = Items(f[24]);
+  in.extPremiums = Items(f[25]);
+  in.extTyped = Bools(TypedFlags(f[26], u"0"));
+  in.stPct = Num(f[28]);
+  in.stamp = Num(f[29]);
+  for (double factor : rates.rmtFactors) in.rateFactor *= factor;
+  if (f[22].empty()) in.extSums.clear();
+  return in;
+}
+
+std::u16string TariffResult(const PremiumRates& rates, const QuoteInput& in, const Quote& q,
+                            const std::u16string& claims) {
+  std::vector<std::u16string> r(51);
+  r[0] = Text(q.tariff);
+  r[1] = Text(q.tariff + q.loading);
+  r[2] = Text(q.tariff);
+  r[3] = Text(q.loadingPct);
+  r[4] = Text(q.loading);
+  r[5] = Text(q.ncd);
+  r[6] = Text(q.basic);
+  r[7] = Text(q.gross);
+  r[8] = Text(q.gross);
+  r[9] = Text(q.excess);
+  r[14] = Text(q.stPct);
+  r[15] = Text(q.st);
+  r[16] = Text(q.stamp);
+  r[17] = Text(q.total);
+  r[21] = Text(0);
+  r[22] = JoinText(q.extPremiums, kItem);
+  r[23] = Text(q.extTotal);
+  r[25] = Text(0);
+  r[26] = Text(0);
+  for (int i = 27; i <= 36; i += 2) r[i] = Text(i == 35 ? q.loadingPct : 0);  // the loading is "other"
+  for (int i = 28; i <= 36; i += 2) r[i] = Text(i == 36 ? q.loading : 0);
+  r[37] = Text(q.loadingPct);
+  r[38] = claims;
+  r[40] = u"SR";
+  for (int i = 41; i <= 48; ++i) r[i] = Text(0);
+  if (in.classCode == rates.warnedClass) {
+    r[39] = u"1";
+    r[49] = u"1";
+    r[50] = rates.warningText;
+  }
+  return JoinText(r, kField);
+}
+
+std::u16string RatedResult(const PremiumRates& rates, const Quote& q) {
+  std::vector<std::u16string> r(27);
+  r[1] = Text(q.tariff);
+  r[2] = Text(q.tariff);
+  r[3] = Text(q.tariff);
+  for (int i = 0; i < 10; ++i) r[4 + i] = Text(rates.rmtFactors[i]);
+  r[14] = Text(q.basic);
+  r[15] = JoinText(q.extPremiums, kItem);
+  r[16] = Text(q.extTotal);
+  r[17] = Text(q.sumInsured);
+  r[18] = Text(q.gross);
+  r[19] = u"RATED";
+  r[20] = Text(0);
+  r[21] = Text(q.stPct);
+  r[22] = Text(q.st);
+  r[23] = Text(0);
+  r[24] = Text(q.stamp);
+  r[25] = Text(q.total);
+  r[26] = Text(q.excess);
+  return JoinText(r, kField);
+}
+
+// The charged record of a change: what the new gross premium adds to the base record's.
+Quote Charged(const Quote& now, double baseGross) {
+  Quote c = now;
+  c.gross = now.gross - baseGross;
+  c.st = c.gross * now.stPct / 100;
+  c.total = c.gross + c.st + c.stamp;
+  return c;
+}
+
+bool Split(const std::u16string& input, std::size_t parameters, std::vector<std::u16string>& out) {
+  out = SplitText(input, kParam);
+  return out.size() == parameters;
+}
+
+bool Fields(const std::u16string& record, std::size_t count, std::vector<std::u16string>& out) {
+  out = SplitText(record, kField);
+  return out.size() >= count;
+}
+
+}  // namespace
+
+const PremiumRates& FixturePremiumRates() {
+  static const PremiumRates rates = [] {
+    PremiumRates r;
+    r.classes[u"PC"] = {500, 20, 400};
+    r.classes[u"MC"] = {100, 10, 0};
+    r.loadingPercentage = 10;
+    r.rmtFactors[1] = 1.1;
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 99}) r.resultCodes[u"RC" + ToText(code)] = code;
+    r.declinedClass = u"DX";
+    r.warnedClass = u"WX";
+    r.warningText = u"Vehicle is over 15 years";
+    for (const auto* cls : {u"DX", u"WX"}) r.classes[cls] = r.classes[u"PC"];
+    return r;
+  }();
+  return rates;
+}
+
+HandlerResult ComputeTariff(const PremiumRates& rates, const std::u16string& input) {
+  std::vector<std::u16string> params, f;
+  if (!Split(input, 2, params) || !Fields(params[0], 63, f)) return {kBadPremiumInput, u""};
+  int code = CodeOf(rates, f[0]);
+  if (code > 2) return {code, u""};
+  QuoteInput in = TariffInput(f);
+  return {code, TariffResult(rates, in, Price(rates, in), f[10])};
+}
+
+HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16string& input) {
+  std::vector<std::u16string> params, base, f;
+  if (!Split(input, 4, params) || !Fields(params[0], 67, base) || !Fields(params[1], 49, f))
+    return {kBadPremiumInput, u""};
+  int code = CodeOf(rates, f[2]);
+  if (code > 2) return {code, u""};
+  Quote q = Price(rates, EndorsementInput(f));
+  Quote c = Charged(q, Num(base[31]));
+  std::vector<std::u16string> calculated(35), charged(25);
+  calculated[1] = Text(q.tariff);
+  calculated[2] = Text(q.tariff + q.loading);
+  calculated[3] = Text(q.tariff);
+  calculated[4] = Text(q.loadingPct);
+  calculated[5] = Text(q.loading);
+  calculated[6] = Text(0);
+  calculated[7] = Text(q.ncd);
+  calculated[8] = Text(q.basic);
+  calculated[9] = JoinText(q.extPremiums, kItem);
+  calculated[10] = Text(q.extTotal);
+  calculated[11] = Text(q.sumInsured);
+  calculated[12] = Text(q.gross);
+  calculated[13] = Text(q.gross);
+  calculated[22] = Text(q.excess);
+  calculated[23] = Text(0);
+  calculated[24] = u"SR";
+  for (int i = 25; i <= 32; ++i) calculated[i] = Text(0);
+  charged[9] = calculated[9];
+  charged[10] = calculated[10];
+  charged[11] = Text(q.sumInsured - Num(base[10]));
+  charged[12] = Text(c.gross);
+  charged[13] = Text(c.gross);
+  charged[17] = Text(c.stPct);
+  charged[18] = Text(c.st);
+  charged[19] = Text(0);
+  charged[20] = Text(c.stamp);
+  charged[21] = Text(c.total);
+  charged[24] = Text(0);
+  return {code, JoinText(calculated, kField) + std::u16string(kParam) + JoinText(charged, kField)};
+}
+
+HandlerResult ComputeRated(const PremiumRates& rates, const std::u16string& input) {
+  std::vector<std::u16string> params, f;
+  if (!Split(input, 2, params) || !Fields(params[0], 44, f)) return {kBadPremiumInput, u""};
+  int code = CodeOf(rates, f[4]);
+  if (code != 0 && code != 8) return {code, u""};
+  return {code, RatedResult(rates, Price(rates, RatedInput(rates, f)))};
+}
+
+HandlerResult ComputeRatedEndorsement(const PremiumRates& rates, const std::u16string& input) {
+  std::vector<std::u16string> params, base, f;
+  if (!Split(input, 4, params) || !Fields(params[0], 52, base) || !Fields(params[1], 44, f))
+    return {kBadPremiumInput, u""};
+  int code = CodeOf(rates, f[4]);
+  if (code != 0 && code != 8) return {code, u""};
+  Quote q = Price(rates, RatedInput(rates, f));
+  Quote c = Charged(q, Num(base[40]));
+  c.sumInsured = q.sumInsured - Num(base[12]);
+  return {code, RatedResult(rates, q) + std::u16string(kParam) + RatedResult(rates, c)};
+}
+
+void InstallPremiumHandlers(InsurerServer& server, const PremiumRates& rates) {
+  auto shared = std::make_shared<PremiumRates>(rates);
+  server.SetHandler(u"Cavrel.Premium.ComputeV10",
+                    [shared](const std::u16string&, const std::u16string& in) { return ComputeTariff(*shared, in); });
+  server.SetHandler(u"Cavrel.Premium.ComputeV10Ex", [shared](const std::u16string&, const std::u16string& in) {
+    return ComputeTariffEndorsement(*shared, in);
+  });
+  server.SetHandler(u"Cavrel.Premium.Compute",
+                    [shared](const std::u16string&, const std::u16string& in) { return ComputeRated(*shared, in); });
+  for (const auto* appId : {u"Cavrel.Premium.ComputeEX", u"Cavrel.Premium.ComputeEx"})
+    server.SetHandler(appId, [shared](const std::u16string&, const std::u16string& in) {
+      return ComputeRatedEndorsement(*shared, in);
+    });
+}
+
+}  // namespace pelmar::peers

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+
+namespace pelmar::peers {
+namespace {
+
+const std::u16string P(u"\uFFFB"), F(u"\uFFFE"), R(u"\uFFFF");
+
+// A write record of 205 fields: field i holds "f<i>", field 84 the issuing agent.
+std::u16string Record(const std::u16string& agent) {
+  std::vector<std::u16string> fields;
+  for (int i = 0; i < 205; ++i) fields.push_back(u"f" + ToText(i));
+  fields[84] = agent;
+  return JoinText(fields, F);
+}
+
+std::u16string WriteInput(const std::u16string& number, const std::u16string& agent, const std::u16string& reply2 = {}) {
+  return JoinText({u"agent01", number, u"", Record(agent), agent, u"2", reply2}, P);
+}
+
+class CoverNoteStockAndWrite : public ::testing::Test {
+ protected:
+  void SetUp() override { notes.data = FixtureCoverNoteData(); }
+  HandlerResult Write(const std::u16string& input) { return WriteCoverNote(write, notes, store, u"agent01", input); }
+  CoverNoteState notes;
+  CoverNoteStore store;
+  CoverNoteWriteState write;
+};
+
+TEST_F(CoverNoteStockAndWrite, EachAgentDrawsFromItsOwnStockUntilItRunsOut) {
+  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000001");
+  EXPECT_EQ(AutoNumber(notes, u"A0002" + P + u"0").returnValue, u"B-000001");
+  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").error, 1);
+  // Asking does not use a number up; writing does.
+  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000001");
+  EXPECT_EQ(Write(WriteInput(u"A-000001", u"AG001")).error, 0);
+  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000002");
+  EXPECT_EQ(AutoNumber(notes, u"NOBODY" + P + u"0").error, 0);
+  notes.data.stock[u"AG001"] = {u"A-000001"};
+  auto out = AutoNumber(notes, u"AG001" + P + u"0");
+  EXPECT_EQ(out.error, 0);
+  EXPECT_EQ(out.returnValue, u"");
+}
+
+TEST_F(CoverNoteStockAndWrite, SkippedNumbersAreAnsweredUntilVoidedOrUsed) {
+  auto check = CheckSequence(notes, u"A-000004");
+  EXPECT_EQ(check.error, 1);
+  EXPECT_EQ(check.returnValue, u"A-000001" + R + u"A-000002" + R + u"A-000003");
+  EXPECT_EQ(CheckSequence(notes, u"A-000001").error, 0);
+  EXPECT_EQ(CheckSequence(notes, u"Z-1").error, 0);
+
+  auto voidOf = [&](const std::u16string& number, const std::u16string& agent) {
+    return CancelWithReason(notes, u"agent01", JoinText({u"agent01", number, agent, u"TORN", u"V"}, P)).error;
+  };
+  EXPECT_EQ(voidOf(u"A-000001", u"A0002"), 1);  // another agent's number
+  EXPECT_EQ(voidOf(u"X-000001", u"AG001"), 2);
+  EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 0);
+  EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 3);
+  EXPECT_EQ(notes.voided.at(u"A-000001"), u"TORN");
+  EXPECT_EQ(Write(WriteInput(u"A-000002", u"AG001")).error, 0);
+  EXPECT_EQ(CheckSequence(notes, u"A-000004").returnValue, u"A-000003");
+  // A voided number is never written nor given again.
+  EXPECT_EQ(Write(WriteInput(u"A-000001", u"AG001")).error, 2);
+  EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000003");
+}
+
+TEST_F(CoverNoteStockAndWrite, TheWriteFilesTheNoteOnceUnderItsAgentsNumber) {
+  auto out = Write(WriteInput(u"A-000003", u"AG001"));
+  EXPECT_EQ(out.error, 0);
+  EXPECT_EQ(out.returnValue, u"A-000003");
+  ASSERT_EQ(write.written.size(), 1u);
+  EXPECT_EQ(write.written[0].agent, u"AG001");
+  // The same number again is a note that exists; another agent's number is invalid.
+  EXPECT_EQ(Write(WriteInput(u"A-000003", u"AG001")).error, 1);
+  EXPECT_EQ(Write(WriteInput(u"B-000001", u"AG001")).error, 2);
+  EXPECT_EQ(Write(u"agent01" + P + u"A-000004").error, kBadWriteInput);
+  EXPECT_EQ(write.written.size(), 1u);
+
+  // The read answers the note written, its fields where the read layout has them.
+  std::lock_guard lock(store.mutex);
+  const auto& read = store.data.coverNotes.at(u"A-000003");
+  ASSERT_EQ(read.fields.size(), 207u);
+  EXPECT_EQ(read.fields[25], u"f25");
+  EXPECT_EQ(read.fields[159], u"f159");
+  EXPECT_EQ(read.fields[163], u"f162");  // OTC amount
+  EXPECT_EQ(read.fields[172], u"f175");  // occupation
+  EXPECT_EQ(read.fields[184], u"f180");  // first loading
+  EXPECT_EQ(read.fields[196], u"f192");
+  EXPECT_EQ(read.fields[206], u"f204");
+  EXPECT_EQ(read.fields[160], u"");
+  EXPECT_EQ(ReadFieldsOfWrite({u"", u"x"})[24], u"0");  // an amount sent empty is kept as 0
+}
+
+TEST_F(CoverNoteStockAndWrite, QueuedAnswersComeFirstAndWriteNothing) {
+  write.answers = {{9, u"REF123"}, {13, u""}, {0, u""}};
+  auto first = Write(WriteInput(u"A-000005", u"AG001"));
+  EXPECT_EQ(first.error, 9);
+  EXPECT_EQ(first.returnValue, u"A-000005" + P + u"REF123");
+  auto second = Write(WriteInput(u"A-000005", u"AG001", u"REF123"));
+  EXPECT_EQ(second.error, 13);
+  EXPECT_EQ(second.returnValue, u"A-000005");
+  EXPECT_TRUE(write.written.empty());
+  EXPECT_EQ(Write(WriteInput(u"A-000005", u"AG001")).error, 0);
+  ASSERT_EQ(write.requests.size(), 3u);
+  EXPECT_EQ(write.requests[1][6], u"REF123");
+  EXPECT_EQ(write.written.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pelmar::peers

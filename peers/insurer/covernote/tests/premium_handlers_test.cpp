@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+
+namespace pelmar::peers {
+namespace {
+
+std::u16string Record(std::size_t fields, std::initializer_list<std::pair<std::size_t, std::u16string>> set) {
+  std::vector<std::u16string> f(fields);
+  for (const auto& [i, v] : set) f[i] = v;
+  return JoinText(f, u"\uFFFE");
+}
+
+std::vector<std::u16string> Items(const std::u16string& result) { return SplitText(result, u"\uFFFE"); }
+
+TEST(PremiumHandlers, TariffFiguresFollowTheFixtureRates) {
+  // PC: 500 + 50 x 20; loading left to the server (10%); NCD 25%; one cover of 15% of 1,000 with a
+  // minimum of 50 and one typed at 77; service tax 6%; stamp duty 10.
+  auto in = Record(63, {{0, u"PC"}, {5, u"50000"}, {10, u"2"}, {14, u"-1"}, {15, u"25"}, {21, u"-1"},
+                        {24, u"P\uFFFD-1"}, {25, u"WS\uFFFDPA"}, {26, u"1000\uFFFD"}, {27, u"15\uFFFD0"},
+                        {28, u"\uFFFD77"}, {29, u"50\uFFFD30"}, {31, u"6"}, {32, u"10"}}) + u"\uFFFB0";
+  HandlerResult r = ComputeTariff(FixturePremiumRates(), in);
+  ASSERT_EQ(r.error, 0);
+  auto v = Items(r.returnValue);
+  ASSERT_EQ(v.size(), 51u);
+  EXPECT_EQ(v[0], u"1500.00");
+  EXPECT_EQ(v[4], u"150.00");
+  EXPECT_EQ(v[5], u"412.50");
+  EXPECT_EQ(v[6], u"1237.50");
+  EXPECT_EQ(v[22], u"150.00\uFFFD77.00");
+  EXPECT_EQ(v[7], u"1464.50");
+  EXPECT_EQ(v[17], u"1562.37");  // 1,464.50 + 87.87 + 10
+  EXPECT_EQ(v[9], u"400.00");
+  EXPECT_EQ(v[38], u"2");
+}
+
+TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
+  const PremiumRates& rates = FixturePremiumRates();
+  for (int code : {1, 2, 3, 4, 5, 6, 7, 8, 99}) {
+    std::u16string cls = u"RC" + ToText(code);
+    auto tariff = ComputeTariff(rates, Record(63, {{0, cls}, {14, u"-1"}, {21, u"-1"}}) + u"\uFFFB0");
+    EXPECT_EQ(tariff.error, code);
+    EXPECT_EQ(tariff.returnValue.empty(), code > 2) << code;
+    auto rated = ComputeRated(rates, Record(44, {{4, cls}, {21, u"1"}}) + u"\uFFFB0");
+    EXPECT_EQ(rated.error, code);
+    EXPECT_EQ(rated.returnValue.empty(), code != 8) << code;
+  }
+  EXPECT_EQ(Items(ComputeTariff(rates, Record(63, {{0, u"DX"}, {14, u"-1"}, {21, u"-1"}}) + u"\uFFFB0").returnValue)[4],
+            u"-9999.00");
+  auto warned = Items(ComputeTariff(rates, Record(63, {{0, u"WX"}, {14, u"-1"}, {21, u"-1"}}) + u"\uFFFB0").returnValue);
+  EXPECT_EQ(warned[39] + warned[49] + warned[50], u"11Vehicle is over 15 years");
+  // Records shorter than their layout, or the wrong number of parameters.
+  EXPECT_EQ(ComputeTariff(rates, Record(62, {}) + u"\uFFFB0").error, kBadPremiumInput);
+  EXPECT_EQ(ComputeTariff(rates, Record(63, {})).error, kBadPremiumInput);
+  EXPECT_EQ(ComputeTariffEndorsement(rates, Record(67, {}) + u"\uFFFB" + Record(48, {}) + u"\uFFFB\uFFFB0").error,
+            kBadPremiumInput);
+  EXPECT_EQ(ComputeRatedEndorsement(rates, Record(51, {}) + u"\uFFFB" + Record(44, {}) + u"\uFFFB\uFFFB0").error,
+            kBadPremiumInput);
+}
+
+TEST(PremiumHandlers, AChangeIsChargedTheDifference) {
+  const PremiumRates& rates = FixturePremiumRates();
+  auto base = Record(67, {{31, u"1000"}, {10, u"40000"}});
+  auto now = Record(49, {{2, u"PC"}, {9, u"50000"}, {16, u"0"}, {15, u"0"}, {19, u"1"}, {26, u"0"}, {27, u"0"}});
+  auto r = ComputeTariffEndorsement(rates, base + u"\uFFFB" + now + u"\uFFFB01-Jan-2025\uFFFB0");
+  auto parts = SplitText(r.returnValue, u"\uFFFB");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(Items(parts[0])[12], u"1500.00");
+  EXPECT_EQ(Items(parts[1])[12], u"500.00");
+  EXPECT_EQ(Items(parts[1])[11], u"10000.00");
+}
+
+TEST(GlbDlgsSqlStatements, TheDrivingExperienceLoading) {
+  GlbDlgsHandlers handlers(FixtureGlbDlgsData());
+  auto ask = [&](const std::u16string& sql) { return handlers.Handle(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", sql); };
+  auto statement = [](const std::u16string& risk, const std::u16string& cover, const std::u16string& date) {
+    return u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = '" + risk + u"'AND MotorCoverCode = '" + cover +
+           u"'AND EffDt <= '" + date + u"' AND DrvExpInd = 1 ";
+  };
+  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024")).returnValue, u"1");
+  EXPECT_EQ(ask(statement(u"RVP", u"O''B", u"14-Jun-2024")).returnValue, u"1");
+  EXPECT_EQ(ask(statement(u"RVC", u"01", u"14-Jun-2024")).returnValue, u"");  // in force from 2030
+  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024")).error, 0);
+  // Any other shape is refused, not run.
+  EXPECT_EQ(ask(statement(u"RVP", u"01' OR '1'='1", u"14-Jun-2024")).error, kBadStatement);
+  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024") + u"; DELETE FROM MotorExcLoad").error, kBadStatement);
+  EXPECT_EQ(ask(statement(u"RVP", u"01", u"not a date")).error, kBadStatement);
+}
+
+}  // namespace
+}  // namespace pelmar::peers
