@@ -1,5 +1,6 @@
 #include "platform/shell/shell.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,7 +163,7 @@ void Process::Detach() {
   }).detach();
 }
 
-Process Start(std::u16string_view program, const std::vector<std::u16string>& arguments, WindowStyle) {
+Process Start(std::u16string_view program, const std::vector<std::u16string>& arguments, WindowStyle style) {
   const auto file = FindProgram(program);
   if (!file) ThrowHr(E_FAIL, u"The system cannot find the file specified.", std::u16string(program));
   std::vector<std::string> texts;
@@ -172,9 +173,21 @@ Process Start(std::u16string_view program, const std::vector<std::u16string>& ar
   std::vector<char*> argv;
   for (auto& t : texts) argv.push_back(t.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  if (style == WindowStyle::Hidden) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, file->c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-    ThrowHr(E_FAIL, u"The program could not be started.", std::u16string(program));
+  const int failed = posix_spawn(&pid, file->c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) ThrowHr(E_FAIL, u"The program could not be started.", std::u16string(program));
   return Process(pid);
 }
 
@@ -227,6 +240,35 @@ std::vector<std::u16string> CommandForDocument(std::u16string_view document,
 Process OpenDocument(std::u16string_view document, const std::vector<std::u16string>& parameters,
                      WindowStyle style) {
   auto argv = CommandForDocument(document, parameters);
+  const std::u16string program = argv.front();
+  argv.erase(argv.begin());
+  return Start(program, argv, style);
+}
+
+std::vector<std::u16string> CommandForAddress(std::u16string_view address) {
+  const auto noAssociation = [&] {
+    ThrowHr(kNoAssociation, u"No application is associated with the specified file for this operation.",
+            std::u16string(address));
+  };
+  const size_t colon = address.find(u':');
+  if (colon == std::u16string_view::npos || colon < 2) noAssociation();
+  const std::u16string scheme = ToLowerAscii(address.substr(0, colon));
+  const auto isAlpha = [](char16_t c) { return c >= u'a' && c <= u'z'; };
+  if (!isAlpha(scheme.front())) noAssociation();
+  for (char16_t c : scheme)
+    if (!isAlpha(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.') noAssociation();
+  std::u16string command;
+  if (registry::Current().GetString(registry::Root::ClassesRoot, scheme + u"\\shell\\open\\command", u"",
+                                    &command) != registry::Status::Ok ||
+      command.empty())
+    noAssociation();
+  auto argv = ExpandCommandTemplate(command, address, {});
+  if (argv.empty()) noAssociation();
+  return argv;
+}
+
+Process OpenAddress(std::u16string_view address, WindowStyle style) {
+  auto argv = CommandForAddress(address);
   const std::u16string program = argv.front();
   argv.erase(argv.begin());
   return Start(program, argv, style);

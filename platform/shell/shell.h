@@ -10,6 +10,10 @@
 //    split into arguments with the Windows rules first; then "%1" (or "%L") in an argument becomes the
 //    document's path and "%*" the caller's parameters, each one argument. Nothing is ever re-read by a
 //    shell, so a name with blanks, quotes or ";" stays one argument.
+//  - Addresses: "http://…" opens through the association of its scheme (HKEY_CLASSES_ROOT
+//    "http\shell\open\command"), filled the same way with the address as "%1".
+//  - A program started hidden has no terminal: its standard input and output are /dev/null and it
+//    runs in a session of its own.
 //  - A process not waited for is reaped in the background; WaitForStartedProcesses() waits for all
 //    of them (tests and orderly shut-down).
 #include <sys/types.h>
@@ -24,7 +28,8 @@
 
 namespace pelmar::shell {
 
-// How the started program's window shows (kept for the caller's record: no windows here).
+// How the started program's window shows. There are no windows here; Hidden also detaches the
+// program from the caller's terminal (see above).
 enum class WindowStyle { Normal, Minimized, MinimizedNoFocus, Hidden };
 
 // The Windows rules of CommandLineToArgvW: blanks separate arguments outside double quotes; 2n
@@ -77,6 +82,16 @@ std::vector<std::u16string> ExpandCommandTemplate(std::u16string_view commandTem
 // Opens a document through its association (ShellExecute "open"), without waiting.
 Process OpenDocument(std::u16string_view document, const std::vector<std::u16string>& parameters,
                      WindowStyle style = WindowStyle::Normal);
+
+// The command that opens an address ("http://host/page?x=1"): the program and its arguments, from
+// the association of the address's scheme (letters, digits, "+", "-", "." before the first ":", at
+// least two characters, so "C:\x" has none). Raises ComError (ERROR_NO_ASSOCIATION as HRESULT
+// 0x80070483) when the address has no scheme or the scheme has no association.
+std::vector<std::u16string> CommandForAddress(std::u16string_view address);
+
+// Opens an address through its scheme's association (ShellExecute "open" of a URL), without
+// waiting.
+Process OpenAddress(std::u16string_view address, WindowStyle style = WindowStyle::Normal);
 
 // Waits for every process started and detached by this process so far.
 void WaitForStartedProcesses();

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -100,6 +105,64 @@ TEST(ShellTest, AFreshMachineRunsItsPrinterBatchFileThroughTheAssociation) {
                 .Wait(),
             0);
   EXPECT_EQ(Bytes(files::ToLocalPath(u"C:\\Spool\\CN12.txt")), "X\r\n");
+}
+
+// The scheme's association of a test: a small program that records its arguments, its standard
+// streams and its session, then stays until the test lets it go.
+void AssociateScheme(const std::u16string& scheme, const fs::path& program) {
+  auto& store = registry::Current();
+  store.CreateKey(Root::ClassesRoot, scheme + u"\\shell\\open\\command");
+  store.SetString(Root::ClassesRoot, scheme + u"\\shell\\open\\command", u"",
+                  u"\"" + FromUtf8(program.string()) + u"\" \"%1\"");
+}
+
+fs::path WriteRecordingOpener(const fs::path& folder) {
+  const fs::path program = folder / "Test Opener" / "opener.sh";
+  WriteBytes(program,
+             "#!/bin/sh\n"
+             "dir=$(dirname \"$0\")\n"
+             "read -r pid comm state ppid pgrp sid rest < /proc/$$/stat\n"
+             "streams=\"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\"\n"
+             "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+             "  echo \"$streams\"\n"
+             "  [ \"$sid\" = \"$$\" ] && echo own-session; } > \"$dir/record.tmp\"\n"
+             "while [ ! -e \"$dir/release\" ]; do sleep 0.02; done\n"
+             "mv \"$dir/record.tmp\" \"$dir/record\"\n");
+  fs::permissions(program, fs::perms::owner_all);
+  return program;
+}
+
+TEST(ShellTest, AddressesOpenThroughTheirSchemesAssociationHiddenAndNotWaitedFor) {
+  test::UseInMemoryRegistry();
+  const fs::path program = WriteRecordingOpener(test::TestMachineRoot());
+  const fs::path folder = program.parent_path();
+  for (const char16_t* address : {u"http://h/p", u"mailto:x@y", u"C:\\Data\\x.txt", u"www.x.com", u"1http://h"})
+    EXPECT_EQ(test::ErrorOf([&] { CommandForAddress(address); }), static_cast<HRESULT>(0x80070483))
+        << ToUtf8(address);
+  AssociateScheme(u"http", program);
+
+  // Quotes, blanks, tabs, "%1", shell characters and a trailing backslash stay in the one argument.
+  const std::u16string address = u"HTTP://127.0.0.1:1/Send.ASP?a=\"x y\"&b=%1 %*;$(touch z)|`id` \t'q'\\";
+  EXPECT_EQ(CommandForAddress(address), (std::vector<std::u16string>{FromUtf8(program.string()), address}));
+  Process opened = OpenAddress(address, WindowStyle::Hidden);
+  const pid_t pid = opened.Id();
+  opened.Detach();
+  // Started, and not waited for: the program still runs when the call has returned.
+  for (int i = 0; i < 500 && !fs::exists(folder / "record.tmp"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(::kill(pid, 0), 0);
+  EXPECT_FALSE(fs::exists(folder / "record"));
+  WriteBytes(folder / "release", "");
+  WaitForStartedProcesses();
+  EXPECT_EQ(Bytes(folder / "record"), "1\n[" + ToUtf8(address) + "]\n/dev/null /dev/null /dev/null\nown-session\n");
+  EXPECT_FALSE(fs::exists(test::TestMachineRoot() / "z"));
+}
+
+TEST(ShellTest, AFreshMachineOpensWebAddressesWithTheOpener) {
+  test::InstallFreshMachine();
+  for (const char16_t* address : {u"http://127.0.0.1:18082/ReportListing.asp?Param01=1", u"https://h/x y"})
+    EXPECT_EQ(CommandForAddress(address), (std::vector<std::u16string>{u"pelmar_open_url", address}));
+  EXPECT_TRUE(FindProgram(u"pelmar_open_url"));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// pelmar_open_url ADDRESS: what an http or https address opens with on a workstation (install/
+// pelmar.reg associates both schemes with it). It asks for the address once, with one HTTP GET,
+// and ends: the server page does its work on that request, and nobody reads the answer, which is
+// thrown away. The request is bounded in time; redirects are not followed.
+//
+// Exit codes: 0 an answer came (whatever its status), 1 no single http(s) address was given, 2 the
+// request failed or ran out of time.
+#include <curl/curl.h>
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+constexpr long kTimeLimitSeconds = 30;
+constexpr long kConnectLimitSeconds = 15;
+
+bool IsWebAddress(std::string_view address) {
+  const auto startsWith = [&](std::string_view prefix) {
+    if (address.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = address[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || !IsWebAddress(argv[1])) return 1;
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return 2;
+  CURL* curl = curl_easy_init();
+  if (!curl) return 2;
+  curl_easy_setopt(curl, CURLOPT_URL, argv[1]);
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeLimitSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectLimitSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  const CURLcode result = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  curl_global_cleanup();
+  return result == CURLE_OK ? 0 : 2;
+}
