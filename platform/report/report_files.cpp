@@ -1,0 +1,28 @@
+#include "platform/report/report_files.h"
+
+#include "platform/files/machine.h"
+#include "platform/files/textfile.h"
+#include "platform/registry/store.h"
+
+namespace pelmar::report {
+
+BStr InstallationFolder() {
+  BStr path;
+  registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                                &path);
+  if (!path.empty() && path.back() == u'\\') path.pop_back();
+  return path;
+}
+
+std::filesystem::path ReportDataFile(BStrView name) {
+  return files::ToLocalPath(InstallationFolder() + u"\\Data\\" + BStr(name));
+}
+
+void ReplaceReportDataFile(BStrView name, const BStr& text) {
+  const auto file = ReportDataFile(name);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  files::WriteAnsiBinary(file, text, false);
+}
+
+}  // namespace pelmar::report

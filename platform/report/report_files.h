@@ -1,0 +1,20 @@
+#pragma once
+// The data files the reports read: "\Data\<name>" under the installation folder (HKLM
+// "Software\Torvane\Ulvo\Pelmar" "Installation Path"). Every report form writes its data file here
+// before it opens the text source on it.
+#include <filesystem>
+
+#include "platform/automation/ustring.h"
+
+namespace pelmar::report {
+
+// The Windows path of the installation folder ("Installation Path"), without a final backslash;
+// empty when the value is not there.
+BStr InstallationFolder();
+// The local path of a data file ("CoverNote.txt") of the folder "\Data" of "Installation Path".
+std::filesystem::path ReportDataFile(BStrView name);
+// Replaces the data file with the text, as ANSI bytes given (no line-end conversion); a missing
+// file (a fresh installation) is created.
+void ReplaceReportDataFile(BStrView name, const BStr& text);
+
+}  // namespace pelmar::report
