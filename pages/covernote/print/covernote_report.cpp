@@ -189,9 +189,11 @@ void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
       telephone = field(4);
       facsimile = field(5);
     }
-    const BStr contact = u"TELEPHONE : " + (vb::Trim(telephone).empty() ? print_resources::InsurerText(u"GeneralTelephone") : telephone) +
-                         u" FACSIMILE : " +
-                         (vb::Trim(facsimile).empty() ? print_resources::InsurerText(u"GeneralFacsimile") : facsimile);
+    const BStr contact =
+        u"TELEPHONE : " +
+        (vb::Trim(telephone).empty() ? print_resources::InsurerText(u"GeneralTelephone") : telephone) +
+        u" FACSIMILE : " +
+        (vb::Trim(facsimile).empty() ? print_resources::InsurerText(u"GeneralFacsimile") : facsimile);
 
     BStr vehicle = r.VehicleNo;
     if (r.VehicleNo == u"TBA") vehicle = u"NA";

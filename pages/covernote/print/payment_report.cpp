@@ -19,7 +19,8 @@ BStr MaskCardNumber(const BStr& cardNumber) {
 }
 
 const report::ReportLayout& PaymentReportLayout() {
-  static const report::ReportLayout layout = report::ParseLayout(LayoutFile("payment.rpt"), print_resources::InsurerTexts());
+  static const report::ReportLayout layout =
+      report::ParseLayout(LayoutFile("payment.rpt"), print_resources::InsurerTexts());
   return layout;
 }
 

@@ -165,8 +165,9 @@ BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord&
   auto row = [&](const char16_t* caption, const BStr& value) { return start + Fit(caption, 18) + u": " + value; };
   const BStr underlineOn = kEsc + u"-" + char16_t(1), underlineOff = kEsc + u"-" + char16_t(0);
   BStr t = LineBreaks(offsets.y);
-  t += start + kEsc + u"E" + kEsc + u"W" + char16_t(1) + print_resources::InsurerText(u"ReceiptCompanyName") + kEsc + u"W" +
-       char16_t(0) + kEsc + u"F" + kEsc + u"g" + u" " + print_resources::InsurerText(u"ReceiptCompanyRegNo") + crlf;
+  t += start + kEsc + u"E" + kEsc + u"W" + char16_t(1) + print_resources::InsurerText(u"ReceiptCompanyName") + kEsc +
+       u"W" + char16_t(0) + kEsc + u"F" + kEsc + u"g" + u" " + print_resources::InsurerText(u"ReceiptCompanyRegNo") +
+       crlf;
   t += start + char16_t(15) + kEsc + u"M" + print_resources::InsurerText(u"ReceiptAddressLine") + char16_t(18) + crlf;
   t += start + char16_t(15) + kEsc + u"M" + print_resources::InsurerText(u"ReceiptContactLine") + char16_t(18) + crlf;
   t += LineBreaks(3);

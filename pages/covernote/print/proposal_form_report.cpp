@@ -16,7 +16,8 @@ constexpr std::u16string_view kDataFile = u"ProposalForm.txt";
 }  // namespace
 
 const report::ReportLayout& ProposalFormLayout() {
-  static const report::ReportLayout layout = report::ParseLayout(LayoutFile("proposal_form.rpt"), print_resources::InsurerTexts());
+  static const report::ReportLayout layout =
+      report::ParseLayout(LayoutFile("proposal_form.rpt"), print_resources::InsurerTexts());
   return layout;
 }
 
