@@ -203,6 +203,7 @@ ReportLayout ParseLayout(std::string_view text, const ResourceTable& resources) 
         } else if (t.key == "orientation") {
           const bool landscape = t.value == "landscape";
           if (!landscape && t.value != "portrait") throw LayoutError(lineNo, "unknown orientation " + t.value);
+          layout.orientation = landscape ? PageOrientation::Landscape : PageOrientation::Portrait;
           layout.paperWidth = landscape ? 16838 : 11906;
           layout.paperHeight = landscape ? 11906 : 16838;
         } else if (t.key == "margins") {

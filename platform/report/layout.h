@@ -35,6 +35,7 @@ enum class ControlKind { Label, TextBox, Function, Line, Shape, Image };
 enum class Align { Left, Right, Center };
 enum class Fill { None, Black, Gray };
 enum class Aggregate { Sum, Count };
+enum class PageOrientation { Portrait, Landscape };
 
 struct Font {
   std::u16string name = u"Arial";
@@ -76,7 +77,8 @@ struct SectionLayout {
 struct ReportLayout {
   std::u16string name;
   std::u16string caption;
-  int paperWidth = 11906, paperHeight = 16838;  // A4 portrait, twips
+  PageOrientation orientation = PageOrientation::Portrait;  // the layout's own; portrait when it says none
+  int paperWidth = 11906, paperHeight = 16838;               // A4 in that orientation, twips
   int marginLeft = 283, marginTop = 283, marginRight = 283, marginBottom = 283;
   Font font;
   std::vector<SectionLayout> sections;

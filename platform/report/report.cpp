@@ -1,5 +1,6 @@
 #include "platform/report/report.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/automation/error.h"
@@ -7,12 +8,12 @@
 #include "platform/files/textfile.h"
 #include "platform/registry/store.h"
 #include "platform/report/render.h"
+#include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
 namespace pelmar::report {
 namespace {
 
-constexpr std::u16string_view kPelmarKey = u"Software\\Torvane\\Ulvo\\Pelmar";
 constexpr std::u16string_view kReportKey = u"Software\\Torvane\\Ulvo\\Pelmar\\Report";
 
 BStr RegistryText(std::u16string_view key, std::u16string_view name) {
@@ -56,6 +57,15 @@ ReportSection Report::Sections(BStrView name) {
   return *section;
 }
 
+void Report::SetOrientation(PageOrientation orientation) {
+  const int shortSide = std::min(layout_.paperWidth, layout_.paperHeight);
+  const int longSide = std::max(layout_.paperWidth, layout_.paperHeight);
+  const bool portrait = orientation == PageOrientation::Portrait;
+  layout_.paperWidth = portrait ? shortSide : longSide;
+  layout_.paperHeight = portrait ? longSide : shortSide;
+  layout_.orientation = orientation;
+}
+
 void Report::SetDataSource(DataEnvironment* environment, BStrView dataMember) {
   environment_ = environment;
   dataMember_ = BStr(dataMember);
@@ -87,7 +97,7 @@ void SetControlCaption(Report& report, BStrView sectionName, BStrView controlNam
 }
 
 void PrintDocument(const Document& document) {
-  BStr install = RegistryText(kPelmarKey, u"Installation Path");
+  BStr install = InstallationFolder();
   if (install.empty()) install = BStr(files::kDefaultInstallationPath);
   if (install.back() != u'\\') install += u'\\';
   const BStr command = RegistryText(kReportKey, u"Print Command");

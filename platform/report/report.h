@@ -70,6 +70,11 @@ class Report {
   std::optional<ReportSection> FindSection(BStrView name);
   ReportSection Sections(BStrView name);
 
+  // The page orientation: the layout's at first. Set at run time it turns the paper (width and
+  // height swapped) for every render, preview and print after, and the pages break by the new height.
+  PageOrientation Orientation() const { return layout_.orientation; }
+  void SetOrientation(PageOrientation orientation);
+
   // Binds the report to the recordset of a command of the data environment (DataMember).
   void SetDataSource(DataEnvironment* environment, BStrView dataMember = u"Command1");
   // Reads the rows of the bound recordset again (none when nothing is bound or it is closed).

@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "pages/covernote/print/insurer_texts.h"
 #include "pages/covernote/print/layout_files.h"
 #include "pages/covernote/print/print_cn.h"
-#include "pages/covernote/print/report_files.h"
 #include "pages/toolkit/date_amount_helpers.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
+#include "platform/report/report_files.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote {
@@ -61,10 +61,10 @@ std::u16string_view LayoutName(CoverNoteLayout layout) {
 
 const report::ReportLayout& CoverNoteReportLayout(CoverNoteLayout layout) {
   static const report::ReportLayout layouts[] = {
-      report::ParseLayout(LayoutText(CoverNoteLayout::Generic), InsurerTexts()),
-      report::ParseLayout(LayoutText(CoverNoteLayout::Company), InsurerTexts()),
-      report::ParseLayout(LayoutText(CoverNoteLayout::PersonalDeclined), InsurerTexts()),
-      report::ParseLayout(LayoutText(CoverNoteLayout::PersonalAgreed), InsurerTexts()),
+      report::ParseLayout(LayoutText(CoverNoteLayout::Generic), print_resources::InsurerTexts()),
+      report::ParseLayout(LayoutText(CoverNoteLayout::Company), print_resources::InsurerTexts()),
+      report::ParseLayout(LayoutText(CoverNoteLayout::PersonalDeclined), print_resources::InsurerTexts()),
+      report::ParseLayout(LayoutText(CoverNoteLayout::PersonalAgreed), print_resources::InsurerTexts()),
   };
   return layouts[static_cast<int>(layout)];
 }
@@ -144,7 +144,7 @@ BStr CoverNoteReport::GetPrintDetails(PrintModule& module) {
   return row;
 }
 
-void CoverNoteReport::WriteDataFile(const BStr& text) { ReplaceReportDataFile(kDataFile, text); }
+void CoverNoteReport::WriteDataFile(const BStr& text) { report::ReplaceReportDataFile(kDataFile, text); }
 
 void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
   CoverNotePrintRecord& r = module.record;
@@ -189,9 +189,11 @@ void CoverNoteReport::PrintCoverNoteEx(PrintModule& module) {
       telephone = field(4);
       facsimile = field(5);
     }
-    const BStr contact = u"TELEPHONE : " + (vb::Trim(telephone).empty() ? InsurerText(u"GeneralTelephone") : telephone) +
-                         u" FACSIMILE : " +
-                         (vb::Trim(facsimile).empty() ? InsurerText(u"GeneralFacsimile") : facsimile);
+    const BStr contact =
+        u"TELEPHONE : " +
+        (vb::Trim(telephone).empty() ? print_resources::InsurerText(u"GeneralTelephone") : telephone) +
+        u" FACSIMILE : " +
+        (vb::Trim(facsimile).empty() ? print_resources::InsurerText(u"GeneralFacsimile") : facsimile);
 
     BStr vehicle = r.VehicleNo;
     if (r.VehicleNo == u"TBA") vehicle = u"NA";

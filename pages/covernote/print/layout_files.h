@@ -1,5 +1,5 @@
 #pragma once
-// The layout and resource files of the cover-note reports (covernote/print/layouts), compiled in.
+// The layout files of the cover-note reports (pages/covernote/print/layouts), compiled in.
 #include <string_view>
 
 namespace pelmar::covernote {

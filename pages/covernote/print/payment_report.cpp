@@ -1,11 +1,11 @@
 #include "pages/covernote/print/payment_report.h"
 
-#include "pages/covernote/print/insurer_texts.h"
 #include "pages/covernote/print/layout_files.h"
-#include "pages/covernote/print/report_files.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
+#include "platform/report/report_files.h"
 
 namespace pelmar::covernote {
 
@@ -19,7 +19,8 @@ BStr MaskCardNumber(const BStr& cardNumber) {
 }
 
 const report::ReportLayout& PaymentReportLayout() {
-  static const report::ReportLayout layout = report::ParseLayout(LayoutFile("payment.rpt"), InsurerTexts());
+  static const report::ReportLayout layout =
+      report::ParseLayout(LayoutFile("payment.rpt"), print_resources::InsurerTexts());
   return layout;
 }
 
@@ -27,7 +28,7 @@ PaymentReport::PaymentReport() : report_(PaymentReportLayout()) {}
 
 BStr PaymentReport::GetDataFileHeader() { return u"COVERNOTENUMBER\tINSUREDNAME\tAMOUNTPAYABLE\tCREDITCARDNO"; }
 
-void PaymentReport::WriteDataFile(const BStr& text) { ReplaceReportDataFile(kDataFile, text); }
+void PaymentReport::WriteDataFile(const BStr& text) { report::ReplaceReportDataFile(kDataFile, text); }
 
 void PaymentReport::PrintPaymentAck(const BStr& coverNoteNo, const BStr& insuredName, const BStr& onlinePaymentData,
                                     report::DataEnvironment& dePayment) {
@@ -43,12 +44,12 @@ void PaymentReport::PrintPaymentAck(const BStr& coverNoteNo, const BStr& insured
     report_.PrintReport();
   } catch (...) {
     std::error_code ec;
-    std::filesystem::remove(ReportDataFile(kDataFile), ec);
+    std::filesystem::remove(report::ReportDataFile(kDataFile), ec);
     throw;
   }
   // The card digits stay on disk no longer than the print needs them.
   std::error_code ec;
-  std::filesystem::remove(ReportDataFile(kDataFile), ec);
+  std::filesystem::remove(report::ReportDataFile(kDataFile), ec);
 }
 
 }  // namespace pelmar::covernote

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <random>
 
-#include "pages/covernote/print/insurer_texts.h"
 #include "pages/covernote/print/print_cn.h"
-#include "pages/covernote/print/report_files.h"
 #include "pages/toolkit/date_amount_helpers.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
@@ -17,6 +16,7 @@
 #include "platform/automation/vb.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
+#include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/msgbox.h"
 
@@ -165,10 +165,11 @@ BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord&
   auto row = [&](const char16_t* caption, const BStr& value) { return start + Fit(caption, 18) + u": " + value; };
   const BStr underlineOn = kEsc + u"-" + char16_t(1), underlineOff = kEsc + u"-" + char16_t(0);
   BStr t = LineBreaks(offsets.y);
-  t += start + kEsc + u"E" + kEsc + u"W" + char16_t(1) + InsurerText(u"ReceiptCompanyName") + kEsc + u"W" +
-       char16_t(0) + kEsc + u"F" + kEsc + u"g" + u" " + InsurerText(u"ReceiptCompanyRegNo") + crlf;
-  t += start + char16_t(15) + kEsc + u"M" + InsurerText(u"ReceiptAddressLine") + char16_t(18) + crlf;
-  t += start + char16_t(15) + kEsc + u"M" + InsurerText(u"ReceiptContactLine") + char16_t(18) + crlf;
+  t += start + kEsc + u"E" + kEsc + u"W" + char16_t(1) + print_resources::InsurerText(u"ReceiptCompanyName") + kEsc +
+       u"W" + char16_t(0) + kEsc + u"F" + kEsc + u"g" + u" " + print_resources::InsurerText(u"ReceiptCompanyRegNo") +
+       crlf;
+  t += start + char16_t(15) + kEsc + u"M" + print_resources::InsurerText(u"ReceiptAddressLine") + char16_t(18) + crlf;
+  t += start + char16_t(15) + kEsc + u"M" + print_resources::InsurerText(u"ReceiptContactLine") + char16_t(18) + crlf;
   t += LineBreaks(3);
   t += start + kEsc + u"P" + kEsc + u"E" + u"e-Cover Note Receipt" + kEsc + u"F" + crlf;
   t += start + UnderlinedBlank(60) + LineBreaks(2);
@@ -237,7 +238,7 @@ void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode) {
 }
 
 void HandToPrinter(const BStr& text) {
-  const BStr folder = InstallationFolder();
+  const BStr folder = report::InstallationFolder();
   const auto file = CreatePrintFile(files::ToLocalPath(folder));
   const BStr fileName = folder + u"\\" + FromUtf8(file.filename().string());
   files::WriteAnsiBinary(file, text + BStr(kCrLf), false);

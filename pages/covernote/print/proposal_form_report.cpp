@@ -1,10 +1,10 @@
 #include "pages/covernote/print/proposal_form_report.h"
 
-#include "pages/covernote/print/insurer_texts.h"
 #include "pages/covernote/print/layout_files.h"
-#include "pages/covernote/print/report_files.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
+#include "platform/report/report_files.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote {
@@ -16,7 +16,8 @@ constexpr std::u16string_view kDataFile = u"ProposalForm.txt";
 }  // namespace
 
 const report::ReportLayout& ProposalFormLayout() {
-  static const report::ReportLayout layout = report::ParseLayout(LayoutFile("proposal_form.rpt"), InsurerTexts());
+  static const report::ReportLayout layout =
+      report::ParseLayout(LayoutFile("proposal_form.rpt"), print_resources::InsurerTexts());
   return layout;
 }
 
@@ -43,7 +44,7 @@ BStr ProposalFormReport::GetPrintDetails(const ProposalFormPrintData& d) {
   return text;
 }
 
-void ProposalFormReport::WriteDataFile(const BStr& text) { ReplaceReportDataFile(kDataFile, text + u"\r\n"); }
+void ProposalFormReport::WriteDataFile(const BStr& text) { report::ReplaceReportDataFile(kDataFile, text + u"\r\n"); }
 
 void ProposalFormReport::PrintPFormEx(const ProposalFormPrintData& data, bool& proposalPrintFailed,
                                       report::DataEnvironment& deProposalForm) {

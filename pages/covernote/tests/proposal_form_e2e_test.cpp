@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "pages/covernote/print/report_files.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/proposal_form_print.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "platform/registry/store.h"
+#include "platform/report/report_files.h"
 
 namespace pelmar::covernote::testing {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(ProposalFormEndToEnd, TheFormIsPrintedOnceAndTheServerRecordsIt) {
 
   // The data file: the column names, then the entry's values (the use's description of the class
   // from the server, the age on the server's date, 14 Dec 2026).
-  const std::string bytes = Bytes(ReportDataFile(u"ProposalForm.txt"));
+  const std::string bytes = Bytes(report::ReportDataFile(u"ProposalForm.txt"));
   EXPECT_EQ(bytes.rfind("PROPOSERNAME\tAGENTNAME\tCOVERNOTENO\t", 0), 0u);
   EXPECT_NE(bytes.find("\tEFFDATE\tEXPIRYDATE\tNAME1\t"), std::string::npos);
   EXPECT_NE(bytes.find("\r\nSYARIKAT ANGKUT JAYA SDN BHD\tA0002\tA-000201\tLot 5 Kawasan Perindustrian Shah Alam\t"),

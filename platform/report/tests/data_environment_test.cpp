@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "platform/files/machine.h"
+#include "platform/registry/store.h"
+#include "platform/report/report_files.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace pelmar::report {
@@ -77,6 +79,22 @@ TEST_F(DataEnvironmentTest, MissingSourcesFilesAndNamesOutsideTheFolderFail) {
     EXPECT_EQ(test::ErrorOf([&] { de.Command1.GetRecordset().Open(name, de.Connection1); }), E_FAIL);
     EXPECT_EQ(de.Command1.GetRecordset().State(), adStateClosed);
   }
+}
+
+TEST_F(DataEnvironmentTest, DataFilesLieUnderTheInstallationFolderAndAreReplacedWhole) {
+  EXPECT_EQ(InstallationFolder(), u"C:\\Program Files\\Torvane\\Pelmar");  // installed with a final backslash
+  EXPECT_EQ(ReportDataFile(u"CoverNote.txt"), data_ / "CoverNote.txt");
+  // Missing at first: created; then replaced whole by a shorter text, its bytes as given (ANSI,
+  // a lone LF kept, no line end added).
+  ReplaceReportDataFile(u"Payment.txt", u"A\tB\r\nlong row of text\t\u00e9\r\n");
+  ReplaceReportDataFile(u"Payment.txt", u"A\r\n\u00e9\n1");
+  std::ifstream in(data_ / "Payment.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "A\r\n\xE9\n1");
+  // Another installation folder, given without the final backslash.
+  registry::Current().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                u"Installation Path", u"D:\\Pelmar");
+  EXPECT_EQ(InstallationFolder(), u"D:\\Pelmar");
+  EXPECT_EQ(ReportDataFile(u"RenNotice.txt"), files::ToLocalPath(u"D:\\Pelmar\\Data\\RenNotice.txt"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -192,6 +195,74 @@ TEST_F(ReportTest, PreviewRecordsWhatItShowedAndPrintsOnRequest) {
   pdfs = 0;
   for (const auto& e : fs::directory_iterator(spool)) pdfs += e.path().extension() == ".pdf";
   EXPECT_EQ(pdfs, 2);
+}
+
+// The largest of "/MediaBox [ 0 0 W H ]" of a PDF: whether its pages stand upright.
+bool PdfPagesArePortrait(const std::string& pdf) {
+  const size_t at = pdf.find("/MediaBox [");
+  if (at == std::string::npos) return false;
+  double x0 = 0, y0 = 0, w = 0, h = 0;
+  if (std::sscanf(pdf.c_str() + at, "/MediaBox [ %lf %lf %lf %lf", &x0, &y0, &w, &h) != 4) return false;
+  return h > w;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ReportTest, TheOrientationSetAtRunTimeTurnsThePaperForRenderPreviewAndPrint) {
+  // A landscape layout: bands of 2,000 twips, five to a landscape page body, eight to a portrait one.
+  const char* layout =
+      "report rptNotice caption=\"Notice\" orientation=landscape\n"
+      "section Section1 kind=Detail height=2000\n"
+      "  textbox txtNo left=100 top=100 width=3000 height=240 field=NO\n";
+  std::string rows = "NO\r\n";
+  for (int i = 1; i <= 14; ++i) rows += std::to_string(i) + "\r\n";
+  Report report = Bound(layout, rows.c_str());
+  EXPECT_EQ(report.Orientation(), PageOrientation::Landscape);
+  Document doc = report.Render();
+  EXPECT_EQ(std::pair(doc.paperWidth, doc.paperHeight), std::pair(16838, 11906));
+  EXPECT_EQ(doc.pages.size(), 3u);
+
+  report.SetOrientation(PageOrientation::Portrait);
+  EXPECT_EQ(report.Orientation(), PageOrientation::Portrait);
+  doc = report.Render();
+  EXPECT_EQ(std::pair(doc.paperWidth, doc.paperHeight), std::pair(11906, 16838));
+  ASSERT_EQ(doc.pages.size(), 2u);  // broken by the portrait height
+  const auto numbers = doc.FindAll(u"txtNo");
+  ASSERT_EQ(numbers.size(), 14u);
+  EXPECT_EQ(doc.PageOf(numbers[7]), 1);
+  EXPECT_EQ(doc.PageOf(numbers[8]), 2);
+  EXPECT_EQ(numbers[8]->y, 283 + 100);
+  for (const PageItem* no : numbers) EXPECT_LE(no->y + no->height, 16838 - 283);
+  EXPECT_TRUE(PdfPagesArePortrait(doc.ToPdf()));
+  // Setting the orientation it has changes nothing; a report made from the same layout keeps the
+  // layout's own.
+  report.SetOrientation(PageOrientation::Portrait);
+  EXPECT_EQ(report.Render().paperHeight, 16838);
+  Report other(ParseLayout(layout));
+  EXPECT_EQ(other.Orientation(), PageOrientation::Landscape);
+  EXPECT_EQ(other.Render().paperWidth, 16838);
+
+  // The preview and the print show the pages as set.
+  HeadlessPreview preview;
+  ScopedPreviewHost scope(preview);
+  report.Show();
+  ASSERT_EQ(preview.Records().size(), 1u);
+  EXPECT_EQ(preview.Records()[0].document.paperHeight, 16838);
+  EXPECT_TRUE(PdfPagesArePortrait(ReadAll(preview.Records()[0].pdf)));
+  report.PrintReport();
+  std::vector<fs::path> printed;
+  for (const auto& e : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"))) printed.push_back(e.path());
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_TRUE(PdfPagesArePortrait(ReadAll(printed[0])));
+
+  // And back: landscape again, and a layout that names no orientation is portrait.
+  report.SetOrientation(PageOrientation::Landscape);
+  EXPECT_EQ(report.Render().pages.size(), 3u);
+  EXPECT_FALSE(PdfPagesArePortrait(report.Render().ToPdf()));
+  EXPECT_EQ(Report(ParseLayout("report r\n")).Orientation(), PageOrientation::Portrait);
 }
 
 TEST_F(ReportTest, AFailingPrintCommandIsAPrinterError) {

@@ -4,9 +4,9 @@
 #include "pages/covernote/print/payment_report.h"
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/proposal_form_report.h"
-#include "pages/covernote/print/report_files.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "platform/files/machine.h"
+#include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -94,7 +94,7 @@ TEST_F(OtherReportsTest, ProposalFormDataFileIsByteExactAndTheFormRunsOverFourPa
   bool failed = true;
   ProposalFormReport().PrintPFormEx(ProposalFixture(), failed, module->deProposalForm);
   EXPECT_FALSE(failed);
-  const std::string bytes = Bytes(ReportDataFile(u"ProposalForm.txt"));
+  const std::string bytes = Bytes(report::ReportDataFile(u"ProposalForm.txt"));
   ExpectGolden(bytes, "proposal_form.txt");
   EXPECT_NE(bytes.find("\tLot 5 Kawasan Perindustrian Shah Alam\t"), std::string::npos);
   EXPECT_NE(bytes.find("\tGoods 'own' use\t"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(OtherReportsTest, PaymentAcknowledgementPrintsAtOnceAndLeavesNoCardDigits
   for (const auto& f : FilesIn(u"C:\\Spool")) pdfs += f.extension() == ".pdf";
   EXPECT_EQ(pdfs, 1);
   // The data file held the masked number only, and is gone after the print.
-  EXPECT_FALSE(fs::exists(ReportDataFile(u"Payment.txt")));
+  EXPECT_FALSE(fs::exists(report::ReportDataFile(u"Payment.txt")));
   const report::Document doc = report.Report().Render();
   EXPECT_EQ(doc.Find(u"txtCoverNoteNumber")->Text(), u"A-000200");
   EXPECT_EQ(doc.Find(u"txtInsuredName")->Text(), u"TAN MEI LING");
@@ -158,7 +158,7 @@ TEST_F(OtherReportsTest, PaymentAcknowledgementPrintsAtOnceAndLeavesNoCardDigits
 TEST_F(OtherReportsTest, PaymentDataFileIsByteExact) {
   PaymentReport::WriteDataFile(PaymentReport::GetDataFileHeader() + u"\r\nA-000200\tTAN MEI LING\t1190.5\t" +
                                MaskCardNumber(u"4111222233334444"));
-  ExpectGolden(Bytes(ReportDataFile(u"Payment.txt")), "payment.txt");
+  ExpectGolden(Bytes(report::ReportDataFile(u"Payment.txt")), "payment.txt");
   struct Case {
     const char16_t* number;
     const char16_t* mask;

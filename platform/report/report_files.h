@@ -1,12 +1,15 @@
 #pragma once
-// The data files of the cover-note print reports under the installation's "\Data" folder.
+// The data files the reports read: "\Data\<name>" under the installation folder (HKLM
+// "Software\Torvane\Ulvo\Pelmar" "Installation Path"). Every report form writes its data file here
+// before it opens the text source on it.
 #include <filesystem>
 
 #include "platform/automation/ustring.h"
 
-namespace pelmar::covernote {
+namespace pelmar::report {
 
-// The Windows path of the installation folder ("Installation Path"), without a final backslash.
+// The Windows path of the installation folder ("Installation Path"), without a final backslash;
+// empty when the value is not there.
 BStr InstallationFolder();
 // The local path of a data file ("CoverNote.txt") of the folder "\Data" of "Installation Path".
 std::filesystem::path ReportDataFile(BStrView name);
@@ -14,4 +17,4 @@ std::filesystem::path ReportDataFile(BStrView name);
 // file (a fresh installation) is created.
 void ReplaceReportDataFile(BStrView name, const BStr& text);
 
-}  // namespace pelmar::covernote
+}  // namespace pelmar::report

@@ -1,14 +1,15 @@
-#include "pages/covernote/print/report_files.h"
+#include "platform/report/report_files.h"
 
-#include "pages/toolkit/registry_access.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
+#include "platform/registry/store.h"
 
-namespace pelmar::covernote {
+namespace pelmar::report {
 
 BStr InstallationFolder() {
-  std::int32_t root = static_cast<std::int32_t>(0x80000002);
-  BStr path = toolkit::modRegistryAccess::GetRegString(root, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
+  BStr path;
+  registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                                &path);
   if (!path.empty() && path.back() == u'\\') path.pop_back();
   return path;
 }
@@ -24,4 +25,4 @@ void ReplaceReportDataFile(BStrView name, const BStr& text) {
   files::WriteAnsiBinary(file, text, false);
 }
 
-}  // namespace pelmar::covernote
+}  // namespace pelmar::report
