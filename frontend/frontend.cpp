@@ -466,6 +466,7 @@ void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, d
   const char16_t* attribute = nullptr;
   if (event.type == u"click") attribute = u"onClicked";
   if (event.type == u"change") attribute = u"onInpChanged";
+  if (event.type == u"blur") attribute = u"onInpBlur";
   if (!attribute) return;
   std::u16string script = element.GetAttribute(attribute);
   if (script.empty()) return;

@@ -2,7 +2,8 @@
 // The headless front end: it hosts the page classes in their HTML pages, runs the front-end
 // script functions the pages call, keeps a model of what the user would see (title, command
 // buttons, tabs, the page in the tab frame), answers the dialog pages from a script, carries out
-// the behaviour "./Behaviors/DataEntry.htc" and writes a transcript of everything.
+// the behaviour "./Behaviors/DataEntry.htc" ("onClicked", "onInpChanged", "onInpBlur") and writes
+// a transcript of everything.
 //
 // Script functions (their call texts as the pages run them):
 //   ShowTitle('t')                         the title line

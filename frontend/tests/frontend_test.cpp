@@ -213,6 +213,50 @@ TEST_F(FrontEndTest, DataEntryBehaviourRunsTheTableCommandScripts) {
                                                    u"cmdValidDate{#+#}txtACCDATE{#,#}2"}));
 }
 
+// The behaviour's "onInpBlur": an input that loses the focus runs it, after its "onInpChanged"
+// when the user changed the value; leaving without a change runs it alone. The row around it,
+// an input without the behaviour and a disabled input run nothing.
+TEST_F(FrontEndTest, DataEntryBehaviourRunsTheBlurScript) {
+  fe.AddPage(u"Grid.htm",
+             u"<body><span id=esExecuteCommand></span><table><tr id=Row1><td><input id=lblValue></td>"
+             u"<td><input id=lblPlain></td><td><input id=lblOff disabled></td></tr></table>"
+             u"<input id=txtOther></body>");
+  fe.Show(u"Grid.htm");
+  auto doc = fe.MainDocument();
+  auto eec = doc->GetElementById(u"esExecuteCommand");
+  std::vector<std::u16string> commands;
+  eec->AttachEvent(u"onclick", [&] {
+    commands.push_back(eec->InnerText());
+    return false;
+  });
+  auto script = [](std::u16string command) {
+    return u"esExecuteCommand.innerText='" + command + u"{#+#}' + event.srcElement.id + '{#,#}1';esExecuteCommand.click();";
+  };
+  auto row = doc->GetElementById(u"Row1");
+  row->AddBehavior(kDataEntryBehavior);
+  row->SetAttribute(u"onInpBlur", script(u"RowBlur"));
+  auto value = doc->GetElementById(u"lblValue");
+  value->AddBehavior(kDataEntryBehavior);
+  value->SetAttribute(u"onInpChanged", script(u"DataChanged"));
+  value->AddBehavior(kDataEntryBehavior);  // attached once per event attribute, as the grids do
+  value->SetAttribute(u"onInpBlur", script(u"CheckValue"));
+  doc->GetElementById(u"lblPlain")->SetAttribute(u"onInpBlur", script(u"Plain"));
+  auto off = doc->GetElementById(u"lblOff");
+  off->AddBehavior(kDataEntryBehavior);
+  off->SetAttribute(u"onInpBlur", script(u"Off"));
+
+  dom::user::Enter(value, u"7");
+  EXPECT_EQ(commands, (std::vector<std::u16string>{u"DataChanged{#+#}lblValue{#,#}1", u"CheckValue{#+#}lblValue{#,#}1"}));
+  commands.clear();
+  dom::user::Focus(value);
+  dom::user::Focus(doc->GetElementById(u"txtOther"));  // left by moving on, unchanged
+  dom::user::Enter(doc->GetElementById(u"lblPlain"), u"x");
+  dom::user::Enter(off, u"y");
+  EXPECT_EQ(commands, (std::vector<std::u16string>{u"CheckValue{#+#}lblValue{#,#}1"}));
+  EXPECT_EQ(fe.Transcript().back(),
+            u"behaviour: onInpBlur of lblValue: " + script(u"CheckValue"));
+}
+
 }  // namespace
 }  // namespace pelmar::frontend
 
