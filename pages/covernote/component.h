@@ -1,14 +1,15 @@
 #pragma once
 // The module state of one cover-note page component: its entry state, the toolkit's module state
 // (system parameters, the class-use cache and the shared Formatting, Validation and Find objects)
-// and the tab page now loaded. The component is also the host of the editable grids: they read
-// and write the entry state through it.
+// and the tab page now loaded. The component is also the host of the editable grids and of the
+// shared entry procedures (modCoverNote::EntryHost): they read and write the entry state through it.
 //
 // Every page class of the component reaches the same object, so the main page and every tab page
 // of one screen see one entry state; a second component (another screen in the same process)
 // holds another.
 #include <memory>
 
+#include "pages/covernote/entry/entry_host.h"
 #include "pages/covernote/entry_state.h"
 #include "pages/toolkit/grids/grid_host.h"
 #include "pages/toolkit/toolkit_state.h"
@@ -16,7 +17,7 @@
 
 namespace pelmar::covernote {
 
-class CoverNoteComponent : public dom::ComponentContext, public toolkit::grids::GridHost {
+class CoverNoteComponent : public dom::ComponentContext, public modCoverNote::EntryHost {
  public:
   CoverNoteComponent() = default;
   CoverNoteComponent(const CoverNoteComponent&) = delete;
@@ -51,6 +52,28 @@ class CoverNoteComponent : public dom::ComponentContext, public toolkit::grids::
   // tab), "divExtCoverHeader"/"divExtCover" and "lnkExtDelete" (premium tabs),
   // "divNPersonHeader"/"divNPerson" and "lnkDeleteNPerson" (Vehicle tab).
   toolkit::grids::GridElements Elements(toolkit::grids::GridKind kind) override;
+
+  // ---- EntryHost over the entry state ----
+  BStr CurrentPage() override { return entry_.CurrentPage; }
+  void SetPremiumTab(const BStr& tabId) override { entry_.PremiumTab = tabId; }
+  BStr TransactionType() override { return entry_.Record.TransactionType; }
+  BStr EffectiveDate() override { return entry_.Record.EffectiveDate; }
+  BStr BaseExpiryDate() override { return entry_.BasePolicyExpiryDate; }
+  BStr ClassType() override { return entry_.Record.ClassGroup; }
+  BStr ClassCode() override { return entry_.Record.ClassCode; }
+  BStr MotorCoverCode() override { return entry_.Record.MotorCoverCode; }
+  std::int32_t DeclineCode() override { return entry_.PremiumDeclineCode; }
+  modCoverNote::ExtendedCoverLists ExtendedCovers() override;
+  TextList& ExtCoverCatalogue() override { return entry_.ExtCoverTable; }
+  modCoverNote::NamedDriverLists NamedDrivers() override;
+  modCoverNote::ClaimLists Claims() override;
+  modCoverNote::PreviousInsurance PreviousInsurer() override;
+  modCoverNote::SumsInsured Sums() override;
+  modCoverNote::RatingFlags Rating() override;
+  toolkit::grids::Driver* DriverGrid() override { return entry_.DriverGrid.get(); }
+  toolkit::grids::Claim* ClaimGrid() override { return entry_.ClaimGrid.get(); }
+  // The cover note's rule: modCoverNote::SyncNamedDriverCovers.
+  void SyncNamedDriverCovers(std::int32_t driverCount) override;
 
  private:
   CoverNoteEntryState entry_;

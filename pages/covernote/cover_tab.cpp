@@ -439,15 +439,4 @@ bool IsNewNRIC(const BStr& text) { return toolkit::modStdUI::IsNewIcNumber(text)
 
 bool IsOldNRIC(const BStr& text) { return toolkit::modStdUI::IsOldIcNumber(text); }
 
-void UpdateTotalSumInsured(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
-  CoverNoteRecord& r = cx.Entry().Record;
-  if (Value(p, u"cboMotorCoverCode") == toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1001)) {
-    r.TrailerSumInsured = u"0";
-    r.VehicleSumInsured = u"0";
-  } else if (Value(p, u"txtTrailerNumber").empty()) {
-    r.TrailerSumInsured = u"0";
-  }
-  r.TotalSumInsured = toolkit::modPrintFunc::SumAmounts(r.VehicleSumInsured, r.TrailerSumInsured);
-}
-
 }  // namespace pelmar::covernote::modCoverNote

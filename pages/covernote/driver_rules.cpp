@@ -1,5 +1,5 @@
-// The named drivers and the extended covers that pay for them kept consistent, the authorised-
-// driver code and the automatic extended covers of a class.
+// The named drivers and the extended covers that pay for them kept consistent, and the automatic
+// extended covers of a class.
 #include <array>
 
 #include "pages/covernote/mod_cover_note.h"
@@ -24,39 +24,11 @@ constexpr char16_t kRemoveDriver[] =
     u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
     u"Premium tab!";
 
-// The eight columns of a named-driver list.
-struct DriverList {
-  TextList names, icNos, dobs, licenceDates, licenceNos, genders, occupations, relationships;
-  std::array<TextList*, 8> Columns() {
-    return {&names, &icNos, &dobs, &licenceDates, &licenceNos, &genders, &occupations, &relationships};
-  }
-};
+using DriverList = NamedDriverRows;
 
 std::array<TextList*, 8> RecordDrivers(CoverNoteRecord& r) {
   return {&r.NamedDriverNames,        &r.NamedDriverICNos,   &r.NamedDriverDOBs,        &r.NamedDriverLicenceDates,
           &r.NamedDriverLicenceNos,   &r.NamedDriverGenders, &r.NamedDriverOccupations, &r.NamedDriverRelationships};
-}
-
-std::array<TextList*, 6> RecordExtCovers(CoverNoteRecord& r) {
-  return {&r.ExtCodes, &r.ExtSumInsureds, &r.ExtPercentages, &r.ExtPremiums, &r.ExtMinPremiums, &r.ExtMethods};
-}
-
-// The named drivers as the Vehicle page's grid holds them while that page is shown, else as the
-// state holds them.
-DriverList SourceDrivers(CoverNoteComponent& cx) {
-  CoverNoteEntryState& s = cx.Entry();
-  DriverList list;
-  if (s.CurrentPage == kTabVehicle && s.DriverGrid) {
-    std::size_t n = static_cast<std::size_t>(s.DriverGrid->GetNoOfDrivers()) + 1;
-    for (TextList* c : list.Columns()) c->assign(n, BStr());
-    s.DriverGrid->GetNamedDrivers(list.names, list.icNos, list.dobs, list.licenceDates, list.licenceNos, list.genders,
-                                  list.occupations, list.relationships);
-  } else {
-    auto columns = RecordDrivers(s.Record);
-    auto target = list.Columns();
-    for (std::size_t i = 0; i < 8; ++i) *target[i] = *columns[i];
-  }
-  return list;
 }
 
 // The first entry named as the company insured's named-person row, ignoring case; -1 for none.
@@ -112,29 +84,6 @@ void Exclamation(BStrView text) {
   ui::MessageBox(ui::GetActiveWindow(), text, kIncompleteData, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
-// Adds a cover at the end (or into the empty first entry) with the catalogue's default premium
-// and percentage, and with its method and minimum premium when full.
-void AddCover(CoverNoteComponent& cx, const BStr& code, bool full) {
-  CoverNoteEntryState& s = cx.Entry();
-  CoverNoteRecord& r = s.Record;
-  if (r.ExtCodes.empty() || !r.ExtCodes[0].empty()) {
-    for (TextList* a : RecordExtCovers(r)) a->push_back(BStr());
-    s.UserInExtPrms.push_back(false);
-  }
-  std::size_t k = r.ExtCodes.size() - 1;
-  BStr method = full ? r.ExtMethods[k] : BStr();
-  BStr minimum = full ? r.ExtMinPremiums[k] : BStr();
-  toolkit::grids::ExtCover::GetExtCoverDetails(code, s.ExtCoverTable, method, minimum, r.ExtPremiums[k],
-                                               r.ExtPercentages[k]);
-  if (full) {
-    r.ExtMethods[k] = method;
-    r.ExtMinPremiums[k] = minimum;
-  }
-  r.ExtCodes[k] = code;
-  r.ExtSumInsureds[k] = u"0";
-  if (s.UserInExtPrms.size() < r.ExtCodes.size()) s.UserInExtPrms.resize(r.ExtCodes.size(), false);
-}
-
 }  // namespace
 
 void SyncNamedDriverCovers(CoverNoteComponent& cx, std::int32_t driverCount) {
@@ -156,7 +105,7 @@ void SyncNamedDriverCovers(CoverNoteComponent& cx, std::int32_t driverCount) {
       if (allDriversChosen) RemoveExtendedCover(cx, allDrivers);
       return;
     }
-    DriverList source = SourceDrivers(cx);
+    DriverList source = CurrentNamedDrivers(cx);
     int company = CompanyEntry(s, source);
     if (r.InsuredType == u"P") {
       if (allDriversChosen) RemoveExtendedCover(cx, allDrivers);
@@ -232,45 +181,9 @@ void CheckNamedDriverCovers(CoverNoteComponent& cx) {
   }
 }
 
-void RemoveNamedDriver(CoverNoteComponent& cx, const BStr& name) {
-  DriverList source = SourceDrivers(cx);
-  auto columns = RecordDrivers(cx.Entry().Record);
-  auto from = source.Columns();
-  for (TextList* c : columns) c->clear();
-  for (std::size_t i = 0; i < source.names.size(); ++i) {
-    if (EqualsNoCase(source.names[i], name)) continue;
-    for (std::size_t c = 0; c < 8; ++c) columns[c]->push_back(At(*from[c], static_cast<int>(i)));
-  }
-  if (columns[0]->empty())
-    for (TextList* c : columns) c->assign(1, BStr());
-}
-
-void RemoveExtendedCover(CoverNoteComponent& cx, const BStr& code) {
-  CoverNoteEntryState& s = cx.Entry();
-  CoverNoteRecord& r = s.Record;
-  auto arrays = RecordExtCovers(r);
-  std::array<TextList, 6> kept;
-  std::vector<bool> keptFlags;
-  for (std::size_t i = 0; i < r.ExtCodes.size(); ++i) {
-    if (r.ExtCodes[i] == code) continue;
-    for (std::size_t a = 0; a < 6; ++a) kept[a].push_back(At(*arrays[a], static_cast<int>(i)));
-    keptFlags.push_back(i < s.UserInExtPrms.size() && s.UserInExtPrms[i]);
-  }
-  if (kept[0].empty()) {
-    for (auto& a : kept) a.assign(1, BStr());
-    keptFlags.assign(1, false);
-  }
-  for (std::size_t a = 0; a < 6; ++a) *arrays[a] = std::move(kept[a]);
-  s.UserInExtPrms = std::move(keptFlags);
-}
-
 void DeleteExtendedCover(CoverNoteComponent& cx, const BStr& code) { RemoveExtendedCover(cx, code); }
 
-void AddExtendedCover(CoverNoteComponent& cx, const BStr& code) { AddCover(cx, code, false); }
-
-void AddExtendedCoverFull(CoverNoteComponent& cx, const BStr& code) { AddCover(cx, code, true); }
-
-void AppendExtendedCover(CoverNoteComponent& cx, const BStr& code) { AddCover(cx, code, true); }
+void AppendExtendedCover(CoverNoteComponent& cx, const BStr& code) { AddExtendedCoverFull(cx, code); }
 
 void EnsureAllRidersCover(CoverNoteComponent& cx, bool showMessage) {
   CoverNoteEntryState& s = cx.Entry();
@@ -279,13 +192,6 @@ void EnsureAllRidersCover(CoverNoteComponent& cx, bool showMessage) {
   if (Chosen(s.Record, allRiders)) return;
   AddExtendedCoverFull(cx, allRiders);
   if (showMessage && s.ShowRuleMessages) Exclamation(u"All Riders coverage is compulsory for Motorcycle class.");
-}
-
-BStr GetAuthorisedDriverCode(CoverNoteComponent& cx, bool driverCover, std::int32_t namedDriverIndex) {
-  const BStr& group = cx.Entry().Record.ClassGroup;
-  if (group == u"PRIVATE") return driverCover ? u"3" : (namedDriverIndex < 2 ? u"1" : u"2");
-  if (group == u"MOTORCYCLE") return driverCover ? u"5" : u"4";
-  return u"9";
 }
 
 BStr GetAutoExtendedCovers(CoverNoteComponent& cx) {

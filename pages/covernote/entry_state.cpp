@@ -220,18 +220,6 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
   }
 }
 
-void SelectPremiumTab(CoverNoteComponent& cx, const BStr& tabId, dom::Window& window) {
-  CoverNoteEntryState& s = cx.Entry();
-  if (tabId == s.CurrentPage) return;
-  const BStr premiumTabs[] = {kTabPremium, kTabRatedPremium, kTabOtherPremium};
-  if (tabId == premiumTabs[0] || tabId == premiumTabs[1] || tabId == premiumTabs[2]) {
-    for (const BStr& other : premiumTabs)
-      if (other != tabId) toolkit::modUIFSDK::HideTabButton(window, other);
-    toolkit::modUIFSDK::ShowTabButton(window, tabId);
-  }
-  s.PremiumTab = tabId;
-}
-
 void SelectActionButton(CoverNoteComponent& cx, const BStr& buttonId, dom::Window& window) {
   CoverNoteEntryState& s = cx.Entry();
   if (buttonId == s.ActionButton) return;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "pages/covernote/entry/tab_ids.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "platform/automation/ustring.h"
 
@@ -23,14 +24,6 @@ class Claim;
 }  // namespace pelmar::toolkit::grids
 
 namespace pelmar::covernote {
-
-// ---- CoverNoteTabId: the id of a tab page and of its tab button ----
-inline constexpr char16_t kTabCover[] = u"COVCover";      // COVCover.htm
-inline constexpr char16_t kTabVehicle[] = u"COVVeh";      // COVVeh.htm
-inline constexpr char16_t kTabNCD[] = u"COVNCD";          // COVClm.htm, page class COVClaims
-inline constexpr char16_t kTabPremium[] = u"COVPrem";     // tariff premium
-inline constexpr char16_t kTabRatedPremium[] = u"COVNPrem";
-inline constexpr char16_t kTabOtherPremium[] = u"COVOPrem";  // transaction type "O"
 
 // ---- CoverNoteEntryMode ----
 inline constexpr char16_t kModeRead[] = u"ReadCN";

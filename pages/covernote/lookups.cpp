@@ -1,5 +1,5 @@
-// Single-value reads from the server, the next cover-note number, the status questions, the
-// insurer list, the decline messages, the support log and the date helpers of the cover-note pages.
+// The statements of single-value reads, the next cover-note number, the status questions, the
+// support log and the date helpers of the cover-note pages.
 #include <fstream>
 
 #include "client/message/message.h"
@@ -18,10 +18,7 @@
 
 namespace pelmar::covernote::modCoverNote {
 
-using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ParamSeparator;
-using toolkit::modStdFunc::RecordSeparator;
-using toolkit::modStdFunc::Split;
 using toolkit::modStdUI::CallClientProxy;
 
 namespace {
@@ -29,19 +26,7 @@ namespace {
 constexpr char16_t kUnknownError[] =
     u"An unknown error has occurred. Please consult your system administrator immediately.";
 
-// Field n of the answer's part before its first U+FFFB; a missing field raises 9.
-BStr FieldOfFirstPart(const BStr& answer, std::int32_t index) {
-  if (index < 0) RaiseError(9);
-  return page::FieldOf(answer.substr(0, answer.find(ParamSeparator())), static_cast<std::size_t>(index));
-}
-
 }  // namespace
-
-BStr ReadSqlField(const BStr& sql, std::int32_t fieldIndex) {
-  BStr answer;
-  if (CallClientProxy(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", sql, answer) != 0 || answer.empty()) return BStr();
-  return FieldOfFirstPart(answer, fieldIndex);
-}
 
 BStr SelectJPJCodeByPIAMCode(const BStr& piamCode, bool firstOnly) {
   return BStr(firstOnly ? u"SELECT TOP 1 JPJCode" : u"SELECT JPJCode") + u" FROM Insurer WHERE PIAMCode = " +
@@ -66,12 +51,6 @@ bool IsPlainCode(BStrView code) {
   return true;
 }
 
-BStr ReadAgentField6(const BStr& agentCode) {
-  BStr answer;
-  if (CallClientProxy(u"DazoRodazaded.Maintenance.ReadAgent", agentCode, answer) != 0) return BStr();
-  return FieldOfFirstPart(answer, 6);
-}
-
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   BStr answer;
@@ -94,40 +73,12 @@ std::int32_t CheckRoadTaxCNStatus(const BStr& input) {
   return CallClientProxy(u"UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus", input, answer);
 }
 
-BStr BrowseInsurersWithNone() {
-  BStr answer;
-  CallClientProxy(u"DazoRodazaded.Find.Browse", u"6", answer);
-  return u"000" + FieldSeparator() + u"[NONE]" + RecordSeparator() + answer;
-}
-
-BStr GetFirstParameter1040Class(CoverNoteComponent& cx) {
-  std::vector<BStr> items = Split(toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1040), u";");
-  if (items.empty()) RaiseError(9);
-  return items[0];
-}
-
 std::int32_t ConfirmTreatAsNew(const BStr& item) {
   auto message = CreateAs<client::IMessage>(client::CLSID_Message);
   if (!message) RaiseError(429);
   std::int32_t pressed = 0;
   message->MessageBox(2010026, u"Cover Note", item, u"", u"", u"", u"", pressed);
   return pressed;
-}
-
-void ShowCapacityDeclineMessage(CoverNoteComponent& cx, dom::Window& window) {
-  static constexpr char16_t kBase[] = u"Unable to get the base premium for the specified capacity";
-  static constexpr char16_t kTrailer[] = u"Unable to get the trailer base premium for the specified capacity";
-  static constexpr char16_t kExtended[] = u" for calculation of extended coverage";
-  std::int32_t code = cx.Entry().PremiumDeclineCode;
-  if (code >= 0 && code <= 2) return;
-  if (code < 3 || code > 6) {
-    ui::MessageBox(ui::GetActiveWindow(), kUnknownError, u"Decline Generation", ui::MB_OK | ui::MB_ICONINFORMATION);
-    return;
-  }
-  BStr text = (code == 3 || code == 5) ? BStr(kBase) : BStr(kTrailer);
-  if (code >= 5) text += kExtended;
-  ui::MessageBox(ui::GetActiveWindow(), text, u"Decline Generation", ui::MB_OK | ui::MB_ICONSTOP);
-  toolkit::modUIFSDK::TabFocus(window, kTabVehicle);
 }
 
 void WriteSupportLog(BStr& text) {
@@ -157,11 +108,6 @@ BStr FormatCompactDate(CoverNoteComponent& cx, const BStr& text, bool useMaxDate
   if (month < 0 || static_cast<std::size_t>(month) >= names.size()) RaiseError(9);
   return page::FormatDate(
       Variant(vb::Left(trimmed, 2) + u"-" + names[static_cast<std::size_t>(month)] + u"-" + vb::Mid(trimmed, 5, 4)));
-}
-
-BStr GetJanFirstYearsAgo(std::int32_t years) {
-  int year = vb::Year(vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()))) - years;
-  return page::FormatDate(Variant::Date(vb::DateSerial(year, 1, 1)));
 }
 
 }  // namespace pelmar::covernote::modCoverNote

@@ -2,21 +2,20 @@
 // modCoverNote: the procedures of the cover-note entry state that every page of the cover-note
 // screen calls. Each takes the page component (its entry state, toolkit state and grids) and, where
 // it works on a page, the page's document or window. Procedures without an error handler of their
-// own raise to the calling page's handler.
+// own raise to the calling page's handler. The procedures the amendment, proposal and quotation
+// screens share (entry/entry_procedures.h) take the entry through EntryHost, which the component
+// implements; this header brings them in.
 //
 // Server operations used:
-//   "DazoRodazaded.Maintenance.ExecuteSQLStmt" sql                  one field of the first row
-//   "DazoRodazaded.Maintenance.ReadAgent" agent                     field 6 of the agent record
 //   "UlvoGIUWR.CoverNote.AutoNumber" agent U+FFFB "0"              the next number; non-zero = given
 //   "UlvoGIUWR.CoverNote.GetECNoteStatus" number U+FFFB vehicle     the answer ("01" accepted)
 //   "UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus" number               the status
-//   "DazoRodazaded.Find.Browse" "6"                                 the insurers
 //   "Cavrel.Find.GetScopeOfCover" cover                             0 comprehensive, 1 third party
 //   "Cavrel.Find.FindNCD" class                                     the NCD levels of the class
-//   "Cavrel.Find.FindExtendedCoverDetails" class U+FFFB cover       the extended-cover catalogue
 #include <cstdint>
 
 #include "pages/covernote/component.h"
+#include "pages/covernote/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 
@@ -38,8 +37,6 @@ void PrepareTabForReissue(CoverNoteComponent& cx, const BStr& pageId, const dom:
 // also asks for the next cover-note number. page is the Cover page's document, or null. An error
 // stops the reset at its step and is shown (critical icon, title "mytest").
 void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
-// Shows the premium tab of tabId (hiding the other two); nothing when tabId is the page shown.
-void SelectPremiumTab(CoverNoteComponent& cx, const BStr& tabId, dom::Window& window);
 // Shows the action button of buttonId in place of the one shown, enabled unless the user may not
 // act (agent type "M" or "H", or a read-only user).
 void SelectActionButton(CoverNoteComponent& cx, const BStr& buttonId, dom::Window& window);
@@ -56,8 +53,6 @@ void CopyInsuredToClient(const CoverNoteRecord& record, CoverNoteClient& client)
 void GetOccupationFactors(CoverNoteComponent& cx, bool& first, bool& second);
 bool IsNewNRIC(const BStr& text);
 bool IsOldNRIC(const BStr& text);
-// The sums insured by the cover and trailer of the Cover page, and their total.
-void UpdateTotalSumInsured(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 // The address lines of the Cover page's four boxes: lines 1 to 3, and line 4 with every further
 // line joined to it by a blank (so a longer address read from a document keeps all its lines).
 std::vector<BStr> AddressBoxLines(const BStr& address);
@@ -68,26 +63,18 @@ void ApplyCoverTabRules(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 const std::vector<BStr>& TransactionTypeRows();
 void EnableCoverTabFields(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 
-// ---- NCD table and extended-cover catalogue ----
+// ---- NCD table ----
 void LoadNCDTable(CoverNoteComponent& cx, const dom::DocumentPtr& page, bool resetNCD);
-void LoadExtendedCoverTable(CoverNoteComponent& cx, const dom::DocumentPtr& page, bool resetSelection);
-void InvalidateRating(CoverNoteComponent& cx);
 
 // ---- named drivers and extended covers ----
 void SyncNamedDriverCovers(CoverNoteComponent& cx, std::int32_t driverCount);
 void CheckNamedDriverCovers(CoverNoteComponent& cx);
-void RemoveNamedDriver(CoverNoteComponent& cx, const BStr& name);
-void RemoveExtendedCover(CoverNoteComponent& cx, const BStr& code);
 void DeleteExtendedCover(CoverNoteComponent& cx, const BStr& code);
-void AddExtendedCover(CoverNoteComponent& cx, const BStr& code);
-void AddExtendedCoverFull(CoverNoteComponent& cx, const BStr& code);
 void AppendExtendedCover(CoverNoteComponent& cx, const BStr& code);
 void EnsureAllRidersCover(CoverNoteComponent& cx, bool showMessage);
-BStr GetAuthorisedDriverCode(CoverNoteComponent& cx, bool driverCover, std::int32_t namedDriverIndex);
 BStr GetAutoExtendedCovers(CoverNoteComponent& cx);
 
 // ---- lookups, numbering, status checks, decline messages, support log ----
-BStr ReadSqlField(const BStr& sql, std::int32_t fieldIndex);
 // The statements the pages read through ReadSqlField; the code goes in through the quoting helper.
 BStr SelectJPJCodeByPIAMCode(const BStr& piamCode, bool firstOnly);
 BStr SelectPIAMCodeByJPJCode(const BStr& jpjCode);
@@ -95,20 +82,14 @@ BStr SelectPIAMMotorCover(const BStr& motorCoverCode);
 // A code the pages may put into those statements: 1 to 30 ASCII letters, digits, "-", "_", "." or
 // "/". Anything else (a code from outside the system that is no code) is never sent.
 bool IsPlainCode(BStrView code);
-BStr ReadAgentField6(const BStr& agentCode);
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx);
 BStr GetECNoteStatus(const BStr& first, const BStr& second);
 std::int32_t CheckRoadTaxCNStatus(const BStr& input);
-BStr BrowseInsurersWithNone();
-BStr GetFirstParameter1040Class(CoverNoteComponent& cx);
 std::int32_t ConfirmTreatAsNew(const BStr& item);
-// The message of PremiumDeclineCode; window is the main page's, where the Vehicle tab is focused.
-void ShowCapacityDeclineMessage(CoverNoteComponent& cx, dom::Window& window);
 // Writes the current date and time, CR LF, the text and CR LF as "\PelmarSupport.txt" under the
 // installation path, replacing what the file held; text receives the entry as written.
 void WriteSupportLog(BStr& text);
 void InitMonthNames(CoverNoteComponent& cx);
 BStr FormatCompactDate(CoverNoteComponent& cx, const BStr& text, bool useMaxDate);
-BStr GetJanFirstYearsAgo(std::int32_t years);
 
 }  // namespace pelmar::covernote::modCoverNote

@@ -19,7 +19,7 @@ struct TextField {
   const char16_t* id;
   BStr CoverNoteRecord::*member;
 };
-// The NCD page's boxes in the order the save copies them.
+// The NCD page's boxes and the members they show.
 constexpr TextField kNCDFields[] = {{u"txtExInsurer", &CoverNoteRecord::ExInsurer},
                                    {u"txtExInsurerBranch", &CoverNoteRecord::ExInsurerBranch},
                                    {u"txtExPolicyNo", &CoverNoteRecord::ExPolicyNo},
@@ -30,32 +30,6 @@ constexpr TextField kNCDFields[] = {{u"txtExInsurer", &CoverNoteRecord::ExInsure
                                    {u"cboExNCD", &CoverNoteRecord::ExNCD}};
 
 }  // namespace
-
-void SaveNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
-  CoverNoteEntryState& s = cx.Entry();
-  CoverNoteRecord& r = s.Record;
-
-  // 1 to 3: the previous insurer and the text of the NCD level chosen.
-  r.ExInsurerYes = page::Checked(p, u"optExInsurerYes");
-  for (const TextField& f : kNCDFields) r.*f.member = Value(p, f.id);
-  if (!Value(p, u"cboExNCD").empty()) r.ExNCDText = page::SelectedText(p, u"cboExNCD");
-
-  // 4: the driver covers follow the named drivers held.
-  std::int32_t drivers = static_cast<std::int32_t>(r.NamedDriverNames.size());
-  if (drivers == 1 && r.NamedDriverNames[0].empty()) drivers = 0;
-  SyncNamedDriverCovers(cx, drivers);
-
-  // 5: the claims of the grid.
-  toolkit::grids::Claim& grid = tabs::GridOf(s.ClaimGrid);
-  std::int32_t c = grid.GetNoOfClaims();
-  if (c <= 0) {
-    tabs::OneEmptyElement(r.ClaimDates, r.ClaimVehicleNos, r.ClaimInsurers, r.ClaimNaturesOfLoss, r.ClaimAmounts);
-    return;
-  }
-  tabs::Redim(static_cast<std::size_t>(c), r.ClaimDates, r.ClaimVehicleNos, r.ClaimInsurers, r.ClaimNaturesOfLoss,
-              r.ClaimAmounts);
-  grid.GetClaims(r.ClaimDates, r.ClaimVehicleNos, r.ClaimInsurers, r.ClaimNaturesOfLoss, r.ClaimAmounts);
-}
 
 void RestoreNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   CoverNoteEntryState& s = cx.Entry();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pages/covernote/component.h"
+#include "pages/covernote/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 
@@ -69,9 +70,6 @@ BStr BuildEndorsementCalcRecord(CoverNoteComponent& cx);
 BStr BuildEndorsementBaseRecord(CoverNoteComponent& cx);
 BStr BuildRatedCalcRecord(CoverNoteComponent& cx);
 BStr BuildRatedBaseRecord(CoverNoteComponent& cx);
-// "E": the day after the base policy's expiry; "D", "T": the effective date; else "".
-BStr GetRatingStartDate(CoverNoteComponent& cx);
-std::int32_t CountNonEmpty(const std::vector<BStr>& list);
 
 // The shared rules of the records.
 // An amount as plain text: through currency, without grouping or trailing zeros; "" stays "".

@@ -467,22 +467,6 @@ BStr IdentityNumber(const BStr& insuredType, const BStr& nric, const BStr& oldNr
   return vb::Replace(nric, u"-", u"");
 }
 
-std::int32_t CountNonEmpty(const std::vector<BStr>& list) {
-  std::int32_t n = 0;
-  for (const auto& item : list)
-    if (!item.empty()) ++n;
-  return n;
-}
-
-BStr GetRatingStartDate(CoverNoteComponent& cx) {
-  const CoverNoteEntryState& s = cx.Entry();
-  const BStr& type = s.Record.TransactionType;
-  if (type == u"E")
-    return page::FormatDate(Variant::Date(vb::DateAdd(u"d", 1, vb::CDate(Variant(s.BasePolicyExpiryDate)))));
-  if (type == u"D" || type == u"T") return page::FormatDate(Variant(s.Record.EffectiveDate));
-  return BStr();
-}
-
 BStr BuildTariffCalcRecord(CoverNoteComponent& cx) {
   Ctx c(cx);
   if (c.r.TransactionType == u"M") {

@@ -12,7 +12,7 @@ struct TabRoutines {
 };
 constexpr TabRoutines kTabs[] = {
     {kTabVehicle, SaveVehicleTab, RestoreVehicleTab},
-    {kTabNCD, SaveNCDTab, RestoreNCDTab},
+    {kTabNCD, [](CoverNoteComponent& cx, const dom::DocumentPtr& p) { SaveNCDTab(cx, p); }, RestoreNCDTab},
     {kTabPremium, SavePremiumTab, RestorePremiumTab},
     {kTabRatedPremium, SaveRatedPremiumTab, RestoreRatedPremiumTab},
     {kTabOtherPremium, SaveOtherPremiumTab, RestoreOtherPremiumTab},

@@ -19,6 +19,7 @@
 //                                    "SELECT TOP 1 JPJCode FROM Insurer WHERE PIAMCode = '…'"
 //                                    the codes of the ISM confirmation request and answer
 #include "pages/covernote/component.h"
+#include "pages/covernote/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 
@@ -34,7 +35,6 @@ void SaveVehicleTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void RestoreVehicleTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 
 // ---- the NCD tab (COVNCD, page COVClm) ----
-void SaveNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void RestoreNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 
 // ---- the premium tabs: tariff (COVPrem), rated (COVNPrem), other (COVOPrem) ----

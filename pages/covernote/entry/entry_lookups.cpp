@@ -1,0 +1,76 @@
+// Single-value reads from the server, the insurer list, the first trailer class, and the dates of
+// an entry's rating.
+#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/covernote/page_access.h"
+#include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/std_func.h"
+#include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+
+namespace pelmar::covernote::modCoverNote {
+
+using toolkit::modStdFunc::FieldSeparator;
+using toolkit::modStdFunc::ParamSeparator;
+using toolkit::modStdFunc::RecordSeparator;
+using toolkit::modStdFunc::Split;
+using toolkit::modStdUI::CallClientProxy;
+
+namespace {
+
+// Field n of the answer's part before its first U+FFFB; a missing field raises 9.
+BStr FieldOfFirstPart(const BStr& answer, std::int32_t index) {
+  if (index < 0) RaiseError(9);
+  return page::FieldOf(answer.substr(0, answer.find(ParamSeparator())), static_cast<std::size_t>(index));
+}
+
+}  // namespace
+
+BStr ReadSqlField(const BStr& sql, std::int32_t fieldIndex) {
+  BStr answer;
+  if (CallClientProxy(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", sql, answer) != 0 || answer.empty()) return BStr();
+  return FieldOfFirstPart(answer, fieldIndex);
+}
+
+BStr ReadAgentField6(const BStr& agentCode) {
+  BStr answer;
+  if (CallClientProxy(u"DazoRodazaded.Maintenance.ReadAgent", agentCode, answer) != 0) return BStr();
+  return FieldOfFirstPart(answer, 6);
+}
+
+BStr BrowseInsurersWithNone() {
+  BStr answer;
+  CallClientProxy(u"DazoRodazaded.Find.Browse", u"6", answer);
+  return u"000" + FieldSeparator() + u"[NONE]" + RecordSeparator() + answer;
+}
+
+BStr GetFirstParameter1040Class(EntryHost& entry) {
+  std::vector<BStr> items = Split(toolkit::modStdUI::GetSysParameterValue(entry.Toolkit(), 1040), u";");
+  if (items.empty()) RaiseError(9);
+  return items[0];
+}
+
+BStr GetJanFirstYearsAgo(std::int32_t years) {
+  int year = vb::Year(vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()))) - years;
+  return page::FormatDate(Variant::Date(vb::DateSerial(year, 1, 1)));
+}
+
+}  // namespace pelmar::covernote::modCoverNote
+
+namespace pelmar::covernote::premium_calc {
+
+BStr GetRatingStartDate(modCoverNote::EntryHost& entry) {
+  BStr type = entry.TransactionType();
+  if (type == u"E")
+    return page::FormatDate(Variant::Date(vb::DateAdd(u"d", 1, vb::CDate(Variant(entry.BaseExpiryDate())))));
+  if (type == u"D" || type == u"T") return page::FormatDate(Variant(entry.EffectiveDate()));
+  return BStr();
+}
+
+std::int32_t CountNonEmpty(const std::vector<BStr>& list) {
+  std::int32_t n = 0;
+  for (const auto& item : list)
+    if (!item.empty()) ++n;
+  return n;
+}
+
+}  // namespace pelmar::covernote::premium_calc
