@@ -29,8 +29,9 @@
 // page's property-change handler runs inside the write and saves the page being left), then the
 // page shown in the frame "UIF_ID_UserEx" is unloaded and the tab's page loaded (its load handler
 // runs). A frame page that focuses another tab while handling the write keeps its choice; a tab
-// focused again is loaded again. Pending events and timers run only when control is back with
-// the front end (Settle, AdvanceMs, or after each user action).
+// focused again is loaded again. Pending events and timers run when control is back with the
+// front end (Settle, AdvanceMs, or after each user action) and when page code lets them run
+// (dom::Window::DoEvents).
 #include <deque>
 #include <filesystem>
 #include <functional>

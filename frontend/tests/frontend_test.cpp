@@ -302,5 +302,70 @@ TEST(FrontEndDialogs, DialogPagesOfTheSystemRunInTheirOwnWindow) {
   EXPECT_TRUE(fe.MainWindow()->ShowModalDialog(u"dlgRemarks.htm", Variant(u"x"), u"").IsEmpty());
 }
 
+
+// The values an enquiry keeps for its browser window, and its result loop letting pending events
+// run: the user opens a policy from the result table while rows are still drawn.
+struct EnquiryWindowValues {
+  std::u16string currentPage;
+  int searches = 0;
+};
+
+class EnquiryPage : public dom::PageClass {
+ public:
+  EnquiryPage(std::u16string name, std::vector<std::u16string>& log) : name_(std::move(name)), log_(log) {}
+  void Attach(const dom::WindowPtr& window) override {
+    PageClass::Attach(window);
+    GetDocument()->Bind(u"lnkSearch_onclick", [this] {
+      auto w = BaseWindow();
+      ++w->WindowValues<EnquiryWindowValues>(u"enquiry_pages").searches;
+      for (int row = 0; row < 10; ++row) {
+        w->DoEvents();
+        if (!pageLoaded_) {
+          log_.push_back(name_ + u" stopped before row " + ToText(row));
+          return;
+        }
+      }
+      log_.push_back(name_ + u" drew every row");
+    });
+    GetDocument()->Bind(u"lnkPolicy_onclick", [this] { BaseWindow()->ExecScript(u"NavigatePage('POLMain.htm')"); });
+    GetDocument()->Bind(u"lnkBack_onclick", [this] { BaseWindow()->ExecScript(u"NavigatePage('ENQMain.htm')"); });
+  }
+  void DHTMLPage_Load() override {
+    pageLoaded_ = true;
+    auto& values = BaseWindow()->WindowValues<EnquiryWindowValues>(u"enquiry_pages");
+    log_.push_back(name_ + u" loaded after " + values.currentPage + u", searches " + ToText(values.searches));
+    values.currentPage = name_;
+  }
+  void DHTMLPage_Unload() override {
+    pageLoaded_ = false;
+    log_.push_back(name_ + u" unloaded");
+  }
+
+ private:
+  std::u16string name_;
+  std::vector<std::u16string>& log_;
+  bool pageLoaded_ = false;
+};
+
+TEST(FrontEndPageState, AnEnquiryKeepsItsWindowValuesAcrossNavigationsStartedInsideItsLoop) {
+  std::vector<std::u16string> log;
+  FrontEnd fe;
+  const std::u16string html = u"<body><a id=lnkSearch></a><a id=lnkPolicy></a><a id=lnkBack></a></body>";
+  fe.AddPage(u"ENQMain.htm", html, [&] { return std::make_shared<EnquiryPage>(u"ENQMain", log); });
+  fe.AddPage(u"POLMain.htm", html, [&] { return std::make_shared<EnquiryPage>(u"POLMain", log); });
+  fe.Show(u"ENQMain.htm");
+  // The user clicks a result row while the third row is drawn: the policy page replaces the search
+  // page inside the loop, which stops at its loaded flag.
+  dom::user::QueueClick(fe.MainDocument()->GetElementById(u"lnkPolicy"), 2);
+  dom::user::Click(fe.MainDocument()->GetElementById(u"lnkSearch"));
+  EXPECT_EQ(fe.CurrentPage(), u"POLMain.htm");
+  dom::user::Click(fe.MainDocument()->GetElementById(u"lnkBack"));
+  EXPECT_EQ(fe.CurrentPage(), u"ENQMain.htm");
+  EXPECT_EQ(log, (std::vector<std::u16string>{u"ENQMain loaded after , searches 0", u"ENQMain unloaded",
+                                              u"POLMain loaded after ENQMain, searches 1",
+                                              u"ENQMain stopped before row 2", u"POLMain unloaded",
+                                              u"ENQMain loaded after POLMain, searches 1"}));
+}
+
 }  // namespace
 }  // namespace pelmar::frontend

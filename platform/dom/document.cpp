@@ -176,6 +176,16 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
       if (window) window->events_.pop_back();
     }
   } scope(window, event);
+  // Page code may not let pending events run while a property-change handler runs (DoEvents).
+  struct PropertyChangeScope {
+    RuntimePtr runtime;
+    explicit PropertyChangeScope(RuntimePtr r) : runtime(std::move(r)) {
+      if (runtime) ++runtime->propertyChanges_;
+    }
+    ~PropertyChangeScope() {
+      if (runtime) --runtime->propertyChanges_;
+    }
+  } propertyChange(window && event.type == u"propertychange" ? window->GetRuntime() : nullptr);
   Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
   bool bubbles = EventBubbles(event.type);
   auto run = [&](const EventHandler& h) {
@@ -253,6 +263,23 @@ void Document::MoveFocus(const ElementPtr& element, bool synchronous) {
 
 // ---- runtime and windows --------------------------------------------------------------------
 
+namespace {
+// A page load or a modal dialog started inside a property-change handler runs handlers of its own,
+// which may let pending events run: the count of running property-change handlers is set aside
+// while it runs.
+class PropertyChangesSetAside {
+ public:
+  explicit PropertyChangesSetAside(int& count) : count_(count), saved_(count) { count_ = 0; }
+  ~PropertyChangesSetAside() { count_ = saved_; }
+  PropertyChangesSetAside(const PropertyChangesSetAside&) = delete;
+  PropertyChangesSetAside& operator=(const PropertyChangesSetAside&) = delete;
+
+ private:
+  int& count_;
+  int saved_;
+};
+}  // namespace
+
 Runtime::Runtime(std::shared_ptr<ManualClock> clock) : loop_(std::move(clock)) {}
 
 RuntimePtr Runtime::Create(std::shared_ptr<ManualClock> clock) { return std::make_shared<Runtime>(std::move(clock)); }
@@ -261,6 +288,25 @@ WindowPtr Runtime::CreateWindow() {
   auto w = std::make_shared<Window>(shared_from_this(), nullptr, u"");
   w->document_ = Document::Create(w);
   return w;
+}
+
+void Runtime::QueueUserEvent(std::function<void()> action, int afterDoEvents) {
+  userEvents_.push_back(UserEvent{doEventsCalls_ + 1 + std::max(afterDoEvents, 0), std::move(action)});
+}
+
+int Runtime::RunUserEvents() {
+  int ran = 0;
+  // One at a time, taken out before it runs: an action may queue more (for a later call) or fail
+  // (the actions behind it stay queued for this call's successors).
+  for (;;) {
+    auto due = std::find_if(userEvents_.begin(), userEvents_.end(),
+                            [this](const UserEvent& e) { return e.runAt <= doEventsCalls_; });
+    if (due == userEvents_.end()) return ran;
+    std::function<void()> action = std::move(due->action);
+    userEvents_.erase(due);
+    ++ran;
+    action();
+  }
 }
 
 Window::Window(const RuntimePtr& runtime, const WindowPtr& parent, std::u16string name)
@@ -279,6 +325,52 @@ WindowPtr Window::Top() const {
   WindowPtr w = std::const_pointer_cast<Window>(shared_from_this());
   while (auto p = w->parent_.lock()) w = p;
   return w;
+}
+
+WindowPtr Window::TopLevel() const {
+  WindowPtr w = Top();
+  // A dialog opened from a dialog leads back to the browser window; a loop of openers stops.
+  for (int depth = 0; depth < 64; ++depth) {
+    WindowPtr opener = w->opener_.lock();
+    if (!opener) break;
+    w = opener->Top();
+  }
+  return w;
+}
+
+int Window::DoEvents() {
+  if (runtime_->InPropertyChange()) {
+    ThrowHr(E_UNEXPECTED, u"DoEvents was called from a property-change handler; pending events run only after it returns",
+            u"Pelmar page runtime");
+  }
+  // The window and the page calling stay alive while the events run, also when one unloads it.
+  WindowPtr self = shared_from_this();
+  std::shared_ptr<PageClass> page = page_;
+  RuntimePtr runtime = runtime_;
+  ++runtime->doEventsCalls_;
+  int ran = runtime->RunUserEvents();
+  return ran + runtime->Loop().RunPending();
+}
+
+bool Window::HasWindowValues(std::u16string_view key) const { return TopLevel()->values_.count(key) > 0; }
+
+void Window::ResetWindowValues(std::u16string_view key) {
+  WindowPtr top = TopLevel();
+  auto it = top->values_.find(key);
+  if (it == top->values_.end()) return;
+  std::shared_ptr<void> dropped = std::move(it->second.value);
+  top->values_.erase(it);
+}
+
+void Window::ResetWindowValues() {
+  WindowPtr top = TopLevel();
+  auto dropped = std::move(top->values_);
+  top->values_.clear();
+}
+
+void Window::RaiseValuesOfAnotherKind(std::u16string_view key) {
+  RaiseError(13, u"The values kept for the window under " + std::u16string(key) + u" are of another kind",
+             u"Pelmar page runtime");
 }
 
 DocumentPtr Window::LoadDocument(std::u16string_view html) {
@@ -306,6 +398,8 @@ void Window::LoadPage(std::u16string_view html, std::shared_ptr<PageClass> page)
     }
   }
   page->document_ = document_;
+  RuntimePtr runtime = runtime_;
+  PropertyChangesSetAside ownHandlers(runtime->propertyChanges_);
   page->Attach(shared_from_this());
   page->DHTMLPage_Initialize();
   page->DHTMLPage_Load();
@@ -369,6 +463,8 @@ Variant Window::ExecScript(std::u16string_view code, std::u16string_view languag
 Variant Window::ShowModalDialog(std::u16string_view url, const Variant& argument, std::u16string_view features) {
   Host* host = runtime_->GetHost();
   if (!host) return Variant();
+  RuntimePtr runtime = runtime_;
+  PropertyChangesSetAside ownHandlers(runtime->propertyChanges_);
   return host->ShowModalDialog(*this, std::u16string(url), argument, std::u16string(features));
 }
 

@@ -8,6 +8,7 @@
 // gets an error instead of a dangling object. The front end is reached through the Host of the
 // Runtime that created the window.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -468,12 +470,33 @@ class Runtime : public std::enable_shared_from_this<Runtime> {
   // A top-level window with an empty document.
   WindowPtr CreateWindow();
 
+  // What the user does while page code lets pending events run (tests): the action runs inside a
+  // later Window::DoEvents, the one after afterDoEvents others, before the pending events of that
+  // call. Actions wait for a DoEvents: letting pending events run from the front end (RunPending,
+  // Settle, AdvanceMs) leaves them queued. dom::user::QueueClick queues a click.
+  void QueueUserEvent(std::function<void()> action, int afterDoEvents = 0);
+  std::size_t QueuedUserEvents() const { return userEvents_.size(); }
+  // True while a property-change handler runs, in any window of the runtime (a page load or a
+  // modal dialog inside one runs its own handlers outside it).
+  bool InPropertyChange() const { return propertyChanges_ > 0; }
+
   explicit Runtime(std::shared_ptr<ManualClock> clock);
 
  private:
+  friend class Window;
+  friend class Document;
+  struct UserEvent {
+    std::int64_t runAt;  // the number of the DoEvents call that runs it
+    std::function<void()> action;
+  };
+  // Runs the user events due at this DoEvents call, in the order queued; how many ran.
+  int RunUserEvents();
   EventLoop loop_;
   CookieJar cookies_;
   Host* host_ = nullptr;
+  std::deque<UserEvent> userEvents_;
+  std::int64_t doEventsCalls_ = 0;
+  int propertyChanges_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -488,6 +511,9 @@ class Window : public std::enable_shared_from_this<Window> {
   DocumentPtr GetDocument() const { return document_; }
   WindowPtr Parent() const;  // the window holding this frame; this window at the top
   WindowPtr Top() const;
+  // The browser window this one belongs to: the top of its frames and, for a dialog window, the
+  // top-level window of the window that opened it.
+  WindowPtr TopLevel() const;
   const std::u16string& Name() const { return name_; }
 
   // Replaces the document by a parsed page (the hosted page, if any, is unloaded first).
@@ -539,7 +565,41 @@ class Window : public std::enable_shared_from_this<Window> {
   // window.event: the event whose handler runs now; nullptr outside a handler.
   Event* CurrentEvent() const { return events_.empty() ? nullptr : events_.back(); }
 
+  // Lets the pending events run from page code (DoEvents), as a display loop does between rows:
+  // first the user events queued for this call (Runtime::QueueUserEvent), then everything the
+  // front end would run when it gets control back: posted events (focus, blur and change after
+  // Focus, a navigation, NavigatePage) and the timers already due; time does not move. A page
+  // unloaded meanwhile (a navigation, a tab switch) stays alive until the handler that called
+  // DoEvents returns: its own handlers are gone and what it writes changes nothing shown, so the
+  // loop checks its loaded flag after each call. Returns how many events ran.
+  // Never from a property-change handler: the front end is in the middle of a write it reports
+  // (a command or a tab switch through "UIF_ID_Msg"), and events run there would unload pages
+  // under it. A call from one, or from code it calls, on any window of the runtime, raises
+  // E_UNEXPECTED and runs nothing. A page loaded (a tab switch the handler raises) or a modal
+  // dialog opened inside the handler runs handlers of its own, which may call DoEvents.
+  int DoEvents();
+
+  // ---- values kept for the browser window ----
+  // What a deliverable keeps once for all pages of one browser window: module-level values that
+  // its pages share across navigations (a search page, the record pages it opens, back again).
+  // They belong to the top-level window (TopLevel()), so the pages of its frames and of the
+  // dialogs it opens reach the same values; navigations and unloads keep them; they go with the
+  // window, or with a reset. Key: the deliverable's name (ignoring case); T is made (value-
+  // initialised) at the first use of the key. Asking for a key with another type raises type
+  // mismatch (13). A reference is good until the key is reset or the window goes.
+  template <class T>
+  T& WindowValues(std::u16string_view key);
+  bool HasWindowValues(std::u16string_view key) const;
+  // Drops the values of one key / of every key of the browser window (tests, a new session).
+  void ResetWindowValues(std::u16string_view key);
+  void ResetWindowValues();
+
  private:
+  struct KeptValues {
+    const std::type_info* type = nullptr;
+    std::shared_ptr<void> value;
+  };
+  [[noreturn]] static void RaiseValuesOfAnotherKind(std::u16string_view key);
   friend class Document;
   friend class Element;
   friend class Runtime;
@@ -560,7 +620,23 @@ class Window : public std::enable_shared_from_this<Window> {
   // The component context made by the hosted page, released when it unloads.
   std::u16string contextName_;
   std::shared_ptr<ComponentContext> context_;
+  // The values kept for the browser window (on a top-level window only).
+  std::map<std::u16string, KeptValues, LessNoCase> values_;
 };
+
+template <class T>
+T& Window::WindowValues(std::u16string_view key) {
+  WindowPtr top = TopLevel();
+  auto it = top->values_.find(key);
+  if (it == top->values_.end()) {
+    // Made before it is stored: T's constructor may use other values of the window.
+    auto value = std::make_shared<T>();
+    it = top->values_.emplace(std::u16string(key), KeptValues{&typeid(T), std::move(value)}).first;
+  } else if (*it->second.type != typeid(T)) {
+    RaiseValuesOfAnotherKind(key);
+  }
+  return *static_cast<T*>(it->second.value.get());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Page classes and their component

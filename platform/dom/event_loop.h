@@ -2,7 +2,8 @@
 // The page runtime's event loop: posted tasks and timers on a virtual clock.
 //
 // Nothing runs on its own. The front end (or a test) lets pending events run with RunPending and
-// moves time with AdvanceMs; timers fire in the order of their due time, then of their creation.
+// moves time with AdvanceMs; page code lets them run through Window::DoEvents. Timers fire in the
+// order of their due time, then of their creation.
 #include <cstdint>
 #include <functional>
 #include <map>

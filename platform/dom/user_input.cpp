@@ -131,4 +131,22 @@ void Settle(const ElementPtr& element) {
   if (element) RunPending(element->OwnerDocument());
 }
 
+void QueueClick(const ElementPtr& element, int afterDoEvents) {
+  if (!element) RaiseError(424, u"Object required", u"Pelmar page runtime");
+  DocumentPtr doc = element->RequireDocument();
+  WindowPtr window = doc->ParentWindow();
+  if (!window) RaiseError(424, u"Object required: the element is in no window", u"Pelmar page runtime");
+  std::weak_ptr<Element> weak = element;
+  window->GetRuntime()->QueueUserEvent(
+      [weak] {
+        // The user clicks what is on the screen: an element of a page that is still shown.
+        ElementPtr target = weak.lock();
+        DocumentPtr d = target ? target->OwnerDocument() : nullptr;
+        WindowPtr w = d ? d->ParentWindow() : nullptr;
+        if (!w || w->GetDocument() != d) return;
+        Click(target);
+      },
+      afterDoEvents);
+}
+
 }  // namespace pelmar::dom::user

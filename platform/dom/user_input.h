@@ -36,4 +36,10 @@ bool Choose(const ElementPtr& select, std::u16string_view value);
 // Lets pending events of the element's runtime run.
 void Settle(const ElementPtr& element);
 
+// A click the user makes while page code runs a loop that lets pending events run: it happens
+// inside a later Window::DoEvents of the element's runtime (the one after afterDoEvents others),
+// as Click does, unless the element's page is no longer shown by then. Raises Object required
+// (424) for an element whose document is gone.
+void QueueClick(const ElementPtr& element, int afterDoEvents = 0);
+
 }  // namespace pelmar::dom::user

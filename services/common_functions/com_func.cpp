@@ -6,16 +6,14 @@
 #include "client/uiutility/formatting.h"
 #include "pages/toolkit/registry_access.h"
 #include "pages/toolkit/registry_component.h"
+#include "platform/automation/thread_state.h"
 #include "platform/automation/vb.h"
 #include "services/service_class.h"
 
 namespace pelmar::services {
 
 namespace comfunc {
-ThreadValues& CurrentThreadValues() {
-  thread_local ThreadValues values;
-  return values;
-}
+ThreadValues& CurrentThreadValues() { return ThreadState<ThreadValues>::Current(); }
 }  // namespace comfunc
 
 namespace {

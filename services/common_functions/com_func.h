@@ -38,7 +38,8 @@ inline constexpr std::u16string_view kUserIdKey = u"Software\\Torvane\\Ulvo\\Pel
 inline constexpr std::u16string_view kECNoteKey = u"Software\\Torvane\\Ulvo\\Pelmar\\eCNote";
 inline constexpr std::u16string_view kInvalidDataTitle = u"Invalid Data";
 
-// What one thread keeps for every ComFuncClass object on it.
+// What one thread keeps for every ComFuncClass object on it (a ThreadState of the deliverable:
+// from its first use until the thread ends; tests reset it).
 struct ThreadValues {
   BStr useLocalTable;                                   // "" until read
   std::shared_ptr<uiutility::IFormatting> formatter;    // created at first use
