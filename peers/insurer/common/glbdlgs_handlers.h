@@ -7,15 +7,18 @@
 //   "DazoRodazaded.Find.FindSystemDateTime"        -> 0 and the current clock's date and time
 //   "DazoRodazaded.Maintenance.ReadSystemParameterByCode"  code -> 0 and code, description, value
 //   "DazoRodazaded.Find.FindSystemParameter"       code -> 0 and the value
-//   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes the client sends (the
-//                                                  upload test, the NCD confirmation query and
-//                                                  "SELECT [TOP 1] * FROM t WHERE f = v", or one column
-//                                                  in place of "*", over fixture tables; the
-//                                                  driving-experience loading of a risk type, cover
-//                                                  and date over "MotorExcLoad"; the windscreen
-//                                                  sum insured of a model, date and motor cover
-//                                                  over "MotorWindscreenSI");
-//                                                  anything else is refused with kBadStatement
+//   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes of its table (keywords
+//                                                  compared ignoring case): the upload test, the NCD
+//                                                  confirmation query, the driving-experience loading
+//                                                  of a risk type, cover and date over "MotorExcLoad",
+//                                                  the windscreen sum insured of a model, date and
+//                                                  motor cover over "MotorWindscreenSI", the reports
+//                                                  of a role ("uRpt"), the roles ("Role"), and
+//                                                  "SELECT [TOP 1] * FROM t WHERE f = v" (or one
+//                                                  column in place of "*") over fixture tables; rows
+//                                                  by U+FFFB, those of "uRpt", "Role", "uCCType" and
+//                                                  "uCCBank" by U+FFFF; anything else is refused with
+//                                                  kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key
 //   the enquiry searches and their paged forms     rows whose searched column holds the text
@@ -111,7 +114,9 @@ struct GlbDlgsData {
 // 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
 // 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never,
 // TRK5 / 850505055555 at once with "094" (issuance blocked); a cancellation of WXY1234's
-// confirmation (references CFA0001 and CFB0001) is answered "030" (type "S") after one poll.
+// confirmation (references CFA0001 and CFB0001) is answered "030" (type "S") after one poll; the
+// report pages' tables: reports 1 (AGENT and ADMIN) and 2 (ADMIN) active, 3 (AGENT) not, the roles
+// AGENT and ADMIN, card types V and M (D deleted) and banks MBB and CIMB.
 GlbDlgsData FixtureGlbDlgsData();
 
 // The handlers over one copy of the data, shared by all of them (thread-safe).
@@ -127,8 +132,6 @@ class GlbDlgsHandlers {
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
   HandlerResult Sql(const std::u16string& statement);
-  HandlerResult WindscreenSumInsured(std::u16string_view rest);
-  HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
   HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
