@@ -217,7 +217,10 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
   return fields;
 }
 
-GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
+GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data)
+    : data_(std::move(data)),
+      parameters_(std::make_shared<SystemParameterStore>(data_.systemParameters, data_.parameterNames)),
+      requests_(std::make_shared<NcdRequestStore>()) {}
 
 std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
   std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
@@ -249,13 +252,9 @@ HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u1
   }
   if (appId == u"DazoRodazaded.Find.FindSystemDateTime")
     return {0, vb::Format(Variant::Date(vb::Now()), u"yyyy-mm-dd hh:nn:ss")};
-  if (appId == u"DazoRodazaded.Maintenance.ReadSystemParameterByCode" ||
-      appId == u"DazoRodazaded.Find.FindSystemParameter") {
-    auto it = data_.systemParameters.find(input);
-    if (it == data_.systemParameters.end()) return {kNotFound, u""};
-    if (appId == u"DazoRodazaded.Find.FindSystemParameter") return {0, it->second};
-    return {0, Fields({input, data_.parameterNames[input], it->second})};
-  }
+  if (appId == u"DazoRodazaded.Maintenance.ReadSystemParameterByCode")
+    return parameters_->Read(input, ParameterRecord(), kNotFound);
+  if (appId == u"DazoRodazaded.Find.FindSystemParameter") return parameters_->Read(input, ParameterValue(), kNotFound);
   if (appId == u"DazoRodazaded.Maintenance.ExecuteSQLStmt") return Sql(input);
   if (appId == u"DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode") {
     auto it = data_.creditCards.find(input);
@@ -582,34 +581,32 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
-      requestOf_[KeepRequest(u"CCL", fields)] = i;
-      return {0, JoinText(fields, FieldSeparator)};
+      return KeepRequest(u"CCL", NcdRequestKind::Cancellation, i, std::move(fields));
     }
     return {kNcdWriteFailed, u""};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
-    if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
-      const IsmNcdScenario& scenario = data_.ism[ism->second];
-      ++polls_[input];
-      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls_[input] <= scenario.pollsBeforeAnswer)
-        return {0, u""};
+    std::optional<NcdRequest> request = requests_->Find(input);
+    if (!request) return {kNotFound, u""};
+    const int polls = requests_->Poll(input);
+    if (request->kind == NcdRequestKind::IsmRequest) {
+      const IsmNcdScenario& scenario = data_.ism[request->answeredBy];
+      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls <= scenario.pollsBeforeAnswer) return {0, u""};
       std::vector<std::u16string> answer = scenario.response;
       answer.resize(15);
       answer[0] = input;
       return {0, JoinText(answer, FieldSeparator)};
     }
-    if (auto ism = ismCancelOf_.find(input); ism != ismCancelOf_.end()) {
-      const IsmNcdScenario& scenario = data_.ism[ism->second];
-      if (++polls_[input] <= scenario.cancelPollsBeforeAnswer) return {0, u""};
+    if (request->kind == NcdRequestKind::IsmCancellation) {
+      const IsmNcdScenario& scenario = data_.ism[request->answeredBy];
+      if (polls <= scenario.cancelPollsBeforeAnswer) return {0, u""};
       std::vector<std::u16string> answer(15);
       answer[0] = input;
       answer[3] = scenario.cancelStatus;
       return {0, JoinText(answer, FieldSeparator)};
     }
-    auto it = requestOf_.find(input);
-    if (it == requestOf_.end()) return {kNotFound, u""};
-    const NcdCancellation& n = data_.ncd[it->second];
-    if (++polls_[input] <= n.pollsBeforeAnswer) return {0, u""};
+    const NcdCancellation& n = data_.ncd[request->answeredBy];
+    if (polls <= n.pollsBeforeAnswer) return {0, u""};
     return {0, Fields({input, n.coverNote, u"RSP", n.status})};
   }
   // CheckNCDStatus: ISM's status codes give their type and text, the cancellation's their text.
@@ -620,13 +617,10 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
   return {0, Fields({it->first, it->second})};
 }
 
-std::u16string GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields) {
-  std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
-  std::u16string reference =
-      std::u16string(prefix) + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
-  fields[3] = reference;
-  written_.push_back(fields);
-  return reference;
+HandlerResult GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, NcdRequestKind kind, std::size_t answeredBy,
+                                           std::vector<std::u16string> fields) {
+  const std::u16string reference = requests_->Keep(prefix, kind, answeredBy, std::move(fields));
+  return {0, JoinText(requests_->Find(reference)->fields, FieldSeparator)};
 }
 
 HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> fields) {
@@ -636,8 +630,7 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
         scenario.idNumber != fields[6])
       continue;
     if (scenario.failWrite) return {kNcdWriteFailed, u""};
-    ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
-    return {0, JoinText(fields, FieldSeparator)};
+    return KeepRequest(u"ISM", NcdRequestKind::IsmRequest, i, std::move(fields));
   }
   return {kNotFound, u""};
 }
@@ -646,22 +639,14 @@ HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> 
   for (std::size_t i = 0; i < data_.ism.size(); ++i) {
     const std::vector<std::u16string>& answer = data_.ism[i].response;
     if (answer.size() < 8 || answer[4].empty() || answer[4] != fields[15] || answer[7] != fields[14]) continue;
-    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
-    return {0, JoinText(fields, FieldSeparator)};
+    return KeepRequest(u"ISM", NcdRequestKind::IsmCancellation, i, std::move(fields));
   }
   return {kNcdWriteFailed, u""};
 }
 
-std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const {
-  std::lock_guard lock(mutex_);
-  return written_;
-}
+std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const { return requests_->Written(); }
 
-int GlbDlgsHandlers::Polls(const std::u16string& reference) const {
-  std::lock_guard lock(mutex_);
-  auto it = polls_.find(reference);
-  return it == polls_.end() ? 0 : it->second;
-}
+int GlbDlgsHandlers::Polls(const std::u16string& reference) const { return requests_->Polls(reference); }
 
 std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data) {
   auto handlers = std::make_shared<GlbDlgsHandlers>(std::move(data));

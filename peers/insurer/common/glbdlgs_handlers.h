@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/ncd_request_store.h"
+#include "peers/insurer/stores/parameter_store.h"
 
 namespace pelmar::peers {
 
@@ -89,6 +91,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
 
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";
+  // The system parameters the handlers' parameter store is filled from.
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> parameterNames;    // code -> description
   std::map<std::u16string, std::u16string> uploaded;          // cover note -> "1" or "0"
@@ -128,6 +131,9 @@ class GlbDlgsHandlers {
   // Requests written (all fields, as the server keeps them) and polls per reference.
   std::vector<std::vector<std::u16string>> WrittenRequests() const;
   int Polls(const std::u16string& reference) const;
+  // The system parameters the two parameter reads answer, and the NCD requests written.
+  std::shared_ptr<SystemParameterStore> Parameters() const { return parameters_; }
+  std::shared_ptr<NcdRequestStore> Requests() const { return requests_; }
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
@@ -135,16 +141,14 @@ class GlbDlgsHandlers {
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
   HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
-  // Keeps a written request under the next reference (prefix and six digits) as its field 3.
-  std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
+  // Keeps a written request in the request store; answers it as kept, its reference in field 3.
+  HandlerResult KeepRequest(std::u16string_view prefix, NcdRequestKind kind, std::size_t answeredBy,
+                            std::vector<std::u16string> fields);
 
   mutable std::mutex mutex_;
   GlbDlgsData data_;
-  std::vector<std::vector<std::u16string>> written_;
-  std::map<std::u16string, int> polls_;
-  std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
-  std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
-  std::map<std::u16string, std::size_t> ismCancelOf_;   // reference -> index in data_.ism
+  std::shared_ptr<SystemParameterStore> parameters_;
+  std::shared_ptr<NcdRequestStore> requests_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.
