@@ -12,7 +12,6 @@ namespace pelmar::peers {
 namespace {
 
 using client::FieldSeparator;
-using client::ItemSeparator;
 using client::ParamSeparator;
 using client::RecordSeparator;
 using State = std::shared_ptr<FrontEndState>;
@@ -132,7 +131,6 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
 }  // namespace
 
 FrontEndData FixtureFrontEndData() {
-  const std::u16string I(ItemSeparator);
   FrontEndData d;
   d.agents = FixtureAgents();
   d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};

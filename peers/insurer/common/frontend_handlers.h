@@ -86,9 +86,9 @@ struct FrontEndData {
   std::map<std::u16string, SecurityUser> users;                        // user id -> record
 };
 
-// Agents A0001 and A0002, the system parameters the checks read (1060, 1063), phone prefixes, a
-// menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users of the fixture
-// login users (clerk01 holds the administrator's role).
+// Agents A0001 and A0002 (FixtureAgents()), the system parameters the checks read (1060, 1063),
+// phone prefixes, a menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users
+// of the fixture login users (clerk01 holds the administrator's role).
 FrontEndData FixtureFrontEndData();
 
 // The handlers over one copy of the data (thread-safe); the copy is returned for tests. The agents

@@ -10,6 +10,7 @@
 //                        cover-note screen reads; its print reads the telephone (field 3)
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>

@@ -3,6 +3,7 @@
 //   ParameterValue()   "DazoRodazaded.Find.FindSystemParameter": the value
 //   ParameterRecord()  "DazoRodazaded.Maintenance.ReadSystemParameterByCode": code, description, value
 //   ParameterListRow() a row of the parameter list ("DazoRodazaded.Find.Browse" "2"): code, value
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
