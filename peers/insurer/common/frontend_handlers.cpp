@@ -1,8 +1,10 @@
 #include "peers/insurer/common/frontend_handlers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/parameter_store.h"
 #include "platform/automation/ustring.h"
 
 namespace pelmar::peers {
@@ -10,7 +12,6 @@ namespace pelmar::peers {
 namespace {
 
 using client::FieldSeparator;
-using client::ItemSeparator;
 using client::ParamSeparator;
 using client::RecordSeparator;
 using State = std::shared_ptr<FrontEndState>;
@@ -32,12 +33,6 @@ std::u16string CodeList(std::initializer_list<std::pair<std::u16string_view, std
   std::vector<std::u16string> out;
   for (const auto& [code, text] : rows) out.push_back(Fields({code, text}));
   return Rows(out);
-}
-
-const FrontEndAgent* AgentOf(const FrontEndData& data, const std::u16string& code) {
-  for (const auto& agent : data.agents)
-    if (agent.code == code) return &agent;
-  return nullptr;
 }
 
 // The menus below a root (all levels) that the role may open, in tree order.
@@ -136,14 +131,8 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
 }  // namespace
 
 FrontEndData FixtureFrontEndData() {
-  const std::u16string I(ItemSeparator);
   FrontEndData d;
-  d.agents = {
-      {u"A0001", u"Tan Ah Kow Agency", u"KL", u"CENTRAL", u"1" + I + u"1" + I + u"1" + I + u"0" + I + u"0",
-       Fields({u"A0001", u"N", u""}), u""},
-      {u"A0002", u"Lim Bee Leng Insurance", u"PG", u"NORTH", u"0" + I + u"1" + I + u"0" + I + u"0" + I + u"1",
-       Fields({u"A0002", u"Y", u"15-May-2024"}), u"Premium outstanding above 60 days"},
-  };
+  d.agents = FixtureAgents();
   d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
   d.lists = {
       {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
@@ -218,6 +207,7 @@ FrontEndData FixtureFrontEndData() {
 std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data) {
   auto state = std::make_shared<FrontEndState>();
   state->data = data;
+  state->agents = std::make_shared<AgentStore>(data.agents, std::vector<LoginUser>{});
   auto set = [&server](std::u16string appId, std::function<HandlerResult(FrontEndState&, const std::u16string&,
                                                                           const std::u16string&)> fn,
                        State s) {
@@ -230,35 +220,30 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     return {0, it == s.data.lists.end() ? std::u16string() : it->second};
   };
   // One text of the agent whose code is the input; the unknown-agent answer for any other code.
-  auto agentText = [](std::u16string FrontEndAgent::*text) {
+  auto agentText = [](std::u16string AgentRecord::*text) {
     return [text](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-      std::lock_guard lock(s.mutex);
-      const FrontEndAgent* a = AgentOf(s.data, in);
-      return a ? HandlerResult{0, a->*text} : HandlerResult{kUnknownAgent, u""};
+      std::optional<AgentRecord> a = s.agents->Agent(in);
+      return a ? HandlerResult{0, *a.*text} : HandlerResult{kUnknownAgent, u""};
     };
   };
 
   set(u"UlvoGIUWR.CoverNote.ReadStartUpInfo", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    std::lock_guard lock(s.mutex);
     const std::vector<std::u16string> p = SplitText(in, ParamSeparator);
-    const FrontEndAgent* agent = p.size() == 2 ? AgentOf(s.data, p[1]) : nullptr;
+    std::optional<AgentRecord> agent = p.size() == 2 ? s.agents->Agent(p[1]) : std::nullopt;
     if (!agent) return HandlerResult{kUnknownAgent, u""};
+    std::lock_guard lock(s.mutex);
     auto risks = s.data.referredRisks.find(agent->code);
     std::size_t waiting = risks == s.data.referredRisks.end() ? 0 : risks->second.size();
     return HandlerResult{0, Fields({agent->code, agent->name, agent->issueModes, ToText(static_cast<long long>(waiting))})};
   }, state);
-  set(u"DazoRodazaded.Maintenance.ReadAgent", [](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    std::lock_guard lock(s.mutex);
-    const FrontEndAgent* a = AgentOf(s.data, in);
-    if (!a) return HandlerResult{kUnknownAgent, u""};
-    return HandlerResult{0, Fields({a->code, a->name, u"AGENT", a->branch, u"ACTIVE", u"", a->region, u""})};
-  }, state);
-  set(u"DazoRodazaded.Agent.GetName", agentText(&FrontEndAgent::name), state);
+  server.SetHandler(u"DazoRodazaded.Maintenance.ReadAgent", AgentReadHandler(state->agents));
+  set(u"DazoRodazaded.Agent.GetName", agentText(&AgentRecord::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     if (in == u"2") {
       std::lock_guard lock(s.mutex);
       std::vector<std::u16string> rows;
-      for (const auto& [code, value] : s.data.systemParameters) rows.push_back(Fields({code, value}));
+      for (const auto& [code, value] : s.data.systemParameters)
+        rows.push_back(ParameterListRow().Render({code, u"", value}, FieldSeparator));
       return HandlerResult{0, Rows(rows)};
     }
     return listOf(s, u"Find.Browse:" + in);
@@ -308,8 +293,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
         if (p[2].empty() || risk[0] == p[2]) rows.push_back(Fields({risk[0], risk[1], risk[2], risk[3]}));
     return HandlerResult{0, Rows(rows)};
   }, state);
-  set(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", agentText(&FrontEndAgent::barDetails), state);
-  set(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", agentText(&FrontEndAgent::barRemarks), state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarDetails", agentText(&AgentRecord::barDetails), state);
+  set(u"UlvoGIUWR.CoverNote.GetAgentBarRemarks", agentText(&AgentRecord::barRemarks), state);
 
   for (std::u16string kind : {u"Screen", u"Menu", u"Role", u"User"}) {
     for (std::u16string operation :

@@ -4,7 +4,9 @@
 //   "UlvoGIUWR.CoverNote.ReadStartUpInfo"     user U+FFFB agent -> agent code, agent name, the five
 //                                             issue modes (U+FFFD), referred risks waiting;
 //                                             kUnknownAgent for an agent it does not know
-//   "DazoRodazaded.Maintenance.ReadAgent"     agent -> the agent record (field 6 the report region)
+//   "DazoRodazaded.Maintenance.ReadAgent"     agent -> the agent record, the agent page's 17 fields
+//                                             (AgentPageRead(): field 3 the telephone, field 6
+//                                             the branch code)
 //   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
 //   "DazoRodazaded.Find.Browse"               "1" mortgagees, "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
@@ -41,24 +43,15 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/agent_store.h"
 
 namespace pelmar::peers {
 
-inline constexpr std::int32_t kUnknownAgent = 1;
 inline constexpr std::int32_t kRecordNotFound = 1;
 inline constexpr std::int32_t kSecurityRefused = 5;
 inline constexpr std::int32_t kSecurityMalformed = 6;
 inline constexpr std::u16string_view kAdministratorRole = u"ADMIN";
 
-struct FrontEndAgent {
-  std::u16string code;
-  std::u16string name;
-  std::u16string branch;
-  std::u16string region;      // field 6 of the agent record
-  std::u16string issueModes;  // five 0/1 items joined by U+FFFD
-  std::u16string barDetails;
-  std::u16string barRemarks;
-};
 
 struct FrontEndMenu {
   std::u16string key;
@@ -75,7 +68,9 @@ struct SecurityUser {
 };
 
 struct FrontEndData {
-  std::vector<FrontEndAgent> agents;
+  std::vector<AgentRecord> agents;  // kept in the state's agent store
+  // The parameter list ("Find.Browse" "2", rows of ParameterListRow()); kept here, not in a
+  // parameter store, because tests and the demo change it in the state as the screen runs.
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> lists;             // AppID or "Find.Browse:<n>" -> list
   std::map<std::u16string, std::u16string> ecnoteStatus;      // cover note -> status
@@ -91,15 +86,17 @@ struct FrontEndData {
   std::map<std::u16string, SecurityUser> users;                        // user id -> record
 };
 
-// Agents A0001 and A0002, the system parameters the checks read (1060, 1063), phone prefixes, a
-// menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users of the fixture
-// login users (clerk01 holds the administrator's role).
+// Agents A0001 and A0002 (FixtureAgents()), the system parameters the checks read (1060, 1063),
+// phone prefixes, a menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users
+// of the fixture login users (clerk01 holds the administrator's role).
 FrontEndData FixtureFrontEndData();
 
-// The handlers over one copy of the data (thread-safe); the copy is returned for tests.
+// The handlers over one copy of the data (thread-safe); the copy is returned for tests. The agents
+// are answered from the agent store (data.agents is what it was filled from).
 struct FrontEndState {
   std::mutex mutex;
   FrontEndData data;
+  std::shared_ptr<AgentStore> agents;
 };
 std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server,
                                                        const FrontEndData& data = FixtureFrontEndData());

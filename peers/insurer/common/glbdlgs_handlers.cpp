@@ -1,6 +1,7 @@
 #include "peers/insurer/common/glbdlgs_handlers.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/text/delimited.h"
 #include "platform/automation/vb.h"
@@ -125,6 +126,19 @@ GlbDlgsData FixtureGlbDlgsData() {
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"900"}}};
   d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
                              {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
+  // The report pages' tables: reports by role, the roles, the card types and the issuing banks.
+  d.tables[u"uRpt"] = {
+      {{u"ID", u"1"}, {u"Name", u"Daily issue"}, {u"DivID", u"D1"}, {u"OptID", u"1"}, {u"RoleKey", u"AGENT;ADMIN"}, {u"Active", u"1"}},
+      {{u"ID", u"2"}, {u"Name", u"Stock"}, {u"DivID", u"D2"}, {u"OptID", u"2"}, {u"RoleKey", u"ADMIN"}, {u"Active", u"1"}},
+      {{u"ID", u"3"}, {u"Name", u"Old"}, {u"DivID", u"D1"}, {u"OptID", u"3"}, {u"RoleKey", u"AGENT"}, {u"Active", u"0"}}};
+  d.tables[u"Role"] = {
+      {{u"RoleKey", u"AGENT"}, {u"Description", u"Agent"}, {u"RolePermissionKey", u"P1"}, {u"Rank", u"2"}},
+      {{u"RoleKey", u"ADMIN"}, {u"Description", u"Administrator"}, {u"RolePermissionKey", u"P9"}, {u"Rank", u"1"}}};
+  d.tables[u"uCCType"] = {{{u"Code", u"V"}, {u"Description", u"VISA"}, {u"DelInd", u"0"}},
+                          {{u"Code", u"M"}, {u"Description", u"MASTERCARD"}, {u"DelInd", u"0"}},
+                          {{u"Code", u"D"}, {u"Description", u"DINERS"}, {u"DelInd", u"1"}}};
+  d.tables[u"uCCBank"] = {{{u"Code", u"MBB"}, {u"Description", u"MAYBANK"}, {u"DelInd", u"0"}},
+                          {{u"Code", u"CIMB"}, {u"Description", u"CIMB BANK"}, {u"DelInd", u"0"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
                         {{u"AgentCode", u"AG002"}, {u"AgentName", u"O'Brien Insurance"}, {u"Status", u"I"}}};
 
@@ -203,7 +217,10 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
   return fields;
 }
 
-GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data) : data_(std::move(data)) {}
+GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data)
+    : data_(std::move(data)),
+      parameters_(std::make_shared<SystemParameterStore>(data_.systemParameters, data_.parameterNames)),
+      requests_(std::make_shared<NcdRequestStore>()) {}
 
 std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
   std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
@@ -235,13 +252,9 @@ HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u1
   }
   if (appId == u"DazoRodazaded.Find.FindSystemDateTime")
     return {0, vb::Format(Variant::Date(vb::Now()), u"yyyy-mm-dd hh:nn:ss")};
-  if (appId == u"DazoRodazaded.Maintenance.ReadSystemParameterByCode" ||
-      appId == u"DazoRodazaded.Find.FindSystemParameter") {
-    auto it = data_.systemParameters.find(input);
-    if (it == data_.systemParameters.end()) return {kNotFound, u""};
-    if (appId == u"DazoRodazaded.Find.FindSystemParameter") return {0, it->second};
-    return {0, Fields({input, data_.parameterNames[input], it->second})};
-  }
+  if (appId == u"DazoRodazaded.Maintenance.ReadSystemParameterByCode")
+    return parameters_->Read(input, ParameterRecord(), kNotFound);
+  if (appId == u"DazoRodazaded.Find.FindSystemParameter") return parameters_->Read(input, ParameterValue(), kNotFound);
   if (appId == u"DazoRodazaded.Maintenance.ExecuteSQLStmt") return Sql(input);
   if (appId == u"DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode") {
     auto it = data_.creditCards.find(input);
@@ -333,117 +346,178 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   return {error, JoinText(records, RecordSeparator)};
 }
 
+// ---- the SQL operation: a table of the statement shapes it answers ----
+
 namespace {
 
+using Rows = std::vector<std::u16string>;
+
+// Letters in capitals, one unit for one, so positions in the copy are positions in the text.
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return out;
+}
+
+bool StartsNoCase(std::u16string_view text, std::u16string_view start) {
+  return text.size() >= start.size() && AsciiUpper(text.substr(0, start.size())) == AsciiUpper(start);
+}
+
+// A literal at the start of text followed by the fixed words next (ignoring case); rest is what
+// follows them.
+bool LiteralThen(std::u16string_view text, std::u16string& value, std::u16string_view next, std::u16string_view& rest) {
+  std::u16string_view after;
+  if (!ReadLiteral(text, value, after) || !StartsNoCase(after, next)) return false;
+  rest = after.substr(next.size());
+  return true;
+}
+
+std::u16string Cell(const std::map<std::u16string, std::u16string>& row, std::u16string_view name) {
+  for (const auto& [column, value] : row)
+    if (EqualsNoCase(column, name)) return value;
+  return {};
+}
+
+using TableRows = std::vector<std::map<std::u16string, std::u16string>>;
+
+// A fixture table by its name ignoring case; nullptr when there is none.
+const TableRows* FindTable(const GlbDlgsData& data, std::u16string_view name) {
+  for (const auto& [table, rows] : data.tables)
+    if (EqualsNoCase(table, name)) return &rows;
+  return nullptr;
+}
+
+const TableRows& Table(const GlbDlgsData& data, std::u16string_view name) {
+  static const TableRows none;
+  const TableRows* rows = FindTable(data, name);
+  return rows ? *rows : none;
+}
+
+// Each reader gets the statement and what follows its shape's keywords, and gives the rows of the
+// answer, or nothing for a statement that does not keep to the shape.
+using SqlReader = std::optional<Rows> (*)(const GlbDlgsData&, std::u16string_view statement, std::u16string_view rest);
+
+// Whether a cover note went up to the host: "1" or "0".
+std::optional<Rows> Uploaded(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  std::u16string number;
+  std::u16string_view rest;
+  if (!LiteralThen(s, number, u"", rest) || !rest.empty()) return std::nullopt;
+  auto it = data.uploaded.find(number);
+  if (it == data.uploaded.end()) return Rows{};
+  return Rows{it->second};
+}
+
+// The NCD confirmation ISM accepted for a cover note.
+std::optional<Rows> Confirmation(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  std::u16string number;
+  std::u16string_view rest;
+  if (!LiteralThen(s, number, u" AND DocType IN ('CFN', 'CFO') AND AppCode IS NOT NULL", rest) || !rest.empty())
+    return std::nullopt;
+  for (const auto& n : data.ncd)
+    if (n.coverNote == number) return Rows{Fields({n.coverNote, u"CFN", u"APP01"})};
+  return Rows{};
+}
+
 // The driving-experience loading of the premium checks, as the client sends it (no blank before
-// the first two "AND"s): "1" when the table "MotorExcLoad" has a row of the risk type and cover
-// in force on the date with DrvExpInd 1, else nothing.
-constexpr std::u16string_view kDriverExperience =
-    u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = ";
-
-}  // namespace
-
-HandlerResult GlbDlgsHandlers::DriverExperience(std::u16string_view s) {
+// the first two "AND"s): "1" when "MotorExcLoad" has a row of the risk type and cover in force on
+// the date with DrvExpInd 1, else nothing.
+std::optional<Rows> DriverExperience(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
   std::u16string riskType, cover, date;
   std::u16string_view rest;
-  if (!ReadLiteral(s, riskType, rest) || !rest.starts_with(u"AND MotorCoverCode = ")) return {kBadStatement, u""};
-  if (!ReadLiteral(rest.substr(21), cover, rest) || !rest.starts_with(u"AND EffDt <= ")) return {kBadStatement, u""};
-  if (!ReadLiteral(rest.substr(13), date, rest) || rest != u" AND DrvExpInd = 1 ") return {kBadStatement, u""};
+  if (!LiteralThen(s, riskType, u"AND MotorCoverCode = ", rest) || !LiteralThen(rest, cover, u"AND EffDt <= ", rest) ||
+      !LiteralThen(rest, date, u" AND DrvExpInd = 1 ", rest) || !rest.empty())
+    return std::nullopt;
   double day = 0;
-  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
-  for (const auto& row : data_.tables[u"MotorExcLoad"]) {
-    auto cell = [&](const char16_t* name) {
-      auto it = row.find(name);
-      return it == row.end() ? std::u16string() : it->second;
-    };
+  if (!vb::TryParseDate(date, day)) return std::nullopt;
+  for (const auto& row : Table(data, u"MotorExcLoad")) {
     double from = 0;
-    if (cell(u"RiskTypeCd") == riskType && cell(u"MotorCoverCode") == cover && cell(u"DrvExpInd") == u"1" &&
-        vb::TryParseDate(cell(u"EffDt"), from) && from <= day)
-      return {0, u"1"};
+    if (Cell(row, u"RiskTypeCd") == riskType && Cell(row, u"MotorCoverCode") == cover && Cell(row, u"DrvExpInd") == u"1" &&
+        vb::TryParseDate(Cell(row, u"EffDt"), from) && from <= day)
+      return Rows{u"1"};
   }
-  return {0, u""};
+  return Rows{};
 }
 
 // The windscreen sum insured as the tariff premium page asks it: "SI" of the row of the model and
 // motor cover whose period holds the date, else nothing.
-constexpr std::u16string_view kWindscreen = u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = ";
-
-HandlerResult GlbDlgsHandlers::WindscreenSumInsured(std::u16string_view s) {
+std::optional<Rows> WindscreenSumInsured(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
   std::u16string model, date, cover;
   std::u16string_view rest;
-  if (!ReadLiteral(s, model, rest) || !rest.starts_with(u") AND (")) return {kBadStatement, u""};
-  if (!ReadLiteral(rest.substr(7), date, rest) || !rest.starts_with(u" BETWEEN EffDate AND ExpDate) AND MotorCoverCode = "))
-    return {kBadStatement, u""};
-  if (!ReadLiteral(rest.substr(51), cover, rest) || !rest.empty()) return {kBadStatement, u""};
+  if (!LiteralThen(s, model, u") AND (", rest) ||
+      !LiteralThen(rest, date, u" BETWEEN EffDate AND ExpDate) AND MotorCoverCode = ", rest) ||
+      !LiteralThen(rest, cover, u"", rest) || !rest.empty())
+    return std::nullopt;
   double day = 0;
-  if (!vb::TryParseDate(date, day)) return {kBadStatement, u""};
-  for (const auto& row : data_.tables[u"MotorWindscreenSI"]) {
-    auto cell = [&](const char16_t* name) {
-      auto it = row.find(name);
-      return it == row.end() ? std::u16string() : it->second;
-    };
+  if (!vb::TryParseDate(date, day)) return std::nullopt;
+  for (const auto& row : Table(data, u"MotorWindscreenSI")) {
     double from = 0, to = 0;
-    if (EqualsNoCase(cell(u"VehicleModelCode"), model) && EqualsNoCase(cell(u"MotorCoverCode"), cover) &&
-        vb::TryParseDate(cell(u"EffDate"), from) && vb::TryParseDate(cell(u"ExpDate"), to) && from <= day && day <= to)
-      return {0, cell(u"SI")};
+    if (EqualsNoCase(Cell(row, u"VehicleModelCode"), model) && EqualsNoCase(Cell(row, u"MotorCoverCode"), cover) &&
+        vb::TryParseDate(Cell(row, u"EffDate"), from) && vb::TryParseDate(Cell(row, u"ExpDate"), to) && from <= day &&
+        day <= to)
+      return Rows{Cell(row, u"SI")};
   }
-  return {0, u""};
+  return Rows{};
 }
 
-HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
-  constexpr std::u16string_view kUploaded = u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = ";
-  constexpr std::u16string_view kConfirmation = u"SELECT * FROM NCDRequestMast WHERE CoverNoteNumber = ";
-  constexpr std::u16string_view kConfirmationTail = u" AND DocType IN ('CFN', 'CFO') AND AppCode IS NOT NULL";
+// The reports of a role: ID, Name, DivID, OptID and RoleKey of the active reports whose role key
+// holds the text, in the table's order. A text with an apostrophe is no statement of this shape.
+std::optional<Rows> ReportsOfRole(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  constexpr std::u16string_view kEnd = u"%')";
+  if (s.size() < kEnd.size() || !EqualsNoCase(s.substr(s.size() - kEnd.size()), kEnd)) return std::nullopt;
+  std::u16string_view key = s.substr(0, s.size() - kEnd.size());
+  if (key.find(u'\'') != std::u16string_view::npos) return std::nullopt;
+  Rows rows;
+  for (const auto& row : Table(data, u"uRpt"))
+    if (Cell(row, u"Active") == u"1" && Contains(Cell(row, u"RoleKey"), key))
+      rows.push_back(Fields({Cell(row, u"ID"), Cell(row, u"Name"), Cell(row, u"DivID"), Cell(row, u"OptID"),
+                             Cell(row, u"RoleKey")}));
+  return rows;
+}
+
+// Every role: RoleKey, Description, RolePermissionKey and Rank.
+std::optional<Rows> Roles(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  if (!s.empty()) return std::nullopt;
+  Rows rows;
+  for (const auto& row : Table(data, u"Role"))
+    rows.push_back(Fields({Cell(row, u"RoleKey"), Cell(row, u"Description"), Cell(row, u"RolePermissionKey"),
+                           Cell(row, u"Rank")}));
+  return rows;
+}
+
+// "SELECT [TOP 1] column FROM table WHERE field = value", the column "*" or one name, the
+// value a literal or a number, over the fixture tables: the cells of the rows found.
+std::optional<Rows> OneKeySelect(const GlbDlgsData& data, std::u16string_view statement, std::u16string_view) {
+  std::u16string_view s = statement.substr(7);
+  const bool firstOnly = StartsNoCase(s, u"TOP 1 ");
+  if (firstOnly) s.remove_prefix(6);
+  std::u16string upper = AsciiUpper(s);
+  std::size_t from = upper.find(u" FROM ");
+  if (from == std::u16string::npos) return std::nullopt;
+  std::u16string_view column = s.substr(0, from);
+  if (column != u"*" && !IsIdentifier(column)) return std::nullopt;
+  std::size_t where = upper.find(u" WHERE ", from + 6);
+  if (where == std::u16string::npos) return std::nullopt;
+  std::u16string_view tableName = s.substr(from + 6, where - from - 6);
+  std::size_t eq = upper.find(u" = ", where + 7);
+  if (eq == std::u16string::npos) return std::nullopt;
+  std::u16string_view field = s.substr(where + 7, eq - where - 7);
+  std::u16string_view literal = s.substr(eq + 3);
+  if (!IsIdentifier(tableName) || !IsIdentifier(field)) return std::nullopt;
   std::u16string value;
   std::u16string_view rest;
-  std::u16string_view s(statement);
-  if (s.starts_with(kUploaded)) {
-    if (!ReadLiteral(s.substr(kUploaded.size()), value, rest) || !rest.empty()) return {kBadStatement, u""};
-    auto it = data_.uploaded.find(value);
-    return {0, it == data_.uploaded.end() ? u"" : it->second};
-  }
-  if (s.starts_with(kConfirmation)) {
-    if (!ReadLiteral(s.substr(kConfirmation.size()), value, rest) || rest != kConfirmationTail)
-      return {kBadStatement, u""};
-    for (const auto& n : data_.ncd)
-      if (n.coverNote == value) return {0, Fields({n.coverNote, u"CFN", u"APP01"})};
-    return {0, u""};
-  }
-  if (s.starts_with(kDriverExperience)) return DriverExperience(s.substr(kDriverExperience.size()));
-  if (s.starts_with(kWindscreen)) return WindscreenSumInsured(s.substr(kWindscreen.size()));
-  // "SELECT [TOP 1] * FROM table WHERE field = value", or one column in place of "*", over the
-  // fixture tables.
-  constexpr std::u16string_view kSelect = u"SELECT ";
-  if (!s.starts_with(kSelect)) return {kBadStatement, u""};
-  s.remove_prefix(kSelect.size());
-  bool firstOnly = s.starts_with(u"TOP 1 ");
-  if (firstOnly) s.remove_prefix(6);
-  std::size_t from = s.find(u" FROM ");
-  if (from == std::u16string_view::npos) return {kBadStatement, u""};
-  std::u16string_view column = s.substr(0, from);
-  if (column != u"*" && !IsIdentifier(column)) return {kBadStatement, u""};
-  s.remove_prefix(from + 6);
-  std::size_t where = s.find(u" WHERE ");
-  if (where == std::u16string_view::npos) return {kBadStatement, u""};
-  std::u16string_view tableName = s.substr(0, where);
-  s.remove_prefix(where + 7);
-  std::size_t eq = s.find(u" = ");
-  if (eq == std::u16string_view::npos) return {kBadStatement, u""};
-  std::u16string_view field = s.substr(0, eq);
-  std::u16string_view literal = s.substr(eq + 3);
-  if (!IsIdentifier(tableName) || !IsIdentifier(field)) return {kBadStatement, u""};
   if (!literal.empty() && literal[0] == u'\'') {
-    if (!ReadLiteral(literal, value, rest) || !rest.empty()) return {kBadStatement, u""};
+    if (!ReadLiteral(literal, value, rest) || !rest.empty()) return std::nullopt;
   } else {
     double number = 0;
-    if (!vb::TryParseNumber(literal, number)) return {kBadStatement, u""};
+    if (!vb::TryParseNumber(literal, number)) return std::nullopt;
     value = std::u16string(literal);
   }
-  auto table = data_.tables.find(std::u16string(tableName));
-  if (table == data_.tables.end()) return {kBadStatement, u""};
-  std::vector<std::u16string> rows;
-  for (const auto& row : table->second) {
-    auto cell = row.find(std::u16string(field));
+  const TableRows* table = FindTable(data, tableName);
+  if (!table) return std::nullopt;
+  Rows rows;
+  for (const auto& row : *table) {
+    auto cell = std::find_if(row.begin(), row.end(), [&](const auto& c) { return EqualsNoCase(c.first, field); });
     if (cell == row.end() || !EqualsNoCase(cell->second, value)) continue;
     std::vector<std::u16string> cells;
     for (const auto& [name, v] : row)
@@ -451,8 +525,47 @@ HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
     rows.push_back(JoinText(cells, FieldSeparator));
     if (firstOnly) break;
   }
-  return {0, JoinText(rows, RecordSeparator)};
+  return rows;
 }
+
+// One statement shape: the words it starts with (compared ignoring case), the reader of the rest,
+// and the separator between the rows of its answer. The cover-note, enquiry and maintenance pages
+// read their rows apart at U+FFFB; the report and credit-card pages at U+FFFF. The first shape
+// whose words start the statement answers it; any other statement is refused.
+struct SqlShape {
+  std::u16string_view keywords;
+  SqlReader read;
+  std::u16string_view rowSeparator;
+};
+
+constexpr std::u16string_view kRowsByParam = ParamSeparator;
+constexpr std::u16string_view kRowsByRecord = RecordSeparator;
+
+constexpr SqlShape kSqlShapes[] = {
+    {u"SELECT Uploaded FROM MotorCNote WHERE CoverNoteNumber = ", &Uploaded, kRowsByParam},
+    {u"SELECT * FROM NCDRequestMast WHERE CoverNoteNumber = ", &Confirmation, kRowsByParam},
+    {u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = ", &DriverExperience, kRowsByParam},
+    {u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = ", &WindscreenSumInsured, kRowsByParam},
+    {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%", &ReportsOfRole,
+     kRowsByRecord},
+    {u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role", &Roles, kRowsByRecord},
+    {u"SELECT * FROM uCCType WHERE ", &OneKeySelect, kRowsByRecord},
+    {u"SELECT * FROM uCCBank WHERE ", &OneKeySelect, kRowsByRecord},
+    {u"SELECT ", &OneKeySelect, kRowsByParam},
+};
+
+}  // namespace
+
+HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
+  for (const SqlShape& shape : kSqlShapes) {
+    if (!StartsNoCase(statement, shape.keywords)) continue;
+    std::optional<Rows> rows = shape.read(data_, statement, std::u16string_view(statement).substr(shape.keywords.size()));
+    if (!rows) return {kBadStatement, u""};
+    return {0, JoinText(*rows, shape.rowSeparator)};
+  }
+  return {kBadStatement, u""};
+}
+
 
 HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16string& input) {
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDCancel") {
@@ -468,34 +581,32 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
     for (std::size_t i = 0; i < data_.ncd.size(); ++i) {
       if (data_.ncd[i].coverNote != fields[0]) continue;
       if (data_.ncd[i].failWrite || fields.size() != 18) return {kNcdWriteFailed, u""};
-      requestOf_[KeepRequest(u"CCL", fields)] = i;
-      return {0, JoinText(fields, FieldSeparator)};
+      return KeepRequest(u"CCL", NcdRequestKind::Cancellation, i, std::move(fields));
     }
     return {kNcdWriteFailed, u""};
   }
   if (appId == u"UlvoGIUWR.CoverNote.ReadNCDResponse") {
-    if (auto ism = ismRequestOf_.find(input); ism != ismRequestOf_.end()) {
-      const IsmNcdScenario& scenario = data_.ism[ism->second];
-      ++polls_[input];
-      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls_[input] <= scenario.pollsBeforeAnswer)
-        return {0, u""};
+    std::optional<NcdRequest> request = requests_->Find(input);
+    if (!request) return {kNotFound, u""};
+    const int polls = requests_->Poll(input);
+    if (request->kind == NcdRequestKind::IsmRequest) {
+      const IsmNcdScenario& scenario = data_.ism[request->answeredBy];
+      if (scenario.pollsBeforeAnswer == kIsmNeverAnswers || polls <= scenario.pollsBeforeAnswer) return {0, u""};
       std::vector<std::u16string> answer = scenario.response;
       answer.resize(15);
       answer[0] = input;
       return {0, JoinText(answer, FieldSeparator)};
     }
-    if (auto ism = ismCancelOf_.find(input); ism != ismCancelOf_.end()) {
-      const IsmNcdScenario& scenario = data_.ism[ism->second];
-      if (++polls_[input] <= scenario.cancelPollsBeforeAnswer) return {0, u""};
+    if (request->kind == NcdRequestKind::IsmCancellation) {
+      const IsmNcdScenario& scenario = data_.ism[request->answeredBy];
+      if (polls <= scenario.cancelPollsBeforeAnswer) return {0, u""};
       std::vector<std::u16string> answer(15);
       answer[0] = input;
       answer[3] = scenario.cancelStatus;
       return {0, JoinText(answer, FieldSeparator)};
     }
-    auto it = requestOf_.find(input);
-    if (it == requestOf_.end()) return {kNotFound, u""};
-    const NcdCancellation& n = data_.ncd[it->second];
-    if (++polls_[input] <= n.pollsBeforeAnswer) return {0, u""};
+    const NcdCancellation& n = data_.ncd[request->answeredBy];
+    if (polls <= n.pollsBeforeAnswer) return {0, u""};
     return {0, Fields({input, n.coverNote, u"RSP", n.status})};
   }
   // CheckNCDStatus: ISM's status codes give their type and text, the cancellation's their text.
@@ -506,13 +617,10 @@ HandlerResult GlbDlgsHandlers::Ncd(const std::u16string& appId, const std::u16st
   return {0, Fields({it->first, it->second})};
 }
 
-std::u16string GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields) {
-  std::u16string digits = ToText(static_cast<long long>(written_.size() + 1));
-  std::u16string reference =
-      std::u16string(prefix) + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits;
-  fields[3] = reference;
-  written_.push_back(fields);
-  return reference;
+HandlerResult GlbDlgsHandlers::KeepRequest(std::u16string_view prefix, NcdRequestKind kind, std::size_t answeredBy,
+                                           std::vector<std::u16string> fields) {
+  const std::u16string reference = requests_->Keep(prefix, kind, answeredBy, std::move(fields));
+  return {0, JoinText(requests_->Find(reference)->fields, FieldSeparator)};
 }
 
 HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> fields) {
@@ -522,8 +630,7 @@ HandlerResult GlbDlgsHandlers::WriteIsmRequest(std::vector<std::u16string> field
         scenario.idNumber != fields[6])
       continue;
     if (scenario.failWrite) return {kNcdWriteFailed, u""};
-    ismRequestOf_[KeepRequest(u"ISM", fields)] = i;
-    return {0, JoinText(fields, FieldSeparator)};
+    return KeepRequest(u"ISM", NcdRequestKind::IsmRequest, i, std::move(fields));
   }
   return {kNotFound, u""};
 }
@@ -532,22 +639,14 @@ HandlerResult GlbDlgsHandlers::WriteIsmCancellation(std::vector<std::u16string> 
   for (std::size_t i = 0; i < data_.ism.size(); ++i) {
     const std::vector<std::u16string>& answer = data_.ism[i].response;
     if (answer.size() < 8 || answer[4].empty() || answer[4] != fields[15] || answer[7] != fields[14]) continue;
-    ismCancelOf_[KeepRequest(u"ISM", fields)] = i;
-    return {0, JoinText(fields, FieldSeparator)};
+    return KeepRequest(u"ISM", NcdRequestKind::IsmCancellation, i, std::move(fields));
   }
   return {kNcdWriteFailed, u""};
 }
 
-std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const {
-  std::lock_guard lock(mutex_);
-  return written_;
-}
+std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() const { return requests_->Written(); }
 
-int GlbDlgsHandlers::Polls(const std::u16string& reference) const {
-  std::lock_guard lock(mutex_);
-  auto it = polls_.find(reference);
-  return it == polls_.end() ? 0 : it->second;
-}
+int GlbDlgsHandlers::Polls(const std::u16string& reference) const { return requests_->Polls(reference); }
 
 std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data) {
   auto handlers = std::make_shared<GlbDlgsHandlers>(std::move(data));

@@ -7,15 +7,18 @@
 //   "DazoRodazaded.Find.FindSystemDateTime"        -> 0 and the current clock's date and time
 //   "DazoRodazaded.Maintenance.ReadSystemParameterByCode"  code -> 0 and code, description, value
 //   "DazoRodazaded.Find.FindSystemParameter"       code -> 0 and the value
-//   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes the client sends (the
-//                                                  upload test, the NCD confirmation query and
-//                                                  "SELECT [TOP 1] * FROM t WHERE f = v", or one column
-//                                                  in place of "*", over fixture tables; the
-//                                                  driving-experience loading of a risk type, cover
-//                                                  and date over "MotorExcLoad"; the windscreen
-//                                                  sum insured of a model, date and motor cover
-//                                                  over "MotorWindscreenSI");
-//                                                  anything else is refused with kBadStatement
+//   "DazoRodazaded.Maintenance.ExecuteSQLStmt"     only the statement shapes of its table (keywords
+//                                                  compared ignoring case): the upload test, the NCD
+//                                                  confirmation query, the driving-experience loading
+//                                                  of a risk type, cover and date over "MotorExcLoad",
+//                                                  the windscreen sum insured of a model, date and
+//                                                  motor cover over "MotorWindscreenSI", the reports
+//                                                  of a role ("uRpt"), the roles ("Role"), and
+//                                                  "SELECT [TOP 1] * FROM t WHERE f = v" (or one
+//                                                  column in place of "*") over fixture tables; rows
+//                                                  by U+FFFB, those of "uRpt", "Role", "uCCType" and
+//                                                  "uCCBank" by U+FFFF; anything else is refused with
+//                                                  kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key
 //   the enquiry searches and their paged forms     rows whose searched column holds the text
@@ -34,6 +37,8 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/ncd_request_store.h"
+#include "peers/insurer/stores/parameter_store.h"
 
 namespace pelmar::peers {
 
@@ -86,6 +91,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
 
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";
+  // The system parameters the handlers' parameter store is filled from.
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> parameterNames;    // code -> description
   std::map<std::u16string, std::u16string> uploaded;          // cover note -> "1" or "0"
@@ -111,7 +117,9 @@ struct GlbDlgsData {
 // 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
 // 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never,
 // TRK5 / 850505055555 at once with "094" (issuance blocked); a cancellation of WXY1234's
-// confirmation (references CFA0001 and CFB0001) is answered "030" (type "S") after one poll.
+// confirmation (references CFA0001 and CFB0001) is answered "030" (type "S") after one poll; the
+// report pages' tables: reports 1 (AGENT and ADMIN) and 2 (ADMIN) active, 3 (AGENT) not, the roles
+// AGENT and ADMIN, card types V and M (D deleted) and banks MBB and CIMB.
 GlbDlgsData FixtureGlbDlgsData();
 
 // The handlers over one copy of the data, shared by all of them (thread-safe).
@@ -123,25 +131,24 @@ class GlbDlgsHandlers {
   // Requests written (all fields, as the server keeps them) and polls per reference.
   std::vector<std::vector<std::u16string>> WrittenRequests() const;
   int Polls(const std::u16string& reference) const;
+  // The system parameters the two parameter reads answer, and the NCD requests written.
+  std::shared_ptr<SystemParameterStore> Parameters() const { return parameters_; }
+  std::shared_ptr<NcdRequestStore> Requests() const { return requests_; }
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
   HandlerResult Sql(const std::u16string& statement);
-  HandlerResult WindscreenSumInsured(std::u16string_view rest);
-  HandlerResult DriverExperience(std::u16string_view rest);
   HandlerResult Ncd(const std::u16string& appId, const std::u16string& input);
   HandlerResult WriteIsmRequest(std::vector<std::u16string> fields);
   HandlerResult WriteIsmCancellation(std::vector<std::u16string> fields);
-  // Keeps a written request under the next reference (prefix and six digits) as its field 3.
-  std::u16string KeepRequest(std::u16string_view prefix, std::vector<std::u16string>& fields);
+  // Keeps a written request in the request store; answers it as kept, its reference in field 3.
+  HandlerResult KeepRequest(std::u16string_view prefix, NcdRequestKind kind, std::size_t answeredBy,
+                            std::vector<std::u16string> fields);
 
   mutable std::mutex mutex_;
   GlbDlgsData data_;
-  std::vector<std::vector<std::u16string>> written_;
-  std::map<std::u16string, int> polls_;
-  std::map<std::u16string, std::size_t> requestOf_;     // reference -> index in data_.ncd
-  std::map<std::u16string, std::size_t> ismRequestOf_;  // reference -> index in data_.ism
-  std::map<std::u16string, std::size_t> ismCancelOf_;   // reference -> index in data_.ism
+  std::shared_ptr<SystemParameterStore> parameters_;
+  std::shared_ptr<NcdRequestStore> requests_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "client/text/delimited.h"
 
@@ -15,19 +16,19 @@ constexpr std::u16string_view kGetUser = u"CavrelLoginServer.ServerLogin.GetUser
 
 struct LoginState {
   std::mutex mutex;
-  std::map<std::u16string, LoginUser> users;
+  std::shared_ptr<AgentStore> users;
   std::map<std::u16string, std::u16string> machines;  // user id -> registered machine id
 };
 
 // 0 and the user, or the verification's refusal.
-std::int32_t Verify(LoginState& state, const std::u16string& input, const LoginUser** found) {
+std::int32_t Verify(LoginState& state, const std::u16string& input, std::optional<LoginUser>& found) {
   const std::u16string userId = client::GetField(input, client::ParamSeparator, 0);
   const std::u16string password = client::GetField(input, client::ParamSeparator, 1);
-  auto it = state.users.find(userId);
-  if (it == state.users.end()) return kLoginUnknownUser;
-  if (it->second.password != password) return kLoginWrongPassword;
-  *found = &it->second;
-  return it->second.refusal;
+  std::optional<LoginUser> user = state.users->User(userId);
+  if (!user) return kLoginUnknownUser;
+  if (user->password != password) return kLoginWrongPassword;
+  found = user;
+  return user->refusal;
 }
 
 }  // namespace
@@ -69,24 +70,26 @@ std::u16string LoginUserRecord(const LoginUser& user) {
 }
 
 void InstallLoginHandlers(InsurerServer& server, const std::vector<LoginUser>& users) {
+  InstallLoginHandlers(server, std::make_shared<AgentStore>(std::vector<AgentRecord>{}, users));
+}
+
+void InstallLoginHandlers(InsurerServer& server, std::shared_ptr<AgentStore> store) {
   auto state = std::make_shared<LoginState>();
-  for (const LoginUser& user : users) {
-    state->users[user.userId] = user;
-    server.AddUser(user.userId, user.password);
-  }
+  state->users = std::move(store);
+  for (const LoginUser& user : state->users->Users()) server.AddUser(user.userId, user.password);
 
   server.SetHandler(std::u16string(kVerifyUser), [state](const std::u16string&, const std::u16string& input) {
     std::lock_guard lock(state->mutex);
-    const LoginUser* user = nullptr;
-    std::int32_t error = Verify(*state, input, &user);
+    std::optional<LoginUser> user;
+    std::int32_t error = Verify(*state, input, user);
     if (error != 0) return HandlerResult{error, u"Login refused"};
     return HandlerResult{0, LoginAnswerText(*user)};
   });
 
   server.SetHandler(std::u16string(kGetUser), [state](const std::u16string&, const std::u16string& input) {
     std::lock_guard lock(state->mutex);
-    const LoginUser* user = nullptr;
-    std::int32_t error = Verify(*state, input, &user);
+    std::optional<LoginUser> user;
+    std::int32_t error = Verify(*state, input, user);
     if (error != 0) return HandlerResult{error, u"Login refused"};
     if (!user->offlineAllowed) return HandlerResult{kLoginNotOffline, u"Offline work not allowed"};
     if (user->userType != u"AGENT") return HandlerResult{kLoginOnlyAgentsOffline, u"Only agents work offline"};

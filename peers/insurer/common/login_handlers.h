@@ -6,10 +6,12 @@
 //   "CavrelSynchServer.ServerSynch.CheckConnection"  -> 0
 // The server holds each fixture user's public key as login derives it from id and password.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/agent_store.h"
 
 namespace pelmar::peers {
 
@@ -25,21 +27,6 @@ inline constexpr std::int32_t kLoginUserInactive = 11;
 inline constexpr std::int32_t kLoginBlockedPasswords = 12;
 inline constexpr std::int32_t kLoginBlockedInactivity = 13;
 
-struct LoginUser {
-  std::u16string userId;
-  std::u16string password;
-  std::u16string name;
-  std::u16string userType;      // "AGENT" for agents
-  std::u16string agentCode;
-  std::u16string date;          // the user's creation date
-  std::u16string passwordDate;
-  std::u16string accessType;
-  std::int32_t refusal = 0;     // what the verification answers instead of 0 (3, 4, 11, 12, 13)
-  bool offlineAllowed = true;
-  bool readOnly = false;
-  bool transactionPassword = false;
-  bool cnPaymentInfo = false;
-};
 
 // The fixture users of the stand-in (tests and the demo).
 const std::vector<LoginUser>& FixtureLoginUsers();
@@ -52,7 +39,10 @@ std::u16string LoginAnswerText(const LoginUser& user);
 std::u16string LoginUserRecord(const LoginUser& user);
 
 // Teaches the server the users (their public keys) and installs the three handlers. The server
-// remembers the machine each user registered for offline work.
+// remembers the machine each user registered for offline work. The users are kept in an agent
+// store (LoginUser in peers/insurer/stores/agent_store.h); the second form answers over a store
+// shared with other operations, its users as they are when it is installed.
 void InstallLoginHandlers(InsurerServer& server, const std::vector<LoginUser>& users = FixtureLoginUsers());
+void InstallLoginHandlers(InsurerServer& server, std::shared_ptr<AgentStore> store);
 
 }  // namespace pelmar::peers

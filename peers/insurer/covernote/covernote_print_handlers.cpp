@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/record_view.h"
 
 namespace pelmar::peers {
 namespace {
@@ -39,12 +40,6 @@ std::vector<std::u16string> Split(const std::u16string& text, std::u16string_vie
 std::u16string Items(std::initializer_list<std::u16string> items) { return Join(items, ItemSeparator); }
 
 }  // namespace
-
-std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given) {
-  std::vector<std::u16string> fields(kCoverNoteReadFieldCount);
-  for (const auto& [n, value] : given) fields.at(static_cast<size_t>(n)) = value;
-  return fields;
-}
 
 const CoverNotePrintData& FixtureCoverNotePrintData() {
   static const CoverNotePrintData data = [] {
@@ -112,7 +107,8 @@ HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u
   if (p.size() != 4 && !(p.size() == 3 && p[2] == u"1")) return {kMalformed, u""};
   auto it = data.coverNotes.find(p.size() == 4 ? p[1] : p[0]);
   if (it == data.coverNotes.end()) return {kRecordNotFound, u""};
-  return {it->second.status, Join(it->second.fields, FieldSeparator)};
+  const std::vector<std::u16string>& fields = it->second.fields;
+  return {it->second.status, Join(fields.empty() ? fields : AtWidth(fields, kCoverNoteReadFieldCount), FieldSeparator)};
 }
 
 std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data) {

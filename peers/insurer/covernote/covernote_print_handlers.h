@@ -20,34 +20,9 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
-
-struct FixturePrintedCoverNote {
-  std::int32_t status = 0;           // the read status the server answers
-  std::vector<std::u16string> fields;  // the read fields (none: an empty result)
-};
-
-struct CoverNotePrintData {
-  std::map<std::u16string, FixturePrintedCoverNote> coverNotes;       // by cover-note number
-  std::map<std::u16string, std::vector<std::u16string>> branches;     // by agent code
-};
-
-// The read fields of a cover note: 207 fields, every one empty but those given (by field number).
-inline constexpr std::size_t kCoverNoteReadFieldCount = 207;
-std::vector<std::u16string> CoverNoteFields(const std::map<int, std::u16string>& given);
-
-// The cover notes the stand-in answers "UlvoGIUWR.CoverNote.Read" from. The installed handler
-// keeps one store; a handler that writes cover notes (the issue workflow's write) adds to
-// `data.coverNotes` under the lock, and the next read answers the note written.
-struct CoverNoteStore {
-  std::mutex mutex;
-  CoverNotePrintData data;
-  void Add(const std::u16string& number, FixturePrintedCoverNote note) {
-    std::lock_guard lock(mutex);
-    data.coverNotes[number] = std::move(note);
-  }
-};
 
 // A private car insured by a person who agreed to marketing contact ("A-000200", agent A0001, two
 // named drivers, two extended covers, a hire-purchase owner, a three-line address); a company's
@@ -60,6 +35,7 @@ struct CoverNoteStore {
 // P01/CO and C01/CO.
 const CoverNotePrintData& FixtureCoverNotePrintData();
 
+// The cover-note read, a view of the store's record at kCoverNoteReadFieldCount fields.
 HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input);
 
 // Installs the three handlers over a store holding a copy of data; gives the store.

@@ -35,10 +35,6 @@ std::vector<std::u16string> Split(const std::u16string& text, std::u16string_vie
 
 std::u16string Items(std::initializer_list<std::u16string> items) { return Join(items, ItemSeparator); }
 
-HandlerResult NumberAndRecord(const FixtureDocument& d) {
-  return {d.status, d.number + std::u16string(ParamSeparator) + Join(d.fields, FieldSeparator)};
-}
-
 // The insured, cover and vehicle a fixture document shares with the others, at the positions of
 // its record (name, address, ..., by the record's own layout).
 struct Positions {
@@ -148,20 +144,11 @@ const DocumentReadData& FixtureDocumentReadData() {
 }
 
 HandlerResult ReadPolicy(const DocumentReadData& data, const std::u16string& input, bool extended) {
-  const auto p = Split(input, ParamSeparator);
-  if (p.size() != (extended ? 4u : 3u)) return {kMalformed, u""};
-  auto it = extended ? data.policies.find(p[0] + std::u16string(ParamSeparator) + p[1]) : data.policies.end();
-  if (it == data.policies.end()) it = data.policies.find(p[0]);
-  if (it == data.policies.end()) return {kRecordNotFound, u""};
-  return NumberAndRecord(it->second);
+  return ReadPolicyOf(data.policies, input, extended);
 }
 
 HandlerResult ReadRenewal(const DocumentReadData& data, const std::u16string& input) {
-  const auto p = Split(input, ParamSeparator);
-  if (p.size() != 3) return {kMalformed, u""};
-  auto it = data.renewals.find(p[0]);
-  if (it == data.renewals.end()) return {kRecordNotFound, u""};
-  return NumberAndRecord(it->second);
+  return ReadRenewalOf(data.renewals, input);
 }
 
 HandlerResult ReadProposal(const DocumentReadData& data, const std::u16string& input) {
@@ -210,11 +197,17 @@ std::shared_ptr<DocumentReadStore> InstallDocumentReadHandlers(InsurerServer& se
       return read(store->data, in);
     };
   };
-  server.SetHandler(u"Cavrel.Policy.Read",
-                    locked([](const DocumentReadData& d, const std::u16string& in) { return ReadPolicy(d, in, false); }));
-  server.SetHandler(u"Cavrel.Policy.ReadEx",
-                    locked([](const DocumentReadData& d, const std::u16string& in) { return ReadPolicy(d, in, true); }));
-  server.SetHandler(u"Cavrel.Renewal.Read", locked(&ReadRenewal));
+  store->policies = std::make_shared<PolicyStore>(data.policies, data.renewals);
+  auto policies = store->policies;
+  server.SetHandler(u"Cavrel.Policy.Read", [policies](const std::u16string&, const std::u16string& in) {
+    return policies->ReadPolicy(in, false);
+  });
+  server.SetHandler(u"Cavrel.Policy.ReadEx", [policies](const std::u16string&, const std::u16string& in) {
+    return policies->ReadPolicy(in, true);
+  });
+  server.SetHandler(u"Cavrel.Renewal.Read", [policies](const std::u16string&, const std::u16string& in) {
+    return policies->ReadRenewal(in);
+  });
   server.SetHandler(u"Cavrel.Proposal.Read", locked(&ReadProposal));
   server.SetHandler(u"UlvoGlobal.Client.Read", locked(&ReadClient));
   server.SetHandler(u"UlvoGlobal.Client.Validate", locked(&ValidateClient));

@@ -20,14 +20,10 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/policy_store.h"
 
 namespace pelmar::peers {
 
-struct FixtureDocument {
-  std::int32_t status = 0;
-  std::u16string number;               // part 0 of the reply ("" for none)
-  std::vector<std::u16string> fields;  // the record; none: an empty part
-};
 
 struct DocumentReadData {
   std::map<std::u16string, FixtureDocument> policies;   // by number, or number U+FFFB option
@@ -36,14 +32,15 @@ struct DocumentReadData {
   std::map<std::u16string, std::vector<std::u16string>> clients;  // by client code
 };
 
-// The stand-in's documents; handlers hold one store and read it under its lock.
+// The stand-in's documents; handlers hold one store and read it under its lock. The policies and
+// renewals are read from the shared policy store (data.policies and data.renewals are what it was
+// filled from).
 struct DocumentReadStore {
   std::mutex mutex;
   DocumentReadData data;
+  std::shared_ptr<PolicyStore> policies;
 };
 
-inline constexpr std::size_t kPolicyFieldCount = 125;
-inline constexpr std::size_t kRenewalFieldCount = 119;
 inline constexpr std::size_t kProposalFieldCount = 183;
 
 // A record of n fields, every one empty but those given (by field number).

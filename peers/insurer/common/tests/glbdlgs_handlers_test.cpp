@@ -215,5 +215,54 @@ TEST_F(GlbDlgsHandlersTest, IsmRefusesRequestsItHasNoScenarioFor) {
   EXPECT_EQ(refusing.Handle(u"UlvoGIUWR.CoverNote.ReadNCDResponse", u"ISM000042").error, kNotFound);
 }
 
+// Each statement shape is known by its words whatever their case, and answers its rows apart by the
+// separator its pages split at: U+FFFB for the cover-note pages' reads, U+FFFF for the report and
+// credit-card pages.
+TEST_F(GlbDlgsHandlersTest, StatementShapesMatchIgnoringCaseAndCarryTheirRowSeparator) {
+  const std::u16string B(client::ParamSeparator);
+  struct Case {
+    std::u16string statement;
+    std::int32_t error;
+    std::u16string answer;
+  };
+  const Case cases[] = {
+      {u"select uploaded from motorcnote where covernotenumber = 'A-000100'", 0, u"1"},
+      {u"SELECT * FROM ncdrequestmast WHERE CoverNoteNumber = 'A-000100' and DocType IN ('CFN', 'CFO') AND AppCode "
+       u"IS NOT NULL",
+       0, u"A-000100" + F + u"CFN" + F + u"APP01"},
+      {u"Select Top 1 DrvExpInd From MotorExcLoad Where RiskTypeCd = 'RVP'AND MotorCoverCode = '01'AND EffDt <= "
+       u"'01-Jan-2024' AND DrvExpInd = 1 ",
+       0, u"1"},
+      {u"select si from motorwindscreensi where (vehiclemodelcode = 'P02MYVI') and ('01-Jan-2024' between effdate "
+       u"and expdate) and motorcovercode = '02'",
+       0, u"900"},
+      // Several rows of one key, by U+FFFB.
+      {u"SELECT JPJCode FROM Insurer WHERE PIAMCode = 'P14'", 0, u"14"},
+      {u"select * from MotorWindscreenSI where VehicleModelCode = 'P01SAGA'", 0,
+       u"01-Jan-2020" + F + u"31-Dec-2023" + F + u"01" + F + u"500" + F + u"P01SAGA" + B + u"01-Jan-2024" + F +
+           u"31-Dec-2030" + F + u"01" + F + u"800" + F + u"P01SAGA"},
+      // The report and credit-card pages' tables, by U+FFFF.
+      {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%AGENT%')", 0,
+       u"1" + F + u"Daily issue" + F + u"D1" + F + u"1" + F + u"AGENT;ADMIN"},
+      {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%ADMIN%')", 0,
+       u"1" + F + u"Daily issue" + F + u"D1" + F + u"1" + F + u"AGENT;ADMIN" + R + u"2" + F + u"Stock" + F + u"D2" +
+           F + u"2" + F + u"ADMIN"},
+      {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%x' OR 1=1 --%')",
+       kBadStatement, u""},
+      {u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role", 0,
+       u"AGENT" + F + u"Agent" + F + u"P1" + F + u"2" + R + u"ADMIN" + F + u"Administrator" + F + u"P9" + F + u"1"},
+      {u"SELECT * FROM uCCType WHERE DelInd = 0", 0,
+       u"V" + F + u"0" + F + u"VISA" + R + u"M" + F + u"0" + F + u"MASTERCARD"},
+      {u"select * from uccbank where DelInd = 0", 0,
+       u"MBB" + F + u"0" + F + u"MAYBANK" + R + u"CIMB" + F + u"0" + F + u"CIMB BANK"},
+      {u"UPDATE Agent SET Status = 'A'", kBadStatement, u""},
+  };
+  for (const auto& c : cases) {
+    HandlerResult r = Call(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", c.statement);
+    EXPECT_EQ(r.error, c.error) << ToUtf8(c.statement);
+    EXPECT_EQ(r.returnValue, c.answer) << ToUtf8(c.statement);
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::peers

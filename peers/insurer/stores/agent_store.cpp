@@ -1,0 +1,114 @@
+#include "peers/insurer/stores/agent_store.h"
+
+#include "client/text/delimited.h"
+
+namespace pelmar::peers {
+
+const FieldView<AgentRecord>& AgentPageRead() {
+  static const FieldView<AgentRecord> view{
+      17,
+      {{0, &AgentRecord::timeStamp}, {1, &AgentRecord::name}, {2, &AgentRecord::address},
+       {3, &AgentRecord::telephone}, {4, &AgentRecord::status}, {5, &AgentRecord::agentType},
+       {6, &AgentRecord::branch}, {7, &AgentRecord::source}, {8, &AgentRecord::glSource},
+       {9, &AgentRecord::group}, {10, &AgentRecord::pin}, {11, &AgentRecord::pinCreated},
+       {12, &AgentRecord::statusEffective}, {13, &AgentRecord::telephone2}, {14, &AgentRecord::telephone3},
+       {15, &AgentRecord::gstNumber}, {16, &AgentRecord::selfBilling}}};
+  return view;
+}
+
+const FieldView<AgentRecord>& CoverNoteAgentRead() {
+  static const FieldView<AgentRecord> view = [] {
+    FieldView<AgentRecord> v = AgentPageRead();
+    v.width = 7;
+    std::erase_if(v.fields, [](const auto& f) { return f.first >= 7; });
+    return v;
+  }();
+  return view;
+}
+
+std::vector<AgentRecord> FixtureAgents() {
+  const std::u16string I(client::ItemSeparator), F(client::FieldSeparator);
+  AgentRecord a;
+  a.code = u"A0001";
+  a.timeStamp = u"01-Mar-2020 09:00:00 AM";
+  a.name = u"Tan Ah Kow Agency";
+  a.address = u"23, Jalan Telawi 3\r\nBangsar Baru\r\nKuala Lumpur";
+  a.telephone = u"03-2282 1234";
+  a.status = u"A";
+  a.agentType = u"A";
+  a.branch = u"KL";
+  a.source = u"AG";
+  a.glSource = u"GL1";
+  a.group = u"CENTRAL";
+  a.statusEffective = u"01-Mar-2020";
+  a.selfBilling = u"0";
+  a.issueModes = u"1" + I + u"1" + I + u"1" + I + u"0" + I + u"0";
+  a.barDetails = u"A0001" + F + u"N" + F;
+  AgentRecord b;
+  b.code = u"A0002";
+  b.timeStamp = u"15-Jun-2021 09:00:00 AM";
+  b.name = u"Lim Bee Leng Insurance";
+  b.address = u"8, Lebuh Chulia\r\nGeorgetown";
+  b.telephone = u"04-261 8899";
+  b.status = u"A";
+  b.agentType = u"A";
+  b.branch = u"PG";
+  b.source = u"AG";
+  b.glSource = u"GL1";
+  b.group = u"NORTH";
+  b.statusEffective = u"15-Jun-2021";
+  b.gstNumber = u"001234567890";
+  b.selfBilling = u"1";
+  b.issueModes = u"0" + I + u"1" + I + u"0" + I + u"0" + I + u"1";
+  b.barDetails = u"A0002" + F + u"Y" + F + u"15-May-2024";
+  b.barRemarks = u"Premium outstanding above 60 days";
+  return {a, b};
+}
+
+AgentStore::AgentStore(const std::vector<AgentRecord>& agents, const std::vector<LoginUser>& users) {
+  for (const AgentRecord& agent : agents) agents_[agent.code] = agent;
+  for (const LoginUser& user : users) users_[user.userId] = user;
+}
+
+std::optional<AgentRecord> AgentStore::Agent(const std::u16string& code) const {
+  std::lock_guard lock(mutex_);
+  auto it = agents_.find(code);
+  if (it == agents_.end()) return std::nullopt;
+  return it->second;
+}
+
+void AgentStore::PutAgent(AgentRecord agent) {
+  std::lock_guard lock(mutex_);
+  agents_[agent.code] = std::move(agent);
+}
+
+std::optional<LoginUser> AgentStore::User(const std::u16string& userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = users_.find(userId);
+  if (it == users_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<LoginUser> AgentStore::Users() const {
+  std::lock_guard lock(mutex_);
+  std::vector<LoginUser> out;
+  for (const auto& [id, user] : users_) out.push_back(user);
+  return out;
+}
+
+void AgentStore::PutUser(LoginUser user) {
+  std::lock_guard lock(mutex_);
+  users_[user.userId] = std::move(user);
+}
+
+HandlerResult AgentStore::ReadAgent(const std::u16string& code, const FieldView<AgentRecord>& view) const {
+  std::optional<AgentRecord> agent = Agent(code);
+  if (!agent) return {kUnknownAgent, u""};
+  return {0, view.Render(*agent, client::FieldSeparator)};
+}
+
+Handler AgentReadHandler(std::shared_ptr<AgentStore> store, const FieldView<AgentRecord>& view) {
+  return [store, view](const std::u16string&, const std::u16string& input) { return store->ReadAgent(input, view); };
+}
+
+}  // namespace pelmar::peers

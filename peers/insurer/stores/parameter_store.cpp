@@ -1,0 +1,70 @@
+#include "peers/insurer/stores/parameter_store.h"
+
+#include "client/text/delimited.h"
+
+namespace pelmar::peers {
+
+const FieldView<SystemParameter>& ParameterValue() {
+  static const FieldView<SystemParameter> view{1, {{0, &SystemParameter::value}}};
+  return view;
+}
+
+const FieldView<SystemParameter>& ParameterRecord() {
+  static const FieldView<SystemParameter> view{
+      3, {{0, &SystemParameter::code}, {1, &SystemParameter::description}, {2, &SystemParameter::value}}};
+  return view;
+}
+
+const FieldView<SystemParameter>& ParameterListRow() {
+  static const FieldView<SystemParameter> view{2, {{0, &SystemParameter::code}, {1, &SystemParameter::value}}};
+  return view;
+}
+
+SystemParameterStore::SystemParameterStore(const std::map<std::u16string, std::u16string>& values,
+                                           const std::map<std::u16string, std::u16string>& descriptions) {
+  for (const auto& [code, value] : values) {
+    auto description = descriptions.find(code);
+    parameters_[code] = {code, description == descriptions.end() ? std::u16string() : description->second, value};
+  }
+}
+
+std::optional<SystemParameter> SystemParameterStore::Find(const std::u16string& code) const {
+  std::lock_guard lock(mutex_);
+  auto it = parameters_.find(code);
+  if (it == parameters_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<SystemParameter> SystemParameterStore::All() const {
+  std::lock_guard lock(mutex_);
+  std::vector<SystemParameter> out;
+  for (const auto& [code, parameter] : parameters_) out.push_back(parameter);
+  return out;
+}
+
+void SystemParameterStore::Put(SystemParameter parameter) {
+  std::lock_guard lock(mutex_);
+  parameters_[parameter.code] = std::move(parameter);
+}
+
+void SystemParameterStore::SetValue(const std::u16string& code, const std::u16string& value) {
+  std::lock_guard lock(mutex_);
+  SystemParameter& parameter = parameters_[code];
+  parameter.code = code;
+  parameter.value = value;
+}
+
+HandlerResult SystemParameterStore::Read(const std::u16string& code, const FieldView<SystemParameter>& view,
+                                         std::int32_t notFound) const {
+  std::optional<SystemParameter> parameter = Find(code);
+  if (!parameter) return {notFound, u""};
+  return {0, view.Render(*parameter, client::FieldSeparator)};
+}
+
+std::u16string SystemParameterStore::List(const FieldView<SystemParameter>& view) const {
+  std::vector<std::u16string> rows;
+  for (const SystemParameter& parameter : All()) rows.push_back(view.Render(parameter, client::FieldSeparator));
+  return JoinText(rows, client::RecordSeparator);
+}
+
+}  // namespace pelmar::peers
