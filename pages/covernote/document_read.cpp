@@ -119,7 +119,7 @@ std::int32_t CheckCoverNoteNumber(CoverNoteComponent& cx, const BStr& number, BS
 }
 
 // The extension's period check on the base policy's dates; skipped while either is empty.
-void ExtensionPeriodCheck(CoverNoteComponent& cx, CoverTabSite& site) {
+void ExtensionPeriodCheck(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   if (s.AsRead.TransactionType != u"E" || !s.DocumentIsPolicyRead) return;
   if (s.BasePolicyEffectiveDate.empty() || s.BasePolicyExpiryDate.empty()) return;
@@ -652,7 +652,7 @@ bool ReadDocument(CoverNoteComponent& cx, CoverTabSite& site) {
     s.IssueDateLocked = !editableIssue;
     s.PremiumFactorsChanged = status == 0;
     s.RatedPremiumRecalcNeeded = status == 0;
-    ExtensionPeriodCheck(cx, site);
+    ExtensionPeriodCheck(cx);
     if (status != 0) {
       Reset(cx, site);
       site.Refresh(cx);
