@@ -167,8 +167,8 @@ std::string Formatting::RoundToDecimals(double x, int n) {
     }
   }
   std::string text = digits.substr(0, static_cast<std::size_t>(point));
-  if (n > 0) text += "." + digits.substr(static_cast<std::size_t>(point));
-  return negative ? "-" + text : text;
+  if (n > 0) text.append(".").append(digits, static_cast<std::size_t>(point));
+  return negative ? std::string("-").append(text) : text;
 }
 
 HRESULT Formatting::CheckValue(ValueKind kind, BStr& value, BStr& msg, BStr& title, VariantBool& status) {

@@ -597,7 +597,7 @@ bool ReadDocument(CoverNoteComponent& cx, CoverTabSite& site) {
         page::SetFieldReadOnly(p, u"txtExpiryDate");
     } else if (type == u"I") {
       if (CheckCoverNoteNumber(cx, number, message, title) != 0) {
-        s.PolicyReadOption = u"1";
+        s.PolicyReadOption = BStr(u"1");
         status = ReadPolicy(cx, site, number);
         if (status == 0) {
           El(p, u"lblDocumentNumber")->SetInnerText(u"Policy No.");

@@ -131,7 +131,7 @@ void AddCover(CoverNoteComponent& cx, const BStr& code, bool full) {
     r.ExtMinPremiums[k] = minimum;
   }
   r.ExtCodes[k] = code;
-  r.ExtSumInsureds[k] = u"0";
+  r.ExtSumInsureds[k] = BStr(u"0");
   if (s.UserInExtPrms.size() < r.ExtCodes.size()) s.UserInExtPrms.resize(r.ExtCodes.size(), false);
 }
 
