@@ -124,7 +124,9 @@ double Round(double value, int digits) {
   RoundDecimal(d, digits, true);
   std::string ip, fp;
   SplitDecimal(d, ip, fp, digits);
-  std::string text = (d.negative ? "-" : "") + (ip.empty() ? std::string("0") : ip) + (digits ? "." + fp : "");
+  std::string text(d.negative ? "-" : "");
+  text += ip.empty() ? std::string("0") : ip;
+  if (digits) text.append(".").append(fp);
   return std::strtod(text.c_str(), nullptr);
 }
 
