@@ -134,6 +134,9 @@ FrontEndData FixtureFrontEndData() {
   FrontEndData d;
   d.agents = FixtureAgents();
   d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
+  // The menu keys of the submission screens (the enquiry's submission screen of a user).
+  d.systemParameters[u"1142"] = u"M1302";
+  d.systemParameters[u"1143"] = u"M1310";
   d.lists = {
       {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
