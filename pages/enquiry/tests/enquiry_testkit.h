@@ -1,7 +1,7 @@
 #pragma once
 // The enquiry family's test kit: the page services' surroundings (scripted server, registry
-// component, headless boxes), the real Formatting, Validation and Message classes, a fixture page
-// holding the search page's containers in the headless front end, the component of that page's
+// component, headless boxes), the real Formatting, Validation and Message classes, the family's
+// page files in the headless front end with the search page shown, the component of that page's
 // window, and a result table built as the search page builds it for its mode. Clicks go through
 // the front end as a user's do: the data-entry behaviour runs the element's "onClicked" script,
 // which writes "esExecuteCommand" and clicks it.
@@ -25,14 +25,6 @@
 
 namespace pelmar::enquiry::test {
 
-inline constexpr char16_t kTablePage[] =
-    u"<html><body>"
-    u"<span id=esExecuteCommand style=\"display:none\"></span>"
-    u"<div id=divEnquiryHeader>x</div><div id=divEnquiry></div>"
-    u"<span id=lblSearchResult>Search result</span>"
-    u"<select id=cboSearchType></select>"
-    u"</body></html>";
-
 class EnquiryTest : public toolkit::test::PageServicesTest {
  protected:
   void SetUp() override {
@@ -40,8 +32,8 @@ class EnquiryTest : public toolkit::test::PageServicesTest {
     UseRealUtilityClasses();
     SetUseLocalTable(u"0");
     SetAgentType(u"A");
-    fe.AddPage(u"ENQTable.htm", kTablePage);
-    fe.Show(u"ENQTable.htm");
+    fe.AddPageFamily(u"enquiry");
+    fe.Show(u"ENQMain.htm");
     fe.Settle();
     cx = std::make_shared<EnquiryComponent>(fe.MainWindow());
   }

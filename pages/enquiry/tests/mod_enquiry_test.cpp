@@ -175,8 +175,56 @@ TEST_F(ModEnquiryTest, SubmissionScreenByRole) {
   EXPECT_EQ(ReadSqlField(u"SELECT 1", 0), u"");
 }
 
+TEST_F(ModEnquiryTest, CoverTabLabels) {
+  server.Answer(u"Cavrel.Find.FindMotorClass", u"0", Records({{u"PC1", u"PRIVATE CAR"}}));
+  server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV1", u"GOODS VEHICLE"}}));
+  server.Answer(u"Cavrel.Find.FindMotorClass", u"1", Records({{u"MC1", u"MOTORCYCLE"}}));
+  auto& pe = Shared().PolicyEnquiry;
+  pe.ClassUseList = {u"U1\uFFFEPRIVATE USE"};
+  pe.ScopeOfCoverList = {u"01\uFFFECOMPREHENSIVE"};
+  fe.Show(u"POLCover.htm");
+  fe.Settle();
+  auto label = [&](BStrView id) { return Doc()->GetElementById(id)->InnerText(); };
+
+  ClearPolicyData(Shared());
+  auto record = DistinctRecord();
+  record[7] = u"C";
+  record[28] = u"CV1";
+  record[107] = u"U1";
+  record[18] = u"01";
+  record[29] = u"01/03/2024";
+  ParsePolicyRecord(Shared(), record, true);
+  server.calls.clear();
+  ShowPolicyCover(Shared(), state, Doc());
+  EXPECT_EQ(label(u"lblAccount"), u"COMPANY");
+  EXPECT_EQ(label(u"lblIdentityNo"), u"Bus. Regn No: ");
+  EXPECT_EQ(label(u"lblOldIC"), u"F17");
+  EXPECT_EQ(label(u"lblDocLabel3"), u"Cover Note No:");
+  EXPECT_EQ(label(u"lblDocNo"), u"F26");
+  EXPECT_EQ(label(u"lblEffDate"), u"01-Mar-2024");
+  EXPECT_EQ(label(u"lblCoverType"), u"COMMERCIAL");
+  EXPECT_EQ(label(u"lblClass"), u"GOODS VEHICLE");
+  EXPECT_EQ(label(u"lblUse"), u"PRIVATE USE");
+  EXPECT_EQ(label(u"lblSOC"), u"COMPREHENSIVE");
+  EXPECT_EQ(label(u"lblState"), u"SELANGOR");
+  EXPECT_EQ(label(u"lblGSTReg"), u"Yes");
+  // The motorcycle list is not asked once a list has matched.
+  for (const auto& call : server.calls) EXPECT_NE(call, u"Cavrel.Find.FindMotorClass|1");
+
+  // A read by cover-note number shows the policy number; an account type outside "P", "C" and ""
+  // leaves the account labels as they were.
+  pe.ReadByCoverNote = true;
+  Shared().EnquiryPolicyNo = u"POL-77";
+  record[7] = u"X";
+  ParsePolicyRecord(Shared(), record, false);
+  ShowPolicyCover(Shared(), state, Doc());
+  EXPECT_EQ(label(u"lblDocLabel3"), u"Policy No:");
+  EXPECT_EQ(label(u"lblDocNo"), u"POL-77");
+  EXPECT_EQ(label(u"lblAccount"), u"COMPANY");
+}
+
 TEST_F(ModEnquiryTest, OptionsResultAreaAndStatusTexts) {
-  auto select = ById(u"cboSearchType");
+  auto select = ById(u"selSearch");
   EXPECT_TRUE(FillOptions(select, {u"A", u"B"}, true));
   ASSERT_EQ(select->Options().size(), 2u);
   EXPECT_EQ(select->Options()[0]->Value(), u"0");

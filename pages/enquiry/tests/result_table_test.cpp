@@ -323,7 +323,7 @@ TEST_F(ResultTableTest, RowClicksOpenTheNextScreen) {
     }
     EXPECT_EQ(scripts, c.scripts) << c.name;
     EXPECT_FALSE(Shared().ContinueSearch) << c.name;
-    fe.Show(u"ENQTable.htm");
+    fe.Show(u"ENQMain.htm");
     fe.Settle();
   }
   ASSERT_FALSE(fe.Dialogs().empty());
