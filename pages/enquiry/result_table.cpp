@@ -23,8 +23,9 @@ using namespace detail;
 #include "pages/enquiry/result_table_parts.h"
 
 BStr EnquiryDateText(const BStr& text) {
-  if (text.empty() || !vb::IsDate(Variant(text))) return text;
-  return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
+  double date = 0;
+  if (text.empty() || !vb::TryParseDate(text, date)) return text;
+  return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
 }
 
 BStr EnquiryAmountText(const BStr& text) {
@@ -311,54 +312,72 @@ bool Enquiry::BuildDrvUI(const dom::ElementPtr& oEEC, const dom::ElementPtr& oDr
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+// A cell's settings; the texts are views of literals or of the adder's locals.
 struct Enquiry::CellDef {
   enum Kind { Plain, Link, Spacer };
-  BStr id;
+  BStrView id;
   Kind kind = Plain;
-  BStr width;
-  BStr align{};
-  BStr paddingLeft{};
-  BStr paddingRight{};
-  BStr textAlign{};
+  BStrView width;
+  BStrView align{};
+  BStrView paddingLeft{};
+  BStrView paddingRight{};
+  BStrView textAlign{};
   bool tabIndex = false;  // TabIndex 24 on a plain cell
 };
 
 struct Enquiry::RowText {
   enum Format { Unchanged, Date, Amount };
-  BStr id;
+  BStrView id;
   BStr text;
   Format format = Unchanged;
 };
 
 void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                             const std::vector<std::pair<BStr, BStr>>& links) {
+                             const std::vector<std::pair<BStrView, BStrView>>& links) {
   if (rowCount_ == 32767) RaiseError(6);
   const std::int16_t n = static_cast<std::int16_t>(rowCount_ + 1);
   auto row = Require(bodyTable_)->InsertRow(-1);
+  auto document = row->RequireDocument();
+  // The elements that carry the ids, as they are made: the texts and commands go to them without
+  // a search of the row.
+  std::vector<std::pair<BStrView, dom::ElementPtr>> made;
+  auto element = [&](BStrView id) {
+    for (const auto& [madeId, e] : made)
+      if (madeId == id) return e;
+    return CellOf(row, id);
+  };
   try {
     row->SetId(RowPrefix() + ToText(n));
     row->SetClassName(ParityOf(n, subTable_));
     for (const auto& def : cells) {
       auto cell = row->InsertCell(-1);
       if (def.kind == CellDef::Link) {
-        cell->SetInnerHTML(u"<A href='javascript:void(0);'onclick='return false;' id=" + def.id + u">");
+        // The cell's markup "<A href='javascript:void(0);'onclick='return false;' id=" id ">",
+        // made as the parser makes it.
+        auto anchor = document->CreateElement(u"A");
+        anchor->SetAttribute(u"href", u"javascript:void(0);");
+        anchor->SetAttribute(u"onclick", u"return false;");
+        anchor->SetId(BStr(def.id));
+        cell->AppendChild(anchor);
         cell->SetTabIndex(24);
+        made.emplace_back(def.id, anchor);
       } else if (def.kind == CellDef::Plain) {
-        cell->SetId(def.id);
+        cell->SetId(BStr(def.id));
         if (def.tabIndex) cell->SetTabIndex(24);
+        made.emplace_back(def.id, cell);
       }
-      if (!def.width.empty()) cell->SetAttribute(u"width", def.width);
-      if (!def.align.empty()) cell->SetAttribute(u"align", def.align);
-      if (!def.paddingLeft.empty()) cell->SetStyle(u"paddingLeft", def.paddingLeft);
-      if (!def.paddingRight.empty()) cell->SetStyle(u"paddingRight", def.paddingRight);
-      if (!def.textAlign.empty()) cell->SetStyle(u"textAlign", def.textAlign);
+      if (!def.width.empty()) cell->SetAttribute(u"width", BStr(def.width));
+      if (!def.align.empty()) cell->SetAttribute(u"align", BStr(def.align));
+      if (!def.paddingLeft.empty()) cell->SetStyle(u"paddingLeft", BStr(def.paddingLeft));
+      if (!def.paddingRight.empty()) cell->SetStyle(u"paddingRight", BStr(def.paddingRight));
+      if (!def.textAlign.empty()) cell->SetStyle(u"textAlign", BStr(def.textAlign));
     }
     auto writeTexts = [&] {
       for (const auto& t : texts) {
         BStr shown = t.format == RowText::Date     ? EnquiryDateText(t.text)
                      : t.format == RowText::Amount ? EnquiryAmountText(t.text)
                                                    : t.text;
-        CellOf(row, t.id)->SetInnerText(shown);
+        element(t.id)->SetInnerText(shown);
       }
     };
     if (subTable_) {
@@ -368,10 +387,10 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
     } else {
       AttachRowCommand(row, u"Row_OnClicked", n);
       writeTexts();
-      if (kind_ == TableKind::EndorsementHistory) CellOf(row, u"lblCurrent")->SetStyle(u"visibility", u"hidden");
+      if (kind_ == TableKind::EndorsementHistory) element(u"lblCurrent")->SetStyle(u"visibility", u"hidden");
     }
     for (const auto& [id, command] : links) {
-      auto link = CellOf(row, id);
+      auto link = element(id);
       link->AddBehavior(kDataEntryBehaviour);
       link->SetAttribute(u"onClicked", GridCommandScript(command, n));
     }
@@ -385,7 +404,7 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
 }
 
 bool Enquiry::AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                     const std::vector<std::pair<BStr, BStr>>& links) {
+                     const std::vector<std::pair<BStrView, BStrView>>& links) {
   if (!headerBuilt_) return false;
   try {
     AppendBuiltRow(cells, texts, links);
@@ -496,12 +515,12 @@ bool Enquiry::AddForSOL(const BStr& SubmitNo, const BStr& PaymentId, const BStr&
   const bool submitLink = !Shared().SubmissionScreenLink.empty();
   CellDef submitNo{u"lblSubmitNo", submitLink ? CellDef::Link : CellDef::Plain, u"16%"};
   submitNo.tabIndex = true;
-  auto plain = [](BStr id, BStr width) {
-    CellDef def{std::move(id), CellDef::Plain, std::move(width)};
+  auto plain = [](BStrView id, BStrView width) {
+    CellDef def{id, CellDef::Plain, width};
     def.tabIndex = true;
     return def;
   };
-  std::vector<std::pair<BStr, BStr>> links;
+  std::vector<std::pair<BStrView, BStrView>> links;
   if (submitLink) links.push_back({u"lblSubmitNo", u"FLDID_SUBMITNO"});
   links.push_back({u"lblPaymentId", u"FLDID_PAYMENTID"});
   return AddRow({{u"", CellDef::Spacer, u"1%", u"right", u"1%"},

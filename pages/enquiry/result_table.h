@@ -105,9 +105,9 @@ class Enquiry : public toolkit::grids::GridBase {
   struct CellDef;
   struct RowText;
   bool AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-              const std::vector<std::pair<BStr, BStr>>& links);
+              const std::vector<std::pair<BStrView, BStrView>>& links);
   void AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                      const std::vector<std::pair<BStr, BStr>>& links);
+                      const std::vector<std::pair<BStrView, BStrView>>& links);
 
   // Sorting.
   void SortByColumn(std::int16_t column, bool flag);

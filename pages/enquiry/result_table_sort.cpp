@@ -29,6 +29,35 @@ namespace {
 
 BStr DateOrEmpty(bool set, double date) { return set ? DateAsText(date) : BStr(); }
 
+// The texts of one row's elements by id, found in one pass over its cells (a cell with the id, or
+// the link a cell holds); an id none of them carries is searched in the whole row (424 when the
+// row has none).
+class RowTexts {
+ public:
+  explicit RowTexts(const dom::ElementPtr& row) : row_(Require(row)) {
+    for (const auto& cell : row_->Cells()) {
+      BStr id = cell->Id();
+      if (!id.empty()) {
+        byId_.emplace_back(std::move(id), cell);
+        continue;
+      }
+      for (const auto& child : cell->Children()) {
+        BStr childId = child->Id();
+        if (!childId.empty()) byId_.emplace_back(std::move(childId), child);
+      }
+    }
+  }
+  BStr operator()(BStrView id) const {
+    for (const auto& [known, element] : byId_)
+      if (EqualsNoCase(known, id)) return element->InnerText();
+    return TextOf(row_, id);
+  }
+
+ private:
+  dom::ElementPtr row_;
+  std::vector<std::pair<BStr, dom::ElementPtr>> byId_;
+};
+
 std::vector<dom::ElementPtr> CountedRows(const dom::ElementPtr& table, std::int16_t count) {
   auto rows = Require(table)->Rows();
   if (rows.size() < static_cast<std::size_t>(count)) RaiseError(424);
@@ -64,32 +93,32 @@ void Enquiry::SortPolicyRows(std::int16_t column, bool flag, bool byDate) {
   auto rows = CountedRows(bodyTable_, rowCount_);
   std::vector<Kept> kept(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& row = rows[i];
+    const RowTexts text(rows[i]);
     Kept& k = kept[i];
-    k.policyNo = TextOf(row, u"lblPolicyNo");
+    k.policyNo = text(u"lblPolicyNo");
     if (hProposal) {
-      k.agentCode = TextOf(row, u"lblAgentCode");
+      k.agentCode = text(u"lblAgentCode");
       k.policyNo = k.agentCode + u"?" + k.policyNo;
     }
-    if (mode != 6) k.insuredName = TextOf(row, u"lblInsuredName");
-    k.vehicleNo = TextOf(row, u"lblVehicleNo");
-    BStr eff = TextOf(row, u"lblEffDate");
+    if (mode != 6) k.insuredName = text(u"lblInsuredName");
+    k.vehicleNo = text(u"lblVehicleNo");
+    BStr eff = text(u"lblEffDate");
     if (!eff.empty()) {
       k.eff = DateOf(eff);
       k.effSet = true;
-      BStr exp = TextOf(row, u"lblExpDate");
+      BStr exp = text(u"lblExpDate");
       if (!exp.empty()) {
         k.exp = DateOf(exp);
         k.expSet = true;
       }
     }
-    if (mode >= 1 && mode <= 3) k.status = TextOf(row, u"lblStatus");
+    if (mode >= 1 && mode <= 3) k.status = text(u"lblStatus");
     if (mode == 6) {
-      BStr premium = TextOf(row, u"txtPremium");
+      BStr premium = text(u"txtPremium");
       k.premium = byDate ? premium : CurrencyTextOf(premium);
-      k.current = TextOf(row, u"lblCurrent");
-      k.riskNo = TextOf(row, u"lblRiskNo");
-      k.transDate = TextOf(row, u"lblTransDate");
+      k.current = text(u"lblCurrent");
+      k.riskNo = text(u"lblRiskNo");
+      k.transDate = text(u"lblTransDate");
       if (byDate) {
         k.trans = DateOf(k.transDate);
         k.transSet = true;
@@ -143,16 +172,16 @@ void Enquiry::SortISMRows(std::int16_t column, bool flag, bool byDate) {
   auto rows = CountedRows(bodyTable_, rowCount_);
   std::vector<Kept> kept(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& row = rows[i];
+    const RowTexts text(rows[i]);
     Kept& k = kept[i];
-    k.coverNoteNo = TextOf(row, u"lblCoverNoteNo");
-    k.refNo = TextOf(row, u"lblRefNo");
-    k.docType = TextOf(row, u"lblDocType");
-    k.vehicleNo = TextOf(row, u"lblVehicleNo");
-    k.id1 = TextOf(row, u"lblID1");
-    k.preInsurer = TextOf(row, u"lblPreInsurer");
-    k.ncdPercent = TextOf(row, u"lblNCDPercent");
-    BStr ncdEff = TextOf(row, u"lblNCDEffDate");
+    k.coverNoteNo = text(u"lblCoverNoteNo");
+    k.refNo = text(u"lblRefNo");
+    k.docType = text(u"lblDocType");
+    k.vehicleNo = text(u"lblVehicleNo");
+    k.id1 = text(u"lblID1");
+    k.preInsurer = text(u"lblPreInsurer");
+    k.ncdPercent = text(u"lblNCDPercent");
+    BStr ncdEff = text(u"lblNCDEffDate");
     if (!ncdEff.empty()) {
       k.ncdEff = DateOf(ncdEff);
       k.ncdSet = true;
@@ -186,17 +215,17 @@ void Enquiry::SortSubmissionRows(std::int16_t column, bool flag, bool byDate, bo
   if (types.size() < rows.size()) RaiseError(9);
   std::vector<Kept> kept(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const auto& row = rows[i];
+    const RowTexts text(rows[i]);
     Kept& k = kept[i];
-    k.submitNo = TextOf(row, u"lblSubmitNo");
-    k.submitDate = DateOf(TextOf(row, u"lblSubmitDate"));
-    BStr amount = TextOf(row, u"lblSubmitAmt");
+    k.submitNo = text(u"lblSubmitNo");
+    k.submitDate = DateOf(text(u"lblSubmitDate"));
+    BStr amount = text(u"lblSubmitAmt");
     k.amount = byDate ? amount : CurrencyTextOf(amount);
     if (online) {
-      k.paymentId = TextOf(row, u"lblPaymentId");
-      k.submitStatus = TextOf(row, u"lblSubmitStatus");
-      k.paymentStatus = TextOf(row, u"lblPaymentStatus");
-      k.submitAgent = TextOf(row, u"lblSubmitAgent");
+      k.paymentId = text(u"lblPaymentId");
+      k.submitStatus = text(u"lblSubmitStatus");
+      k.paymentStatus = text(u"lblPaymentStatus");
+      k.submitAgent = text(u"lblSubmitAgent");
     }
   }
   std::vector<Key> keys(kept.size());
