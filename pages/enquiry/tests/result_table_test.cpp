@@ -328,6 +328,7 @@ TEST_F(ResultTableTest, RowClicksOpenTheNextScreen) {
   }
   ASSERT_FALSE(fe.Dialogs().empty());
   EXPECT_EQ(fe.Dialogs().back().url, u"dlgOnlinePayDetails.htm");
+  EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), u"Online Payment Details\uFFFDPAY-1");
   EXPECT_EQ(Shared().ISMRefNo, u"REF9");
   EXPECT_TRUE(ui->Transcript().empty());
 }
