@@ -207,6 +207,19 @@ TEST_F(ResultTableTest, SortingOrdersAndIndicators) {
   EXPECT_TRUE(ui->Transcript().empty());
 }
 
+TEST_F(ResultTableTest, ADateThatDoesNotConvertLeavesThePolicyTableAsItWas) {
+  auto& t = Build(0);
+  t.Add(u"P-2", u"B", u"V2", u"01/03/2024", u"28/02/2025", u"");
+  t.Add(u"P-1", u"A", u"V1", u"02/03/2024", u"28/02/2025", u"");
+  CellOfRow(2, u"lblEffDate")->SetInnerText(u"later");
+  ClickTitle(u"ttlVehicleNo");
+  EXPECT_EQ(Column(u"lblPolicyNo"), (std::vector<BStr>{u"P-2", u"P-1"}));
+  EXPECT_EQ(ById(u"imgTriangle2")->GetStyle().Visibility(), u"hidden");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].substr(0, 4), u"13: ");
+  EXPECT_TRUE(t.Flag(SortFlag::VehicleNo));  // the policy sorts report their own errors
+}
+
 TEST_F(ResultTableTest, SortingByAmountRiskAndSubmissionTypes) {
   auto& eh = Build(6);
   eh.AddEH(u"POL-1", u"V1", u"", u"", u"1,200.00", u"0", u"10", u"15/03/2024");
