@@ -1311,7 +1311,8 @@ std::u16string Format(const Variant& value, std::u16string_view pattern) {
     if (datePattern && TryParseDate(s, d)) return FormatDatePattern(d, pattern);
     if (numberPattern && TryParseNumber(s, d)) return FormatNumberPattern(d, pattern);
     // A number outside the date range is no date: the text stays as it is.
-    if (datePattern && TryParseNumber(s, d) && IsOleDateInRange(d)) return FormatDatePattern(d, pattern);
+    // What CDate refuses stays as it is too.
+    if (datePattern && TryParseDateValue(s, d)) return FormatDatePattern(d, pattern);
     return s;
   }
   if (value.IsNumber() || value.IsBool()) {

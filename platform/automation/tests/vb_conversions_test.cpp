@@ -84,6 +84,9 @@ TEST(VbConversions, CDateAndIsDate) {
     SCOPED_TRACE(ToUtf8(c.text));
     const Variant text(c.text);
     EXPECT_EQ(IsDate(text), c.date.has_value());
+    if (!c.date) {
+      EXPECT_EQ(ToUtf8(Format(text, u"dd/mm/yyyy")), ToUtf8(c.text));  // no date: the text stays
+    }
     if (c.date) {
       double d = -1;
       EXPECT_EQ(test::ErrorOf([&] { d = CDate(text); }), kNone);
