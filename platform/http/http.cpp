@@ -98,8 +98,12 @@ Timeouts ReadTimeouts() {
         value != 0)
       ms = static_cast<long>(std::min<std::uint32_t>(value, 0x7FFFFFFF));
   };
-  read(kConnectTimeoutValue, timeouts.connectMs);
-  read(kReplyTimeoutValue, timeouts.replyMs);
+  try {
+    read(kConnectTimeoutValue, timeouts.connectMs);
+    read(kReplyTimeoutValue, timeouts.replyMs);
+  } catch (...) {
+    // A store that cannot be read leaves the defaults.
+  }
   return timeouts;
 }
 
