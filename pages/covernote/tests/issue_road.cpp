@@ -45,18 +45,16 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   for (const auto* privateCar : {u"P01", u"PC01"})
     data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
-  peers::CoverNoteData notes = peers::FixtureCoverNoteData();
-  std::vector<std::u16string>& stock = notes.stock[kAgentCode];
-  stock.clear();
-  for (int n = 501; n < 501 + numbers; ++n) {
-    std::u16string digits = FromUtf8(std::to_string(n));
-    stock.push_back(u"A-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
-  }
-  installed.coverNotes = peers::InstallCoverNoteHandlers(server, notes);
+  // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
+  auto store = std::make_shared<peers::CoverNoteStore>();
+  for (const peers::StockRange& range : peers::FixtureStockRanges())
+    if (range.agent != kAgentCode) store->stock.AddRange(range.agent, range.series, range.from, range.to);
+  store->stock.AddRange(kAgentCode, u"A", 501, 500 + numbers);
+  installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
   peers::PremiumRates rates = peers::FixturePremiumRates();
   for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
   peers::InstallPremiumHandlers(server, rates);
-  installed.stored = peers::InstallCoverNotePrintHandlers(server);
+  installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
   // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
   installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));
