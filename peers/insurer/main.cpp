@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     if (!ecn) {
       peers::InstallLoginHandlers(server);
       peers::InstallUIUtilityHandlers(server);
-      peers::InstallGlbDlgsHandlers(server);
+      auto dialogs = peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server);
+      peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters());
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());

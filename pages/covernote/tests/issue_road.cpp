@@ -22,7 +22,7 @@ namespace pelmar::covernote::road {
 
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
-  peers::InstallGlbDlgsHandlers(server);
+  auto dialogs = peers::InstallGlbDlgsHandlers(server);
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
@@ -44,7 +44,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
     data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
-  installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
+  installed.frontEnd = peers::InstallFrontEndHandlers(server, data, dialogs->Parameters());
   // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
   auto store = std::make_shared<peers::CoverNoteStore>();
   for (const peers::StockRange& range : peers::FixtureStockRanges())

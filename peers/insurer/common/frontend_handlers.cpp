@@ -133,7 +133,7 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
 FrontEndData FixtureFrontEndData() {
   FrontEndData d;
   d.agents = FixtureAgents();
-  d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
+  for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
       {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
@@ -204,10 +204,19 @@ FrontEndData FixtureFrontEndData() {
   return d;
 }
 
-std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data) {
+std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data,
+                                                       std::shared_ptr<SystemParameterStore> parameters) {
   auto state = std::make_shared<FrontEndState>();
   state->data = data;
   state->agents = std::make_shared<AgentStore>(data.agents, std::vector<LoginUser>{});
+  if (parameters) {
+    for (const auto& [code, value] : data.systemParameters) parameters->SetValue(code, value);
+  } else {
+    std::map<std::u16string, std::u16string> descriptions;
+    for (const SystemParameter& parameter : FixtureSystemParameters()) descriptions[parameter.code] = parameter.description;
+    parameters = std::make_shared<SystemParameterStore>(data.systemParameters, descriptions);
+  }
+  state->parameters = std::move(parameters);
   auto set = [&server](std::u16string appId, std::function<HandlerResult(FrontEndState&, const std::u16string&,
                                                                           const std::u16string&)> fn,
                        State s) {
@@ -239,13 +248,7 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   server.SetHandler(u"DazoRodazaded.Maintenance.ReadAgent", AgentReadHandler(state->agents));
   set(u"DazoRodazaded.Agent.GetName", agentText(&AgentRecord::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    if (in == u"2") {
-      std::lock_guard lock(s.mutex);
-      std::vector<std::u16string> rows;
-      for (const auto& [code, value] : s.data.systemParameters)
-        rows.push_back(ParameterListRow().Render({code, u"", value}, FieldSeparator));
-      return HandlerResult{0, Rows(rows)};
-    }
+    if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
     return listOf(s, u"Find.Browse:" + in);
   }, state);
   set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {

@@ -97,10 +97,10 @@ std::u16string Fields(std::initializer_list<std::u16string> items) {
 
 GlbDlgsData FixtureGlbDlgsData() {
   GlbDlgsData d;
-  d.systemParameters = {{u"1120", u"90"}, {u"1123", u"5"}, {u"1001", u"0060"}};
-  d.parameterNames = {{u"1120", u"Days of inactivity before a user is blocked"},
-                      {u"1123", u"Seconds to wait for ISM"},
-                      {u"1001", u"Comprehensive cover code"}};
+  for (const SystemParameter& parameter : FixtureSystemParameters()) {
+    d.systemParameters[parameter.code] = parameter.value;
+    if (!parameter.description.empty()) d.parameterNames[parameter.code] = parameter.description;
+  }
   d.uploaded = {{u"A-000100", u"1"}, {u"A-000101", u"0"}};
   d.exports = {{u"SUB0001", u"A-000100" + std::u16string(FieldSeparator) + u"WXY1234"}};
   d.creditCards = {{u"AG001", Fields({u"4111********1111", u"12/2026"})}};
