@@ -127,15 +127,18 @@ int main(int argc, char** argv) {
   try {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     if (!ecn) {
-      peers::InstallLoginHandlers(server);
+      // One agent store for login, the security records and the user search; one parameter set
+      // for the global dialogs' reads and the front end's list.
+      auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+      peers::InstallLoginHandlers(server, agents);
       peers::InstallUIUtilityHandlers(server);
-      peers::InstallGlbDlgsHandlers(server);
+      auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server);
+      peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      auto printed = peers::InstallCoverNotePrintHandlers(server);
+      auto printed = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), coverNotes->store);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
