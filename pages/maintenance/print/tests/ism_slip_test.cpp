@@ -1,6 +1,8 @@
 // The ISM NCD confirmation slip: its data file, its two captions and its preview.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pages/maintenance/print/ism_slip_report.h"
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
 #include "platform/report/report_files.h"
@@ -73,6 +75,23 @@ TEST_F(ISMSlipTest, EmptyApprovalCodeAndStatusAndValuesWithLineBreaks) {
   EXPECT_EQ(bytes.find("Required"), std::string::npos);
   EXPECT_EQ(Caption(u"secPageHeader", u"lblStatus"),
             u" \r\nNote: Data from member not updated for more than 5 working days");
+}
+
+TEST_F(ISMSlipTest, ADataFileThatCannotBeWrittenShowsNumberAndDescriptionAndNothingElse) {
+  Fill();
+  // A folder where the data file goes: it can be neither removed nor written.
+  const auto blocked = report::ReportDataFile(u"ISM.txt");
+  std::filesystem::create_directories(blocked / "held");
+  EXPECT_FALSE(PrintISMSlipEx(*print));
+  const auto texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  const size_t lineBreak = texts[0].find(u"\r\n");
+  ASSERT_NE(lineBreak, BStr::npos) << ToUtf8(texts[0]);
+  EXPECT_GT(lineBreak, 0u);
+  for (size_t i = 0; i < lineBreak; ++i) EXPECT_TRUE(texts[0][i] >= u'0' && texts[0][i] <= u'9') << ToUtf8(texts[0]);
+  EXPECT_GT(texts[0].size(), lineBreak + 2);  // the description follows
+  EXPECT_EQ(ui->Transcript()[0].caption, u"");
+  EXPECT_TRUE(preview.Records().empty());
 }
 
 }  // namespace

@@ -126,6 +126,29 @@ TEST_F(TestPrintTest, TheISMSampleSlip) {
   EXPECT_TRUE(FilesIn(u"C:\\Spool").empty());  // the user prints from the preview
 }
 
+TEST_F(TestPrintTest, FailingLookupsLeaveTheirTextsEmptyAndTheSampleStillPrints) {
+  RegisterInProcess();
+  server->SetHandler(u"Cavrel.Find.Browse",
+                     [](const std::u16string&, const std::u16string&) { return peers::HandlerResult{1, u""}; });
+  server->SetHandler(u"DazoRodazaded.Maintenance.ReadBranchFromAgent",
+                     [](const std::u16string&, const std::u16string&) { return peers::HandlerResult{1, u""}; });
+  Invoke(CreateObject(kTestPrintProgId), u"TestPrintCNoteCmd");
+  auto row = Row(u"CoverNote.txt");
+  EXPECT_EQ(row[u"MOTORUSEDESC"], u"");
+  EXPECT_EQ(row[u"COVERNOTENUM"], u"T9999999");
+  EXPECT_EQ(preview.Records().size(), 1u);
+  EXPECT_TRUE(ui->Transcript().empty());
+}
+
+TEST_F(TestPrintTest, AReportErrorIsShownAndTheCommandEndsNormally) {
+  RegisterInProcess();
+  std::filesystem::create_directories(report::ReportDataFile(u"ISM.txt") / "held");
+  EXPECT_EQ(test::ErrorOf([] { Invoke(CreateObject(kTestPrintProgId), u"TestPrintISMCmd"); }), S_OK);
+  ASSERT_EQ(ui->Transcript().size(), 1u);
+  EXPECT_NE(ui->Transcript()[0].text.find(u"\r\n"), std::u16string::npos);
+  EXPECT_TRUE(preview.Records().empty());
+}
+
 TEST_F(TestPrintTest, TheDeliverableIsCreatedLateBound) {
   ASSERT_TRUE(test::RegisterDeliverable(TESTPRINT_LIBRARY));
   registry::InstallClassResolver();
