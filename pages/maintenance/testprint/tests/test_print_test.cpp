@@ -82,9 +82,11 @@ TEST_F(TestPrintTest, TheCoverNoteSampleTwiceDiffersOnlyInDateAndTime) {
   Invoke(testPrint, u"TestPrintCNoteCmd");
   auto again = Row(u"CoverNote.txt");
   EXPECT_EQ(again[u"EFFDATE"], u"15-Dec-2026");
-  for (auto& [column, value] : again)
-    if (column != u"EFFDATE" && column != u"EFFTIME" && column != u"EXPIRYDATE")
+  for (auto& [column, value] : again) {
+    if (column != u"EFFDATE" && column != u"EFFTIME" && column != u"EXPIRYDATE") {
       EXPECT_EQ(value, row[column]) << ToUtf8(column);
+    }
+  }
   EXPECT_EQ(preview.Records().size(), 2u);
   EXPECT_TRUE(ui->Transcript().empty());
 }
