@@ -1,0 +1,42 @@
+#pragma once
+// modProposal: the procedures of proposal entry over the component's record and state.
+#include <cstdint>
+
+#include "pages/proposal/proposal_state.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::proposal::modProposal {
+
+// ---- start and reset ----
+// The system parameters the frame keeps (1011, 1030, 1062, 1026, 1009, 1025, 1031, 1034, 1065, 1066).
+void LoadSystemParameters(ProposalComponent& cx);
+// The record and the reset-scoped state set to a new entry of the component's category. Keeps
+// the tab shown, the category, the session values, the last save and snapshot strings, the
+// rated-recalculation flag and the last tariff status.
+void ResetProposal(ProposalComponent& cx);
+
+// ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
+BStr BuildSaveString(ProposalComponent& cx);
+BStr BuildSnapshotString(ProposalComponent& cx);
+std::int32_t FlagDigit(bool flag);
+// The named-driver plan code of the category for the any-driver flag and the upper bound of the
+// named drivers.
+BStr GetDriverPlanCode(ProposalComponent& cx, bool anyDriver, std::int32_t driverUpperBound);
+
+// ---- the named-driver and extended-cover rules ----
+void SyncNamedDriverCovers(ProposalComponent& cx, std::int32_t driverCount);
+void CheckNamedDriverCovers(ProposalComponent& cx);
+void EnsureAllRidersCover(ProposalComponent& cx, bool showMessage);
+
+// ---- helpers of the pages ----
+// "Data on [tab] is incomplete!" and the tab focused ("RMTPremium" is named "Premium").
+void ShowIncompleteTab(dom::Window& window, const BStr& tabId);
+bool CheckOccupationAndIdentity(ProposalComponent& cx, dom::Window& window);
+void ShowProposalTitle(ProposalComponent& cx, dom::Window& window, const BStr& detail);
+// The number without the agent code in front ("A0001/P0001" gives "P0001").
+BStr StripAgentPrefix(const BStr& documentNumber);
+BStr GetClaimCount(const ProposalRecord& r);
+BStr GetDangerousGoodsInd(const ProposalRecord& r);
+std::int32_t GetCategoryCode(std::int32_t category);
+
+}  // namespace pelmar::proposal::modProposal
