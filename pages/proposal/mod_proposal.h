@@ -15,6 +15,20 @@ void LoadSystemParameters(ProposalComponent& cx);
 // rated-recalculation flag and the last tariff status.
 void ResetProposal(ProposalComponent& cx);
 
+// ---- the tab pages' steps ----
+// The page-to-record step of the tab: nothing for "Assess" and for an id without steps.
+void SavePageToRecord(ProposalComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
+// The record-to-page step of the tab ("Assess": RestoreAssessPage); nothing for an unknown id.
+void RestorePageFromRecord(ProposalComponent& cx, const BStr& tabId, const dom::DocumentPtr& page,
+                           dom::Window& window);
+// Hides the report of the assessment page; after a validation, validates the record again.
+void RestoreAssessPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+// The page checks and the occupation and identity check; when they pass, the save string of the
+// record is kept as the last valid one.
+void ValidateForSave(ProposalComponent& cx, dom::Window& window);
+// The page checks in their order; the first that fails shows its tab and gives false.
+bool ValidateAllPages(ProposalComponent& cx, dom::Window& window);
+
 // ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
 BStr BuildSaveString(ProposalComponent& cx);
 BStr BuildSnapshotString(ProposalComponent& cx);

@@ -3,6 +3,8 @@
 // the rule and prompt flags of the pages, the option lists and system parameters the frame loads
 // at start, and the component that holds them all with the record and the toolkit state.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -111,6 +113,16 @@ struct ProposalState {
   ProposalLists Lists;
 };
 
+class ProposalComponent;
+
+// The page-to-record and record-to-page steps of one tab page, run by the frame's dispatch
+// (modProposal::SavePageToRecord, RestorePageFromRecord); each tab page's own steps are entered
+// here by the page's code. A tab id without steps does nothing.
+struct PageSteps {
+  std::function<void(ProposalComponent&, const dom::DocumentPtr&)> save;
+  std::function<void(ProposalComponent&, const dom::DocumentPtr&, dom::Window&)> restore;
+};
+
 // The proposal component: the record, the module state, the toolkit state and the grids, shared
 // by the frame page and its tab pages. It is the entry the shared cover-note procedures and the
 // grids work on (their tab ids are the cover-note screen's: the Vehicle tab answers as that
@@ -126,6 +138,8 @@ class ProposalComponent : public dom::ComponentContext, public covernote::modCov
   std::unique_ptr<toolkit::grids::ExtCover> ExtCoverGrid;
   std::unique_ptr<toolkit::grids::Driver> NamedDriverGrid;
   std::unique_ptr<toolkit::grids::Claim> ClaimsGrid;
+  // The steps of the tab pages by tab id.
+  std::map<BStr, PageSteps> Steps;
   // The document of the tab page now loaded, for the grids' elements.
   std::weak_ptr<dom::Document> LoadedPage;
 
