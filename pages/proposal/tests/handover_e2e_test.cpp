@@ -11,6 +11,7 @@
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "pages/proposal/pages/page_classes.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
 namespace pelmar::proposal::test {
@@ -27,7 +28,8 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     classes.Register(services::clsGlbDlgs::Class());
     for (const ClassInfo& info : covernote::PageClassInfos()) classes.Register(info);
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    covernote::road::InstallIssueHandlers(*server);
+    covernote::road::IssueServer issue = covernote::road::InstallIssueHandlers(*server);
+    peers::AddProposalParameters(*issue.frontEnd);
     covernote::road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");
