@@ -53,6 +53,7 @@ void ResetProposal(ProposalComponent& cx) {
   s.ExtDetailsStale = s.NewIdentityCard = true;
   s.ExtCoverRow = s.ExtCoverRowStart = -1;
   cx.ExtCoverGrid = std::make_unique<toolkit::grids::ExtCover>(cx);
+  cx.ExtCoverGrid->Reset();
   s.ExtUserPremium.assign(1, false);
 
   // 2 and 3: every field as a new entry has it; a few are kept as they are.

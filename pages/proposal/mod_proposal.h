@@ -42,7 +42,17 @@ void SyncNamedDriverCovers(ProposalComponent& cx, std::int32_t driverCount);
 void CheckNamedDriverCovers(ProposalComponent& cx);
 void EnsureAllRidersCover(ProposalComponent& cx, bool showMessage);
 
+// ---- the extended-cover grid of the premium pages ----
+// The grid drawn again from the record's covers, their method and minimum premium read again from
+// the catalogue; raises 91 when the component holds no grid.
+void RebuildExtCoverGrid(ProposalComponent& cx);
+// The method and minimum premium of every cover read again from the catalogue.
+void RefreshExtCoverDetails(ProposalComponent& cx);
+
 // ---- helpers of the pages ----
+BStr GetInsuredName(const ProposalComponent& cx);
+// The previous insurers of the NCD page's search: "[NONE]" first, then the server's.
+BStr GetPreviousInsurerList();
 // "Data on [tab] is incomplete!" and the tab focused ("RMTPremium" is named "Premium").
 void ShowIncompleteTab(dom::Window& window, const BStr& tabId);
 bool CheckOccupationAndIdentity(ProposalComponent& cx, dom::Window& window);

@@ -163,3 +163,45 @@ TEST_F(DriverRulesTest, AMotorcycleCarriesAllRiders) {
 
 }  // namespace
 }  // namespace pelmar::proposal::test
+
+#include "frontend/frontend.h"
+#include "pages/toolkit/grids/ext_cover.h"
+
+namespace pelmar::proposal::test {
+namespace {
+
+TEST_F(DriverRulesTest, TheCoverGridIsDrawnAgainFromTheRecord) {
+  frontend::FrontEnd fe;
+  fe.AddPage(u"Premium.htm",
+             u"<html><body><span id=esExecuteCommand style=\"display:none\"></span><div id=divExtCoverHeader></div>"
+             u"<div id=divExtCover></div><a id=lnkExtDelete>Delete</a></body></html>");
+  fe.Show(u"Premium.htm");
+  dom::DocumentPtr page = fe.MainDocument();
+  cx.LoadedPage = page;
+  auto grid = std::move(cx.ExtCoverGrid);
+  EXPECT_THROW(modProposal::RebuildExtCoverGrid(cx), ComError) << "no grid";
+  ASSERT_TRUE(grid);
+  cx.ExtCoverGrid = std::move(grid);
+  ASSERT_TRUE(cx.ExtCoverGrid->BuildHeader(page->GetElementById(u"esExecuteCommand"),
+                                           page->GetElementById(u"divExtCoverHeader")));
+  ASSERT_TRUE(cx.ExtCoverGrid->BuildUI(page->GetElementById(u"esExecuteCommand"), page->GetElementById(u"divExtCover"),
+                                       cx.State.ExtCoverCatalogue));
+  SetCovers({u"WS", u"AN"}, {u"150", u"20"});
+  r.ExtMethods = {u"", u""};
+  r.ExtMinPremiums = {u"", u""};
+  cx.State.ExtDetailsStale = true;
+  modProposal::RebuildExtCoverGrid(cx);
+  EXPECT_EQ(cx.ExtCoverGrid->GetNoOfExtCover(), 2);
+  EXPECT_EQ(r.ExtMethods, (TextList{u"P", u"F"}));
+  EXPECT_EQ(r.ExtMinPremiums, (TextList{u"50", u"10"}));
+  EXPECT_FALSE(cx.State.ExtDetailsStale);
+  // No cover: an empty grid, the flag as it was.
+  SetCovers({u""}, {u""});
+  cx.State.ExtDetailsStale = true;
+  modProposal::RebuildExtCoverGrid(cx);
+  EXPECT_EQ(cx.ExtCoverGrid->GetNoOfExtCover(), 0);
+  EXPECT_TRUE(cx.State.ExtDetailsStale);
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test

@@ -3,6 +3,8 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pages/proposal/tests/proposal_testkit.h"
 
 namespace pelmar::proposal::test {
@@ -201,6 +203,74 @@ TEST_F(ProposalScreenTest, ResetOnlyWhenConfirmed) {
   // The page shown is filled from the new record, then the Proposer tab is focused again.
   EXPECT_EQ(steps, (std::vector<BStr>{u"restore Proposer", u"save Proposer", u"restore Proposer"}));
   EXPECT_EQ(cx.Record.DriverNames, TextList{u"INSURED"});
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test
+
+namespace pelmar::proposal::test {
+namespace {
+
+TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
+  struct Case {
+    BStr agentType, tab, answer;
+    BStr agentBox, numberBox, cookie;
+  };
+  const Case cases[] = {
+      {u"A", u"Proposer", u"P0005", u"", u"P0005", u""},
+      {u"H", u"Proposer", u"A0009?P0007", u"A0009", u"P0007", u""},
+      {u"A", u"Vehicle", u"P0005", u"", u"", u"P0005"},
+      {u"A", u"Proposer", u"", u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.agentType + u" " + c.tab + u" " + c.answer));
+    WriteSession(c.agentType, u"0", u"0");
+    ProposalComponent& cx = OpenScreen();
+    cx.Record.HouseTel = u"0311";
+    cx.Record.Email = u"a@b.c";
+    if (c.tab != u"Proposer") ASSERT_TRUE(fe.ChooseTab(c.tab));
+    fe.Cookies().Remove(u"EnquiryProposalNo");
+    fe.ClearTranscript();
+    // What the Proposer page holds when its Go link is clicked.
+    BStr agentBox, numberBox;
+    dom::DocumentPtr page = fe.TabDocument();
+    page->Bind(u"lnkGo_onclick", [&agentBox, &numberBox, page] {
+      agentBox = page->GetElementById(u"txtAgentCode")->Value();
+      numberBox = page->GetElementById(u"txtProposalNo")->Value();
+    });
+    fe.AnswerDialog(u"dlgEnq.htm", c.answer.empty() ? Variant() : Variant(c.answer));
+    ASSERT_TRUE(fe.ChooseCommand(u"cmdMPEnquiry"));
+    ASSERT_EQ(fe.Dialogs().size(), 1u);
+    EXPECT_EQ(fe.Dialogs()[0].argument.ToBStr(), u"Proposal Enquiry\uFFFDA0001\uFFFDagent01\uFFFD0");
+    EXPECT_FALSE(cx.State.DialogOpen);
+    EXPECT_EQ(cx.State.EnquiryResult, c.answer);
+    EXPECT_EQ(fe.Cookies().Get(u"EnquiryProposalNo").value_or(u""), c.cookie);
+    EXPECT_EQ(agentBox, c.agentBox);
+    EXPECT_EQ(numberBox, c.numberBox);
+    bool focused = std::find(fe.Scripts().begin(), fe.Scripts().end(), u"TabFocus('Proposer')") != fe.Scripts().end();
+    EXPECT_EQ(focused, !c.answer.empty());
+  }
+}
+
+TEST_F(ProposalScreenTest, LocalTablesReplaceTheFirstListsOfTheServer) {
+  SetUseLocalTable(u"1");
+  localSystemParameters = Records({{u"1009", u"77"}, {u"1011", u"CO"}});
+  ProposalComponent& cx = OpenScreen();
+  auto called = [this](const BStr& call) {
+    return std::find(server.calls.begin(), server.calls.end(), call) != server.calls.end();
+  };
+  for (const char16_t* local : {u"DazoRodazaded.Find.Browse|1", u"DazoRodazaded.Find.Browse|7",
+                                u"DazoRodazaded.Find.Browse|10", u"UlvoGlobal.Client.Find|2", u"Cavrel.Find.Browse|3",
+                                u"Cavrel.Find.FindMotorClass|0"})
+    EXPECT_FALSE(called(local)) << ToUtf8(local);
+  for (const char16_t* remote : {u"UlvoGlobal.Client.Find|1", u"DazoRodazaded.Find.Browse|13",
+                                 u"DazoRodazaded.Find.Browse|14", u"Cavrel.Premium.GetMotorTariffRegionByAgentCode|A0001"})
+    EXPECT_TRUE(called(remote)) << ToUtf8(remote);
+  EXPECT_GT(localBrowses, 0);
+  ASSERT_FALSE(cx.State.Lists.OccupationSearch.empty());
+  EXPECT_EQ(cx.State.Lists.OccupationSearch[0], u"77\uFFFE[NONE]");
+  EXPECT_EQ(cx.State.Lists.MortgageeSearch, std::vector<BStr>{u"\uFFFE[NONE]"});
+  EXPECT_TRUE(cx.State.Lists.SecurityDevices.empty());
 }
 
 }  // namespace
