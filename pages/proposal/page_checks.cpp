@@ -176,12 +176,13 @@ void RestoreAssessPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom:
 }
 
 void ValidateForSave(ProposalComponent& cx, dom::Window& window) {
-  if (ValidateAllPages(cx, window) && CheckOccupationAndIdentity(cx, window)) {
-    cx.State.LastValidSaveString = BuildSaveString(cx);
-    cx.State.RecordValidated = true;
-  } else {
-    cx.State.RecordValidated = false;
-  }
+  cx.State.RecordValidated = false;
+  if (!ValidateAllPages(cx, window) || !CheckOccupationAndIdentity(cx, window)) return;
+  // A record whose string cannot be built (its box shown) is no valid record.
+  BStr text = BuildSaveString(cx);
+  if (text.empty()) return;
+  cx.State.LastValidSaveString = text;
+  cx.State.RecordValidated = true;
 }
 
 bool ValidateAllPages(ProposalComponent& cx, dom::Window& window) {

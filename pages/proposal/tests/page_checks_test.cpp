@@ -139,6 +139,12 @@ TEST_F(PageChecksTest, TheAssessmentPageValidatesOnlyAfterAValidation) {
   modProposal::RestoreAssessPage(cx, page, *fe.MainWindow());
   EXPECT_FALSE(cx.State.RecordValidated);
   EXPECT_EQ(toolkit::modStdFunc::Split(cx.State.LastValidSaveString, u"\uFFFE").size(), 184u);
+  // A record whose save string cannot be built is not validated and keeps the last string.
+  BStr last = cx.State.LastValidSaveString;
+  r.TotalPremium = u"not an amount";
+  modProposal::ValidateForSave(cx, *fe.MainWindow());
+  EXPECT_FALSE(cx.State.RecordValidated);
+  EXPECT_EQ(cx.State.LastValidSaveString, last);
   // Unknown tab ids do nothing either way.
   ProposalRecord before = r;
   modProposal::SavePageToRecord(cx, u"Unknown", page);
