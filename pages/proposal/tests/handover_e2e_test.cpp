@@ -93,6 +93,33 @@ TEST_F(HandOverEndToEnd, TheCoverNoteScreenIssuesFromTheStoredProposal) {
   EXPECT_EQ(fe->FocusedTab(), u"COVCover");
 }
 
+TEST_F(HandOverEndToEnd, TheFrameStartsFromTheStandInsListsAndParameters) {
+  for (const char16_t* category : {u"PrivateCar", u"Motorcycle", u"CommercialVehicle"}) {
+    SCOPED_TRACE(ToUtf8(category));
+    fe->Cookies().Set(u"Proposal", category);
+    fe->Show(u"mpromain.htm");
+    fe->Settle();
+    auto cx = std::dynamic_pointer_cast<ProposalComponent>(fe->CurrentPageClass()->Context());
+    ASSERT_TRUE(cx);
+    const ProposalLists& l = cx->State.Lists;
+    for (const std::vector<BStr>* list : {&l.Classes, &l.ScopesOfCover, &l.States, &l.Nationalities, &l.TownAreas,
+                                          &l.RiskLocations, &l.Occupations, &l.SecurityDevices,
+                                          &l.FixedLinePrefixes, &l.MobilePrefixes, &l.TariffRegions})
+      EXPECT_FALSE(list->empty());
+    EXPECT_GT(l.OccupationSearch.size(), 1u);
+    EXPECT_GT(l.MortgageeSearch.size(), 1u);
+    EXPECT_FALSE(cx->State.AgentTariffRegion.empty());
+    const ProposalParameters& p = cx->State.Parameters;
+    for (const BStr* value : {&p.DefaultScopeOfCover, &p.DefaultNamedDriver, &p.DefaultDriverName, &p.DefaultStampDuty,
+                              &p.DefaultOccupation, &p.DefaultServiceTax, &p.NewRegistrationMarker, &p.PrivateUse,
+                              &p.CompanyUse})
+      EXPECT_FALSE(value->empty());
+    EXPECT_FALSE(cx->Record.ClassCode.empty());
+    EXPECT_FALSE(cx->Record.UseCode.empty());
+    EXPECT_TRUE(ui->Transcript().empty());
+  }
+}
+
 TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
   fe->ClearTranscript();
   ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "client/text/delimited.h"
+
 namespace pelmar::peers {
 
 const std::map<std::u16string, std::u16string>& ProposalParameters() {
@@ -48,6 +50,15 @@ const std::map<std::u16string, std::u16string>& ProposalParameters() {
 
 void AddProposalParameters(FrontEndData& data) {
   for (const auto& [code, value] : ProposalParameters()) data.systemParameters.emplace(code, value);
+  // The uses of each class: code U+FFFE description.
+  const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
+  const std::pair<const char16_t*, std::u16string> uses[] = {
+      {u"P01", u"01" + F + u"Private use" + R + u"02" + F + u"Business use"},
+      {u"M01", u"10" + F + u"Private motorcycle" + R + u"11" + F + u"Despatch rider"},
+      {u"C01", u"20" + F + u"Own goods" + R + u"21" + F + u"General cartage"},
+      {u"C02", u"22" + F + u"Haulage"},
+  };
+  for (const auto& [classCode, list] : uses) data.lists.emplace(u"Cavrel.Find.Browse:6" + P + classCode, list);
 }
 
 void AddProposalParameters(FrontEndState& state) {

@@ -13,7 +13,8 @@ namespace pelmar::peers {
 // entry, the classes with their own rules, the driving ages and the rated premium's start date.
 const std::map<std::u16string, std::u16string>& ProposalParameters();
 
-// Adds to the data the parameters it does not hold yet; the values it holds stay.
+// Adds to the data the parameters it does not hold yet, and the uses of the toolkit fixture's
+// classes ("Cavrel.Find.Browse" "6" U+FFFB class) it lacks; what it holds stays.
 void AddProposalParameters(FrontEndData& data);
 // The same on the handlers' state while the server runs.
 void AddProposalParameters(FrontEndState& state);
