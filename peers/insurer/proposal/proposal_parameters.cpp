@@ -64,6 +64,10 @@ void AddProposalParameters(FrontEndData& data) {
 void AddProposalParameters(FrontEndState& state) {
   std::lock_guard lock(state.mutex);
   AddProposalParameters(state.data);
+  // The list answers from the parameter store: the codes it lacks are added there.
+  if (state.parameters)
+    for (const auto& [code, value] : ProposalParameters())
+      if (!state.parameters->Find(code)) state.parameters->SetValue(code, value);
 }
 
 }  // namespace pelmar::peers
