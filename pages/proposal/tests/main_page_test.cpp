@@ -228,7 +228,9 @@ TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
     ProposalComponent& cx = OpenScreen();
     cx.Record.HouseTel = u"0311";
     cx.Record.Email = u"a@b.c";
-    if (c.tab != u"Proposer") ASSERT_TRUE(fe.ChooseTab(c.tab));
+    if (c.tab != u"Proposer") {
+      ASSERT_TRUE(fe.ChooseTab(c.tab));
+    }
     fe.Cookies().Remove(u"EnquiryProposalNo");
     fe.ClearTranscript();
     // What the Proposer page holds when its Go link is clicked.
