@@ -27,6 +27,7 @@
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "platform/automation/error.h"
 
 int main(int argc, char** argv) {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
       peers::InstallUIUtilityHandlers(server);
       peers::InstallGlbDlgsHandlers(server);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server);
+      auto frontEnd = peers::InstallFrontEndHandlers(server);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
       peers::InstallCodeMasterHandlers(server);
+      peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
     }

@@ -185,10 +185,11 @@ FrontEndData FixtureFrontEndData() {
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH"}}};
+                                                             u"SYNCH", u"CODEMASTER"}}};
   d.users = {
       {u"agent01", {u"AGENT", u"A0001", u"KL", u"ACTIVE"}},
       {u"agent02", {u"AGENT", u"A0002", u"PG", u"ACTIVE"}},

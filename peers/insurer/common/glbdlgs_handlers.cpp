@@ -101,6 +101,9 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.parameterNames = {{u"1120", u"Days of inactivity before a user is blocked"},
                       {u"1123", u"Seconds to wait for ISM"},
                       {u"1001", u"Comprehensive cover code"}};
+  // The roles that may maintain the security parameters (the code-master menu).
+  d.systemParameters[u"1122"] = u"ADMIN";
+  d.parameterNames[u"1122"] = u"Roles that maintain the security parameters";
   d.uploaded = {{u"A-000100", u"1"}, {u"A-000101", u"0"}};
   d.exports = {{u"SUB0001", u"A-000100" + std::u16string(FieldSeparator) + u"WXY1234"}};
   d.creditCards = {{u"AG001", Fields({u"4111********1111", u"12/2026"})}};
