@@ -338,6 +338,18 @@ TEST_F(IndustryTest, SelectChoosesAmongSeveralInTheSearchDialog) {
   EXPECT_EQ(Value(u"txtDescription"), u"RETAIL");
 }
 
+TEST_F(IndustryTest, AnEmptyListAnsweredAsFoundOpensTheDialogWithAnEmptyFile) {
+  server.Answer(kBrowse, u"", u"");
+  fe.AnswerDialogWith(u"dlgSrch.htm", [](const frontend::DialogCall& call) {
+    auto dialog = frontend::DialogPage(call);
+    EXPECT_TRUE(dialog && dialog->Rows().empty());
+    return Variant(u"False");
+  });
+  Click(u"lnkSelect");
+  EXPECT_EQ(fe.Dialogs().size(), 1u);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(IndustryTest, SelectWithNothingFoundShowsTheMessageAndNoDialog) {
   server.Answer(kBrowse, u"", u"", 1);
   Click(u"lnkSelect");

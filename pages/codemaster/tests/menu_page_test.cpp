@@ -142,6 +142,17 @@ TEST_F(MenuTest, GoOpensThePageOfTheOptionLastClickedByClickSpaceOrEnter) {
     EXPECT_EQ(fe.Scripts()[0], u"NavigatePage('" + c.page + u"')") << ToUtf8(c.option);
     EXPECT_EQ(fe.CurrentPage(), c.page);
   }
+  // Every option, also those whose pages are the later code-master pages', up to NavigatePage
+  // and the page parameter.
+  for (const MenuOption& o : kMenuOptions) {
+    ShowMenu();
+    Click(BStr(o.element));
+    fe.ClearTranscript();
+    Click(u"btnGo");
+    EXPECT_EQ(Values().CodeMasterPageParameter, u"CodeMaster;" + BStr(o.table));
+    ASSERT_FALSE(fe.Scripts().empty());
+    EXPECT_EQ(fe.Scripts()[0], u"NavigatePage('" + BStr(o.page) + u"')");
+  }
   // Other keys do nothing.
   ShowMenu();
   fe.ClearTranscript();
