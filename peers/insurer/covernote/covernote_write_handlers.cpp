@@ -27,7 +27,7 @@ std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>&
   for (auto [to, from] : kMoved)
     if (static_cast<std::size_t>(from) < written.size()) read[static_cast<std::size_t>(to)] = written[static_cast<std::size_t>(from)];
   for (int i : kNumericReadFields)
-    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = u"0";
+    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = std::u16string(u"0");
   return read;
 }
 
