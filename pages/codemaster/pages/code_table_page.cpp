@@ -214,7 +214,7 @@ bool CodeTablePage::Save() {
   if (status == 0) {
     std::vector<BStr> fields = Split(lastRecord_, FieldSeparator());
     timeStamp_ = fields.empty() ? BStr() : fields[0];
-    EnableButtons(true, true);
+    toolkit::modUIFSDK::EnableCmdButton(*BaseWindow(), u"cmdDeleteBttn");
     codeOnScreen_ = code;
     recordOnScreen_ = true;
     saved = true;

@@ -28,11 +28,10 @@ inline const PageClassName kPageClasses[] = {
 };
 
 // What every code-master page shares: the status line of its window, and the trap of a page
-// handler (the error shown by modStdUI.ShowErrorMessage, the status "Done").
+// handler (the error shown by modStdUI.ShowErrorMessage, the status "Done"). The pages share no
+// component context: each keeps its own state while loaded, and what passes from page to page is
+// in the deliverable-wide values (modCodeMaster::Values()).
 class CodeMasterPage : public AutomationObject, public dom::PageClass {
- public:
-  std::u16string ComponentName() const override { return u"codemaster_pages"; }
-
  protected:
   void SetStatus(std::u16string text) const;
   void ShowTrappedError(const std::exception& error) const;
