@@ -171,6 +171,19 @@ TEST_F(CodeMasterEndToEnd, AChangeByAnotherUserAndAServerFailureLeaveThePageUsab
   EXPECT_TRUE(ui->Transcript().empty());
   EXPECT_EQ((*store->Record(u"Industry", u"I01")).size(), 2u);
   EXPECT_EQ((*store->Record(u"Industry", u"I01"))[1], u"MANUFACTURING (OTHER USER)");
+
+  // A save whose answer is lost: nothing is shown and the screen stays; the server did write, so
+  // saving again with the stamp read is refused as stale.
+  Click(u"lnkGo");
+  Enter(u"txtDescription", u"MANUFACTURING (LOST ANSWER)");
+  server->BreakNextReplyOf(u"DazoRodazaded.Maintenance.WriteIndustry");
+  ui->ClearTranscript();
+  Command(u"cmdSaveBttn");
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(E(u"txtDescription")->Value(), u"MANUFACTURING (LOST ANSWER)");
+  EXPECT_EQ((*store->Record(u"Industry", u"I01"))[1], u"MANUFACTURING (LOST ANSWER)");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
 }
 
 TEST_F(CodeMasterEndToEnd, TheSourcePageListsTheGroupsAndChoosesThroughTheSearchDialog) {
