@@ -247,9 +247,10 @@ void CodeTablePage::Select() {
   std::int32_t status = modCodeMaster::BrowseTable(table_, u"", list, true, MotorTable());
   SetStatus(u"Done");
   if (status == 1) return;
-  std::vector<BStr> records = Split(list, toolkit::modStdFunc::RecordSeparator());
-  if (records.size() == 1) {
-    BStr code = Field(Split(records[0], FieldSeparator()), 0);
+  // Exactly one record (a list without a record separator) is read at once; none or several go
+  // to the dialog whole, so the list is not taken apart here.
+  if (!list.empty() && list.find(toolkit::modStdFunc::RecordSeparator()) == BStr::npos) {
+    BStr code = Field(Split(list, FieldSeparator()), 0);
     El(CodeBoxId())->SetValue(code);
     Read(code);
     return;
