@@ -217,10 +217,11 @@ FrontEndData FixtureFrontEndData() {
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
+      {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH", u"TESTPRINT"}}};
+                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
