@@ -201,9 +201,9 @@ std::u16string FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& li
                       "offline-password stand-in and the cover-note pages registered");
   peers::GlbDlgsData versions = peers::FixtureGlbDlgsData();
   versions.currentVersion = u"2.4.8";  // what the installation wrote
-  peers::InstallGlbDlgsHandlers(insurer, versions);
+  auto dialogHandlers = peers::InstallGlbDlgsHandlers(insurer, versions);
   peers::InstallToolkitHandlers(insurer);
-  peers::InstallFrontEndHandlers(insurer);
+  peers::InstallFrontEndHandlers(insurer, peers::FixtureFrontEndData(), dialogHandlers->Parameters());
   peers::InstallCoverNoteHandlers(insurer);
   const std::u16string P(1, u'\uFFFB'), I(1, u'\uFFFD'), F(1, u'\uFFFE'), R(1, u'\uFFFF');
 
@@ -492,10 +492,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   // The second: the office now prints the banded report (the screen reads its settings when it
   // opens, so it is opened again).
   Step("The office switches to the banded report; the screen opened again");
-  {
-    std::lock_guard lock(issue.frontEnd->mutex);
-    issue.frontEnd->data.systemParameters[u"1047"] = u"1";
-  }
+  issue.frontEnd->parameters->SetValue(u"1047", u"1");
   preview.Answer(report::PreviewAction::Print);
   opened = road.OpenFromMenu(role);
   Outcome(opened && road.Shown(u"txtCoverNoteNumber") == u"A-000502", "the screen opened again with A-000502");

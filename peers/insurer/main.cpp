@@ -33,9 +33,12 @@
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
@@ -128,18 +131,25 @@ int main(int argc, char** argv) {
   try {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     if (!ecn) {
-      peers::InstallLoginHandlers(server);
+      // One agent store for login, the security records and the user search; one parameter set
+      // for the global dialogs' reads and the front end's list.
+      auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+      peers::InstallLoginHandlers(server, agents);
       peers::InstallUIUtilityHandlers(server);
-      peers::InstallGlbDlgsHandlers(server);
+      auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server);
+      auto frontEnd =
+          peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
+      peers::AddProposalParameters(*frontEnd);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      auto printed = peers::InstallCoverNotePrintHandlers(server);
+      auto printed = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), coverNotes->store);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
+      peers::InstallCodeMasterHandlers(server);
+      peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);

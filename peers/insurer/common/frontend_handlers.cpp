@@ -1,6 +1,7 @@
 #include "peers/insurer/common/frontend_handlers.h"
 
 #include <algorithm>
+#include <tuple>
 #include <optional>
 
 #include "client/text/delimited.h"
@@ -29,6 +30,14 @@ std::u16string Fields(std::initializer_list<std::u16string_view> fields) {
 
 std::u16string Rows(const std::vector<std::u16string>& rows) { return JoinText(rows, RecordSeparator); }
 
+// Rows of a code, its English text and its Malay text.
+std::u16string BilingualCodeList(
+    std::initializer_list<std::tuple<std::u16string_view, std::u16string_view, std::u16string_view>> rows) {
+  std::vector<std::u16string> out;
+  for (const auto& [code, english, malay] : rows) out.push_back(Fields({code, english, malay}));
+  return Rows(out);
+}
+
 std::u16string CodeList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> rows) {
   std::vector<std::u16string> out;
   for (const auto& [code, text] : rows) out.push_back(Fields({code, text}));
@@ -45,9 +54,9 @@ void MenusBelow(const FrontEndData& data, const std::u16string& root, const std:
   }
 }
 
-bool IsAdministrator(const FrontEndData& data, const std::u16string& userId) {
-  auto it = data.users.find(userId);
-  return it != data.users.end() && it->second.role == kAdministratorRole;
+bool IsAdministrator(const AgentStore& agents, const std::u16string& userId) {
+  std::optional<LoginUser> user = agents.User(userId);
+  return user && user->role == kAdministratorRole;
 }
 
 HandlerResult Security(FrontEndState& state, const std::u16string& kind, const std::u16string& operation,
@@ -62,10 +71,16 @@ HandlerResult Security(FrontEndState& state, const std::u16string& kind, const s
     return {0, it->second};
   }
   if (operation == u"Write" || operation == u"Delete") {
-    if (!IsAdministrator(data, userId)) return {kSecurityRefused, u"Only an administrator may change security records"};
+    if (!IsAdministrator(*state.agents, userId))
+      return {kSecurityRefused, u"Only an administrator may change security records"};
     if (operation == u"Delete") {
       if (!records.erase(input)) return {kRecordNotFound, u""};
-      if (kind == u"User") data.users.erase(input);
+      if (std::optional<LoginUser> user = kind == u"User" ? state.agents->User(input) : std::nullopt) {
+        user->role.clear();
+        user->branch.clear();
+        user->status.clear();
+        state.agents->PutUser(*user);
+      }
       if (kind == u"Role") data.rolePermissions.erase(input);
       if (kind == u"Menu")
         std::erase_if(data.menus, [&](const FrontEndMenu& m) { return m.key == input; });
@@ -107,9 +122,10 @@ HandlerResult Security(FrontEndState& state, const std::u16string& kind, const s
   }
   if (operation == u"BrowseAgent" || operation == u"BrowseBranch" || operation == u"BrowseStatus") {
     std::set<std::u16string> values;
-    for (const auto& [id, user] : data.users) {
+    for (const LoginUser& user : state.agents->Users()) {
+      if (user.role.empty()) continue;
       const std::u16string& v =
-          operation == u"BrowseAgent" ? user.agent : operation == u"BrowseBranch" ? user.branch : user.status;
+          operation == u"BrowseAgent" ? user.agentCode : operation == u"BrowseBranch" ? user.branch : user.status;
       if (!v.empty()) values.insert(v);
     }
     return {0, Rows(std::vector<std::u16string>(values.begin(), values.end()))};
@@ -133,10 +149,7 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
 FrontEndData FixtureFrontEndData() {
   FrontEndData d;
   d.agents = FixtureAgents();
-  d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
-  // The menu keys of the submission screens (the enquiry's submission screen of a user).
-  d.systemParameters[u"1142"] = u"M1302";
-  d.systemParameters[u"1143"] = u"M1310";
+  for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
       {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
@@ -152,11 +165,14 @@ FrontEndData FixtureFrontEndData() {
       {u"DazoRodazaded.Maintenance.BrowseBranch", CodeList({{u"KL", u"Kuala Lumpur"}, {u"PG", u"Penang"}})},
       {u"DazoRodazaded.Maintenance.BrowseClaimGroup", CodeList({{u"OD", u"Own damage"}, {u"TP", u"Third party"},
                                                                 {u"WS", u"Windscreen"}})},
-      {u"Cavrel.Find.Browse:3", CodeList({{u"C", u"Comprehensive"}, {u"T", u"Third party"},
-                                          {u"TF", u"Third party, fire and theft"}})},
+      {u"Cavrel.Find.Browse:3", BilingualCodeList({{u"C", u"Comprehensive", u"Komprehensif"},
+                                                   {u"T", u"Third party", u"Pihak ketiga"},
+                                                   {u"TF", u"Third party, fire and theft",
+                                                    u"Pihak ketiga, kebakaran dan kecurian"}})},
       {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
       // The cover-note screen's start-up lists.
-      {u"Find.Browse:0", CodeList({{u"D01", u"Driver"}, {u"D02", u"Clerk"}, {u"D03", u"Self-employed"}})},
+      {u"Find.Browse:0", BilingualCodeList({{u"D01", u"Driver", u"Pemandu"}, {u"D02", u"Clerk", u"Kerani"},
+                                            {u"D03", u"Self-employed", u"Bekerja sendiri"}})},
       {u"Find.Browse:3", CodeList({{u"01", u"JOHOR"}, {u"10", u"SELANGOR"}, {u"14", u"WILAYAH PERSEKUTUAN"}})},
       {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
@@ -175,6 +191,18 @@ FrontEndData FixtureFrontEndData() {
       {u"Orvellan.Maintenance.BrowseCoverByClass", CodeList({{u"MED1", u"Personal accident"}})},
       {u"Orvellan.Maintenance.BrowsePlan", CodeList({{u"PL1", u"Plan 1"}, {u"PL2", u"Plan 2"}})},
   };
+  // The class uses of every fixture class (code, English, Malay); "PC" is the test print's class.
+  const std::u16string classUses = u"Cavrel.Find.Browse:6" + std::u16string(ParamSeparator);
+  const std::u16string privateUses = BilingualCodeList(
+      {{u"01", u"Private use", u"Kegunaan persendirian"}, {u"02", u"Business use", u"Kegunaan perniagaan"}});
+  d.lists[classUses + u"P01"] = privateUses;
+  d.lists[classUses + u"P02"] = privateUses;
+  d.lists[classUses + u"M01"] = BilingualCodeList({{u"01", u"Private use", u"Kegunaan persendirian"},
+                                                    {u"03", u"Despatch rider", u"Penghantar barang"}});
+  d.lists[classUses + u"C01"] = BilingualCodeList({{u"11", u"Own goods", u"Barangan sendiri"},
+                                                    {u"GA", u"General cartage", u"Pengangkutan am"}});
+  d.lists[classUses + u"C02"] = BilingualCodeList({{u"12", u"Haulage", u"Pengangkutan berat"}});
+  d.lists[classUses + u"PC"] = BilingualCodeList({{u"GA", u"General cartage", u"Pengangkutan am"}});
   d.ecnoteStatus = {{u"A-000100", u"ISSUED"}};
   d.roadTaxStatus = {{u"A-000100", 0}, {u"A-000101", 2}};
   d.claims = {{u"CL-0001", Fields({u"CL-0001", u"WXY1234", u"OD", u"OPEN", u"2,500.00"})}};
@@ -188,29 +216,44 @@ FrontEndData FixtureFrontEndData() {
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
+      {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH"}}};
-  d.users = {
-      {u"agent01", {u"AGENT", u"A0001", u"KL", u"ACTIVE"}},
-      {u"agent02", {u"AGENT", u"A0002", u"PG", u"ACTIVE"}},
-      {u"clerk01", {std::u16string(kAdministratorRole), u"", u"KL", u"ACTIVE"}},
-  };
+                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
+  d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
                   {u"ENQMain", Fields({u"ENQMain", u"Enquiry"})}};
   for (const auto& m : d.menus) r[u"Menu"][m.key] = Fields({m.key, m.parent, m.caption, m.page});
   r[u"Role"] = {{u"AGENT", Fields({u"AGENT", u"Agent"})},
                 {std::u16string(kAdministratorRole), Fields({kAdministratorRole, u"Administrator"})}};
-  for (const auto& [id, u] : d.users) r[u"User"][id] = Fields({id, u.role, u.agent, u.branch, u.status});
+  for (const LoginUser& u : d.users)
+    if (!u.role.empty()) r[u"User"][u.userId] = Fields({u.userId, u.role, u.agentCode, u.branch, u.status});
   return d;
 }
 
-std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data) {
+std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data,
+                                                       std::shared_ptr<SystemParameterStore> parameters,
+                                                       std::shared_ptr<AgentStore> agents) {
   auto state = std::make_shared<FrontEndState>();
   state->data = data;
-  state->agents = std::make_shared<AgentStore>(data.agents, std::vector<LoginUser>{});
+  if (agents) {
+    for (const AgentRecord& agent : data.agents) agents->PutAgent(agent);
+    for (const LoginUser& user : data.users) agents->PutUser(user);
+  } else {
+    agents = std::make_shared<AgentStore>(data.agents, data.users);
+  }
+  state->agents = std::move(agents);
+  if (parameters) {
+    for (const auto& [code, value] : data.systemParameters) parameters->SetValue(code, value);
+  } else {
+    std::map<std::u16string, std::u16string> descriptions;
+    for (const SystemParameter& parameter : FixtureSystemParameters()) descriptions[parameter.code] = parameter.description;
+    parameters = std::make_shared<SystemParameterStore>(data.systemParameters, descriptions);
+  }
+  state->parameters = std::move(parameters);
   auto set = [&server](std::u16string appId, std::function<HandlerResult(FrontEndState&, const std::u16string&,
                                                                           const std::u16string&)> fn,
                        State s) {
@@ -242,13 +285,7 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   server.SetHandler(u"DazoRodazaded.Maintenance.ReadAgent", AgentReadHandler(state->agents));
   set(u"DazoRodazaded.Agent.GetName", agentText(&AgentRecord::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    if (in == u"2") {
-      std::lock_guard lock(s.mutex);
-      std::vector<std::u16string> rows;
-      for (const auto& [code, value] : s.data.systemParameters)
-        rows.push_back(ParameterListRow().Render({code, u"", value}, FieldSeparator));
-      return HandlerResult{0, Rows(rows)};
-    }
+    if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
     return listOf(s, u"Find.Browse:" + in);
   }, state);
   set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {

@@ -20,6 +20,30 @@ const FieldView<SystemParameter>& ParameterListRow() {
   return view;
 }
 
+std::vector<SystemParameter> FixtureSystemParameters() {
+  return {{u"1001", u"Third-party cover codes", u"0060"},
+          {u"1006", u"", u"T"},
+          {u"1060", u"", u"#;*;,"},
+          {u"1061", u"", u"CN;CO"},
+          {u"1063", u"", u".;@;-"},
+          // The schedule print: extended covers shown with their sum insured (1091) or value (1092),
+          // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
+          {u"1007", u"", u"AR"},
+          {u"1031", u"", u"NEWREG"},
+          {u"1091", u"", u"WS;PA"},
+          {u"1092", u"", u"SRCC;LLP"},
+          {u"1120", u"Days of inactivity before a user is blocked", u"90"},
+          {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
+          {u"1123", u"Seconds to wait for ISM", u"5"},
+          // The menu keys of the submission screens (the enquiry's submission screen of a user).
+          {u"1142", u"", u"M1302"},
+          {u"1143", u"", u"M1310"}};
+}
+
+SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {
+  for (const SystemParameter& parameter : parameters) parameters_[parameter.code] = parameter;
+}
+
 SystemParameterStore::SystemParameterStore(const std::map<std::u16string, std::u16string>& values,
                                            const std::map<std::u16string, std::u16string>& descriptions) {
   for (const auto& [code, value] : values) {
