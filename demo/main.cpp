@@ -327,10 +327,10 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
           "the tax and stamp duty of the premium tab");
 
   Step("Issue");
-  road.Issue();
+  const bool pressed = road.Issue();
+  for (const auto& failure : road.Failures()) std::printf("   failed: %s\n", failure.c_str());
   const std::u16string written = WrittenNumber(issue, writeIndex);
-  // The premium the confirmation names: the one calculated, or the one the issue calculated again
-  // when it found the premium factors changed.
+  // The premium the confirmation names: the one calculated, with no box between Issue and it.
   std::u16string confirmed;
   bool recalculated = false;
   const std::u16string question = u"Proceed to issue Cover Note for [; " + entry.name + u"; ";
@@ -341,9 +341,9 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
     }
     recalculated = recalculated || box.text.find(u"This premium will be recalculated automatically.") != std::u16string::npos;
   }
-  Outcome(!confirmed.empty() && (confirmed == total || recalculated),
-          "the issue confirmed with the premium " + U8(confirmed) +
-              (recalculated ? " the issue calculated again" : " calculated"));
+  Outcome(pressed && road.Failures().empty() && !recalculated && confirmed == total,
+          "the issue confirmed the premium calculated, " + U8(total) + " (confirmed: " +
+              (confirmed.empty() ? std::string("none") : U8(confirmed)) + ")");
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
   return written == number;
@@ -430,7 +430,6 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
                      "acknowledgement as a PDF through the print command"
                    : "the cover note's printer text went through Print.bat to the spool folder");
   }
-  for (const auto& note : road.Notes()) std::printf("   note: %s\n", note.c_str());
 
   Step("The next entry");
   std::printf("   tab %s, insured \"%s\", vehicle \"%s\", next number %s\n", U8(fe.FocusedTab()).c_str(),

@@ -270,6 +270,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   }
   s.PremiumDeclineCode = code;
 
+  s.IsPremiumCalculated = code >= 0 && code <= 2;
   if (code >= 0 && code <= 2 && !s.IsCoverNoteIssued) {
     if (IsTypeOf(type, {u"N", u"R", u"B", u"P", u"I", u"M", u"S", u"F"})) {
       ApplyTariffResult(cx, pages, reply);
@@ -337,6 +338,7 @@ void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   toolkit::modUIFSDK::DisableCmdButton(pages.window, kCmdPrint);
 
   bool success = code == 0 || code == 8;
+  s.IsPremiumCalculated = success;
   if (code >= 1 && code <= 7) {
     ui::MessageBox(ui::GetActiveWindow(), kRatedDeclines[code - 1], u"Decline Generation",
                    ui::MB_OK | ui::MB_ICONEXCLAMATION);

@@ -800,9 +800,9 @@ void COVCover::ChoosePremiumTabByDate() {
   if (s.NewPremiumDate.empty()) ui_::GetNewPremiumDate(s.NewPremiumDate);
   bool tariff = vb::CDate(Variant(s.NewPremiumDate)) > vb::CDate(Variant(start));
   BStr tab = tariff ? BStr(kTabPremium) : BStr(kTabRatedPremium);
-  if (tab == s.PremiumTab) return;
-  modCoverNote::SelectPremiumTab(cx, tab, PageWindow());
-  s.IsRatedPremiumTab = !tariff;
+  // The tab already in use stays; its flag still says which tab it is (the Cover load cleared it).
+  if (tab != s.PremiumTab) modCoverNote::SelectPremiumTab(cx, tab, PageWindow());
+  s.IsRatedPremiumTab = s.PremiumTab == kTabRatedPremium;
 }
 
 // ---- vehicle and trailer numbers ----

@@ -185,9 +185,10 @@ bool COVMain::CheckBeforeIssue() {
   if (vb::Val(s.CNPaymentInfo) == 1 && r.Paymode.empty())
     return r.TransactionType == u"O" ? incomplete(4) : premiumTab();
   if (r.TransactionType == u"O" || !r.Region.empty()) {
-    if (s.PremiumPageLoaded) return true;
+    if (s.IsPremiumCalculated) return true;
+    // The premium tab in use: focusing a hidden one would make it the premium tab.
     return tell(u"Please double check the premium data before proceed with issuance.", kIncompleteData,
-                ui::MB_ICONINFORMATION, kTabPremium);
+                ui::MB_ICONINFORMATION, s.PremiumTab.empty() ? kTabPremium : s.PremiumTab.c_str());
   }
   return premiumTab();
 }

@@ -193,6 +193,8 @@ void COVVeh::Load() {
   s.DriverGrid->BuildUI(command, El(p, u"divNPerson"));
   // 9, 10: the stored values; the model changes only through its search.
   modCoverNote::RestorePageState(cx, kTabVehicle, p);
+  // The named drivers shown again are those the last save counted: a visit alone changes no premium.
+  s.NamedDriverCount = s.DriverGrid->GetNoOfDrivers();
   page::SetFieldReadOnly(p, u"txtModel");
   // 11.
   if (s.CommercialClassListLoaded) page::EnableField(p, u"txtTrChassisNo");

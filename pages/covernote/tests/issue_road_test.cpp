@@ -68,6 +68,11 @@ class IssueEndToEnd : public RoadFixture {
     for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
     return out;
   }
+  std::string Failures() const {
+    std::string out;
+    for (const auto& failure : road_->Failures()) out += "road: " + failure + "\n";
+    return out;
+  }
   std::size_t Opened(std::u16string_view dialog) const {
     return std::count_if(fe->Dialogs().begin(), fe->Dialogs().end(),
                          [&](const frontend::DialogCall& call) { return call.url == dialog; });
@@ -94,7 +99,7 @@ TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
   ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
   ui->ClearTranscript();
 
-  ASSERT_TRUE(road_->Issue());
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
   // The confirmation names the premium (calculated again by the issue when its factors changed), then
   // the note is saved.
   auto boxes = BoxTexts();
@@ -134,10 +139,9 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   road::IssueEntry entry;
   ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
   // The entry is paid online: the pay mode a cover note read into the entry brings (the premium
-  // pages' own list need not offer it), with its premium page seen; the user is on the Vehicle tab.
+  // pages' own list need not offer it); the user is on the Vehicle tab.
   ASSERT_TRUE(fe->ChooseTab(u"COVVeh"));
   State().Record.Paymode = u"W";
-  State().PremiumPageLoaded = true;
   {
     std::lock_guard lock(issue.write->mutex);
     issue.write->answers.push_back({10, u""});  // the e-cover note could not be written
@@ -145,7 +149,7 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + std::u16string(kPaymentDetails)));
   ui->ClearTranscript();
 
-  ASSERT_TRUE(road_->Issue());
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
   ASSERT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
   EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;" + Plain(State().Record.TotalPremium));
   EXPECT_EQ(BoxTexts().back(), u"Unable to write e-Cover Note record.\r\nPlease retry again later.") << Transcript();
@@ -155,7 +159,7 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
 
   // The user issues again: the payment taken stands, the same number is written once.
   ui->ClearTranscript();
-  ASSERT_TRUE(road_->Issue());
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
   EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
   auto written = Written();
   ASSERT_EQ(written.size(), 1u) << Transcript();
