@@ -22,7 +22,7 @@ namespace pelmar::covernote::road {
 
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
-  peers::InstallGlbDlgsHandlers(server);
+  installed.dialogs = peers::InstallGlbDlgsHandlers(server);
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);

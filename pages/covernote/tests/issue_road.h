@@ -22,6 +22,7 @@
 namespace pelmar::peers {
 struct FrontEndState;
 struct CoverNoteState;
+class GlbDlgsHandlers;
 struct CoverNoteStore;
 struct CoverNoteWriteState;
 struct CoverNoteIssueState;
@@ -36,6 +37,7 @@ inline constexpr char16_t kAgentCode[] = u"A0001";
 // What the road's stand-in keeps.
 struct IssueServer {
   std::shared_ptr<peers::FrontEndState> frontEnd;
+  std::shared_ptr<peers::GlbDlgsHandlers> dialogs;  // the system parameters the screen reads one by one
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them

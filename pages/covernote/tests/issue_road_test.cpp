@@ -8,7 +8,9 @@
 
 #include "pages/covernote/component.h"
 #include "pages/covernote/tests/road_fixture.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 
 namespace pelmar::covernote::testing {
@@ -180,6 +182,95 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   ASSERT_EQ(spooled.size(), 2u) << Transcript();
   EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
   EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+}
+
+// The premium issued is the premium calculated, on either premium tab; a change after Calculate is
+// calculated again by the issue; Issue before any Calculate asks for the premium.
+TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
+  struct Row {
+    const char* name;
+    bool tariffTab;         // the new premiums start after today: the tariff tab is the premium tab
+    bool calculate;         // Calculate pressed before Issue
+    const char16_t* field;  // typed on the premium tab after Calculate, with `typed`
+    const char16_t* typed;
+    bool premiumChanges;  // the stand-in rates the change (it keeps no loading)
+  };
+  const Row rows[] = {
+      {"rated tab, issued as calculated", false, true, nullptr, nullptr, false},
+      {"tariff tab, issued as calculated", true, true, nullptr, nullptr, false},
+      {"rated tab, the sum insured changed after Calculate", false, true, u"txtVehicleSumInsured", u"60000", true},
+      {"tariff tab, the sum insured changed after Calculate", true, true, u"txtVehicleSumInsured", u"60000", true},
+      {"tariff tab, a loading typed after Calculate", true, true, u"txtLoadPercentage", u"10", false},
+      {"rated tab, Issue before Calculate", false, false, nullptr, nullptr, false},
+  };
+  std::u16string number = u"A-000501";
+  std::size_t writes = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    ASSERT_EQ(road_->PremiumTab(), row.tariffTab ? u"COVPrem" : u"COVNPrem");
+    road::IssueEntry entry;
+    road::Problems problems = road_->FillAll(entry);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    std::u16string shown, gross;
+    if (row.calculate) {
+      ASSERT_TRUE(road_->Calculate()) << Failures();
+      shown = road_->Shown(u"lblTotalPremium");
+      gross = road_->Shown(u"lblGrossPremium");
+      ASSERT_FALSE(shown.empty() || shown == u"0.00") << Transcript();
+    }
+    if (row.field) {
+      auto field = fe->TabDocument()->GetElementById(row.field);
+      ASSERT_TRUE(field && field->Shown() && !field->Disabled());
+      dom::user::Enter(field, row.typed);
+      road_->ExpectRecalculation();
+    }
+    ui->ClearTranscript();
+    const bool issued = road_->Issue();
+
+    if (!row.calculate) {
+      // M14 on the premium tab in use; nothing written.
+      EXPECT_FALSE(issued);
+      EXPECT_EQ(answers->Seen(road::kReviewPremium), 1) << Transcript();
+      EXPECT_EQ(fe->FocusedTab(), u"COVNPrem");
+      EXPECT_EQ(Written().size(), writes);
+      road_->Reset();
+      continue;
+    }
+    ASSERT_TRUE(issued) << Failures() << Transcript();
+    const bool recalculated = answers->Seen(road::kRecalculated) > 0;
+    EXPECT_EQ(recalculated, row.field != nullptr) << Transcript();
+    // The premium confirmed is the one calculated (by Calculate, or by the issue after a change).
+    std::u16string confirmed;
+    for (const auto& text : BoxTexts())
+      if (auto at = text.find(u"; TAN AH KOW; "); at != std::u16string::npos)
+        confirmed = text.substr(at + 14, text.find(u']', at) - at - 14);
+    EXPECT_FALSE(confirmed.empty()) << Transcript();
+    if (row.premiumChanges) {
+      EXPECT_NE(confirmed, shown) << "the change was not calculated";
+    } else if (!row.field) {
+      EXPECT_EQ(confirmed, shown) << Transcript();
+    }
+    // Written and printed with that premium.
+    auto written = Written();
+    ASSERT_EQ(written.size(), ++writes) << Transcript();
+    EXPECT_EQ(written.back().number, number);
+    std::u16string plain;  // as the record carries an amount: no grouping, no decimals of a whole amount
+    for (char16_t c : confirmed)
+      if (c != u',') plain += c;
+    if (plain.size() > 3 && plain.compare(plain.size() - 3, 3, u".00") == 0) plain.resize(plain.size() - 3);
+    EXPECT_EQ(written.back().fields[24], plain);  // the total premium
+    auto spooled = Spooled();
+    ASSERT_FALSE(spooled.empty());
+    // The form prints the gross premium the user saw.
+    if (!row.field) {
+      EXPECT_NE(Bytes(spooled.back()).find(ToUtf8(gross)), std::string::npos) << ToUtf8(gross);
+    }
+    for (const auto& file : spooled) std::filesystem::remove(file);
+    number = road_->Shown(u"txtCoverNoteNumber");
+  }
 }
 
 }  // namespace
