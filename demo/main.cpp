@@ -296,6 +296,21 @@ std::string FileText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The total premium of a written record, as the record carries amounts ("1550" for 1,550.00).
+std::u16string WrittenTotal(const road::IssueServer& issue, std::size_t index) {
+  std::lock_guard lock(issue.write->mutex);
+  if (index >= issue.write->written.size() || issue.write->written[index].fields.size() <= 24) return {};
+  return issue.write->written[index].fields[24];
+}
+
+std::u16string AsRecordAmount(const std::u16string& shown) {
+  std::u16string plain;
+  for (char16_t c : shown)
+    if (c != u',') plain += c;
+  if (plain.size() > 3 && plain.compare(plain.size() - 3, 3, u".00") == 0) plain.resize(plain.size() - 3);
+  return plain;
+}
+
 std::u16string WrittenNumber(const road::IssueServer& issue, std::size_t index) {
   std::lock_guard lock(issue.write->mutex);
   return index < issue.write->written.size() ? issue.write->written[index].number : std::u16string();
@@ -346,6 +361,9 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
               (confirmed.empty() ? std::string("none") : U8(confirmed)) + ")");
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
+  const std::u16string writtenTotal = WrittenTotal(issue, writeIndex);
+  Outcome(!writtenTotal.empty() && writtenTotal == AsRecordAmount(total),
+          "the record written carries the total premium calculated (" + U8(writtenTotal) + ")");
   return written == number;
 }
 

@@ -231,8 +231,7 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
   // insurer table.
   BStr piamCode = answer(2);
   if (!piamCode.empty()) {
-    // A code that is no code is never put into the statement: it maps to no insurer.
-    BStr insurer = IsPlainCode(piamCode) ? ReadSqlField(SelectJPJCodeByPIAMCode(piamCode, false), 0) : BStr();
+    BStr insurer = ReadSqlField(SelectJPJCodeByPIAMCode(piamCode, false), 0);
     if (insurer.empty()) {
       r.NCDYear = r.NCDPercentText = u"0";
       s.ISMConfirmationToSend = s.ISMResponseHeld = false;

@@ -41,16 +41,6 @@ BStr SelectPIAMMotorCover(const BStr& motorCoverCode) {
   return u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = " + toolkit::SqlLiteral(motorCoverCode);
 }
 
-bool IsPlainCode(BStrView code) {
-  if (code.empty() || code.size() > 30) return false;
-  for (char16_t c : code) {
-    bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    bool digit = c >= u'0' && c <= u'9';
-    if (!letter && !digit && c != u'-' && c != u'_' && c != u'.' && c != u'/') return false;
-  }
-  return true;
-}
-
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   BStr answer;
