@@ -2,6 +2,7 @@
 // shared rules, the results stored into the entry and shown on the premium tab, the result codes,
 // the checks and the driving-experience statement, against the insurer-server stand-in's premium
 // operations run in-process.
+#include <filesystem>
 #include <fstream>
 
 #include "pages/covernote/premium_calc.h"
@@ -74,6 +75,7 @@ class PremiumCalcTest : public TabsTest {
     fe.MainWindow()->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar"));  // the installation's folder
     server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"LAGT", Join({u"LAGT", u"", u"", u"", u"", u"", u"L6"}, F));
     server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"SAGT", Join({u"SAGT", u"", u"", u"", u"", u"", u"S6"}, F));
   }
