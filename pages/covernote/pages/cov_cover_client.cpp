@@ -27,10 +27,11 @@ constexpr char16_t kSampleNewIc[] = u"800111-01-1111";
 
 BStr NoDashes(BStrView text) { return vb::Replace(text, u"-", u""); }
 
-// The fields of a client record; a shorter record reads its missing fields as "".
+// The fields of a client record. A record cut short raises 9 ("Subscript out of range") before
+// anything of it is applied: the caller's handler shows it.
 std::vector<BStr> ClientFields(const BStr& record) {
   std::vector<BStr> fields = toolkit::modStdFunc::Split(record, toolkit::modStdFunc::FieldSeparator());
-  fields.resize(std::max(fields.size(), kClientFields));
+  if (fields.size() < kClientFields) RaiseError(9);
   return fields;
 }
 
