@@ -97,10 +97,10 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
         } else {
           s.PendingCoverNoteNumber.clear();
           s.NextCoverNoteNumber.clear();
-          if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-            std::int32_t pressed = 0;
-            message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
-          }
+          auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+          if (!message) RaiseError(429);
+          std::int32_t pressed = 0;
+          message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
         }
       }
     }

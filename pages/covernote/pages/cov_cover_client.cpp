@@ -10,6 +10,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/sql_text.h"
 #include "pages/toolkit/std_func.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::covernote {
@@ -36,10 +37,10 @@ std::vector<BStr> ClientFields(const BStr& record) {
 }
 
 void IcMessage(const BStr& kind, const BStr& sample) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
 }
 
 // The address lines of a client record in the four address boxes.

@@ -14,6 +14,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/std_func.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::covernote {
@@ -517,10 +518,10 @@ void COVCover::txtDOB_onblur() {
     // An unset parameter takes the age the screen loaded with its default, not a type mismatch.
     if (minimum.empty()) minimum = motorcycle ? cx.Entry().MotorcycleMinimumAge : cx.Entry().MinimumAge;
     if (age < Whole(minimum)) {
-      if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-        std::int32_t pressed = 0;
-        message->MessageBox(kMinimumAgeMessage, u"Invalid Age", u"Age", minimum, u"", u"", u"", pressed);
-      }
+      auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+      if (!message) RaiseError(429);
+      std::int32_t pressed = 0;
+      message->MessageBox(kMinimumAgeMessage, u"Invalid Age", u"Age", minimum, u"", u"", u"", pressed);
       cover::EmptyAndFocus(p, u"txtDOB");
       return;
     }

@@ -129,6 +129,21 @@ TEST_F(EntryStateTest, TheResetCommandAsksForTheNextNumberByMode) {
     // The reset went on to its end.
     EXPECT_EQ(Record().ShortCal, u"P");
   }
+  // Without the message component the missing number is not passed over in silence: 429, shown
+  // by the reset, which stops there.
+  ClassRegistry::Instance().Unregister(client::CLSID_Message);
+  ui->ClearTranscript();
+  server.Answer(u"UlvoGIUWR.CoverNote.AutoNumber", kAutoNumberInput, u"", 0);
+  State().EntryMode = u"IssueCN";
+  Record().ShortCal = u"S";
+  State().UserResetInProgress = true;
+  Reset();
+  State().UserResetInProgress = false;
+  ClassRegistry::Instance().Register(client::MessageClass());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(u"429"), BStr::npos) << ToUtf8(Boxes()[0].text);
+  EXPECT_EQ(Record().ShortCal, u"S");
+
   // Outside the reset command the number stays and nobody is asked.
   server.calls.clear();
   Record().CoverNoteNumber = u"A-000001";
