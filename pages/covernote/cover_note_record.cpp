@@ -31,7 +31,7 @@ BStr Formatted(const BStr& text, const char16_t* format) {
 }
 
 bool IsPlaceholder(const BStr& number, const CoverNoteEntryState& s) {
-  return !s.PlaceholderVehicleNumber.empty() && vb::UCase(number) == vb::UCase(s.PlaceholderVehicleNumber);
+  return IsPlaceholderNumber(s, number);
 }
 
 // One section's build: the entry, the values the updates kept for fields 48, 54 and 57, and the

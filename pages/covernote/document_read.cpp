@@ -144,7 +144,7 @@ void ShowTransactionTypesIfEmpty(CoverTabSite& site, const BStr& type) {
 void ElectronicCoverNoteCheck(CoverNoteComponent& cx, CoverTabSite& site) {
   CoverNoteEntryState& s = cx.Entry();
   BStr vehicle = Value(site.page, u"txtVehicleNumber");
-  if (vehicle == s.PlaceholderVehicleNumber || Value(site.page, u"txtTrailerNumber") == s.PlaceholderVehicleNumber)
+  if (IsPlaceholderNumber(s, vehicle, false) || IsPlaceholderNumber(s, Value(site.page, u"txtTrailerNumber"), false))
     return EnableAction(cx, site);
   if (modCoverNote::GetECNoteStatus(Value(site.page, u"txtCoverNoteNumber1"), vehicle) == u"01") {
     Catalogue(kVoidedMessage, u"Get Cover Note", u"accepted by JPJ");

@@ -239,3 +239,13 @@ void SelectActionButton(CoverNoteComponent& cx, const BStr& buttonId, dom::Windo
 }
 
 }  // namespace pelmar::covernote::modCoverNote
+
+namespace pelmar::covernote {
+
+bool IsPlaceholderNumber(const CoverNoteEntryState& s, BStrView number, bool ignoreCase) {
+  const BStr& placeholder = s.PlaceholderVehicleNumber;
+  if (placeholder.empty()) return false;
+  return ignoreCase ? vb::UCase(number) == vb::UCase(placeholder) : number == placeholder;
+}
+
+}  // namespace pelmar::covernote

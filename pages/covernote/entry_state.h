@@ -257,4 +257,9 @@ inline const BStr& EntryCoverNoteNumber(const CoverNoteEntryState& s) {
   return s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : s.Record.CoverNoteNumber;
 }
 
+// The new-registration placeholder of system parameter 1031 stands for a vehicle not registered
+// yet. An installation that leaves the parameter empty has none: no number, not even an empty one,
+// matches it. `ignoreCase` false compares the number exactly as it stands.
+bool IsPlaceholderNumber(const CoverNoteEntryState& s, BStrView number, bool ignoreCase = true);
+
 }  // namespace pelmar::covernote

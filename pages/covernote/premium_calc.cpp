@@ -158,9 +158,8 @@ bool CheckCalculationData(CoverNoteComponent& cx, const CalcPages& pages) {
 
   // A new vehicle without its registration yet (or a commercial vehicle whose log book is the
   // placeholder) is tested untrimmed.
-  BStr placeholder = vb::UCase(s.PlaceholderVehicleNumber);
-  bool untrimmed = vb::UCase(r.VehicleNumber) == placeholder ||
-                   (r.ClassGroup == u"COMMERCIAL" && vb::UCase(r.LogBookNumber) == placeholder);
+  bool untrimmed = IsPlaceholderNumber(s, r.VehicleNumber) ||
+                   (r.ClassGroup == u"COMMERCIAL" && IsPlaceholderNumber(s, r.LogBookNumber));
   auto blank = [&](const BStr& text) { return (untrimmed ? text : vb::Trim(text)).empty(); };
   if (vb::Trim(r.Capacity).empty() || r.VehicleUOMCode.empty() || r.SeatingCapacity.empty() || blank(r.YearMade) ||
       blank(r.NoOfClaims)) {

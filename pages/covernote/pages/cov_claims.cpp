@@ -208,7 +208,7 @@ bool COVClaims::optExInsurerYes_onclick() {
 
   // 2: defaults, unless the vehicle is not registered yet.
   bool trailer = toolkit::modStdUI::IsTrailerClass(cx.Toolkit(), r.ClassCode);
-  if (r.TrailerNumber != s.PlaceholderVehicleNumber && r.VehicleNumber != s.PlaceholderVehicleNumber) {
+  if (!IsPlaceholderNumber(s, r.TrailerNumber, false) && !IsPlaceholderNumber(s, r.VehicleNumber, false)) {
     if (r.ExEffDate.empty()) r.ExEffDate = OneYearAgo();
     if (r.ExExpDate.empty()) r.ExExpDate = DayMonthYear(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.ExEffDate)));
     if (r.ExVehNo.empty()) r.ExVehNo = vb::UCase(trailer ? r.TrailerNumber : r.VehicleNumber);

@@ -55,13 +55,6 @@ BStr OneYearFrom(const BStr& start) {
   return page::FormatDate(Variant::Date(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(start))));
 }
 
-// The rule on the placeholder of a vehicle not yet registered; no placeholder set means no number
-// is one.
-bool IsPlaceholder(const BStr& number, const BStr& placeholder, bool upperCasePlaceholder = true) {
-  if (placeholder.empty()) return false;
-  return vb::UCase(number) == (upperCasePlaceholder ? vb::UCase(placeholder) : placeholder);
-}
-
 std::int16_t Whole(const BStr& text) { return vb::CInt(Variant(text)); }
 
 // The nature-of-business list emptied, enabled and filled after a blank option; the entry's code
@@ -812,10 +805,10 @@ bool COVCover::RefuseNewRegistrationPair(BStrView leftId) {
   CoverNoteComponent& cx = Component();
   dom::DocumentPtr p = GetDocument();
   if (ui_::IsTrailerClass(cx.Toolkit(), Value(p, u"cboClassCode"))) return false;
-  const BStr& placeholder = cx.Entry().PlaceholderVehicleNumber;
+  const CoverNoteEntryState& s = cx.Entry();
   BStr vehicle = Value(p, u"txtVehicleNumber"), trailer = Value(p, u"txtTrailerNumber");
-  bool refused = (!vb::Trim(vehicle).empty() && IsPlaceholder(trailer, placeholder)) ||
-                 (!vb::Trim(trailer).empty() && IsPlaceholder(vehicle, placeholder));
+  bool refused = (!vb::Trim(vehicle).empty() && IsPlaceholderNumber(s, trailer)) ||
+                 (!vb::Trim(trailer).empty() && IsPlaceholderNumber(s, vehicle));
   if (!refused) return false;
   Exclaim(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!", kInvalidData);
   page::SetValue(p, leftId, u"");
@@ -850,7 +843,7 @@ void COVCover::txtVehicleNumber_onblur() {
     RefuseNewRegistrationPair(u"txtVehicleNumber");
     BStr vehicle = vb::UCase(Value(p, u"txtVehicleNumber"));
     page::SetValue(p, u"txtVehicleNumber", vehicle);
-    bool placeholder = IsPlaceholder(vehicle, s.PlaceholderVehicleNumber);
+    bool placeholder = IsPlaceholderNumber(s, vehicle);
     if (!cover::Among(Value(p, u"cboTransactionType"), u"NOI") && !s.IsExistingCoverNote) {
       if (placeholder) {
         Exclaim(u"You are not allow to enter '" + s.PlaceholderVehicleNumber + u"'", kInvalidData);
@@ -874,7 +867,7 @@ void COVCover::txtTrailerNumber_onblur() {
   BStr trailer = vb::UCase(Value(p, u"txtTrailerNumber"));
   page::SetValue(p, u"txtTrailerNumber", trailer);
   if (Value(p, u"cboTransactionType") == u"P" || ui_::IsTrailerClass(cx.Toolkit(), Value(p, u"cboClassCode")))
-    PeriodByNumber(IsPlaceholder(trailer, s.PlaceholderVehicleNumber, false));
+    PeriodByNumber(IsPlaceholderNumber(s, vb::UCase(trailer), false));
   if (trailer != lastTrailerNumber_) {
     s.RatedPremiumRecalcNeeded = true;
     s.RatedPremiumFactorsChanged = false;

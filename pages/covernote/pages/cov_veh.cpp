@@ -292,7 +292,7 @@ void COVVeh::SetUpPage() {
   // 7 to 9: the logbook is optional only for a vehicle not yet registered; named drivers.
   bool trailer = ui_::IsTrailerClass(t, r.ClassCode);
   const BStr& registered = trailer ? r.TrailerNumber : r.VehicleNumber;
-  tabparts::SetLabelClass(p, u"lblLogbookNo", registered != s.PlaceholderVehicleNumber);
+  tabparts::SetLabelClass(p, u"lblLogbookNo", !IsPlaceholderNumber(s, registered, false));
   bool namedDrivers = r.ClassGroup == u"PRIVATE" && ui_::IsNamedDriverCover(t, r.MotorCoverCode);
   Visibility(p, u"lnkAddNPerson", namedDrivers ? u"" : u"hidden");
   tabparts::SetLabelClass(p, u"lblTrailerChassisNo", trailer);

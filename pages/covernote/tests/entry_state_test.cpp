@@ -86,6 +86,28 @@ TEST_F(EntryStateTest, ResetTakesThePagesTransactionTypeOnlyOnTheCoverTabWithout
   EXPECT_EQ(Record().TransactionType, u"N");
 }
 
+// One rule wherever the new-registration placeholder is compared: without parameter 1031 no
+// number, not even an empty one, is the placeholder.
+TEST(PlaceholderNumber, MatchesOnlyAPlaceholderTheInstallationNames) {
+  struct Case {
+    const char16_t* placeholder;
+    const char16_t* number;
+    bool ignoreCase;
+    bool matches;
+  };
+  const Case cases[] = {
+      {u"NEWREG", u"NEWREG", true, true},  {u"NEWREG", u"newreg", true, true}, {u"NEWREG", u"newreg", false, false},
+      {u"NEWREG", u"NEWREG", false, true}, {u"NEWREG", u"", true, false},      {u"", u"", true, false},
+      {u"", u"", false, false},            {u"", u"WXY1234", true, false},
+  };
+  for (const Case& c : cases) {
+    CoverNoteEntryState s;
+    s.PlaceholderVehicleNumber = c.placeholder;
+    EXPECT_EQ(IsPlaceholderNumber(s, c.number, c.ignoreCase), c.matches)
+        << ToUtf8(c.placeholder) << " / " << ToUtf8(c.number) << " " << c.ignoreCase;
+  }
+}
+
 TEST_F(EntryStateTest, TheResetCommandAsksForTheNextNumberByMode) {
   struct Case {
     const char16_t* mode;

@@ -319,6 +319,16 @@ TEST_F(PremiumCalcTest, TheSharedRules) {
   EXPECT_EQ(f[9], u"28-Feb-2025");
   Record().YearMade.clear();
   EXPECT_EQ(Fields(BuildEndorsementCalcRecord(cx()))[11], u"2024");
+  // An installation without the placeholder (parameter 1031 empty) has no unregistered vehicle:
+  // an empty vehicle number is rated on the dates given.
+  State().PlaceholderVehicleNumber.clear();
+  Record().VehicleNumber.clear();
+  Record().YearMade = u"2019";
+  Record().ExpiryDate = u"31/12/2024";
+  f = Fields(BuildTariffCalcRecord(cx()));
+  EXPECT_EQ(f[8], u"");
+  EXPECT_EQ(f[9], u"31-Dec-2024");
+  State().PlaceholderVehicleNumber = u"NEWREG";
   // Import: the base document's expiry ends the period; a company sends its registration and, with
   // no date of birth, age 26; no named driver: one row, no driver figures; loading left to the
   // server: "-1" and five "0".
