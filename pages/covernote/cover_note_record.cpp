@@ -336,8 +336,6 @@ BStr AmountField(const BStr& text) { return premium_calc::PlainAmount(text); }
 BStr DateField(const BStr& text) { return Formatted(text, kDateFormat); }
 BStr DateTimeField(const BStr& text) { return Formatted(text, kDateTimeFormat); }
 
-bool IsOpenCover(const CoverNoteEntryState& s) { return IsPlaceholder(s.Record.VehicleNumber, s); }
-
 BStr BuildCoverNoteRecord(CoverNoteComponent& cx) {
   Ctx c(cx);
   SettleEntry(c);
