@@ -1,5 +1,6 @@
 // The entry state's reset, the Cover tab's save and restore, its field rules, and the screen's
 // premium tab and action button, on the family's page files.
+#include "pages/covernote/cover_note_record.h"
 #include "pages/covernote/tests/covernote_testkit.h"
 
 namespace pelmar::covernote::test {
@@ -194,6 +195,33 @@ TEST_F(EntryStateTest, AnEffectiveDateOf29FebruaryEndsOn28February) {
 }
 
 // ---- the Cover tab's save and restore ----
+
+// A person's consent answered on the Cover tab survives a visit to another tab (the Cover load
+// runs the type's rules before it shows the consent again) and goes into the write record's field
+// 190; a change of the transaction type asks again.
+TEST_F(EntryStateTest, TheConsentAnsweredSurvivesAnotherTabAndATypeChangeEmptiesIt) {
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
+  Reset();
+  auto cover = LoadTab(u"COVCover");
+  Click(u"optPersonalType");
+  ASSERT_TRUE(State().PDPAApplicable);  // new business is asked (1158)
+  Click(u"optPDPANo");
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
+  EXPECT_EQ(Record().PDPAConsent, u"N");
+  LoadTab(u"COVVeh");
+  LoadTab(u"COVCover");
+  EXPECT_TRUE(El(u"optPDPANo")->Checked());
+  EXPECT_FALSE(El(u"optPDPAYes")->Checked());
+  EXPECT_EQ(Record().PDPAConsent, u"N");
+  EXPECT_EQ(coverwrite::BuildPDPAField(cx()), u"\uFFFEN");  // the section of field 190
+  // Renewal is asked too, but a new type is a new question.
+  Choose(u"cboTransactionType", u"R");
+  EXPECT_TRUE(State().PDPAApplicable);
+  EXPECT_FALSE(El(u"optPDPANo")->Checked() || El(u"optPDPAYes")->Checked());
+  EXPECT_EQ(Record().PDPAConsent, u"");
+  EXPECT_EQ(coverwrite::BuildPDPAField(cx()), u"\uFFFE");
+}
+
 
 TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
