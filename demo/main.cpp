@@ -337,6 +337,9 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
               U8(road.Shown(u"lblGrossPremium")).c_str(), U8(road.Shown(u"lblServiceTaxAmount")).c_str(),
               U8(road.Shown(u"txtStampDuty")).c_str(), U8(road.Shown(u"lblTotalPremium")).c_str());
   const std::u16string total = road.Shown(u"lblTotalPremium");
+  // The service tax of parameter 1025 goes to a company insured only; a person's stays 0.
+  std::printf("   service tax %s: the insured is a person (the percentage of parameter 1025 is a company's)\n",
+              U8(road.Shown(u"lblServiceTaxAmount")).c_str());
   Outcome(!total.empty() && total != u"0.00",
           "the stand-in's premium of a private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with "
           "the tax and stamp duty of the premium tab");
