@@ -56,12 +56,10 @@ class IssueEndToEnd : public RoadFixture {
   CoverNoteEntryState& State() {
     return std::dynamic_pointer_cast<CoverNoteComponent>(fe->CurrentPageClass()->Context())->Entry();
   }
-  // The boxes shown, without the one that sends the user to the premium tab before the first issue
-  // (whether the premium tab shown so far counts is the premium pages' own rule).
+  // Every box shown, in order.
   std::vector<std::u16string> BoxTexts() const {
     std::vector<std::u16string> texts;
-    for (const auto& box : ui->Transcript())
-      if (box.text != road::kReviewPremium) texts.push_back(box.text);
+    for (const auto& box : ui->Transcript()) texts.push_back(box.text);
     return texts;
   }
   std::string Transcript() const {
@@ -102,12 +100,12 @@ TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
   ui->ClearTranscript();
 
   ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
-  // The confirmation names the premium (calculated again by the issue when its factors changed), then
-  // the note is saved.
+  // Two boxes only: the confirmation names the premium calculated, then the note is saved.
   auto boxes = BoxTexts();
-  ASSERT_GE(boxes.size(), 2u) << Transcript();
-  EXPECT_EQ(boxes[boxes.size() - 2].rfind(u"Cover Note [A-000501] will be generated.\r\n"
-                                          u"Proceed to issue Cover Note for [; TAN AH KOW; ", 0), 0u) << Transcript();
+  ASSERT_EQ(boxes.size(), 2u) << Transcript();
+  EXPECT_EQ(boxes[0], u"Cover Note [A-000501] will be generated.\r\nProceed to issue Cover Note for [; TAN AH KOW; " +
+                          total + u"] ?")
+      << Transcript();
   EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.");
 
   // Written once under the agent's first number, with what the user typed.
