@@ -70,13 +70,12 @@ bool DateOf(const std::u16string& text, double& date) {
 StatementData FixtureStatementData() {
   StatementData data;
   data.transactions = {
-      {u"A0001", u"03/01/2020", u"R20-0001", u"P-M20-1001", u"Renewal", u"", u"1200.00", u"1020.00", u"Y"},
-      {u"A0001", u"10/01/2020", u"R20-0002", u"P-M20-1002", u"New business", u"980.5", u"980.50", u"833.43", u""},
-      {u"A0001", u"21/01/2020", u"R20-0007", u"P-M20-1010", u"Endorsement\nadditional driver", u"150", u"150.00",
-       u"127.50", u"N"},
-      {u"A0001", u"05/02/2020", u"R20-0011", u"P-M20-1020", u"Renewal", u"2100", u"2100.00", u"1785.00", u""},
-      {u"A0002", u"15/01/2020", u"R20-0005", u"P-C20-2001", u"New business", u"3300", u"3300.00", u"2805.00", u""},
-      {u"S0EMPTY", u"02/01/2020", u"R20-0100", u"P-M20-9000", u"Renewal", u"100", u"", u"85.00", u""},
+      {u"A0001", u"03/01/2020", u"R20-0001", u"M20-1001", u"Ren", u"", u"1200.00", u"1020.00", u"Y"},
+      {u"A0001", u"10/01/2020", u"R20-0002", u"M20-1002", u"New", u"980.5", u"980.50", u"833.43", u""},
+      {u"A0001", u"21/01/2020", u"R20-0007", u"M20-1010", u"Endt\nAD", u"150", u"150.00", u"127.50", u"N"},
+      {u"A0001", u"05/02/2020", u"R20-0011", u"M20-1020", u"Ren", u"2100", u"2100.00", u"1785.00", u""},
+      {u"A0002", u"15/01/2020", u"R20-0005", u"C20-2001", u"New", u"3300", u"3300.00", u"2805.00", u""},
+      {u"S0EMPTY", u"02/01/2020", u"R20-0100", u"M20-9000", u"Ren", u"100", u"", u"85.00", u""},
   };
   data.totals[u"A0001"] = {u"4430.50", u"3765.93", u"1234.5"};
   data.totals[u"A0002"] = {u"3300.00", u"2805.00", u""};
@@ -92,7 +91,7 @@ std::u16string GeneratedStatementXml(int records) {
   transactions.reserve(static_cast<size_t>(std::max(records, 0)));
   for (int i = 0; i < records; ++i) {
     const std::u16string n = ToText(i + 1);
-    transactions.push_back({u"", ToText(1 + i % 28) + u"/01/2020", u"R" + n, u"P-" + n, u"Transaction " + n,
+    transactions.push_back({u"", ToText(1 + i % 28) + u"/01/2020", u"R" + n, u"P" + n, u"Ren",
                             ToText(100 + i % 900) + u".50", ToText(200 + i % 800) + u".25",
                             ToText(170 + i % 700) + u".10", i % 3 == 0 ? u"Y" : u""});
   }

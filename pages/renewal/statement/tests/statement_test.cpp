@@ -44,10 +44,10 @@ const BStr kTwoRecords =
     u"<TotalOutstanding><Gross>1500.00</Gross><Nett>1275.5</Nett></TotalOutstanding>"
     u"<TotalReceiptUnmatched>1234.5</TotalReceiptUnmatched>"
     u"<Record><Date>03/01/2020</Date><ReceiptNo>R0001</ReceiptNo><PolicyNo>P-100</PolicyNo>"
-    u"<Remark>Renewal</Remark><PaymentAmount></PaymentAmount><GrossAmount>1000</GrossAmount>"
+    u"<Remark>Ren</Remark><PaymentAmount></PaymentAmount><GrossAmount>1000</GrossAmount>"
     u"<NettAmount>850.25</NettAmount><RF>Y</RF></Record>"
     u"<Record><Date>15/01/2020</Date><ReceiptNo>R0002</ReceiptNo><PolicyNo>P-101</PolicyNo>"
-    u"<Desc>Payment</Desc><PaymentAmount>2500.5</PaymentAmount><GrossAmount>500</GrossAmount>"
+    u"<Desc>Pay</Desc><PaymentAmount>2500.5</PaymentAmount><GrossAmount>500</GrossAmount>"
     u"<NettAmount>425.25</NettAmount><RF></RF></Record>"
     u"</Statement>";
 
@@ -91,8 +91,8 @@ TEST_F(StatementTest, DataFileIsWrittenByteForByteOnAFreshInstallation) {
   ASSERT_FALSE(fs::exists(report::ReportDataFile(u"Statement.txt")));  // nothing to delete first
   Display(kTwoRecords);
   EXPECT_EQ(DataFile(), std::string(kHeader) +
-                            "03/01/2020\tR0001\tP-100\tRenewal\t0.00\t1,000.00\t850.25\tY\r\n"
-                            "15/01/2020\tR0002\tP-101\tPayment\t2,500.50\t500.00\t425.25\t");
+                            "03/01/2020\tR0001\tP-100\tRen\t0.00\t1,000.00\t850.25\tY\r\n"
+                            "15/01/2020\tR0002\tP-101\tPay\t2,500.50\t500.00\t425.25\t");
   EXPECT_TRUE(Boxes().empty());
   ASSERT_EQ(preview.Records().size(), 1u);
 

@@ -61,7 +61,7 @@ TEST(StatementHandlers, ReplyShapes) {
   EXPECT_EQ(document.GetElementsByTagName(u"Gross").Item(0).Text(), u"4430.50");
   EXPECT_EQ(document.GetElementsByTagName(u"TotalReceiptUnmatched").Item(0).Text(), u"1234.5");
   EXPECT_EQ(document.GetElementsByTagName(u"PaymentAmount").Item(0).Text(), u"");
-  EXPECT_EQ(document.GetElementsByTagName(u"Desc").Item(2).Text(), u"Endorsement\nadditional driver");
+  EXPECT_EQ(document.GetElementsByTagName(u"Desc").Item(2).Text(), u"Endt\nAD");
 
   const auto bad = StatementAccount(state, Query(u"S0BAD", u"01/01/2020", u"31/01/2020"));
   EXPECT_EQ(bad.error, 0);
