@@ -12,11 +12,20 @@ namespace {
 // is no number).
 double Amount(const BStr& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(text)); }
 
-// A tab, CR or LF would split the line into other columns or rows of the data file.
+// A tab, CR or LF would split the line into other columns or rows of the data file. The text
+// source reads a field that begins with a double quote up to the closing one (the tabs after an
+// unclosed one with it) and a doubled one as one: such a value goes quoted, its quotes doubled,
+// so that it reads back as it came.
 BStr CellText(BStr text) {
   for (auto& c : text)
     if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  return text;
+  if (!text.starts_with(u'"') && text.find(u"\"\"") == BStr::npos) return text;
+  BStr quoted = u"\"";
+  for (char16_t c : text) {
+    if (c == u'"') quoted += u'"';
+    quoted += c;
+  }
+  return quoted + u'"';
 }
 
 bool IsElement(const xml::Node& node) { return node.Type() == xml::NodeType::Element; }

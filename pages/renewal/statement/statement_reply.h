@@ -27,7 +27,8 @@ BStr FormatStatementAmount(double amount);
 // file, CR LF between lines and none after the last ("" when the reply has no `Record`).
 // A line starts at each `Record`: its `Date` first (empty when it has none), then its other
 // children in document order, the three amounts formatted (an empty amount is 0). A tab, CR or LF
-// inside a value is written as a blank.
+// inside a value is written as a blank; a value that begins with a double quote or holds two in a
+// row is written quoted, its quotes doubled, so that the text source reads it back unchanged.
 // Raises as the walk did: 91 when the text does not load (no document element), 13 for an amount
 // that is no number.
 BStr ReadStatementReply(const BStr& xml, StatementTotals& totals);

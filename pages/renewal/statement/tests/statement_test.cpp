@@ -131,6 +131,19 @@ TEST_F(StatementTest, DataFileShapes) {
   EXPECT_EQ(preview.Records().size(), std::size(cases));
 }
 
+TEST_F(StatementTest, QuotedValuesReadBackAsTheyCame) {
+  // The text source takes a field that begins with a double quote up to the closing one.
+  Display(u"<S><Record><Date>\"01/01/2020</Date><R>R1</R><P>P\"\"1</P><D>\"SPECIAL\" RATE</D>"
+          u"<PaymentAmount>1</PaymentAmount><GrossAmount>2</GrossAmount><NettAmount>3</NettAmount><RF>Y</RF></Record></S>");
+  ASSERT_TRUE(Boxes().empty());
+  EXPECT_EQ(DataFile(), std::string(kHeader) +
+                            "\"\"\"01/01/2020\"\tR1\t\"P\"\"\"\"1\"\t\"\"\"SPECIAL\"\" RATE\"\t1.00\t2.00\t3.00\tY");
+  const auto& data = Report().Report().Data();
+  ASSERT_EQ(data.rows.size(), 1u);
+  EXPECT_EQ(data.rows[0], (std::vector<BStr>{u"\"01/01/2020", u"R1", u"P\"\"1", u"\"SPECIAL\" RATE", u"1.00", u"2.00",
+                                             u"3.00", u"Y"}));
+}
+
 TEST_F(StatementTest, Totals) {
   struct Case {
     const char* name;
