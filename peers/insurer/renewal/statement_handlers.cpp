@@ -91,7 +91,8 @@ std::u16string GeneratedStatementXml(int records) {
   transactions.reserve(static_cast<size_t>(std::max(records, 0)));
   for (int i = 0; i < records; ++i) {
     const std::u16string n = ToText(i + 1);
-    transactions.push_back({u"", ToText(1 + i % 28) + u"/01/2020", u"R" + n, u"P" + n, u"Ren",
+    const int day = 1 + i % 28;
+    transactions.push_back({u"", (day < 10 ? u"0" : u"") + ToText(day) + u"/01/2020", u"R" + n, u"P" + n, u"Ren",
                             ToText(100 + i % 900) + u".50", ToText(200 + i % 800) + u".25",
                             ToText(170 + i % 700) + u".10", i % 3 == 0 ? u"Y" : u""});
   }
