@@ -34,6 +34,7 @@
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
+      peers::InstallStatementHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));
