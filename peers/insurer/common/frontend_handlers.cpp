@@ -189,6 +189,14 @@ FrontEndData FixtureFrontEndData() {
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
                                                              u"SYNCH"}}};
+  // Cover-note stock control, for the administrator's role.
+  d.menus.push_back({u"CNCONTROL", u"ROOT", u"Cover Note Control", u""});
+  d.menus.push_back({u"CNCSERI", u"CNCONTROL", u"Series", u"CNCSeri.htm"});
+  d.menus.push_back({u"CNFLOAT", u"CNCONTROL", u"Float Control", u"CNFloat.htm"});
+  d.menus.push_back({u"CNCTRFER", u"CNCONTROL", u"Transfer", u"CNCTrfer.htm"});
+  d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
+  for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
+    d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
   d.users = {
       {u"agent01", {u"AGENT", u"A0001", u"KL", u"ACTIVE"}},
       {u"agent02", {u"AGENT", u"A0002", u"PG", u"ACTIVE"}},
