@@ -13,15 +13,23 @@ function(pelmar_test)
   target_compile_definitions(${T_NAME} PRIVATE PELMAR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# pelmar_deliverable(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# pelmar_deliverable(NAME name [TEST] SOURCES a.cpp b.cpp LIBS lib1 lib2)
 # Builds a deliverable: the shared library <build>/lib/<name>.so with the entry points
 # DllRegisterServer, DllUnregisterServer, DllGetClassObject and DllCanUnloadNow over the classes
 # that one of its sources names with PELMAR_DELIVERABLE_CLASSES (platform/registry/deliverable.h).
 # Register it with <build>/bin/pelmar_regsvr32; creation by class identifier or programmatic
 # identifier then loads it through the registry store. Code of static libraries linked into it is
 # its own (symbols hidden): their module state belongs to the deliverable.
+# A product deliverable is named by an empty file <build>/deliverables/<name>, which is how
+# scripts/new-machine finds what to register on a user's machine; TEST marks one that only tests
+# use (it is left out of that list).
 function(pelmar_deliverable)
-  cmake_parse_arguments(D "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(D "TEST" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(D_TEST)
+    file(REMOVE ${CMAKE_BINARY_DIR}/deliverables/${D_NAME})
+  else()
+    file(WRITE ${CMAKE_BINARY_DIR}/deliverables/${D_NAME} "")
+  endif()
   add_library(${D_NAME} SHARED ${D_SOURCES} ${PROJECT_SOURCE_DIR}/platform/registry/deliverable_entry.cpp)
   set_target_properties(${D_NAME} PROPERTIES PREFIX "")
   target_link_libraries(${D_NAME} PRIVATE ${D_LIBS} pelmar_registry pelmar_automation)

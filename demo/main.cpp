@@ -7,7 +7,11 @@
 //
 //   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
 //
-// Exit code 0 when every step had the expected outcome.
+// The output folder must be new, empty, or one the demo made (it holds the demo's mark file):
+// each run replaces the demo's own machine/ and printouts/ in it and nothing else.
+//
+// Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
+// or an output folder the demo did not make.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -72,6 +76,51 @@ std::string U8(std::u16string_view text) {
     }
   }
   return shown;
+}
+
+constexpr const char* kUsage =
+    "usage: pelmar_demo [OUTPUT_FOLDER]\n"
+    "Runs the demo of the main road against the bundled insurer-server stand-in: its machine goes to\n"
+    "OUTPUT_FOLDER/machine, the printouts to OUTPUT_FOLDER/printouts (default OUTPUT_FOLDER: out/demo\n"
+    "under the current folder). The folder must be new, empty, or one the demo made before.\n";
+
+// The file that marks an output folder as the demo's: a comment line, then the name of each
+// printout the demo wrote into printouts/, one a line.
+constexpr const char* kMarkName = ".pelmar-demo";
+
+// Makes the output folder ready for a run: a new or empty folder gets the demo's mark; in a folder
+// with the mark the demo's machine/ and the printouts it lists go (printouts/ too when nothing else
+// is left in it). Any other folder is refused (false, with the reason printed) and left as it is.
+bool PrepareOutputFolder(const fs::path& out) {
+  std::error_code ec;
+  if (fs::exists(out, ec)) {
+    if (!fs::is_directory(out, ec)) {
+      std::fprintf(stderr, "pelmar_demo: %s is not a folder.\n", out.c_str());
+      return false;
+    }
+    if (fs::exists(out / kMarkName, ec)) {
+      fs::remove_all(out / "machine");
+      std::ifstream mark(out / kMarkName);
+      for (std::string name; std::getline(mark, name);) {
+        // Only plain file names of printouts/ are taken from the list.
+        if (name.empty() || name[0] == '#' || name.find('/') != std::string::npos || name == "." || name == "..")
+          continue;
+        fs::remove(out / "printouts" / name, ec);
+      }
+      if (fs::is_directory(out / "printouts", ec) && fs::is_empty(out / "printouts", ec))
+        fs::remove(out / "printouts", ec);
+    } else if (!fs::is_empty(out, ec)) {
+      std::fprintf(stderr,
+                   "pelmar_demo: %s was not made by the demo (it has no %s file) and is not empty: nothing in "
+                   "it is changed. Give a new or empty folder.\n",
+                   out.c_str(), kMarkName);
+      return false;
+    }
+  } else {
+    fs::create_directories(out);
+  }
+  std::ofstream(out / kMarkName) << "# Made by pelmar_demo: each run replaces machine/ and the printouts listed here.\n";
+  return true;
 }
 
 void Step(const char* title) { std::printf("\n== %s\n", title); }
@@ -152,9 +201,9 @@ std::u16string FrontEndStartUp(peers::InsurerServer& insurer, const fs::path& li
                       "offline-password stand-in and the cover-note pages registered");
   peers::GlbDlgsData versions = peers::FixtureGlbDlgsData();
   versions.currentVersion = u"2.4.8";  // what the installation wrote
-  peers::InstallGlbDlgsHandlers(insurer, versions);
+  auto dialogHandlers = peers::InstallGlbDlgsHandlers(insurer, versions);
   peers::InstallToolkitHandlers(insurer);
-  peers::InstallFrontEndHandlers(insurer);
+  peers::InstallFrontEndHandlers(insurer, peers::FixtureFrontEndData(), dialogHandlers->Parameters());
   peers::InstallCoverNoteHandlers(insurer);
   const std::u16string P(1, u'\uFFFB'), I(1, u'\uFFFD'), F(1, u'\uFFFE'), R(1, u'\uFFFF');
 
@@ -284,6 +333,7 @@ std::vector<fs::path> CollectPrintouts(std::set<fs::path>& seen, const fs::path&
     const bool pdf = file.extension() == ".pdf";
     std::string name = number + " " + (pdf ? "report " : "printer text ") + file.filename().string();
     fs::copy_file(file, printouts / name, fs::copy_options::overwrite_existing, ec);
+    std::ofstream(printouts.parent_path() / kMarkName, std::ios::app) << name << "\n";
     copied.push_back(printouts / name);
     std::printf("   printout %s (%ju bytes)\n", (printouts / name).c_str(),
                 static_cast<std::uintmax_t>(fs::file_size(file, ec)));
@@ -370,7 +420,6 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   report::HeadlessPreview preview;
   report::ScopedPreviewHost previewScope(preview);
   const fs::path printouts = out / "printouts";
-  fs::remove_all(printouts);
   fs::create_directories(printouts);
   std::set<fs::path> spooled;
 
@@ -443,10 +492,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   // The second: the office now prints the banded report (the screen reads its settings when it
   // opens, so it is opened again).
   Step("The office switches to the banded report; the screen opened again");
-  {
-    std::lock_guard lock(issue.frontEnd->mutex);
-    issue.frontEnd->data.systemParameters[u"1047"] = u"1";
-  }
+  issue.frontEnd->parameters->SetValue(u"1047", u"1");
   preview.Answer(report::PreviewAction::Print);
   opened = road.OpenFromMenu(role);
   Outcome(opened && road.Shown(u"txtCoverNoteNumber") == u"A-000502", "the screen opened again with A-000502");
@@ -475,7 +521,22 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // A folder whose name starts with "-" is given as "./-name".
+  if (argc > 2 || (argc == 2 && argv[1][0] == '-') || (argc == 2 && argv[1][0] == '\0')) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   const fs::path out = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path("out/demo"));
+  try {
+    if (!PrepareOutputFolder(out)) return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pelmar_demo: cannot prepare %s: %s\n", out.c_str(), e.what());
+    return 2;
+  }
   const fs::path source = std::getenv("PELMAR_SOURCE_DIR") ? fs::path(std::getenv("PELMAR_SOURCE_DIR"))
                                                            : fs::path(PELMAR_DEMO_SOURCE_DIR);
   const fs::path libraries = PELMAR_DEMO_LIBRARY_DIR;
@@ -483,7 +544,6 @@ int main(int argc, char** argv) {
   try {
     Step("A fresh machine");
     const fs::path root = out / "machine";
-    fs::remove_all(root);
     fs::create_directories(root);
     ::setenv("PELMAR_ROOT", root.c_str(), 1);
     auto imported = registry::SetUpMachine(source / "install" / "pelmar.reg");

@@ -1,22 +1,45 @@
-// pelmar_setup: the patch installer. It takes no arguments: the package is the folder that holds
-// this program file, the installation is the one the machine's registry names. Message boxes are
-// shown on the terminal and answered by typing a button's name (Enter: the default button).
+// pelmar_setup: the patch installer. It takes no arguments (--help prints its usage): the package
+// is the folder that holds this program file, the installation is the one the machine's registry
+// names. Message boxes are shown on the terminal and answered by typing a button's name (Enter: the
+// default button).
 //
-// Exit code: 0 upgraded, 1 failed (the error box said why), 2 the installed version is not the one
-// this patch upgrades, 3 cancelled at the confirmation.
+// Exit code: 0 upgraded, 1 failed (the error box said why; or there is no machine, or bad
+// arguments), 2 the installed version is not the one this patch upgrades, 3 cancelled at the
+// confirmation.
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "platform/files/machine.h"
 #include "platform/registry/classes.h"
 #include "platform/ui/console.h"
 #include "setup/patch.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace pelmar;
+  constexpr const char* kUsage =
+      "usage: pelmar_setup\n"
+      "Installs the patch in the folder that holds this program into the Pelmar installation of the\n"
+      "machine of PELMAR_ROOT. Message boxes are answered by typing a button's name (Enter: the\n"
+      "default button).\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                    std::strcmp(argv[1], "/?") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc != 1) {
+    std::cerr << kUsage;
+    return 1;
+  }
   std::error_code ec;
+  if (!std::filesystem::exists(files::RegistryFile(), ec)) {
+    std::cerr << "pelmar_setup: there is no Pelmar installation on this machine (no machine at "
+              << files::MachineRoot().string() << ").\n";
+    return 1;
+  }
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
     std::cerr << "pelmar_setup: cannot find the program file: " << ec.message() << "\n";

@@ -2,11 +2,23 @@
 // "Html/Scripts", "Html", "Html/Images"), a tab and the file name, in copy order. The package
 // script builds the package from this list.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/automation/ustring.h"
 #include "setup/patch.h"
 
-int main() {
+int main(int argc, char** argv) {
+  constexpr const char* kUsage =
+      "usage: pelmar_patch_files\n"
+      "Prints the patch's files, one a line: the package sub-folder, a tab and the file name.\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc != 1) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
   const pelmar::setup::PatchContents& files = pelmar::setup::PatchFiles();
   for (auto [folder, names] : {std::pair{"Ui", &files.libraries}, std::pair{"Html/Scripts", &files.scripts},
                                std::pair{"Html", &files.pages}, std::pair{"Html/Images", &files.images}})

@@ -19,8 +19,14 @@ namespace {
 
 enum Exit { kOk = 0, kFailArgs = 1, kFailLoad = 3, kFailEntry = 4, kFailReg = 5 };
 
+constexpr const char* kUsage =
+    "usage: pelmar_regsvr32 [/u] [/s] library.so\n"
+    "Registers the library's classes in the registry of the machine of PELMAR_ROOT.\n"
+    "  /u  unregister\n"
+    "  /s  silent: no message on success\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: pelmar_regsvr32 [/u] [/s] library.so\n");
+  std::fputs(kUsage, stderr);
   return kFailArgs;
 }
 
@@ -31,9 +37,14 @@ int main(int argc, char** argv) {
   std::string library;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--help" || a == "-h" || a == "/?" || a == "-?") {
+      std::fputs(kUsage, stdout);
+      return kOk;
+    }
     if (a == "/u" || a == "/U" || a == "-u") unregister = true;
     else if (a == "/s" || a == "/S" || a == "-s") silent = true;
-    else if (!a.empty() && (a[0] == '/' || a[0] == '-') && a.size() == 2) return Usage();
+    else if (!a.empty() && a[0] == '-') return Usage();
+    else if (a.size() == 2 && a[0] == '/') return Usage();
     else if (library.empty()) library = a;
     else return Usage();
   }

@@ -75,7 +75,7 @@ void Prepare() {
   reg.SetString(Root::LocalMachine, kUiKey, u"Use Local Table", u"0");
 
   g_server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
-  peers::InstallGlbDlgsHandlers(*g_server);
+  auto dialogs = peers::InstallGlbDlgsHandlers(*g_server);
   peers::InstallToolkitHandlers(*g_server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   // The screen's parameters: motor covers 03 and 05 (the "N" loading and motorcycle excess rules),
@@ -83,7 +83,7 @@ void Prepare() {
   for (auto [code, value] : {std::pair{u"1001", u"03"}, {u"1006", u"05"}, {u"1007", u"AR"}, {u"1025", u"6"},
                              {u"1026", u"10"}, {u"1154", u"0"}, {u"1155", u""}})
     data.systemParameters[code] = value;
-  peers::InstallFrontEndHandlers(*g_server, data);
+  peers::InstallFrontEndHandlers(*g_server, data, dialogs->Parameters());
   peers::InstallPremiumHandlers(*g_server);
   g_listener = std::make_unique<peers::HttpListener>(*g_server);
   bench::ConnectToServer(*g_server, g_listener->Url("/servlet/proxy"));

@@ -106,14 +106,13 @@ namespace ProxyEnvelope {
 ByteArray WriteFrame(std::string_view marker, std::size_t plainLength, const UserIdField* userId,
                      const EnvelopeHeader& header, std::span<const std::uint8_t> ciphertext) {
   const std::string length = std::to_string(plainLength);
-  ByteArray body;
-  body.reserve(kMarkerSize + length.size() + 1 + (userId ? kUserIdFieldSize : 0) + kHeaderSize + ciphertext.size());
-  body.insert(body.end(), marker.begin(), marker.begin() + kMarkerSize);
-  body.insert(body.end(), length.begin(), length.end());
-  body.push_back(0);
-  if (userId) body.insert(body.end(), userId->begin(), userId->end());
-  body.insert(body.end(), header.begin(), header.end());
-  body.insert(body.end(), ciphertext.begin(), ciphertext.end());
+  ByteArray body(kMarkerSize + length.size() + 1 + (userId ? kUserIdFieldSize : 0) + kHeaderSize + ciphertext.size());
+  auto out = std::copy_n(marker.begin(), kMarkerSize, body.begin());
+  out = std::copy(length.begin(), length.end(), out);
+  *out++ = 0;
+  if (userId) out = std::copy(userId->begin(), userId->end(), out);
+  out = std::copy(header.begin(), header.end(), out);
+  std::copy(ciphertext.begin(), ciphertext.end(), out);
   return body;
 }
 

@@ -101,7 +101,7 @@ HRESULT Find::FindMotorClass(NullableBStr& Results, MotorUIFindClassConstants So
   std::vector<Variant> parameters;
   for (std::int32_t i = 0; i < items; ++i) {
     sql += i == 0 ? u"C.ClassGroupCode = ?" : u" OR C.ClassGroupCode = ?";
-    parameters.emplace_back(client::GetField(groups, client::ListSeparator, i));
+    parameters.push_back(Variant(client::GetField(groups, client::ListSeparator, i)));
   }
   sql += kMotorClassSqlTail;
   try {

@@ -1,5 +1,6 @@
 #include "client/uiutility/formatting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -104,11 +105,11 @@ std::int32_t LeadingInteger(std::u16string_view text) {
 // position of the point counted from the first digit.
 void FixedDigits(double x, int n, std::string& digits, int& pointPosition) {
   // A double has at most 1074 binary fraction digits, so this expansion is exact.
+  // The largest double has 309 whole digits: the expansion fits 309 + 1 + 1100 characters.
   constexpr int kExact = 1100;
-  int size = std::snprintf(nullptr, 0, "%.*f", kExact, std::fabs(x));
-  std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", kExact, std::fabs(x));
-  std::string expansion(buffer.data(), static_cast<std::size_t>(size));
+  std::vector<char> buffer(309 + 1 + kExact + 1);
+  const int size = std::snprintf(buffer.data(), buffer.size(), "%.*f", kExact, std::fabs(x));
+  std::string expansion(buffer.data(), size > 0 ? std::min(static_cast<std::size_t>(size), buffer.size() - 1) : 0);
   std::size_t point = expansion.find('.');
   std::string whole = expansion.substr(0, point);
   std::string fraction = expansion.substr(point + 1);
@@ -166,8 +167,8 @@ std::string Formatting::RoundToDecimals(double x, int n) {
     }
   }
   std::string text = digits.substr(0, static_cast<std::size_t>(point));
-  if (n > 0) text += "." + digits.substr(static_cast<std::size_t>(point));
-  return negative ? "-" + text : text;
+  if (n > 0) text.append(".").append(digits, static_cast<std::size_t>(point));
+  return negative ? std::string("-").append(text) : text;
 }
 
 HRESULT Formatting::CheckValue(ValueKind kind, BStr& value, BStr& msg, BStr& title, VariantBool& status) {

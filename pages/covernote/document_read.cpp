@@ -119,7 +119,7 @@ std::int32_t CheckCoverNoteNumber(CoverNoteComponent& cx, const BStr& number, BS
 }
 
 // The extension's period check on the base policy's dates; skipped while either is empty.
-void ExtensionPeriodCheck(CoverNoteComponent& cx, CoverTabSite& site) {
+void ExtensionPeriodCheck(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   if (s.AsRead.TransactionType != u"E" || !s.DocumentIsPolicyRead) return;
   if (s.BasePolicyEffectiveDate.empty() || s.BasePolicyExpiryDate.empty()) return;
@@ -597,7 +597,7 @@ bool ReadDocument(CoverNoteComponent& cx, CoverTabSite& site) {
         page::SetFieldReadOnly(p, u"txtExpiryDate");
     } else if (type == u"I") {
       if (CheckCoverNoteNumber(cx, number, message, title) != 0) {
-        s.PolicyReadOption = u"1";
+        s.PolicyReadOption = BStr(u"1");
         status = ReadPolicy(cx, site, number);
         if (status == 0) {
           El(p, u"lblDocumentNumber")->SetInnerText(u"Policy No.");
@@ -652,7 +652,7 @@ bool ReadDocument(CoverNoteComponent& cx, CoverTabSite& site) {
     s.IssueDateLocked = !editableIssue;
     s.PremiumFactorsChanged = status == 0;
     s.RatedPremiumRecalcNeeded = status == 0;
-    ExtensionPeriodCheck(cx, site);
+    ExtensionPeriodCheck(cx);
     if (status != 0) {
       Reset(cx, site);
       site.Refresh(cx);

@@ -480,7 +480,7 @@ void LoadPolicyRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::vec
     ClearPreviousInsurance(r);
     r.DocumentNumber = page::Value(site.page, u"txtDocumentNumber");
     if (r.TransactionType == u"T" || r.TransactionType == u"E")
-      for (BStr* f : {&r.GrossPremium, &r.ServiceTaxAmount, &r.TransferFee, &r.StampDuty, &r.TotalPremium}) *f = u"0";
+      for (BStr* f : {&r.GrossPremium, &r.ServiceTaxAmount, &r.TransferFee, &r.StampDuty, &r.TotalPremium}) *f = BStr(u"0");
     Apply(s, record, PolicyTaxTable());
     Snapshot(s);
     s.ExtFromPolicy.clear();

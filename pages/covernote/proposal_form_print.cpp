@@ -48,7 +48,7 @@ constexpr TickOfCode kGenderTicks[] = {{u"M", &D::Male}, {u"F", &D::Female}};
 void TickFirst(ProposalFormPrintData& data, const BStr& code, std::span<const TickOfCode> table) {
   for (const TickOfCode& t : table)
     if (code == t.code) {
-      data.*t.tick = kTick;
+      data.*t.tick = BStr(kTick);
       return;
     }
 }

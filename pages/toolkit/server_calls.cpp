@@ -156,7 +156,7 @@ void LoadClassUseList(ToolkitState& state, const BStr& classCode) {
     }
   }
   if (answer.empty()) {
-    CallClientProxy(u"Cavrel.Find.Browse", u"6" + modStdFunc::ParamSeparator() + classCode, answer);
+    CallClientProxy(u"Cavrel.Find.Browse", BStr(u"6").append(modStdFunc::ParamSeparator()).append(classCode), answer);
     // The cache only grows: the lines after the one written stay.
     if (stop >= state.ClassUseCache.size()) state.ClassUseCache.resize(stop + 1);
     state.ClassUseCache[stop] = classCode + BStr(kClassUseMark) + answer;
@@ -216,7 +216,8 @@ namespace pelmar::toolkit::modPrintCN {
 
 BStr BrowseClassUses(const Variant& classCode) {
   BStr result;
-  modStdUI::CallClientProxy(u"Cavrel.Find.Browse", u"6" + modStdFunc::ParamSeparator() + vb::CStr(classCode), result);
+  modStdUI::CallClientProxy(u"Cavrel.Find.Browse",
+                            BStr(u"6").append(modStdFunc::ParamSeparator()).append(vb::CStr(classCode)), result);
   return result;
 }
 

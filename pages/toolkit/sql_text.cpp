@@ -6,7 +6,7 @@ namespace pelmar::toolkit {
 
 BStr QuoteSql(BStrView text) { return vb::Replace(text, u"'", u"''"); }
 
-BStr SqlLiteral(BStrView text) { return u"'" + QuoteSql(text) + u"'"; }
+BStr SqlLiteral(BStrView text) { return BStr(u"'").append(QuoteSql(text)).append(u"'"); }
 
 bool IsSqlIdentifier(BStrView text) {
   if (text.empty() || text.size() > 128) return false;

@@ -212,12 +212,21 @@ HttpListener::HttpListener(InsurerServer& server, int port) : impl_(std::make_un
     res.set_content(reinterpret_cast<const char*>(reply.body.data()), reply.body.size(),
                     page ? "text/html" : "application/octet-stream");
   });
+  // Only SO_REUSEADDR: with httplib's default SO_REUSEPORT a second listener would share a port
+  // in use instead of being refused.
+  impl_->server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   if (port == 0) {
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   } else {
     impl_->port = impl_->server.bind_to_port("127.0.0.1", port) ? port : -1;
   }
-  if (impl_->port <= 0) ThrowHr(E_FAIL, u"The stand-in server could not listen on the port.");
+  if (impl_->port <= 0)
+    ThrowHr(E_FAIL, port == 0 ? std::u16string(u"The stand-in server could not listen on a free loopback port.")
+                              : u"The stand-in server could not listen on port " + FromUtf8(std::to_string(port)) +
+                                    u": the port is in use or not allowed.");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -2,15 +2,25 @@
 //
 //   pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...
 //
-// It reads the envelope settings from the registry store of the machine root (PELMAR_ROOT) and
-// prints "Listening on <url>" once it accepts requests. The insurer's server answers every operation
-// the client calls over its fixture data (users, code tables, the global dialogs' and front-end
+// It reads the envelope settings from the registry store of the machine root (PELMAR_ROOT), which
+// must exist (scripts/new-machine makes one), and prints "Listening on <url>" once it accepts
+// requests, with the port it bound. The port is the one the machine's client calls ("Proxy Http
+// Url" of the UI key, or of the eCNote key with --ecn: 18080 and 18081 as installed) unless --port
+// gives one (1-65535, or 0 for any free port). The insurer's server answers every operation the
+// client calls over its fixture data (users, code tables, the global dialogs' and front-end
 // services' operations, the toolkit's lookups, synchronisation).
+//
+// Exit code 0 when stopped by SIGINT or SIGTERM, 1 when it cannot listen, 2 for bad arguments or
+// no machine.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
@@ -27,18 +37,68 @@
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/error.h"
+#include "platform/files/machine.h"
+#include "platform/registry/store.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...\n"
+    "  --ecn         the electronic cover-note server instead of the insurer's server\n"
+    "  --port N      the loopback port (1-65535; 0: any free port); default: the port of the\n"
+    "                machine's \"Proxy Http Url\" (UI key, or eCNote key with --ecn)\n"
+    "  --user ID:PW  a user the server knows besides its fixture users\n"
+    "The machine is the one of PELMAR_ROOT (make it with scripts/new-machine).\n";
+
+// A port number: digits only, 0 to 65535.
+std::optional<int> ParsePort(std::string_view text) {
+  int port = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
+    return std::nullopt;
+  return port;
+}
+
+// The port of the URL the machine's client calls ("http://host:port/path"); 0 when it names none.
+int ConfiguredPort(bool ecn) {
+  using namespace pelmar;
+  std::u16string url;
+  const std::u16string_view key =
+      ecn ? u"Software\\Torvane\\Ulvo\\Pelmar\\eCNote" : u"Software\\Torvane\\Ulvo\\Pelmar\\UI";
+  registry::Current().GetString(registry::Root::LocalMachine, key, u"Proxy Http Url", &url);
+  const std::string text = ToUtf8(url);
+  const auto scheme = text.find("://");
+  if (scheme == std::string::npos) return 0;
+  const auto hostEnd = text.find_first_of("/?#", scheme + 3);
+  const std::string host =
+      text.substr(scheme + 3, hostEnd == std::string::npos ? std::string::npos : hostEnd - scheme - 3);
+  const auto colon = host.rfind(':');
+  if (colon == std::string::npos) return 0;
+  return ParsePort(host.substr(colon + 1)).value_or(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace pelmar;
   bool ecn = false;
-  int port = 0;
+  std::optional<int> port;
   std::vector<std::pair<std::u16string, std::u16string>> users;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--ecn") {
       ecn = true;
     } else if (arg == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
+      const auto parsed = ParsePort(argv[++i]);
+      if (!parsed) {
+        std::cerr << "pelmar_insurer_server: --port takes a number from 1 to 65535 (0: any free port), not \""
+                  << argv[i] << "\"\n";
+        return 2;
+      }
+      port = *parsed;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
     } else if (arg == "--user" && i + 1 < argc) {
       const std::string user = argv[++i];
       const auto colon = user.find(':');
@@ -48,9 +108,16 @@ int main(int argc, char** argv) {
       }
       users.emplace_back(FromUtf8(user.substr(0, colon)), FromUtf8(user.substr(colon + 1)));
     } else {
-      std::cerr << "usage: pelmar_insurer_server [--ecn] [--port N] [--user ID:PASSWORD]...\n";
+      std::cerr << kUsage;
       return 2;
     }
+  }
+  // Opening the store of a machine that is not there would leave an empty one behind.
+  std::error_code ec;
+  if (!std::filesystem::exists(files::RegistryFile(), ec)) {
+    std::cerr << "pelmar_insurer_server: there is no machine at " << files::MachineRoot().string()
+              << " (make one with scripts/new-machine, or set PELMAR_ROOT)\n";
+    return 2;
   }
   sigset_t signals;
   sigemptyset(&signals);
@@ -60,15 +127,18 @@ int main(int argc, char** argv) {
   try {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     if (!ecn) {
-      peers::InstallLoginHandlers(server);
+      // One agent store for login, the security records and the user search; one parameter set
+      // for the global dialogs' reads and the front end's list.
+      auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+      peers::InstallLoginHandlers(server, agents);
       peers::InstallUIUtilityHandlers(server);
-      peers::InstallGlbDlgsHandlers(server);
+      auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server);
+      peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
-      auto printed = peers::InstallCoverNotePrintHandlers(server);
+      auto printed = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), coverNotes->store);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
@@ -76,7 +146,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
-    peers::HttpListener listener(server, port);
+    peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));
     std::cout << "Listening on " << ToUtf8(listener.Url("/")) << std::endl;
     int received = 0;
     sigwait(&signals, &received);

@@ -39,9 +39,7 @@ HRESULT LocalServerStandIn::ExecuteRequest(const std::u16string& userId, const s
     const std::size_t cut = request.find(client::ParamSeparator);
     reply = run(userId, cut == std::u16string::npos ? std::u16string() : request.substr(cut + 1));
   } else {
-    reply = u"1";
-    reply += client::ParamSeparator;
-    reply += u"No answer scripted";
+    reply = std::u16string(u"1").append(client::ParamSeparator).append(u"No answer scripted");
   }
   return S_OK;
 }

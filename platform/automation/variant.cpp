@@ -139,8 +139,8 @@ bool Variant::ToBool() const {
     case VarType::String: {
       const auto& s = std::get<std::u16string>(v_);
       auto t = vb::Trim(s);
-      if (EqualsNoCase(t, u"True")) return true;
-      if (EqualsNoCase(t, u"False")) return false;
+      if (EqualsNoCase(t, u"True") || EqualsNoCase(t, u"#TRUE#")) return true;
+      if (EqualsNoCase(t, u"False") || EqualsNoCase(t, u"#FALSE#")) return false;
       double d;
       if (vb::TryParseNumber(s, d)) return d != 0;
       RaiseError(13);
@@ -168,9 +168,8 @@ double Variant::ToDate() const {
     }
     case VarType::String: {
       double d;
-      if (vb::TryParseDate(std::get<std::u16string>(v_), d)) return d;
       // A number in a text is a date only inside the date range; outside it the text is no date.
-      if (vb::TryParseNumber(std::get<std::u16string>(v_), d) && IsOleDateInRange(d)) return d;
+      if (vb::TryParseDateValue(std::get<std::u16string>(v_), d)) return d;
       RaiseError(13);
     }
     case VarType::Null: RaiseError(94);

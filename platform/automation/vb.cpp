@@ -124,42 +124,41 @@ double Round(double value, int digits) {
   RoundDecimal(d, digits, true);
   std::string ip, fp;
   SplitDecimal(d, ip, fp, digits);
-  std::string text = (d.negative ? "-" : "") + (ip.empty() ? std::string("0") : ip) + (digits ? "." + fp : "");
+  std::string text(d.negative ? "-" : "");
+  text += ip.empty() ? std::string("0") : ip;
+  if (digits) text.append(".").append(fp);
   return std::strtod(text.c_str(), nullptr);
 }
 
-bool TryParseNumber(std::u16string_view text, double& out) {
+namespace {
+
+// Blanks around a number: every white-space character.
+bool IsNumberBlank(char16_t c) {
+  return IsBlank(c) || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+// A decimal number with its sign: a sign before it (blanks may follow the sign) or after it, or
+// the number in parentheses (negative).
+bool ParseDecimalNumber(std::u16string_view text, double& out) {
   size_t i = 0, n = text.size();
-  while (i < n && IsBlank(text[i])) ++i;
-  while (n > i && IsBlank(text[n - 1])) --n;
-  if (i >= n) return false;
-  if (text[i] == u'&' && i + 1 < n) {
-    char16_t k = text[i + 1];
-    int base = (k == u'H' || k == u'h') ? 16 : (k == u'O' || k == u'o') ? 8 : 0;
-    if (!base) return false;
-    i += 2;
-    if (i >= n) return false;
-    unsigned long long v = 0;
-    for (; i < n; ++i) {
-      char16_t c = text[i];
-      int dv = (c >= u'0' && c <= u'9') ? c - u'0'
-               : (c >= u'a' && c <= u'f') ? c - u'a' + 10
-               : (c >= u'A' && c <= u'F') ? c - u'A' + 10
-                                            : 99;
-      if (dv >= base) return false;
-      v = v * base + dv;
-      if (v > 0xFFFFFFFFull) return false;
-    }
-    // &H values are 32-bit signed, as the runtime reads them (&HFFFF is -1 only for 16 bits; we keep 32).
-    out = static_cast<double>(v <= 0x7FFFFFFFull ? static_cast<long long>(v) : static_cast<long long>(v) - 0x100000000ll);
-    return true;
+  bool negative = false;
+  if (text[i] == u'(') {
+    if (text[n - 1] != u')') return false;
+    ++i;
+    --n;
+    while (i < n && IsNumberBlank(text[i])) ++i;
+    while (n > i && IsNumberBlank(text[n - 1])) --n;
+    if (i >= n || text[i] == u'+' || text[i] == u'-' || text[n - 1] == u'+' || text[n - 1] == u'-') return false;
+    negative = true;
+  }
+  bool leadingSign = false;
+  if (text[i] == u'+' || text[i] == u'-') {
+    negative = text[i] == u'-';
+    leadingSign = true;
+    ++i;
+    while (i < n && IsNumberBlank(text[i])) ++i;
   }
   std::string s;
-  if (text[i] == u'+' || text[i] == u'-') {
-    s.push_back(static_cast<char>(text[i]));
-    ++i;
-    while (i < n && IsBlank(text[i])) ++i;
-  }
   bool digits = false, point = false;
   for (; i < n; ++i) {
     char16_t c = text[i];
@@ -187,9 +186,46 @@ bool TryParseNumber(std::u16string_view text, double& out) {
     }
     if (!expDigits) return false;
   }
+  // A sign after the number, when there was none before it.
+  if (i + 1 == n && (text[i] == u'+' || text[i] == u'-') && !leadingSign && !negative) {
+    negative = text[i] == u'-';
+    ++i;
+  }
   if (i != n) return false;
   out = std::strtod(s.c_str(), nullptr);
+  if (negative) out = -out;
   return std::isfinite(out);
+}
+
+}  // namespace
+
+bool TryParseNumber(std::u16string_view text, double& out) {
+  size_t i = 0, n = text.size();
+  while (i < n && IsNumberBlank(text[i])) ++i;
+  while (n > i && IsNumberBlank(text[n - 1])) --n;
+  if (i >= n) return false;
+  if (text[i] == u'&' && i + 1 < n) {
+    char16_t k = text[i + 1];
+    int base = (k == u'H' || k == u'h') ? 16 : (k == u'O' || k == u'o') ? 8 : 0;
+    if (!base) return false;
+    i += 2;
+    if (i >= n) return false;
+    unsigned long long v = 0;
+    for (; i < n; ++i) {
+      char16_t c = text[i];
+      int dv = (c >= u'0' && c <= u'9') ? c - u'0'
+               : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+               : (c >= u'A' && c <= u'F') ? c - u'A' + 10
+                                            : 99;
+      if (dv >= base) return false;
+      v = v * base + dv;
+      if (v > 0xFFFFFFFFull) return false;
+    }
+    // &H values are 32-bit signed, as the runtime reads them (&HFFFF is -1 only for 16 bits; we keep 32).
+    out = static_cast<double>(v <= 0x7FFFFFFFull ? static_cast<long long>(v) : static_cast<long long>(v) - 0x100000000ll);
+    return true;
+  }
+  return ParseDecimalNumber(text.substr(i, n - i), out);
 }
 
 bool IsNumeric(const Variant& value) {
@@ -233,9 +269,25 @@ double Val(std::u16string_view text) {
   return std::strtod(num.c_str(), nullptr);
 }
 
+// The digits of a single-precision value as the runtime writes it: its exact decimal value rounded
+// to the significant digits, a tie away from zero.
+static Decimal SingleDecimal(double value, int significant) {
+  Decimal d;
+  d.negative = value < 0;
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.90e", std::fabs(value));
+  const char* e = std::strchr(buf, 'e');
+  for (const char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+  d.point = std::atoi(e + 1) + 1;
+  RoundDecimal(d, significant - d.point, false);
+  return d;
+}
+
 std::u16string NumberText(double value, int significant) {
   if (value == 0) return u"0";
-  Decimal d = ToDecimal(value, significant);
+  // Single-precision values (7 digits) are rounded from their exact value, ties away from zero.
+  Decimal d = significant < 15 && std::isfinite(value) ? SingleDecimal(value, significant) : ToDecimal(value, significant);
   int exp = d.point - 1;
   std::string out = d.negative ? "-" : "";
   if (exp >= significant || exp < -5) {
@@ -310,8 +362,22 @@ bool IsDayWord(std::u16string_view w) {
   return false;
 }
 
-// Reads a date text; usedClock tells whether the result depends on the clock (a text without a year).
-bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
+// AM and PM on an hour: 12 AM is midnight, 0 PM is noon, hours from 13 keep their value.
+int HourOfDay(int hour, int ampm) {
+  if (ampm == 1 && hour == 12) return 0;
+  if (ampm == 2 && hour < 12) return hour + 12;
+  return hour;
+}
+
+bool IsAmPmWord(std::u16string_view w) {
+  if (w.size() > 2) return false;
+  const std::u16string u = ToUpper(w);
+  return u == u"AM" || u == u"A" || u == u"PM" || u == u"P";
+}
+
+// Reads a date text; usedClock tells whether the result depends on the clock (a text without a
+// year); refused tells that the text is refused outright, also as a number read as a date.
+bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool& refused) {
   std::vector<DateToken> toks;
   toks.reserve(16);
   for (size_t i = 0; i < text.size();) {
@@ -341,6 +407,46 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
   }
   if (toks.empty()) return false;
 
+  // Numbers joined by "." with nothing between them. Two, or three of at most two digits, are a
+  // time of day ("h.m", "h.m.s") standing alone (AM or PM may go with it): a sign before or after
+  // them or anything else beside them refuses the text. Such numbers that are no time of day are
+  // read as a date below, as are longer dotted dates ("5.3.2004").
+  auto at = [&](const DateToken& t) { return static_cast<size_t>(t.text.data() - text.data()); };
+  for (size_t g = 0; g + 2 < toks.size(); ++g) {
+    auto joined = [&](size_t k) {
+      return toks[k].kind == DateToken::Number && k + 2 < toks.size() && toks[k + 1].kind == DateToken::Sep &&
+             toks[k + 1].text == u"." && toks[k + 2].kind == DateToken::Number &&
+             at(toks[k + 1]) == at(toks[k]) + toks[k].text.size() && at(toks[k + 2]) == at(toks[k + 1]) + 1;
+    };
+    if (!joined(g)) continue;
+    size_t last = g + 2;
+    while (joined(last)) last += 2;
+    const size_t count = (last - g) / 2 + 1;
+    bool short2 = true;
+    for (size_t k = g; k <= last; k += 2) short2 = short2 && toks[k].digits <= 2;
+    if (count > 3 || (count == 3 && !short2)) break;
+    int ampmHere = 0;
+    for (size_t k = 0; k < toks.size(); ++k) {
+      if (k >= g && k <= last) continue;
+      const DateToken& t = toks[k];
+      if (t.kind == DateToken::Word && IsAmPmWord(t.text) && !ampmHere) {
+        ampmHere = LowerChar(t.text[0]) == u'a' ? 1 : 2;
+        continue;
+      }
+      refused = true;  // a sign, a date or another number beside the dotted time
+      return false;
+    }
+    const int h = toks[g].digits <= 2 ? toks[g].value : 99;
+    const int m = toks[g + 2].digits <= 2 ? toks[g + 2].value : 99;
+    const int sec = count == 3 ? toks[g + 4].value : 0;
+    if (h <= 23 && IsValidTime(HourOfDay(h, ampmHere), m, sec)) {
+      out = (HourOfDay(h, ampmHere) * 3600 + m * 60 + sec) / 86400.0;
+      return true;
+    }
+    if (ampmHere) return false;
+    break;
+  }
+
   // Time: a number followed by ":" starts it.
   bool hasTime = false;
   int hh = 0, mi = 0, ss = 0;
@@ -368,10 +474,9 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
     }
     if (t.kind == DateToken::Word) {
       // Only a word of one or two letters can be AM or PM.
-      const std::u16string u = t.text.size() <= 2 ? ToUpper(t.text) : std::u16string();
-      if (u == u"AM" || u == u"A" || u == u"PM" || u == u"P") {
+      if (IsAmPmWord(t.text)) {
         if (ampm) return false;
-        ampm = (u[0] == u'A') ? 1 : 2;
+        ampm = LowerChar(t.text[0]) == u'a' ? 1 : 2;
         // A bare number before AM/PM is an hour ("3 PM").
         if (!hasTime && !dateToks.empty() && dateToks.back().kind == DateToken::Number) {
           hasTime = true;
@@ -386,9 +491,8 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
   if (ampm && !hasTime) return false;
   if (hasTime) {
     if (ampm) {
-      if (hh < 1 || hh > 12) return false;
-      if (hh == 12) hh = 0;
-      if (ampm == 2) hh += 12;
+      if (hh > 23) return false;
+      hh = HourOfDay(hh, ampm);
     }
     if (!IsValidTime(hh, mi, ss)) return false;
   }
@@ -468,7 +572,13 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
       m = b.value;
       if (!IsValidDate(y, m, d)) {
         std::swap(d, m);
-        if (!IsValidDate(y, m, d)) return false;
+        // Neither day and month way round: the year comes first.
+        if (!IsValidDate(y, m, d)) {
+          y = yearOf(a);
+          m = b.value;
+          d = c.value;
+          if (!IsValidDate(y, m, d)) return false;
+        }
       }
     }
   } else if (nums.size() == 2) {
@@ -485,7 +595,13 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock) {
       m = b.value;
       if (!IsValidDate(y, m, d)) {
         std::swap(d, m);
-        if (!IsValidDate(y, m, d)) return false;
+        // Neither day and month way round: year and month ("30 2" is February 1930).
+        if (!IsValidDate(y, m, d)) {
+          y = yearOf(a);
+          m = b.value;
+          d = 1;
+          if (!IsValidDate(y, m, d)) return false;
+        }
       }
     }
   } else if (nums.empty()) {
@@ -527,7 +643,8 @@ bool TryParseDate(std::u16string_view text, double& out) {
   }
   double value = 0;
   bool usedClock = false;
-  const bool ok = ParseDateText(text, value, usedClock);
+  bool refused = false;
+  const bool ok = ParseDateText(text, value, usedClock, refused);
   if (ok) out = value;
   if (!usedClock && text.size() <= kLongestRemembered) {
     Remembered& slot = recent[next];
@@ -538,6 +655,23 @@ bool TryParseDate(std::u16string_view text, double& out) {
     if (filled < kRemembered) ++filled;
   }
   return ok;
+}
+
+bool TryParseDateValue(std::u16string_view text, double& out) {
+  if (TryParseDate(text, out)) return true;
+  double unused = 0;
+  bool usedClock = false;
+  bool refused = false;
+  if (ParseDateText(text, unused, usedClock, refused) || refused) return false;
+  // A plain number: not in parentheses, no sign after it.
+  std::u16string_view t = text;
+  while (!t.empty() && IsNumberBlank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && IsNumberBlank(t.back())) t.remove_suffix(1);
+  if (t.empty() || t.front() == u'(' || t.back() == u'-' || t.back() == u'+') return false;
+  double d = 0;
+  if (!TryParseNumber(t, d) || !IsOleDateInRange(d)) return false;
+  out = d;
+  return true;
 }
 
 bool IsDate(const Variant& value) {
@@ -554,14 +688,15 @@ bool IsDate(const Variant& value) {
 std::u16string DateText(double date) {
   DateParts p = SplitOleDate(date);
   bool hasTime = p.hour || p.minute || p.second;
-  bool hasDate = OleToSeconds(date) / 86400 != 0 || OleToSeconds(date) < 0;
+  // Day 0 (30 Dec 1899) is no date: a time of day alone, midnight included, is written as a time.
+  bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
   std::u16string out;
   char buf[64];
-  if (hasDate || !hasTime) {
+  if (hasDate) {
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
     out = Widen(buf);
   }
-  if (hasTime) {
+  if (hasTime || !hasDate) {
     int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
     std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
     if (!out.empty()) out.push_back(u' ');
@@ -807,21 +942,34 @@ std::u16string FormatDatePattern(double date, std::u16string_view pattern) {
     } else if (c == u'm') {
       const PatternToken* pf = prevField(k);
       const PatternToken* nf = nextField(k);
-      bool minute = n <= 2 && ((pf && LowerChar(pf->text[0]) == u'h') || (nf && LowerChar(nf->text[0]) == u's'));
+      // Minutes after an hour, or right before the seconds ("mm:ss", "mmss"); a month otherwise.
+      bool beforeSeconds = false;
+      if (nf && LowerChar(nf->text[0]) == u's') {
+        std::u16string between;
+        for (size_t j = k + 1; j < toks.size() && &toks[j] != nf; ++j) between += toks[j].text;
+        beforeSeconds = between.empty() || between == u":";
+      }
+      bool minute = n <= 2 && ((pf && LowerChar(pf->text[0]) == u'h') || beforeSeconds);
       if (minute) out += n == 1 ? ToText(p.minute) : Pad2(p.minute);
       else if (n == 1) out += ToText(p.month);
       else if (n == 2) out += Pad2(p.month);
       else if (n == 3) out += kMonthAbbrev[p.month - 1];
       else out += kMonthNames[p.month - 1];
     } else if (c == u'y') {
-      if (n == 1) {
-        out += ToText(static_cast<int>(DaysFromCivil(p.year, p.month, p.day) - DaysFromCivil(p.year, 1, 1) + 1));
-      } else if (n <= 3) {
-        out += Pad2(p.year % 100);
-      } else {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%04d", p.year);
-        out += Widen(buf);
+      // Read as "yyyy", "yy" and "y" from the left: "yyy" is the two-digit year and the day of the year.
+      for (size_t left = n; left > 0;) {
+        if (left >= 4) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "%04d", p.year);
+          out += Widen(buf);
+          left -= 4;
+        } else if (left >= 2) {
+          out += Pad2(p.year % 100);
+          left -= 2;
+        } else {
+          out += ToText(static_cast<int>(DaysFromCivil(p.year, p.month, p.day) - DaysFromCivil(p.year, 1, 1) + 1));
+          left -= 1;
+        }
       }
     } else if (c == u'h') {
       int h = p.hour;
@@ -853,14 +1001,18 @@ std::u16string FormatDatePattern(double date, std::u16string_view pattern) {
 std::u16string FormatNumberSection(double value, std::u16string_view section, bool forceSign) {
   // Collect the layout.
   struct Item {
-    enum Kind { Lit, Digit0, DigitHash, Point, Percent } kind;
+    enum Kind { Lit, Digit0, DigitHash, Point, Percent, Exponent } kind;
     std::u16string text;
   };
+  auto isDigitPlaceholder = [](char16_t c) { return c == u'0' || c == u'#'; };
   std::vector<Item> items;
   bool grouping = false;
   int percent = 0;
+  int scaleThousands = 0;
   bool seenPoint = false;
   bool seenDigit = false;
+  bool seenExponent = false;
+  int expZeros = 0;
   for (size_t i = 0; i < section.size(); ++i) {
     char16_t c = section[i];
     if (c == u'"') {
@@ -870,45 +1022,97 @@ std::u16string FormatNumberSection(double value, std::u16string_view section, bo
       i = j;
     } else if (c == u'\\') {
       if (i + 1 < section.size()) items.push_back({Item::Lit, std::u16string(1, section[++i])});
+    } else if (seenExponent && isDigitPlaceholder(c)) {
+      if (c == u'0') ++expZeros;
     } else if (c == u'0') {
       items.push_back({Item::Digit0, {}});
       seenDigit = true;
     } else if (c == u'#') {
       items.push_back({Item::DigitHash, {}});
       seenDigit = true;
-    } else if (c == u'.' && !seenPoint) {
+    } else if (c == u'.' && !seenPoint && !seenExponent) {
       items.push_back({Item::Point, {}});
       seenPoint = true;
     } else if (c == u',') {
-      if (seenDigit && !seenPoint) grouping = true;
+      if (!seenDigit || seenPoint || seenExponent) continue;
+      // A comma between digit placeholders groups the thousands; commas after the last digit
+      // placeholder of the integer part (before the point or where it would be) divide by 1000
+      // each; a comma followed by anything else (a blank) before more placeholders does neither.
+      size_t j = i;
+      while (j < section.size() && section[j] == u',') ++j;
+      bool placeholderFollows = false;
+      for (size_t q = j; q < section.size() && section[q] != u'.' && section[q] != u';'; ++q)
+        if (isDigitPlaceholder(section[q])) placeholderFollows = true;
+      if (j < section.size() && isDigitPlaceholder(section[j])) grouping = true;
+      else if (!placeholderFollows) scaleThousands += static_cast<int>(j - i);
+      i = j - 1;
     } else if (c == u'%') {
       items.push_back({Item::Percent, {}});
       ++percent;
+    } else if ((c == u'E' || c == u'e') && seenDigit && !seenExponent && i + 1 < section.size() &&
+               (section[i + 1] == u'+' || section[i + 1] == u'-')) {
+      items.push_back({Item::Exponent, std::u16string(section.substr(i, 2))});
+      seenExponent = true;
+      ++i;
     } else {
       items.push_back({Item::Lit, std::u16string(1, c)});
     }
   }
   for (int k = 0; k < percent; ++k) value *= 100;
-  int fracZeros = 0, fracAll = 0, intZeros = 0;
-  bool afterPoint = false;
-  for (const auto& it : items) {
-    if (it.kind == Item::Point) afterPoint = true;
-    else if (it.kind == Item::Digit0) (afterPoint ? (++fracZeros, ++fracAll) : ++intZeros);
-    else if (it.kind == Item::DigitHash && afterPoint) ++fracAll;
+  for (int k = 0; k < scaleThousands; ++k) value /= 1000;
+  // Digits shown: in the integer part every placeholder from the first "0" on; in the fraction
+  // every placeholder up to the last "0".
+  int fracZeros = 0, fracAll = 0, intZeros = 0, intAll = 0;
+  {
+    bool afterPoint = false;
+    int sinceFirstZero = -1;
+    for (const auto& it : items) {
+      if (it.kind == Item::Point || it.kind == Item::Exponent) {
+        afterPoint = afterPoint || it.kind == Item::Point;
+        if (it.kind == Item::Exponent) break;
+        continue;
+      }
+      if (it.kind != Item::Digit0 && it.kind != Item::DigitHash) continue;
+      if (afterPoint) {
+        ++fracAll;
+        if (it.kind == Item::Digit0) fracZeros = fracAll;
+      } else {
+        ++intAll;
+        if (it.kind == Item::Digit0 && sinceFirstZero < 0) sinceFirstZero = 0;
+        if (sinceFirstZero >= 0) ++sinceFirstZero;
+      }
+    }
+    intZeros = sinceFirstZero < 0 ? 0 : sinceFirstZero;
   }
   Decimal d = ToDecimal(value);
-  RoundDecimal(d, fracAll, false);
+  int exponent = 0;
+  if (seenExponent) {
+    // The mantissa fills the integer placeholders; the exponent makes up the rest.
+    if (!d.digits.empty()) {
+      const int intDigits = intAll;
+      exponent = d.point - intDigits;
+      d.point = intDigits;
+      RoundDecimal(d, fracAll, false);
+      if (d.point > intDigits) {
+        ++exponent;
+        d.point = intDigits;
+      }
+    }
+  } else {
+    RoundDecimal(d, fracAll, false);
+  }
   std::string ip, fp;
   SplitDecimal(d, ip, fp, fracAll);
   // Drop optional trailing fraction digits.
   while (static_cast<int>(fp.size()) > fracZeros && !fp.empty() && fp.back() == '0') fp.pop_back();
+  if (seenExponent) while (!ip.empty() && ip.front() == '0') ip.erase(ip.begin());
   while (static_cast<int>(ip.size()) < intZeros) ip.insert(ip.begin(), '0');
   bool isZero = d.digits.empty();
   // Fill integer placeholders from the right; extra digits go at the leftmost placeholder.
   std::vector<std::u16string> intOut(items.size());
   {
     std::vector<size_t> placeholders;
-    for (size_t k = 0; k < items.size() && items[k].kind != Item::Point; ++k)
+    for (size_t k = 0; k < items.size() && items[k].kind != Item::Point && items[k].kind != Item::Exponent; ++k)
       if (items[k].kind == Item::Digit0 || items[k].kind == Item::DigitHash) placeholders.push_back(k);
     if (grouping) {
       if (!placeholders.empty()) intOut[placeholders.front()] = Widen(GroupThousands(ip));
@@ -926,7 +1130,7 @@ std::u16string FormatNumberSection(double value, std::u16string_view section, bo
   }
   std::u16string out;
   if (forceSign && d.negative && !isZero) out.push_back(u'-');
-  afterPoint = false;
+  bool afterPoint = false;
   size_t fracIndex = 0;
   for (size_t k = 0; k < items.size(); ++k) {
     const auto& it = items[k];
@@ -937,6 +1141,16 @@ std::u16string FormatNumberSection(double value, std::u16string_view section, bo
         afterPoint = true;
         out.push_back(u'.');
         break;
+      case Item::Exponent: {
+        out.push_back(it.text[0]);
+        if (exponent < 0) out.push_back(u'-');
+        else if (it.text[1] == u'+') out.push_back(u'+');
+        std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+        while (static_cast<int>(digits.size()) < expZeros) digits.insert(digits.begin(), '0');
+        out += Widen(digits);
+        afterPoint = true;
+        break;
+      }
       case Item::Digit0:
       case Item::DigitHash:
         if (!afterPoint) out += intOut[k];
@@ -948,6 +1162,102 @@ std::u16string FormatNumberSection(double value, std::u16string_view section, bo
     }
   }
   return out;
+}
+
+// Text placeholders: "@" a character or a blank, "&" a character or nothing, filled from the
+// right ("!": from the left); "<" lower case, ">" upper case. Characters beyond the placeholders
+// stay, before the first (after the last with "!").
+bool IsTextPattern(std::u16string_view p) {
+  bool quoted = false, marks = false;
+  for (size_t i = 0; i < p.size(); ++i) {
+    char16_t c = p[i];
+    if (c == u'"') { quoted = !quoted; continue; }
+    if (quoted) continue;
+    if (c == u'\\') { ++i; continue; }
+    if (c == u'@' || c == u'&') return true;
+    if (c == u'<' || c == u'>' || c == u'!') marks = true;
+  }
+  return marks && !IsNumberPattern(p) && !IsDatePattern(p);
+}
+
+std::u16string FormatTextSection(std::u16string text, std::u16string_view section) {
+  struct Item {
+    bool placeholder;
+    char16_t kind;  // '@' or '&' for a placeholder
+    std::u16string literal;
+  };
+  std::vector<Item> items;
+  bool leftToRight = false;
+  int lettersCase = 0;  // -1 lower, 1 upper
+  for (size_t i = 0; i < section.size(); ++i) {
+    char16_t c = section[i];
+    if (c == u'"') {
+      size_t j = section.find(u'"', i + 1);
+      if (j == std::u16string_view::npos) j = section.size();
+      items.push_back({false, 0, std::u16string(section.substr(i + 1, j - i - 1))});
+      i = j;
+    } else if (c == u'\\') {
+      if (i + 1 < section.size()) items.push_back({false, 0, std::u16string(1, section[++i])});
+    } else if (c == u'@' || c == u'&') {
+      items.push_back({true, c, {}});
+    } else if (c == u'!') {
+      leftToRight = true;
+    } else if (c == u'<') {
+      lettersCase = -1;
+    } else if (c == u'>') {
+      lettersCase = 1;
+    } else {
+      items.push_back({false, 0, std::u16string(1, c)});
+    }
+  }
+  if (lettersCase < 0) text = ToLower(text);
+  if (lettersCase > 0) text = ToUpper(text);
+  size_t placeholders = 0;
+  for (const auto& it : items) placeholders += it.placeholder ? 1 : 0;
+  if (placeholders == 0) {
+    std::u16string out = text;
+    for (const auto& it : items) out += it.literal;
+    return out;
+  }
+  const size_t n = text.size();
+  std::u16string out;
+  size_t index = 0;  // placeholder number from the left
+  for (const auto& it : items) {
+    if (!it.placeholder) {
+      out += it.literal;
+      continue;
+    }
+    if (leftToRight) {
+      if (index < n) out.push_back(text[index]);
+      else if (it.kind == u'@') out.push_back(u' ');
+      if (index + 1 == placeholders && n > placeholders) out += text.substr(placeholders);
+    } else {
+      if (index == 0 && n > placeholders) out += text.substr(0, n - placeholders);
+      const long c = static_cast<long>(n) - static_cast<long>(placeholders) + static_cast<long>(index);
+      if (c >= 0) out.push_back(text[static_cast<size_t>(c)]);
+      else if (it.kind == u'@') out.push_back(u' ');
+    }
+    ++index;
+  }
+  return out;
+}
+
+// A pattern of letters alone that is no named format and not made of date codes (day, month,
+// year, hour, minute, second, week, quarter, "c", "t", "ampm"): Windows refuses it (error 5)
+// rather than print its letters.
+bool IsUnknownNamedFormat(std::u16string_view pattern) {
+  std::u16string lower = ToLower(pattern);
+  bool letters = false;
+  for (char16_t c : lower) {
+    if (c == u' ') continue;
+    if (c < u'a' || c > u'z') return false;
+    letters = true;
+  }
+  if (!letters) return false;
+  for (size_t at; (at = lower.find(u"ampm")) != std::u16string::npos;) lower.replace(at, 4, u" ");
+  for (char16_t c : lower)
+    if (c != u' ' && std::u16string_view(u"dmyhnswqtc").find(c) == std::u16string_view::npos) return true;
+  return false;
 }
 
 std::u16string FormatNumberPattern(double value, std::u16string_view pattern) {
@@ -974,6 +1284,7 @@ std::u16string Format(const Variant& value, std::u16string_view pattern) {
   else if (named == u"fixed") pattern = u"0.00";
   else if (named == u"standard") pattern = u"#,##0.00";
   else if (named == u"percent") pattern = u"0.00%";
+  else if (named == u"scientific") pattern = u"0.00E+00";
   else if (named == u"yes/no") return value.ToDouble() != 0 ? u"Yes" : u"No";
   else if (named == u"true/false") return value.ToDouble() != 0 ? u"True" : u"False";
   else if (named == u"on/off") return value.ToDouble() != 0 ? u"On" : u"Off";
@@ -981,6 +1292,14 @@ std::u16string Format(const Variant& value, std::u16string_view pattern) {
   if (pattern.empty()) {
     if (value.IsBool()) return value.ToBool() ? u"True" : u"False";
     return value.ToBStr();
+  }
+  if (IsUnknownNamedFormat(pattern)) RaiseError(5);
+  if (IsTextPattern(pattern)) {
+    // The second section is for an empty text.
+    const auto sections = Sections(pattern);
+    std::u16string text = value.IsBool() ? (value.ToBool() ? u"True" : u"False") : value.ToBStr();
+    if (text.empty() && sections.size() >= 2) return FormatTextSection(text, sections[1]);
+    return FormatTextSection(std::move(text), sections[0]);
   }
   bool numberPattern = IsNumberPattern(pattern);
   bool datePattern = !numberPattern && IsDatePattern(pattern);
@@ -994,7 +1313,8 @@ std::u16string Format(const Variant& value, std::u16string_view pattern) {
     if (datePattern && TryParseDate(s, d)) return FormatDatePattern(d, pattern);
     if (numberPattern && TryParseNumber(s, d)) return FormatNumberPattern(d, pattern);
     // A number outside the date range is no date: the text stays as it is.
-    if (datePattern && TryParseNumber(s, d) && IsOleDateInRange(d)) return FormatDatePattern(d, pattern);
+    // What CDate refuses stays as it is too.
+    if (datePattern && TryParseDateValue(s, d)) return FormatDatePattern(d, pattern);
     return s;
   }
   if (value.IsNumber() || value.IsBool()) {

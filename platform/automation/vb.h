@@ -45,7 +45,13 @@ double CDate(const Variant& v);
 // ---- dates ----
 // Reads a date and/or time text the way the runtime does in the pinned locale (day before month;
 // when that is no valid date, month before day; a four-digit first number is the year).
+// Dotted numbers: "h.m" and "h.m.s" alone are times of day; beside a sign, a date or another
+// number the text is refused. When day and month fit neither way round, the first number is the
+// year. AM/PM: 12 AM is midnight, 0 PM noon, hours from 13 stay as they are.
 bool TryParseDate(std::u16string_view text, double& out);
+// What CDate reads from a text: a date text, else a plain number (no parentheses, no sign after
+// it) inside the date range; never a text the date reader refuses outright.
+bool TryParseDateValue(std::u16string_view text, double& out);
 bool IsDate(const Variant& value);
 // CStr of a date: short date, then the long time when there is one; time alone on day 0.
 std::u16string DateText(double date);

@@ -241,7 +241,7 @@ std::string TranslateSql(std::string_view sql) {
           ++depth;
           if (pendingLimit.size() <= depth) pendingLimit.resize(depth + 1);
           pendingLimit[depth].clear();
-          out += "'" + std::string(toks[w].text) + "'";
+          out.append("'").append(toks[w].text).append("'");
           i = w;
           continue;
         }

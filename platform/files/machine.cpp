@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -45,8 +46,14 @@ fs::path EnsureMachineRoot() {
   std::error_code ec;
   if (!fs::exists(root, ec)) {
     fs::create_directories(root.parent_path(), ec);
-    if (::mkdir(root.c_str(), 0700) != 0 && !fs::is_directory(root, ec))
-      ThrowHr(VbErrorHr(76), u"Path not found", FromUtf8(root.string()));
+    if (::mkdir(root.c_str(), 0700) != 0) {
+      const int err = errno;
+      if (!fs::is_directory(root, ec)) {
+        if (err == EACCES || err == EPERM || err == EROFS)
+          ThrowHr(VbErrorHr(70), u"Permission denied", FromUtf8(root.string()));
+        ThrowHr(VbErrorHr(76), u"Path not found", FromUtf8(root.string()));
+      }
+    }
   }
   return root;
 }

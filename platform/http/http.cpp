@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "platform/automation/error.h"
+#include "platform/registry/store.h"
 
 namespace pelmar::http {
 
@@ -38,6 +40,9 @@ class CurlTransport : public Transport {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const Timeouts timeouts = ReadTimeouts();
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeouts.replyMs);
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     curl_easy_cleanup(curl);
@@ -83,6 +88,24 @@ std::shared_ptr<Transport>& Installed() {
 }
 
 }  // namespace
+
+Timeouts ReadTimeouts() {
+  Timeouts timeouts;
+  auto read = [](std::u16string_view name, long& ms) {
+    std::uint32_t value = 0;
+    if (registry::Current().GetDWord(registry::Root::LocalMachine, kHttpSettingsKey, name, &value) ==
+            registry::Status::Ok &&
+        value != 0)
+      ms = static_cast<long>(std::min<std::uint32_t>(value, 0x7FFFFFFF));
+  };
+  try {
+    read(kConnectTimeoutValue, timeouts.connectMs);
+    read(kReplyTimeoutValue, timeouts.replyMs);
+  } catch (...) {
+    // A store that cannot be read leaves the defaults.
+  }
+  return timeouts;
+}
 
 std::shared_ptr<Transport> MakeCurlTransport() { return std::make_shared<CurlTransport>(); }
 

@@ -29,7 +29,21 @@ class Transport {
   virtual Reply Post(const std::string& url, std::span<const std::uint8_t> body) = 0;
 };
 
-// Real HTTP over libcurl: no request header of our own, no time-out, redirects not followed.
+// How long a request over the network may take, in milliseconds: to connect, and for the whole
+// exchange (the request sent and the reply read). Read at each request from the machine's store,
+// HKEY_LOCAL_MACHINE "Software\Torvane\Ulvo\Pelmar\Platform\Http", DWORD values
+// "ConnectTimeout" and "ReplyTimeout"; a missing, unreadable or zero value gives the default.
+inline constexpr std::u16string_view kHttpSettingsKey = u"Software\\Torvane\\Ulvo\\Pelmar\\Platform\\Http";
+inline constexpr std::u16string_view kConnectTimeoutValue = u"ConnectTimeout";
+inline constexpr std::u16string_view kReplyTimeoutValue = u"ReplyTimeout";
+struct Timeouts {
+  long connectMs = 60'000;
+  long replyMs = 300'000;
+};
+Timeouts ReadTimeouts();
+
+// Real HTTP over libcurl: no request header of our own, redirects not followed, the time-outs of
+// ReadTimeouts (running out is a failure to carry the request).
 std::shared_ptr<Transport> MakeCurlTransport();
 
 // URLs of the form "inproc://<name>/..." go to the handler registered under <name>; every other

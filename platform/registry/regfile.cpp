@@ -69,7 +69,8 @@ KeyOp ParseKey(std::u16string_view inner) {
   return {*root, std::u16string(path), remove};
 }
 
-// A quoted text from pos (at the opening quote); pos moves past the closing quote.
+// A quoted text from pos (at the opening quote); pos moves past the closing quote. Only "\\" and
+// "\"" are escapes: any other backslash makes the line malformed rather than change the text.
 std::u16string ParseQuoted(std::u16string_view line, size_t& pos) {
   std::u16string out;
   for (++pos; pos < line.size(); ++pos) {
@@ -78,7 +79,11 @@ std::u16string ParseQuoted(std::u16string_view line, size_t& pos) {
       ++pos;
       return out;
     }
-    if (c == u'\\' && pos + 1 < line.size()) c = line[++pos];
+    if (c == u'\\') {
+      if (pos + 1 >= line.size()) break;
+      c = line[++pos];
+      if (c != u'\\' && c != u'"') throw ParseError{"an unknown escape \"\\" + ToUtf8(std::u16string(1, c)) + "\" in a quoted text"};
+    }
     out.push_back(c);
   }
   throw ParseError{"missing closing quote"};
@@ -91,29 +96,113 @@ int HexDigit(char16_t c) {
   return -1;
 }
 
-Bytes ParseHexBytes(std::u16string_view text) {
-  Bytes out;
-  for (auto& item : SplitText(text, u",")) {
-    std::u16string_view t = Trim(item);
-    if (t.empty() && out.empty() && Trim(text).empty()) break;
-    if (t.size() != 2 || HexDigit(t[0]) < 0 || HexDigit(t[1]) < 0)
-      throw ParseError{"bad hex byte \"" + ToUtf8(t) + "\""};
-    out.push_back(static_cast<std::uint8_t>(HexDigit(t[0]) * 16 + HexDigit(t[1])));
-  }
-  return out;
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// What may follow the data of a value line: nothing, or blanks and a ";" comment.
+bool OnlyCommentLeft(std::u16string_view rest) {
+  rest = Trim(rest);
+  return rest.empty() || rest.front() == u';';
 }
 
-std::optional<Value> ParseData(std::u16string_view data, bool ansi) {
+// The lines of a text: CR LF, LF and a lone CR all end a line.
+std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\n' && text[i] != u'\r') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// A line that carries nothing: blank, or a comment starting with ";" or "#".
+bool IsEmptyOrComment(std::u16string_view trimmed) {
+  return trimmed.empty() || trimmed.front() == u';' || trimmed.front() == u'#';
+}
+
+// The lines of the file with the one being read; hex data may go on over the lines that follow.
+struct LineReader {
+  std::vector<std::u16string_view> lines;
+  size_t index = 0;
+  int& errorLine;
+
+  void At(size_t i) { errorLine = static_cast<int>(i) + 1; }
+};
+
+// Comma-separated hex bytes. A segment ends at the end of the line, at a ";" comment, or at "\",
+// where the data goes on with the next line that is not blank or a comment (the end of the file
+// ends it too). A trailing comma ends the data; a continuation must follow a comma (or stand
+// right after the type).
+Bytes ParseHexBytes(std::u16string_view text, LineReader& reader) {
+  Bytes out;
+  bool afterComma = true;  // at the start, or after a comma: a byte or the end may follow
+  for (;;) {
+    size_t pos = 0;
+    bool continued = false;
+    for (;;) {
+      while (pos < text.size() && IsBlank(text[pos])) ++pos;
+      if (pos >= text.size() || text[pos] == u';') break;
+      if (text[pos] == u'\\') {
+        if (!afterComma) throw ParseError{"a line continuation that does not follow a comma"};
+        if (!OnlyCommentLeft(text.substr(pos + 1))) throw ParseError{"text after a line continuation"};
+        continued = true;
+        break;
+      }
+      if (!afterComma) throw ParseError{"a missing comma between hex bytes"};
+      if (pos + 1 >= text.size() || HexDigit(text[pos]) < 0 || HexDigit(text[pos + 1]) < 0 ||
+          (pos + 2 < text.size() && HexDigit(text[pos + 2]) >= 0))
+        throw ParseError{"bad hex byte \"" + ToUtf8(text.substr(pos, 3)) + "\""};
+      out.push_back(static_cast<std::uint8_t>(HexDigit(text[pos]) * 16 + HexDigit(text[pos + 1])));
+      pos += 2;
+      afterComma = false;
+      while (pos < text.size() && IsBlank(text[pos])) ++pos;
+      if (pos < text.size() && text[pos] == u',') {
+        ++pos;
+        afterComma = true;
+      }
+    }
+    if (!continued) return out;
+    // The next line that carries data, skipping blank and comment lines; the end of the file ends
+    // the data.
+    size_t next = reader.index + 1;
+    while (next < reader.lines.size() && IsEmptyOrComment(Trim(reader.lines[next]))) ++next;
+    if (next >= reader.lines.size()) {
+      reader.index = reader.lines.size() - 1;
+      return out;
+    }
+    reader.index = next;
+    reader.At(next);
+    text = Trim(reader.lines[next]);
+  }
+}
+
+// Text data of hex(1), hex(2) and hex(7) ends in its zero, as the registry editor stores it: odd
+// data is completed to a whole unit and a missing closing zero is added.
+void CloseText(Bytes& bytes) {
+  if (bytes.size() % 2) bytes.push_back(0);
+  if (bytes.size() < 2 || bytes[bytes.size() - 1] != 0 || bytes[bytes.size() - 2] != 0) {
+    bytes.push_back(0);
+    bytes.push_back(0);
+  }
+}
+
+std::optional<Value> ParseData(std::u16string_view data, bool ansi, LineReader& reader) {
   data = Trim(data);
-  if (data == u"-") return std::nullopt;
+  if (!data.empty() && data.front() == u'-' && OnlyCommentLeft(data.substr(1))) return std::nullopt;
   if (!data.empty() && data.front() == u'"') {
     size_t pos = 0;
     std::u16string text = ParseQuoted(data, pos);
-    if (!Trim(data.substr(pos)).empty()) throw ParseError{"text after the closing quote"};
+    if (!OnlyCommentLeft(data.substr(pos))) throw ParseError{"text after the closing quote"};
     return Value{ValueType::String, StringBytes(text)};
   }
   if (StartsWithNoCase(data, u"dword:")) {
-    std::u16string_view digits = Trim(data.substr(6));
+    std::u16string_view digits = data.substr(6);
+    const size_t end = digits.find(u';');
+    if (end != std::u16string_view::npos) digits = digits.substr(0, end);
+    digits = Trim(digits);
     if (digits.empty() || digits.size() > 8) throw ParseError{"bad dword"};
     std::uint32_t n = 0;
     for (char16_t c : digits) {
@@ -123,7 +212,7 @@ std::optional<Value> ParseData(std::u16string_view data, bool ansi) {
     }
     return Value{ValueType::DWord, DWordBytes(n)};
   }
-  if (StartsWithNoCase(data, u"hex:")) return Value{ValueType::Binary, ParseHexBytes(data.substr(4))};
+  if (StartsWithNoCase(data, u"hex:")) return Value{ValueType::Binary, ParseHexBytes(data.substr(4), reader)};
   if (StartsWithNoCase(data, u"hex(")) {
     size_t close = data.find(u"):");
     if (close == std::u16string_view::npos) throw ParseError{"bad hex(n): form"};
@@ -135,53 +224,71 @@ std::optional<Value> ParseData(std::u16string_view data, bool ansi) {
       if (d < 0) throw ParseError{"bad hex(n): type"};
       type = type * 16 + static_cast<std::uint32_t>(d);
     }
-    Bytes bytes = ParseHexBytes(data.substr(close + 2));
+    Bytes bytes = ParseHexBytes(data.substr(close + 2), reader);
     auto vt = static_cast<ValueType>(type);
     if (ansi && (vt == ValueType::ExpandString || vt == ValueType::MultiString)) {
       Bytes wide = StringBytes(FromAnsi(std::string(bytes.begin(), bytes.end())));
       wide.resize(wide.size() - 2);
       bytes = std::move(wide);
     }
+    if (vt == ValueType::String || vt == ValueType::ExpandString || vt == ValueType::MultiString) CloseText(bytes);
     return Value{vt, std::move(bytes)};
   }
   throw ParseError{"unknown value data \"" + ToUtf8(data.substr(0, 20)) + "\""};
 }
 
+enum class Format { None, Win31, Regedit4, Version5 };
+
+// A line of the Windows 3.1 form: "HKEY_CLASSES_ROOT\key = value" sets the key's default value;
+// without "=" it creates the key.
+void ParseWin31Line(std::u16string_view line, std::vector<Op>& ops) {
+  constexpr std::u16string_view kRoot = u"HKEY_CLASSES_ROOT";
+  if (!StartsWithNoCase(line, kRoot) ||
+      (line.size() > kRoot.size() && line[kRoot.size()] != u'\\' && !IsBlank(line[kRoot.size()]) &&
+       line[kRoot.size()] != u'='))
+    throw ParseError{"a line that does not start with HKEY_CLASSES_ROOT"};
+  const size_t equals = line.find(u'=');
+  const KeyOp key = ParseKey(Trim(line.substr(0, equals)));
+  ops.push_back(key);
+  if (equals == std::u16string_view::npos) return;
+  std::u16string_view value = line.substr(equals + 1);
+  if (!value.empty() && value.front() == u' ') value.remove_prefix(1);
+  ops.push_back(ValueOp{key.root, key.path, u"", Value{ValueType::String, StringBytes(value)}});
+}
+
 std::vector<Op> Parse(std::u16string_view text, int& errorLine) {
-  std::vector<std::u16string> lines = SplitText(text, u"\n");
+  LineReader reader{SplitLines(text), 0, errorLine};
   std::vector<Op> ops;
   std::optional<KeyOp> key;
-  bool sawHeader = false;
-  bool ansi = false;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    errorLine = static_cast<int>(i) + 1;
-    std::u16string line(Trim(lines[i]));
-    if (line.empty() || line.front() == u';') continue;
-    if (!sawHeader) {
+  Format format = Format::None;
+  for (; reader.index < reader.lines.size(); ++reader.index) {
+    reader.At(reader.index);
+    const std::u16string_view line = Trim(reader.lines[reader.index]);
+    if (IsEmptyOrComment(line)) continue;
+    if (format == Format::None) {
       if (line == u"Windows Registry Editor Version 5.00") {
-        ansi = false;
+        format = Format::Version5;
       } else if (line == u"REGEDIT4") {
-        ansi = true;
+        format = Format::Regedit4;
+      } else if (line == u"REGEDIT") {
+        format = Format::Win31;
       } else {
         throw ParseError{"the file does not start with a registry editor header"};
       }
-      sawHeader = true;
+      continue;
+    }
+    if (format == Format::Win31) {
+      ParseWin31Line(line, ops);
       continue;
     }
     if (line.front() == u'[') {
       if (line.back() != u']') throw ParseError{"key line without closing bracket"};
-      KeyOp k = ParseKey(std::u16string_view(line).substr(1, line.size() - 2));
+      KeyOp k = ParseKey(line.substr(1, line.size() - 2));
       ops.push_back(k);
       key = k.remove ? std::nullopt : std::optional<KeyOp>(k);
       continue;
     }
-    // A value line; hex data may go on over lines ending in "\".
-    if (line == u"\\") throw ParseError{"a line continuation without a value before it"};
-    while (line.back() == u'\\' && i + 1 < lines.size()) {
-      line.pop_back();
-      line += Trim(lines[++i]);
-      if (line.empty()) throw ParseError{"a line continuation without a value before it"};
-    }
+    if (line.front() == u'\\') throw ParseError{"a line continuation without a value before it"};
     if (!key) throw ParseError{"a value outside a key section"};
     std::u16string name;
     size_t pos = 0;
@@ -192,11 +299,11 @@ std::vector<Op> Parse(std::u16string_view text, int& errorLine) {
     } else {
       throw ParseError{"a line that is neither a key nor a value"};
     }
-    std::u16string_view rest = Trim(std::u16string_view(line).substr(pos));
+    std::u16string_view rest = Trim(line.substr(pos));
     if (rest.empty() || rest.front() != u'=') throw ParseError{"missing \"=\" after the value name"};
-    ops.push_back(ValueOp{key->root, key->path, std::move(name), ParseData(rest.substr(1), ansi)});
+    ops.push_back(ValueOp{key->root, key->path, std::move(name), ParseData(rest.substr(1), format == Format::Regedit4, reader)});
   }
-  if (!sawHeader) throw ParseError{"the file is empty"};
+  if (format == Format::None) throw ParseError{"the file is empty"};
   return ops;
 }
 

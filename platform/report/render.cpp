@@ -11,8 +11,6 @@
 namespace pelmar::report {
 namespace {
 
-bool IsText(ControlKind k) { return k == ControlKind::Label || k == ControlKind::TextBox || k == ControlKind::Function; }
-
 // Texts and pictures are never cut by a page break; lines and boxes are.
 bool IsWhole(const PageItem& item) { return item.kind == PageItem::Kind::Text || item.kind == PageItem::Kind::Picture; }
 

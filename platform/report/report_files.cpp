@@ -1,5 +1,6 @@
 #include "platform/report/report_files.h"
 
+#include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
 #include "platform/registry/store.h"
@@ -8,8 +9,10 @@ namespace pelmar::report {
 
 BStr InstallationFolder() {
   BStr path;
-  registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
-                                &path);
+  // A missing value is the registry read's own failure, as the page code reported it before.
+  if (registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                    u"Installation Path", &path) != registry::Status::Ok)
+    ThrowHr(Hr(0x80041771), u"RegQueryValueEx failed!", u"GetRegString");
   if (!path.empty() && path.back() == u'\\') path.pop_back();
   return path;
 }

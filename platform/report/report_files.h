@@ -9,7 +9,7 @@
 namespace pelmar::report {
 
 // The Windows path of the installation folder ("Installation Path"), without a final backslash;
-// empty when the value is not there.
+// a missing value raises &H80041771 "RegQueryValueEx failed!", as the registry read of the pages does.
 BStr InstallationFolder();
 // The local path of a data file ("CoverNote.txt") of the folder "\Data" of "Installation Path".
 std::filesystem::path ReportDataFile(BStrView name);

@@ -208,9 +208,17 @@ int RunScript(const std::vector<std::u16string>& args) {
 int main(int argc, char** argv) {
   std::vector<std::u16string> args;
   for (int i = 1; i < argc; ++i) args.push_back(FromUtf8(argv[i]));
+  constexpr const char* kUsage =
+      "usage: pelmar_cmd SCRIPT.bat [ARG]...     runs a batch file\n"
+      "       pelmar_cmd /c COMMAND [ARG]...     runs one command\n"
+      "Paths are Windows paths of the machine of PELMAR_ROOT.\n";
   if (args.empty()) {
-    std::cerr << "usage: pelmar_cmd SCRIPT.bat [ARG]... | pelmar_cmd /c COMMAND [ARG]...\n";
+    std::cerr << kUsage;
     return 1;
+  }
+  if (args[0] == u"--help" || args[0] == u"-h" || args[0] == u"/?") {
+    std::cout << kUsage;
+    return 0;
   }
   if (Lower(args[0]) == u"/c") return RunCommand(std::vector<std::u16string>(args.begin() + 1, args.end())).level;
   return RunScript(args);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmar::test {
@@ -20,8 +21,15 @@ inline std::string BuildDir() {
   return dir ? dir : ".";
 }
 
+// How the child is started besides its arguments.
+struct RunOptions {
+  std::string workingDir;                                        // empty: the test's own
+  std::vector<std::pair<std::string, std::string>> environment;  // set in the child
+  bool unprivileged = false;  // when the test runs as root, the child runs as "nobody"
+};
+
 inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& input = {}) {
+                            const std::string& input = {}, const RunOptions& options = {}) {
   int fds[2], in[2];
   if (pipe(fds) != 0) return {};
   if (pipe(in) != 0) return {};
@@ -36,6 +44,9 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     close(in[0]);
     close(fds[0]);
     close(fds[1]);
+    if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
+    if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

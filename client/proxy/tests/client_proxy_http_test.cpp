@@ -1,5 +1,7 @@
 // Round trips over real loopback HTTP between the dispatcher and the insurer-server stand-in.
 #include "client/proxy/tests/proxy_fixture.h"
+#include "platform/http/http.h"
+#include "platform/testsupport/silent_listener.h"
 
 namespace pelmar::client::testing {
 namespace {
@@ -125,6 +127,29 @@ TEST_F(ClientProxyHttpTest, RequestsThatCannotBeMadeOrSent) {
   EXPECT_EQ(Call(kEcho, u"x", rv), 97);  // too long for the URL buffer: no URL
   EXPECT_EQ(rv, u"kept");
   EXPECT_EQ(server->Requests().size(), 1u);
+}
+
+// A server that takes the request and never answers: once the reply time-out of the machine's
+// settings has run out the call fails as a request that could not be carried (97), the caller's
+// value stays and nothing is cached.
+TEST_F(ClientProxyHttpTest, ServerThatNeverAnswersGivesTheTransportErrorAndWritesNothing) {
+  Reg().CreateKey(registry::Root::LocalMachine, http::kHttpSettingsKey);
+  Reg().SetDWord(registry::Root::LocalMachine, http::kHttpSettingsKey, http::kReplyTimeoutValue, 300);
+  test::SilentListener silent;
+  Reg().SetString(registry::Root::LocalMachine, kUiKey, kProxyHttpUrlValue, FromUtf8(silent.Url("/servlet/proxy")));
+  std::u16string rv = u"kept";
+  EXPECT_EQ(Call(kEcho, u"x", rv), 97);
+  EXPECT_EQ(rv, u"kept");
+
+  DeclareCacheable(kEcho + u";UserID");
+  EXPECT_EQ(Call(kEcho, u"x", rv), 97);
+  EXPECT_EQ(silent.Accepted(), 2);
+  EXPECT_FALSE(CacheValue(kEcho + u";x"));
+  std::vector<registry::NamedValue> cached;
+  Reg().EnumValues(registry::Root::LocalMachine, kCacheKey, &cached);
+  ASSERT_EQ(cached.size(), 1u);  // the declaration only
+  EXPECT_EQ(cached[0].name, kEcho + u";UserID");
+  EXPECT_TRUE(server->Requests().empty());
 }
 
 TEST_F(ClientProxyHttpTest, WrongServerKeyIsRefusedByTheServer) {

@@ -38,7 +38,7 @@ void AddCover(EntryHost& entry, const BStr& code, bool full) {
     e.minPremiums[k] = minimum;
   }
   e.codes[k] = code;
-  e.sumInsureds[k] = u"0";
+  e.sumInsureds[k] = BStr(u"0");
   if (e.userPremiums.size() < e.codes.size()) e.userPremiums.resize(e.codes.size(), false);
 }
 

@@ -70,7 +70,7 @@ void COVCover::ShowEntry() {
   const bool loading = s.CoverPageLoading;
   std::vector<bool> flags;
   if (loading) SaveEntryFlags(flags);
-  if (s.UserAgentType == u"B") r.TransactionType = u"M";
+  if (s.UserAgentType == u"B") r.TransactionType = BStr(u"M");
 
   modCoverNote::RestorePageState(cx, kTabCover, p);
   RestorePremiumTab();

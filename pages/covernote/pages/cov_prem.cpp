@@ -135,10 +135,10 @@ void COVPrem::ApplyTransactionTypeRules() {
   if (type == u"P") {
     // A road-tax purpose pays no stamp duty; a new-registration trailer no tariff premium either.
     s.StampDutyTyped = true;
-    r.StampDuty = u"0";
+    r.StampDuty = BStr(u"0");
     if (r.TrailerNumber == s.PlaceholderVehicleNumber) {
       s.TariffPremiumEdited = true;
-      r.TariffPremium = u"0";
+      r.TariffPremium = BStr(u"0");
       page::EnableFieldKeepTabIndex(p, u"txtOtherCharges");
     }
   } else if (type == u"D") {

@@ -190,7 +190,7 @@ TEST_F(CoverTabTest, TheLoadAppliesTheRulesOfTheUserTheClassAndTheMode) {
     Reload();
     EXPECT_EQ(ButtonEnabled(u"cmdPrint"), c.printEnabled);
     EXPECT_EQ(!El(u"txtAgentCode")->ReadOnly() && !El(u"txtAgentCode")->Disabled(), c.agentCodeEditable);
-    if (BStr(c.agentType) == u"A") EXPECT_EQ(Value(u"txtAgentCode"), u"AG001");
+    if (BStr(c.agentType) == u"A") { EXPECT_EQ(Value(u"txtAgentCode"), u"AG001"); }
   }
   State().UserAgentType = u"A";
   State().ReadOnlyUser = u"0";
@@ -364,7 +364,7 @@ TEST_F(CoverTabTest, EachTransactionTypeSetsItsFieldsButtonsAndPremiumTab) {
     EXPECT_EQ(El(u"txtClientCode")->ReadOnly(), c.clientLocked);
     EXPECT_EQ(Visibility(u"cmdSearchClientCode") == u"hidden", c.clientLocked);
     EXPECT_EQ(El(u"optCommercialCover")->Checked() && Value(u"cboClassCode") == u"TR01", c.commercial);
-    if (c.commercial) EXPECT_EQ(Value(u"txtVehicleNumber"), u"-");  // the trailer class of the preset
+    if (c.commercial) { EXPECT_EQ(Value(u"txtVehicleNumber"), u"-"); }  // the trailer class of the preset
     EXPECT_EQ(El(u"cboClassUse")->Disabled() && El(u"cboMotorCoverCode")->Disabled() &&
                   El(u"txtEffectiveDate")->ReadOnly() && El(u"txtTrailerNumber")->ReadOnly(),
               c.coverLocked);

@@ -22,7 +22,7 @@ namespace pelmar::covernote::road {
 
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
-  peers::InstallGlbDlgsHandlers(server);
+  auto dialogs = peers::InstallGlbDlgsHandlers(server);
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
@@ -44,19 +44,17 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
     data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
-  installed.frontEnd = peers::InstallFrontEndHandlers(server, data);
-  peers::CoverNoteData notes = peers::FixtureCoverNoteData();
-  std::vector<std::u16string>& stock = notes.stock[kAgentCode];
-  stock.clear();
-  for (int n = 501; n < 501 + numbers; ++n) {
-    std::u16string digits = FromUtf8(std::to_string(n));
-    stock.push_back(u"A-" + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
-  }
-  installed.coverNotes = peers::InstallCoverNoteHandlers(server, notes);
+  installed.frontEnd = peers::InstallFrontEndHandlers(server, data, dialogs->Parameters());
+  // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
+  auto store = std::make_shared<peers::CoverNoteStore>();
+  for (const peers::StockRange& range : peers::FixtureStockRanges())
+    if (range.agent != kAgentCode) store->stock.AddRange(range.agent, range.series, range.from, range.to);
+  store->stock.AddRange(kAgentCode, u"A", 501, 500 + numbers);
+  installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
   peers::PremiumRates rates = peers::FixturePremiumRates();
   for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
   peers::InstallPremiumHandlers(server, rates);
-  installed.stored = peers::InstallCoverNotePrintHandlers(server);
+  installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
   // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
   installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));

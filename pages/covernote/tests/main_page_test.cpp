@@ -227,9 +227,9 @@ TEST_F(MainPageTest, TheDispatchGuardsTheSavingCommandsAndRunsEachCommandsSeam) 
     } else {
       ASSERT_EQ(BoxTexts().size(), 1u);
       EXPECT_NE(BoxTexts()[0].find(c.box), BStr::npos) << ToUtf8(BoxTexts()[0]);
-      if (BStr(c.box).find(u"this Cover Note!") != BStr::npos) EXPECT_EQ(BoxTexts()[0].rfind(refused, 0), 0u);
+      if (BStr(c.box).find(u"this Cover Note!") != BStr::npos) { EXPECT_EQ(BoxTexts()[0].rfind(refused, 0), 0u); }
     }
-    if (BStr(c.answer) == u"1") EXPECT_TRUE(fe.LoggedOff());
+    if (BStr(c.answer) == u"1") { EXPECT_TRUE(fe.LoggedOff()); }
     EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
   }
 }
@@ -505,7 +505,7 @@ TEST_F(MainPageTest, TheResetHandsOutTheNumberByModeAndGuardsTheActionButton) {
     EXPECT_EQ(Called(u"UlvoGIUWR.CoverNote.AutoNumber"), c.asked);
     EXPECT_EQ(State().NextCoverNoteNumber, c.next);
     EXPECT_EQ(State().PendingCoverNoteNumber, c.pending);
-    if (!BStr(c.actionButton).empty()) EXPECT_EQ(ButtonEnabled(c.actionButton), c.enabled);
+    if (!BStr(c.actionButton).empty()) { EXPECT_EQ(ButtonEnabled(c.actionButton), c.enabled); }
     std::size_t warnings = 0;
     for (const BStr& text : BoxTexts()) warnings += text == u"No next cover note number available!";
     EXPECT_EQ(warnings, c.warned ? 2u : 0u);

@@ -279,7 +279,7 @@ TEST_F(PremiumTabTest, SumsInsuredAreCheckedWhenLeftAndTheMarketValueWhenChanged
     bool marketValue = false;
     for (const auto& box : Boxes()) marketValue |= box.text == u"Please check the vehicle market value.";
     EXPECT_EQ(marketValue, c.refused);
-    if (c.refused) EXPECT_EQ(Value(u"txtVehicleSumInsured"), u"0");
+    if (c.refused) { EXPECT_EQ(Value(u"txtVehicleSumInsured"), u"0"); }
   }
   // Leaving a sum is written whole; 0 is not checked; what the validation refuses becomes 0.
   Record().ClassGroup = u"PRIVATE";

@@ -340,7 +340,7 @@ TEST_F(VehicleTabTest, TheUnitDecidesTheNamedPersonsAndTheCapacity) {
     ClearFlags();
     Choose(u"cboVehicleUOMCode", c.unit);
     EXPECT_EQ(DriverRows(), c.rows);
-    if (c.rows) EXPECT_EQ(NamedPersonField(0, u"txtDrv")->Value(), c.firstName);
+    if (c.rows) { EXPECT_EQ(NamedPersonField(0, u"txtDrv")->Value(), c.firstName); }
     EXPECT_EQ(El(u"txtCapacity")->ReadOnly(), c.capacityLocked);
     EXPECT_EQ(El(u"lnkAddNPerson")->GetStyle().Get(u"visibility") != u"hidden", c.linksShown);
     // The unit is a premium factor of both tabs.

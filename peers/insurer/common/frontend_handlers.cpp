@@ -45,9 +45,9 @@ void MenusBelow(const FrontEndData& data, const std::u16string& root, const std:
   }
 }
 
-bool IsAdministrator(const FrontEndData& data, const std::u16string& userId) {
-  auto it = data.users.find(userId);
-  return it != data.users.end() && it->second.role == kAdministratorRole;
+bool IsAdministrator(const AgentStore& agents, const std::u16string& userId) {
+  std::optional<LoginUser> user = agents.User(userId);
+  return user && user->role == kAdministratorRole;
 }
 
 HandlerResult Security(FrontEndState& state, const std::u16string& kind, const std::u16string& operation,
@@ -62,10 +62,16 @@ HandlerResult Security(FrontEndState& state, const std::u16string& kind, const s
     return {0, it->second};
   }
   if (operation == u"Write" || operation == u"Delete") {
-    if (!IsAdministrator(data, userId)) return {kSecurityRefused, u"Only an administrator may change security records"};
+    if (!IsAdministrator(*state.agents, userId))
+      return {kSecurityRefused, u"Only an administrator may change security records"};
     if (operation == u"Delete") {
       if (!records.erase(input)) return {kRecordNotFound, u""};
-      if (kind == u"User") data.users.erase(input);
+      if (std::optional<LoginUser> user = kind == u"User" ? state.agents->User(input) : std::nullopt) {
+        user->role.clear();
+        user->branch.clear();
+        user->status.clear();
+        state.agents->PutUser(*user);
+      }
       if (kind == u"Role") data.rolePermissions.erase(input);
       if (kind == u"Menu")
         std::erase_if(data.menus, [&](const FrontEndMenu& m) { return m.key == input; });
@@ -107,9 +113,10 @@ HandlerResult Security(FrontEndState& state, const std::u16string& kind, const s
   }
   if (operation == u"BrowseAgent" || operation == u"BrowseBranch" || operation == u"BrowseStatus") {
     std::set<std::u16string> values;
-    for (const auto& [id, user] : data.users) {
+    for (const LoginUser& user : state.agents->Users()) {
+      if (user.role.empty()) continue;
       const std::u16string& v =
-          operation == u"BrowseAgent" ? user.agent : operation == u"BrowseBranch" ? user.branch : user.status;
+          operation == u"BrowseAgent" ? user.agentCode : operation == u"BrowseBranch" ? user.branch : user.status;
       if (!v.empty()) values.insert(v);
     }
     return {0, Rows(std::vector<std::u16string>(values.begin(), values.end()))};
@@ -133,7 +140,7 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
 FrontEndData FixtureFrontEndData() {
   FrontEndData d;
   d.agents = FixtureAgents();
-  d.systemParameters = {{u"1001", u"C"}, {u"1006", u"T"}, {u"1060", u"#;*;,"}, {u"1061", u"CN;CO"}, {u"1063", u".;@;-"}};
+  for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
       {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
@@ -197,25 +204,38 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
-  d.users = {
-      {u"agent01", {u"AGENT", u"A0001", u"KL", u"ACTIVE"}},
-      {u"agent02", {u"AGENT", u"A0002", u"PG", u"ACTIVE"}},
-      {u"clerk01", {std::u16string(kAdministratorRole), u"", u"KL", u"ACTIVE"}},
-  };
+  d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
                   {u"ENQMain", Fields({u"ENQMain", u"Enquiry"})}};
   for (const auto& m : d.menus) r[u"Menu"][m.key] = Fields({m.key, m.parent, m.caption, m.page});
   r[u"Role"] = {{u"AGENT", Fields({u"AGENT", u"Agent"})},
                 {std::u16string(kAdministratorRole), Fields({kAdministratorRole, u"Administrator"})}};
-  for (const auto& [id, u] : d.users) r[u"User"][id] = Fields({id, u.role, u.agent, u.branch, u.status});
+  for (const LoginUser& u : d.users)
+    if (!u.role.empty()) r[u"User"][u.userId] = Fields({u.userId, u.role, u.agentCode, u.branch, u.status});
   return d;
 }
 
-std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data) {
+std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data,
+                                                       std::shared_ptr<SystemParameterStore> parameters,
+                                                       std::shared_ptr<AgentStore> agents) {
   auto state = std::make_shared<FrontEndState>();
   state->data = data;
-  state->agents = std::make_shared<AgentStore>(data.agents, std::vector<LoginUser>{});
+  if (agents) {
+    for (const AgentRecord& agent : data.agents) agents->PutAgent(agent);
+    for (const LoginUser& user : data.users) agents->PutUser(user);
+  } else {
+    agents = std::make_shared<AgentStore>(data.agents, data.users);
+  }
+  state->agents = std::move(agents);
+  if (parameters) {
+    for (const auto& [code, value] : data.systemParameters) parameters->SetValue(code, value);
+  } else {
+    std::map<std::u16string, std::u16string> descriptions;
+    for (const SystemParameter& parameter : FixtureSystemParameters()) descriptions[parameter.code] = parameter.description;
+    parameters = std::make_shared<SystemParameterStore>(data.systemParameters, descriptions);
+  }
+  state->parameters = std::move(parameters);
   auto set = [&server](std::u16string appId, std::function<HandlerResult(FrontEndState&, const std::u16string&,
                                                                           const std::u16string&)> fn,
                        State s) {
@@ -247,13 +267,7 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   server.SetHandler(u"DazoRodazaded.Maintenance.ReadAgent", AgentReadHandler(state->agents));
   set(u"DazoRodazaded.Agent.GetName", agentText(&AgentRecord::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    if (in == u"2") {
-      std::lock_guard lock(s.mutex);
-      std::vector<std::u16string> rows;
-      for (const auto& [code, value] : s.data.systemParameters)
-        rows.push_back(ParameterListRow().Render({code, u"", value}, FieldSeparator));
-      return HandlerResult{0, Rows(rows)};
-    }
+    if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
     return listOf(s, u"Find.Browse:" + in);
   }, state);
   set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {

@@ -44,6 +44,7 @@
 
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/stores/agent_store.h"
+#include "peers/insurer/stores/parameter_store.h"
 
 namespace pelmar::peers {
 
@@ -60,18 +61,14 @@ struct FrontEndMenu {
   std::u16string page;
 };
 
-struct SecurityUser {
-  std::u16string role;
-  std::u16string agent;
-  std::u16string branch;
-  std::u16string status;
-};
-
 struct FrontEndData {
   std::vector<AgentRecord> agents;  // kept in the state's agent store
-  // The parameter list ("Find.Browse" "2", rows of ParameterListRow()); kept here, not in a
-  // parameter store, because tests and the demo change it in the state as the screen runs.
-  std::map<std::u16string, std::u16string> systemParameters;  // code -> value
+  // Kept in the state's agent store with the agents: the security users are those with a role
+  // (their role, agent code, branch and status).
+  std::vector<LoginUser> users;
+  // The parameter values put in the state's parameter store when installed (code -> value);
+  // the list ("Find.Browse" "2") is rows of ParameterListRow() of the store.
+  std::map<std::u16string, std::u16string> systemParameters;
   std::map<std::u16string, std::u16string> lists;             // AppID or "Find.Browse:<n>" -> list
   std::map<std::u16string, std::u16string> ecnoteStatus;      // cover note -> status
   std::map<std::u16string, std::int32_t> roadTaxStatus;       // cover note -> status
@@ -83,22 +80,29 @@ struct FrontEndData {
   std::map<std::u16string, std::map<std::u16string, std::u16string>> securityRecords;
   std::vector<FrontEndMenu> menus;
   std::map<std::u16string, std::set<std::u16string>> rolePermissions;  // role -> menu keys
-  std::map<std::u16string, SecurityUser> users;                        // user id -> record
 };
 
-// Agents A0001 and A0002 (FixtureAgents()), the system parameters the checks read (1060, 1063),
-// phone prefixes, a menu tree under "ROOT" with the roles AGENT and ADMIN, and the security users
-// of the fixture login users (clerk01 holds the administrator's role).
+// Agents A0001 and A0002 (FixtureAgents()), the parameters of FixtureSystemParameters() (the checks
+// read 1060 and 1063), phone prefixes, a menu tree under "ROOT" with the roles AGENT and ADMIN, and
+// the users of FixtureLoginUsers() (clerk01 holds the administrator's role).
 FrontEndData FixtureFrontEndData();
 
 // The handlers over one copy of the data (thread-safe); the copy is returned for tests. The agents
-// are answered from the agent store (data.agents is what it was filled from).
+// and the security users are answered from the agent store: the one given (such as the login
+// handlers'), with data.agents and data.users put in it, or one of its own holding them. Deleting
+// a security user takes its security record away; its login stays. The parameter list
+// from the parameter store: the one given (such as the global dialogs' Parameters(), so both answer
+// one set), with data.systemParameters set in it, or one of its own holding data.systemParameters.
+// Tests and the demo change a value while a screen runs with parameters->SetValue.
 struct FrontEndState {
   std::mutex mutex;
   FrontEndData data;
   std::shared_ptr<AgentStore> agents;
+  std::shared_ptr<SystemParameterStore> parameters;
 };
 std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server,
-                                                       const FrontEndData& data = FixtureFrontEndData());
+                                                       const FrontEndData& data = FixtureFrontEndData(),
+                                                       std::shared_ptr<SystemParameterStore> parameters = nullptr,
+                                                       std::shared_ptr<AgentStore> agents = nullptr);
 
 }  // namespace pelmar::peers

@@ -97,10 +97,10 @@ std::u16string Fields(std::initializer_list<std::u16string> items) {
 
 GlbDlgsData FixtureGlbDlgsData() {
   GlbDlgsData d;
-  d.systemParameters = {{u"1120", u"90"}, {u"1123", u"5"}, {u"1001", u"0060"}};
-  d.parameterNames = {{u"1120", u"Days of inactivity before a user is blocked"},
-                      {u"1123", u"Seconds to wait for ISM"},
-                      {u"1001", u"Comprehensive cover code"}};
+  for (const SystemParameter& parameter : FixtureSystemParameters()) {
+    d.systemParameters[parameter.code] = parameter.value;
+    if (!parameter.description.empty()) d.parameterNames[parameter.code] = parameter.description;
+  }
   d.uploaded = {{u"A-000100", u"1"}, {u"A-000101", u"0"}};
   d.exports = {{u"SUB0001", u"A-000100" + std::u16string(FieldSeparator) + u"WXY1234"}};
   d.creditCards = {{u"AG001", Fields({u"4111********1111", u"12/2026"})}};
@@ -159,10 +159,7 @@ GlbDlgsData FixtureGlbDlgsData() {
                      u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", u"Cavrel.Quotation.Browse",
                      u"UlvoGlobal.Client.Browse"})
     d.searches[appId] = documents;
-  SearchRow user;
-  user.columns = {{0, u"agent01"}, {1, u"AHMAD"}};
-  user.record = Fields({u"agent01", u"AHMAD"});
-  d.searches[u"DazoRodazaded.Maintenance.BrowseUser"] = {user};
+  d.users = FixtureLoginUsers();
 
   NcdCancellation ncd;
   ncd.coverNote = u"A-000100";
@@ -217,10 +214,11 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
   return fields;
 }
 
-GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data)
+GlbDlgsHandlers::GlbDlgsHandlers(GlbDlgsData data, std::shared_ptr<AgentStore> agents)
     : data_(std::move(data)),
       parameters_(std::make_shared<SystemParameterStore>(data_.systemParameters, data_.parameterNames)),
-      requests_(std::make_shared<NcdRequestStore>()) {}
+      requests_(std::make_shared<NcdRequestStore>()),
+      agents_(agents ? std::move(agents) : std::make_shared<AgentStore>(std::vector<AgentRecord>{}, data_.users)) {}
 
 std::vector<std::u16string> GlbDlgsHandlers::AppIds() const {
   std::vector<std::u16string> ids = {u"CavrelLoginServer.ServerLogin.CheckVersion",
@@ -289,8 +287,15 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   const SearchLayout* layout = nullptr;
   for (const auto& l : kLayouts)
     if (plainId == l.appId) layout = &l;
-  auto table = data_.searches.find(plainId);
   if (!layout) return {kNotFound, u""};
+  // The user search is a view of the agent store's users: column 0 the user id, 1 the name.
+  const bool userSearch = plainId == u"DazoRodazaded.Maintenance.BrowseUser";
+  std::vector<SearchRow> users;
+  if (userSearch)
+    for (const LoginUser& user : agents_->Users())
+      users.push_back({u"", {{0, user.userId}, {1, user.name}}, UserBrowseRow().Render(user, FieldSeparator)});
+  auto table = data_.searches.find(plainId);
+  const std::vector<SearchRow>* rows = userSearch ? &users : table != data_.searches.end() ? &table->second : nullptr;
   std::u16string text = Unquote(Field(in, layout->text));
   if (plainId == u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth") text = SplitText(text, u";")[0];
   std::u16string agent = Field(in, layout->agent);
@@ -300,8 +305,8 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   if (plainId == u"UlvoGIUWR.CoverNote.BrowsePayment") byDate = text.empty();
 
   std::vector<const SearchRow*> found;
-  if (table != data_.searches.end()) {
-    for (const SearchRow& row : table->second) {
+  if (rows) {
+    for (const SearchRow& row : *rows) {
       if (layout->agent >= 0 && !row.agentCode.empty() && row.agentCode != agent) continue;
       if (!byDate) {
         auto column = row.columns.find(code);
@@ -648,8 +653,9 @@ std::vector<std::vector<std::u16string>> GlbDlgsHandlers::WrittenRequests() cons
 
 int GlbDlgsHandlers::Polls(const std::u16string& reference) const { return requests_->Polls(reference); }
 
-std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data) {
-  auto handlers = std::make_shared<GlbDlgsHandlers>(std::move(data));
+std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data,
+                                                        std::shared_ptr<AgentStore> agents) {
+  auto handlers = std::make_shared<GlbDlgsHandlers>(std::move(data), std::move(agents));
   for (const auto& appId : handlers->AppIds())
     server.SetHandler(appId, [handlers, appId](const std::u16string&, const std::u16string& input) {
       return handlers->Handle(appId, input);

@@ -21,7 +21,9 @@
 //                                                  kBadStatement
 //   "DazoRodazaded.Agent.BrowseActiveCreditCardByAgentCode", "UlvoGIUWR.CoverNote.ReadOnlinePaymentByPaymentId",
 //   "UlvoGIUWR.CoverNote.ReadSubmissionAuthorizationDetails"   lookups by key
-//   the enquiry searches and their paged forms     rows whose searched column holds the text
+//   the enquiry searches and their paged forms     rows whose searched column holds the text; the
+//                                                  user search ("…BrowseUser", by user id 0 or
+//                                                  name 1) over the users of the agent store
 //   "UlvoGIUWR.CoverNote.ReadNCDCancel", "…WriteNCDRequest", "…ReadNCDResponse", "…CheckNCDStatus"
 //                                                  the NCD cancellation: ISM answers a request
 //                                                  after a number of polls; an NCD enquiry or
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/agent_store.h"
 #include "peers/insurer/stores/ncd_request_store.h"
 #include "peers/insurer/stores/parameter_store.h"
 
@@ -94,6 +97,7 @@ struct GlbDlgsData {
   // The system parameters the handlers' parameter store is filled from.
   std::map<std::u16string, std::u16string> systemParameters;  // code -> value
   std::map<std::u16string, std::u16string> parameterNames;    // code -> description
+  std::vector<LoginUser> users;  // the agent store is filled from them when none is given
   std::map<std::u16string, std::u16string> uploaded;          // cover note -> "1" or "0"
   std::map<std::u16string, std::u16string> exports;           // submission -> export text
   std::map<std::u16string, std::u16string> creditCards;       // agent -> rows
@@ -111,8 +115,8 @@ struct GlbDlgsData {
   std::map<std::u16string, std::pair<std::u16string, std::u16string>> ismStatuses;
 };
 
-// Agent AG001's renewals, cover notes, policies and proposals, system parameters 1120 (90) and
-// 1123 (5), cover note A-000100 with a confirmation ISM accepts after two polls, the insurers
+// Agent AG001's renewals, cover notes, policies and proposals, the parameters of
+// FixtureSystemParameters(), the users of FixtureLoginUsers(), cover note A-000100 with a confirmation ISM accepts after two polls, the insurers
 // (PIAM code 101 is JPJ code "INS01"; 999 has none), and three ISM scenarios of AG001: WXY1234 /
 // 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
 // 820303087777 answered "014" (an exception, type "F") after one, JHB9 / 830404018888 never,
@@ -125,7 +129,8 @@ GlbDlgsData FixtureGlbDlgsData();
 // The handlers over one copy of the data, shared by all of them (thread-safe).
 class GlbDlgsHandlers {
  public:
-  explicit GlbDlgsHandlers(GlbDlgsData data);
+  // Over the agent store given (such as the login handlers'), or one of its own holding data.users.
+  explicit GlbDlgsHandlers(GlbDlgsData data, std::shared_ptr<AgentStore> agents = nullptr);
   HandlerResult Handle(const std::u16string& appId, const std::u16string& input);
   std::vector<std::u16string> AppIds() const;
   // Requests written (all fields, as the server keeps them) and polls per reference.
@@ -134,6 +139,7 @@ class GlbDlgsHandlers {
   // The system parameters the two parameter reads answer, and the NCD requests written.
   std::shared_ptr<SystemParameterStore> Parameters() const { return parameters_; }
   std::shared_ptr<NcdRequestStore> Requests() const { return requests_; }
+  std::shared_ptr<AgentStore> Agents() const { return agents_; }
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
@@ -149,9 +155,11 @@ class GlbDlgsHandlers {
   GlbDlgsData data_;
   std::shared_ptr<SystemParameterStore> parameters_;
   std::shared_ptr<NcdRequestStore> requests_;
+  std::shared_ptr<AgentStore> agents_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.
-std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data = FixtureGlbDlgsData());
+std::shared_ptr<GlbDlgsHandlers> InstallGlbDlgsHandlers(InsurerServer& server, GlbDlgsData data = FixtureGlbDlgsData(),
+                                                        std::shared_ptr<AgentStore> agents = nullptr);
 
 }  // namespace pelmar::peers

@@ -33,30 +33,6 @@ std::int32_t Verify(LoginState& state, const std::u16string& input, std::optiona
 
 }  // namespace
 
-const std::vector<LoginUser>& FixtureLoginUsers() {
-  static const std::vector<LoginUser> users = {
-      {u"agent01", u"Secret01", u"Tan Ah Kow", u"AGENT", u"A0001", u"01-Mar-2020", u"01-Jan-2026", u"A", 0, true,
-       false, true, true},
-      {u"agent02", u"Secret02", u"Lim Bee Leng", u"AGENT", u"A0002", u"15-Jun-2021", u"01-Jan-2026", u"A", 0, true,
-       false, false, false},
-      {u"clerk01", u"Clerk001", u"Siti Aminah", u"STAFF", u"", u"02-Feb-2019", u"01-Jan-2026", u"S", 0, true, true,
-       false, false},
-      {u"agent03", u"Secret03", u"Raju Kumar", u"AGENT", u"A0003", u"10-Oct-2022", u"01-Jan-2026", u"A", 0, false,
-       false, false, false},
-      {u"agent04", u"Secret04", u"Wong Mei Ling", u"AGENT", u"A0004", u"10-Oct-2022", u"01-Jan-2026", u"A",
-       kLoginAgentInactive, true, false, false, false},
-      {u"agent05", u"Secret05", u"Chong Wei", u"AGENT", u"A0005", u"10-Oct-2022", u"01-Jan-2024", u"A",
-       kLoginPasswordExpired, true, false, false, false},
-      {u"agent06", u"Secret06", u"Ahmad Fauzi", u"AGENT", u"A0006", u"10-Oct-2022", u"01-Jan-2026", u"A",
-       kLoginUserInactive, true, false, false, false},
-      {u"agent07", u"Secret07", u"Ng Kok Leong", u"AGENT", u"A0007", u"10-Oct-2022", u"01-Jan-2026", u"A",
-       kLoginBlockedPasswords, true, false, false, false},
-      {u"agent08", u"Secret08", u"Devi Rani", u"AGENT", u"A0008", u"10-Oct-2022", u"01-Jan-2026", u"A",
-       kLoginBlockedInactivity, true, false, false, false},
-  };
-  return users;
-}
-
 std::u16string LoginAnswerText(const LoginUser& user) {
   auto flag = [](bool b) { return std::u16string(b ? u"1" : u"0"); };
   return JoinText({user.userId, user.name, user.agentCode, user.userType, flag(user.readOnly),

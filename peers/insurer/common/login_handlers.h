@@ -15,21 +15,8 @@
 
 namespace pelmar::peers {
 
-// Answers of the verification besides 0.
-inline constexpr std::int32_t kLoginUnknownUser = 1;
-inline constexpr std::int32_t kLoginWrongPassword = 2;
-inline constexpr std::int32_t kLoginAgentInactive = 3;
-inline constexpr std::int32_t kLoginPasswordExpired = 4;
-inline constexpr std::int32_t kLoginNotOffline = 5;
-inline constexpr std::int32_t kLoginOtherMachine = 7;
-inline constexpr std::int32_t kLoginOnlyAgentsOffline = 10;
-inline constexpr std::int32_t kLoginUserInactive = 11;
-inline constexpr std::int32_t kLoginBlockedPasswords = 12;
-inline constexpr std::int32_t kLoginBlockedInactivity = 13;
-
-
-// The fixture users of the stand-in (tests and the demo).
-const std::vector<LoginUser>& FixtureLoginUsers();
+// The answers of the verification and the fixture users (FixtureLoginUsers()) are those of the
+// agent store (peers/insurer/stores/agent_store.h).
 
 // The verification's answer text of a user: user id, name, agent code, user type and the read-only,
 // transaction-password and payment flags ("1" or "0"), joined by the item separator.

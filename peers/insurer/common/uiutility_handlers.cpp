@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "client/text/delimited.h"
 #include "platform/automation/ustring.h"
@@ -33,7 +34,6 @@ const CodeTable* FindTable(const CodeTableData& data, std::u16string_view name, 
 
 const CodeTableData& FixtureCodeTableData() {
   static const CodeTableData data{
-      {u"A", u"B", u"KL"},
       {
           {u"VehicleMake",
            u"01-Jun-2024 09:00:00 AM",
@@ -50,13 +50,11 @@ const CodeTableData& FixtureCodeTableData() {
   return data;
 }
 
-HandlerResult VerifyCoverNoteSeries(const CodeTableData& data, const std::u16string& input) {
-  const std::u16string* best = nullptr;
-  for (const auto& series : data.coverNoteSeries)
-    if (input.compare(0, series.size(), series) == 0 && (!best || series.size() > best->size())) best = &series;
+HandlerResult VerifyCoverNoteSeries(const CoverNoteSeriesStore& series, const std::u16string& input) {
+  std::optional<CoverNoteSeries> found = series.Find(input);
   // An unknown series is refused with the code the number names (the text before its "-").
-  if (!best) return {kUnknownSeries, input.substr(0, std::min(input.find(u'-'), input.size()))};
-  return {0, *best};
+  if (!found) return {kUnknownSeries, input.substr(0, std::min(input.find(u'-'), input.size()))};
+  return {0, found->code};
 }
 
 HandlerResult CompareTables(const CodeTableData& data, const std::u16string& input) {
@@ -93,11 +91,13 @@ HandlerResult ReadTable(const CodeTableData& data, const std::u16string& input) 
   return {0, columns + std::u16string(client::ParamSeparator) + rows};
 }
 
-void InstallUIUtilityHandlers(InsurerServer& server, const CodeTableData& data) {
+std::shared_ptr<CoverNoteSeriesStore> InstallUIUtilityHandlers(InsurerServer& server, const CodeTableData& data,
+                                                               std::shared_ptr<CoverNoteSeriesStore> series) {
+  if (!series) series = std::make_shared<CoverNoteSeriesStore>(FixtureCoverNoteSeries());
   auto shared = std::make_shared<const CodeTableData>(data);
   server.SetHandler(u"UlvoGIUWR.CoverNote.VerifyCNoteSeries",
-                    [shared](const std::u16string&, const std::u16string& input) {
-                      return VerifyCoverNoteSeries(*shared, input);
+                    [series](const std::u16string&, const std::u16string& input) {
+                      return VerifyCoverNoteSeries(*series, input);
                     });
   server.SetHandler(u"Cavrel.Database.Compare", [shared](const std::u16string&, const std::u16string& input) {
     return CompareTables(*shared, input);
@@ -105,6 +105,7 @@ void InstallUIUtilityHandlers(InsurerServer& server, const CodeTableData& data) 
   server.SetHandler(u"Cavrel.Database.ReadTable", [shared](const std::u16string&, const std::u16string& input) {
     return ReadTable(*shared, input);
   });
+  return series;
 }
 
 }  // namespace pelmar::peers

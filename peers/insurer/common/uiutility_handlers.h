@@ -1,9 +1,9 @@
 #pragma once
 // The insurer server's operations behind the field checks and the code-table refresh of the
-// client, over fixture data:
-//   "UlvoGIUWR.CoverNote.VerifyCNoteSeries"  number -> 0 and the series code the number begins
-//                                            with, or kUnknownSeries and the text before the
-//                                            number's first "-"
+// client, over fixture data and the cover-note series store (peers/insurer/stores/covernote_store.h):
+//   "UlvoGIUWR.CoverNote.VerifyCNoteSeries"  number -> 0 and the longest series code of the store
+//                                            the number begins with, or kUnknownSeries and the
+//                                            text before the number's first "-"
 //   "Cavrel.Database.Compare"                rows of table name and time stamp -> rows of table
 //                                            name and status: "2" current, "0" to be rebuilt,
 //                                            "1" no longer kept by the server
@@ -12,10 +12,12 @@
 //                                            separator and the rows; kUnknownTable for a table
 //                                            the server does not keep
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
 
@@ -36,21 +38,23 @@ struct CodeTable {
 };
 
 struct CodeTableData {
-  std::vector<std::u16string> coverNoteSeries;
   std::vector<CodeTable> tables;
   // The time stamp of the server's own table list (SystemClientTable), whose rows are the names
   // and time stamps of the tables above and of itself.
   std::u16string listTimeStamp;
 };
 
-// Cover-note series A, B and KL; the tables VehicleMake and State.
+// The tables VehicleMake and State.
 const CodeTableData& FixtureCodeTableData();
 
-HandlerResult VerifyCoverNoteSeries(const CodeTableData& data, const std::u16string& input);
+HandlerResult VerifyCoverNoteSeries(const CoverNoteSeriesStore& series, const std::u16string& input);
 HandlerResult CompareTables(const CodeTableData& data, const std::u16string& input);
 HandlerResult ReadTable(const CodeTableData& data, const std::u16string& input);
 
-// Installs the three handlers over a copy of data.
-void InstallUIUtilityHandlers(InsurerServer& server, const CodeTableData& data = FixtureCodeTableData());
+// Installs the three handlers over a copy of data and a series store (none: one of its own holding
+// FixtureCoverNoteSeries()); gives the series store, which stock control adds series to.
+std::shared_ptr<CoverNoteSeriesStore> InstallUIUtilityHandlers(InsurerServer& server,
+                                                               const CodeTableData& data = FixtureCodeTableData(),
+                                                               std::shared_ptr<CoverNoteSeriesStore> series = nullptr);
 
 }  // namespace pelmar::peers

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/automation/ustring.h"
 
@@ -37,20 +38,6 @@ const CoverNoteData& FixtureCoverNoteData() {
         {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
     d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
         {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
-    auto series = [](const std::u16string& prefix, int first, int last) {
-      std::vector<std::u16string> numbers;
-      for (int n = first; n <= last; ++n) {
-        std::u16string digits = ToText(n);
-        numbers.push_back(prefix + std::u16string(6 - std::min<std::size_t>(6, digits.size()), u'0') + digits);
-      }
-      return numbers;
-    };
-    d.stock[u"AG001"] = series(u"A-", 1, 20);
-    d.stock[u"A0001"] = series(u"A-", 501, 520);
-    d.stock[u"A0002"] = series(u"B-", 1, 20);
-    // The other agents of the login fixture, each a series of its own.
-    const char16_t* prefixes[] = {u"C-", u"D-", u"E-", u"F-", u"G-", u"H-"};
-    for (int i = 0; i < 6; ++i) d.stock[u"A000" + ToText(i + 3)] = series(prefixes[i], 1, 20);
     d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
     d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     d.vehicleModels = {{u"01", u"P01SAGA", u"SAGA 1.3", u"1299", u"C", u"SALOON", u"5"},
@@ -165,9 +152,12 @@ HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& inp
   return it == data.riskReasons.end() ? HandlerResult{1, u""} : HandlerResult{0, it->second};
 }
 
-std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data) {
+std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data,
+                                                         std::shared_ptr<CoverNoteStore> store) {
   auto state = std::make_shared<CoverNoteState>();
   state->data = data;
+  if (store) state->store = std::move(store);
+  else AddFixtureStock(state->store->stock);
   const CoverNoteData* copy = &state->data;
   server.SetHandler(u"UlvoGIUWR.CoverNote.AutoNumber",
                     [state](const std::u16string&, const std::u16string& in) { return AutoNumber(*state, in); });
@@ -202,22 +192,10 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
 
 // ---- the number stock ----
 
-std::u16string CoverNoteState::OwnerOf(const std::u16string& number) const {
-  for (const auto& [agent, numbers] : data.stock)
-    if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) return agent;
-  return {};
-}
-
-StockMark CoverNoteState::MarkOf(const std::u16string& number) const {
-  auto it = marks.find(number);
-  return it == marks.end() ? StockMark::Unused : it->second;
-}
-
 std::int32_t CoverNoteState::UseNumber(const std::u16string& agent, const std::u16string& number) {
-  if (OwnerOf(number) != agent || agent.empty()) return 2;
-  if (MarkOf(number) == StockMark::Void) return 2;
-  if (MarkOf(number) == StockMark::Used) return 1;
-  marks[number] = StockMark::Used;
+  std::int32_t refused = store->stock.UseNumber(agent, number);
+  if (refused) return refused;
+  std::lock_guard lock(mutex);
   data.issuedNotes[number] = agent;
   return 0;
 }
@@ -225,37 +203,19 @@ std::int32_t CoverNoteState::UseNumber(const std::u16string& agent, const std::u
 HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input) {
   std::vector<std::u16string> in = SplitText(input, kParam);
   if (in.size() != 2) return {0, u""};
-  std::lock_guard lock(state.mutex);
-  auto stock = state.data.stock.find(in[0]);
-  if (stock == state.data.stock.end()) return {0, u""};
-  for (const auto& number : stock->second)
-    if (state.MarkOf(number) == StockMark::Unused) return {1, number};
-  return {0, u""};
+  std::optional<std::u16string> number = state.store->stock.FirstUnused(in[0]);
+  return number ? HandlerResult{1, *number} : HandlerResult{0, u""};
 }
 
 HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input) {
-  std::lock_guard lock(state.mutex);
-  std::u16string owner = state.OwnerOf(input);
-  if (owner.empty()) return {0, u""};
-  std::vector<std::u16string> skipped;
-  for (const auto& number : state.data.stock[owner]) {
-    if (number == input) break;
-    if (state.MarkOf(number) == StockMark::Unused) skipped.push_back(number);
-  }
+  std::vector<std::u16string> skipped = state.store->stock.UnusedBefore(input);
   if (skipped.empty()) return {0, u""};
   return {1, JoinText(skipped, kRecord)};
 }
 
 HandlerResult VoidStockNumber(CoverNoteState& state, const std::vector<std::u16string>& in) {
   if (in.size() != 5 || in[4] != u"V") return {5, u""};
-  std::lock_guard lock(state.mutex);
-  std::u16string owner = state.OwnerOf(in[1]);
-  if (owner.empty()) return {2, u""};
-  if (owner != in[2]) return {1, u""};
-  if (state.MarkOf(in[1]) != StockMark::Unused) return {3, u""};
-  state.marks[in[1]] = StockMark::Void;
-  state.voided[in[1]] = in[3];
-  return {0, u""};
+  return {state.store->stock.Void(in[2], in[1], in[3]), u""};
 }
 
 }  // namespace pelmar::peers

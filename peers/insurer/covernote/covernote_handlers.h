@@ -1,5 +1,6 @@
 #pragma once
-// The insurer server's lookups behind the cover-note entry, over fixture data:
+// The insurer server's lookups behind the cover-note entry, over fixture data and the number stock
+// of the cover-note store (peers/insurer/stores/covernote_store.h):
 //   "UlvoGIUWR.CoverNote.AutoNumber"          agent U+FFFB "0" -> 1 and the agent's first unused
 //                                             number of its stock (non-zero: a number was given); 0
 //                                             and "" when the agent's stock is used up
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
 
@@ -64,8 +66,6 @@ struct CoverNoteData {
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCovers;  // motor cover -> covers
   // class U+FFFB motor cover -> covers, where a class has a list of its own (asked first)
   std::map<std::u16string, std::vector<FixtureExtendedCover>> extendedCoversOfClass;
-  // The cover-note numbers each agent holds, in the order they are to be used.
-  std::map<std::u16string, std::vector<std::u16string>> stock;
   std::map<std::u16string, std::u16string> tariffRegions;  // agent -> tariff region
   std::map<std::u16string, std::u16string> issuedNotes;    // cover note -> its agent
   std::vector<FixtureVehicleModel> vehicleModels;
@@ -74,22 +74,17 @@ struct CoverNoteData {
   std::map<std::u16string, std::u16string> riskReasons;    // referred-risk reference -> reasons
 };
 
-enum class StockMark { Unused, Used, Void };
-
-// What the stand-in changes: the cover notes cancelled and their reasons, and the use of the
-// agents' number stock.
+// What the stand-in changes: the cover notes issued and cancelled (with their reasons), and the
+// store whose number stock the numbering operations are views of.
 struct CoverNoteState {
   std::mutex mutex;
   CoverNoteData data;
   std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
-  std::map<std::u16string, StockMark> marks;           // stock number -> its use (none: unused)
-  std::map<std::u16string, std::u16string> voided;     // stock number -> reason
+  std::shared_ptr<CoverNoteStore> store = std::make_shared<CoverNoteStore>();
 
-  // The agent whose stock holds the number; "" when none does. Call under the lock.
-  std::u16string OwnerOf(const std::u16string& number) const;
-  StockMark MarkOf(const std::u16string& number) const;
-  // Uses a number of the agent's stock for a cover note written: 0, or 1 when the number was
-  // used already, 2 when it is not the agent's, not in any stock, or voided. Call under the lock.
+  StockMark MarkOf(const std::u16string& number) const { return store->stock.MarkOf(number); }
+  // Uses a number of the agent's stock for a cover note written (CoverNoteStock::UseNumber); a
+  // number used is a note of the agent issued. Takes the lock.
   std::int32_t UseNumber(const std::u16string& agent, const std::u16string& number);
 };
 
@@ -103,8 +98,7 @@ struct CoverNoteState {
 // the referred risks "RR000001" and "RR000002".
 const CoverNoteData& FixtureCoverNoteData();
 
-// The number stock of the fixture: AG001 A-000001 to A-000020, A0001 A-000501 to A-000520, A0002
-// B-000001 to B-000020, A0003 to A0008 twenty numbers each of the series C to H.
+// The numbering operations, views of the state's stock.
 HandlerResult AutoNumber(CoverNoteState& state, const std::u16string& input);
 HandlerResult CheckSequence(CoverNoteState& state, const std::u16string& input);
 // CancelWithReason's void of a stock number: user, number, agent, reason, "V".
@@ -119,8 +113,10 @@ HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16stri
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
 HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input);
 
-// Installs the handlers over a copy of data; the state they keep is returned.
+// Installs the handlers over a copy of data and a store (none: a store of its own holding the
+// fixture stock, AddFixtureStock); the state they keep is returned.
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,
-                                                         const CoverNoteData& data = FixtureCoverNoteData());
+                                                         const CoverNoteData& data = FixtureCoverNoteData(),
+                                                         std::shared_ptr<CoverNoteStore> store = nullptr);
 
 }  // namespace pelmar::peers

@@ -111,9 +111,13 @@ HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u
   return {it->second.status, Join(fields.empty() ? fields : AtWidth(fields, kCoverNoteReadFieldCount), FieldSeparator)};
 }
 
-std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data) {
-  auto store = std::make_shared<CoverNoteStore>();
-  store->data = data;
+std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server, const CoverNotePrintData& data,
+                                                              std::shared_ptr<CoverNoteStore> store) {
+  if (!store) store = std::make_shared<CoverNoteStore>();
+  {
+    std::lock_guard lock(store->mutex);
+    store->data = data;
+  }
   server.SetHandler(u"UlvoGIUWR.CoverNote.Read", [store](const std::u16string&, const std::u16string& in) {
     std::lock_guard lock(store->mutex);
     return ReadCoverNoteForPrint(store->data, in);

@@ -38,8 +38,10 @@ const CoverNotePrintData& FixtureCoverNotePrintData();
 // The cover-note read, a view of the store's record at kCoverNoteReadFieldCount fields.
 HandlerResult ReadCoverNoteForPrint(const CoverNotePrintData& data, const std::u16string& input);
 
-// Installs the three handlers over a store holding a copy of data; gives the store.
+// Installs the three handlers over a store holding a copy of data (the store given, such as the
+// one whose stock the cover-note lookups use, or a new one); gives the store.
 std::shared_ptr<CoverNoteStore> InstallCoverNotePrintHandlers(InsurerServer& server,
-                                                              const CoverNotePrintData& data = FixtureCoverNotePrintData());
+                                                              const CoverNotePrintData& data = FixtureCoverNotePrintData(),
+                                                              std::shared_ptr<CoverNoteStore> store = nullptr);
 
 }  // namespace pelmar::peers

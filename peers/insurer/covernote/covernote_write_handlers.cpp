@@ -27,7 +27,7 @@ std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>&
   for (auto [to, from] : kMoved)
     if (static_cast<std::size_t>(from) < written.size()) read[static_cast<std::size_t>(to)] = written[static_cast<std::size_t>(from)];
   for (int i : kNumericReadFields)
-    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = u"0";
+    if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = std::u16string(u"0");
   return read;
 }
 
@@ -47,10 +47,7 @@ HandlerResult WriteCoverNote(CoverNoteWriteState& write, CoverNoteState& notes, 
   std::vector<std::u16string> fields = SplitText(in[3], kField);
   if (fields.size() != kCoverNoteWriteFieldCount || number.empty()) return {kBadWriteInput, u""};
   std::u16string agent = fields[84].empty() ? in[4] : ToUpper(fields[84]);
-  {
-    std::lock_guard notesLock(notes.mutex);
-    if (std::int32_t refused = notes.UseNumber(agent, number)) return {refused, number};
-  }
+  if (std::int32_t refused = notes.UseNumber(agent, number)) return {refused, number};
   write.written.push_back(WrittenCoverNote{in[0], number, in[2], agent, in[5], in[6], fields});
   store.Add(number, FixturePrintedCoverNote{0, ReadFieldsOfWrite(fields)});
   (void)user;

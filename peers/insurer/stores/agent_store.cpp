@@ -26,6 +26,35 @@ const FieldView<AgentRecord>& CoverNoteAgentRead() {
   return view;
 }
 
+const FieldView<LoginUser>& UserBrowseRow() {
+  static const FieldView<LoginUser> view{2, {{0, &LoginUser::userId}, {1, &LoginUser::name}}};
+  return view;
+}
+
+const std::vector<LoginUser>& FixtureLoginUsers() {
+  static const std::vector<LoginUser> users = {
+      {u"agent01", u"Secret01", u"Tan Ah Kow", u"AGENT", u"A0001", u"01-Mar-2020", u"01-Jan-2026", u"A", 0, true,
+       false, true, true, u"AGENT", u"KL", u"ACTIVE"},
+      {u"agent02", u"Secret02", u"Lim Bee Leng", u"AGENT", u"A0002", u"15-Jun-2021", u"01-Jan-2026", u"A", 0, true,
+       false, false, false, u"AGENT", u"PG", u"ACTIVE"},
+      {u"clerk01", u"Clerk001", u"Siti Aminah", u"STAFF", u"", u"02-Feb-2019", u"01-Jan-2026", u"S", 0, true, true,
+       false, false, u"ADMIN", u"KL", u"ACTIVE"},
+      {u"agent03", u"Secret03", u"Raju Kumar", u"AGENT", u"A0003", u"10-Oct-2022", u"01-Jan-2026", u"A", 0, false,
+       false, false, false},
+      {u"agent04", u"Secret04", u"Wong Mei Ling", u"AGENT", u"A0004", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginAgentInactive, true, false, false, false},
+      {u"agent05", u"Secret05", u"Chong Wei", u"AGENT", u"A0005", u"10-Oct-2022", u"01-Jan-2024", u"A",
+       kLoginPasswordExpired, true, false, false, false},
+      {u"agent06", u"Secret06", u"Ahmad Fauzi", u"AGENT", u"A0006", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginUserInactive, true, false, false, false},
+      {u"agent07", u"Secret07", u"Ng Kok Leong", u"AGENT", u"A0007", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginBlockedPasswords, true, false, false, false},
+      {u"agent08", u"Secret08", u"Devi Rani", u"AGENT", u"A0008", u"10-Oct-2022", u"01-Jan-2026", u"A",
+       kLoginBlockedInactivity, true, false, false, false},
+  };
+  return users;
+}
+
 std::vector<AgentRecord> FixtureAgents() {
   const std::u16string I(client::ItemSeparator), F(client::FieldSeparator);
   AgentRecord a;
@@ -99,6 +128,11 @@ std::vector<LoginUser> AgentStore::Users() const {
 void AgentStore::PutUser(LoginUser user) {
   std::lock_guard lock(mutex_);
   users_[user.userId] = std::move(user);
+}
+
+bool AgentStore::RemoveUser(const std::u16string& userId) {
+  std::lock_guard lock(mutex_);
+  return users_.erase(userId) > 0;
 }
 
 HandlerResult AgentStore::ReadAgent(const std::u16string& code, const FieldView<AgentRecord>& view) const {

@@ -20,6 +20,20 @@ const FieldView<SystemParameter>& ParameterListRow() {
   return view;
 }
 
+std::vector<SystemParameter> FixtureSystemParameters() {
+  return {{u"1001", u"Third-party cover codes", u"0060"},
+          {u"1006", u"", u"T"},
+          {u"1060", u"", u"#;*;,"},
+          {u"1061", u"", u"CN;CO"},
+          {u"1063", u"", u".;@;-"},
+          {u"1120", u"Days of inactivity before a user is blocked", u"90"},
+          {u"1123", u"Seconds to wait for ISM", u"5"}};
+}
+
+SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {
+  for (const SystemParameter& parameter : parameters) parameters_[parameter.code] = parameter;
+}
+
 SystemParameterStore::SystemParameterStore(const std::map<std::u16string, std::u16string>& values,
                                            const std::map<std::u16string, std::u16string>& descriptions) {
   for (const auto& [code, value] : values) {

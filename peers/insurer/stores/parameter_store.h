@@ -23,10 +23,17 @@ const FieldView<SystemParameter>& ParameterValue();
 const FieldView<SystemParameter>& ParameterRecord();
 const FieldView<SystemParameter>& ParameterListRow();
 
+// The stand-in's one parameter set, which the front end's list and the global dialogs' reads both
+// answer from: 1001 "0060" (the third-party cover codes; a numeric text the parameter read
+// rewrites), 1006 "T", 1060 "#;*;,", 1061 "CN;CO", 1063 ".;@;-", 1120 "90", 1123 "5"; described
+// are 1001, 1120 and 1123.
+std::vector<SystemParameter> FixtureSystemParameters();
+
 // Thread-safe; parameters are handed out as copies, in code order.
 class SystemParameterStore {
  public:
   SystemParameterStore() = default;
+  explicit SystemParameterStore(const std::vector<SystemParameter>& parameters);
   // From values and descriptions by code (a description without a value is not a parameter).
   SystemParameterStore(const std::map<std::u16string, std::u16string>& values,
                        const std::map<std::u16string, std::u16string>& descriptions);

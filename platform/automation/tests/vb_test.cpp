@@ -33,6 +33,7 @@ TEST(Vb, DateTextsThePinnedLocaleReads) {
       {u"05-Mar-2004 02:07:09 PM", D(2004, 3, 5, 14, 7, 9)},
       {u"05-Mar-2004 12:00:00 AM", D(2004, 3, 5)},
       {u"05-Mar-2004 12:30 pm", D(2004, 3, 5, 12, 30, 0)},
+      {u"5-Mar-2004 13:00 PM", D(2004, 3, 5, 13, 0, 0)},  // an hour from 13 keeps its value
       {u"14:07", D(1899, 12, 30, 14, 7, 0)},
       {u"29-Feb-2024", D(2024, 2, 29)},
   };
@@ -46,7 +47,7 @@ TEST(Vb, DateTextsThePinnedLocaleReads) {
     EXPECT_TRUE(ok) << ToUtf8(c.text);
     EXPECT_DOUBLE_EQ(out, c.expected) << ToUtf8(c.text);
   }
-  for (auto bad : {u"", u"abc", u"31-Feb-2004", u"29-Feb-2023", u"25:00", u"5-Mar-2004 13:00 PM", u"12.5.2004.1",
+  for (auto bad : {u"", u"abc", u"31-Feb-2004", u"29-Feb-2023", u"25:00", u"5-Mar-2004 24:00 PM", u"12.5.2004.1",
                    u"1/2/3/4"}) {
     double out;
     EXPECT_FALSE(TryParseDate(bad, out)) << ToUtf8(bad);

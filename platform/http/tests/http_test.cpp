@@ -5,6 +5,9 @@
 
 #include <thread>
 
+#include "platform/registry/store.h"
+#include "platform/testsupport/silent_listener.h"
+
 namespace pelmar::http {
 namespace {
 
@@ -83,6 +86,37 @@ TEST(HttpRequestTest, FailuresRaise) {
   EXPECT_THROW(request.ResponseBody(), ComError);
   request.Open(u"POST", u"inproc://nobody/x", false);
   EXPECT_THROW(request.Send(Variant(ByteArray{1})), ComError);
+}
+
+// A server that accepts the request and never answers ends the request in a failure to carry it
+// once the reply time-out has run out; the time-outs come from the machine's settings.
+TEST(HttpRequestTest, ServerThatNeverAnswersRunsOutOfTime) {
+  const Timeouts defaults = ReadTimeouts();
+  EXPECT_EQ(defaults.connectMs, 60'000);
+  EXPECT_EQ(defaults.replyMs, 300'000);
+  auto& store = registry::Current();
+  ASSERT_EQ(store.CreateKey(registry::Root::LocalMachine, kHttpSettingsKey), registry::Status::Ok);
+  store.SetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kConnectTimeoutValue, 2'000);
+  store.SetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kReplyTimeoutValue, 300);
+  EXPECT_EQ(ReadTimeouts().connectMs, 2'000);
+  EXPECT_EQ(ReadTimeouts().replyMs, 300);
+
+  test::SilentListener silent;
+  XmlHttpRequest request;
+  request.Open(u"POST", FromUtf8(silent.Url("/call")), false);
+  try {
+    request.Send(Variant(ByteArray{1, 2, 3}));
+    ADD_FAILURE() << "a reply that never came was taken";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Error(), E_FAIL);
+    EXPECT_NE(ToUtf8(e.Description()).find("timed out"), std::string::npos) << ToUtf8(e.Description());
+  }
+  EXPECT_EQ(silent.Accepted(), 1);
+  EXPECT_THROW(request.ResponseBody(), ComError);
+
+  // Zero is no setting: the default holds.
+  store.SetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kReplyTimeoutValue, 0);
+  EXPECT_EQ(ReadTimeouts().replyMs, 300'000);
 }
 
 TEST(HttpRequestTest, InProcessRoadHandsTheBodyToTheRegisteredPeer) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
@@ -160,7 +162,8 @@ TEST(RegFile, MalformedAndOversizedFilesAreRefusedWhole) {
 }
 
 // Whatever a store holds, its export imports back to the same values: every value kind, texts
-// with line breaks, quotes, backslashes and zeros, the default value and empty values.
+// with line breaks, quotes, backslashes and zeros, the default value and empty values. Only a
+// text without its closing zero comes back with one, as the registry editor stores it.
 TEST(RegFile, ExportImportsBackToTheSameValuesOfEveryKind) {
   auto first = Store::InMemory();
   const std::u16string key = u"Software\\Round Trip";
@@ -168,13 +171,14 @@ TEST(RegFile, ExportImportsBackToTheSameValuesOfEveryKind) {
     std::u16string name;
     ValueType type;
     Bytes data;
+    std::optional<Bytes> imported = std::nullopt;  // what the import stores, when not data
   } cases[] = {
       {u"text", ValueType::String, StringBytes(u"plain")},
       {u"line feed", ValueType::String, StringBytes(u"one\ntwo")},
       {u"carriage return and line feed", ValueType::String, StringBytes(u"one\r\ntwo\r\n")},
       {u"quotes and backslashes", ValueType::String, StringBytes(u"say \"hi\" C:\\dir\\")},
       {u"zero inside", ValueType::String, Bytes{0x41, 0, 0, 0, 0x42, 0, 0, 0}},
-      {u"no closing zero", ValueType::String, Bytes{0x41, 0}},
+      {u"no closing zero", ValueType::String, Bytes{0x41, 0}, Bytes{0x41, 0, 0, 0}},
       {u"empty text", ValueType::String, StringBytes(u"")},
       {u"", ValueType::String, StringBytes(u"the default value")},
       {u"number", ValueType::DWord, DWordBytes(0xFFFFFFFFu)},
@@ -197,9 +201,138 @@ TEST(RegFile, ExportImportsBackToTheSameValuesOfEveryKind) {
     Value v;
     ASSERT_EQ(second->GetValue(HKLM, key, c.name, &v), Status::Ok);
     EXPECT_EQ(v.type, c.type);
+    EXPECT_EQ(v.data, c.imported.value_or(c.data));
+  }
+  // Exported once more, the stored values read back unchanged.
+  const std::u16string again = ExportRegText(*second, HKLM, key);
+  auto third = Store::InMemory();
+  ASSERT_TRUE(ImportRegText(*third, again).ok);
+  EXPECT_EQ(ExportRegText(*third, HKLM, key), again);
+}
+
+}  // namespace
+}  // namespace pelmar::registry
+
+namespace pelmar::registry {
+namespace {
+
+Bytes Utf16(std::u16string_view text) {
+  Bytes out;
+  for (char16_t c : text) {
+    out.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  return out;
+}
+
+// Files the registry editor reads, one form a row, and what it stores from each.
+TEST(RegFile, ReadsEveryFormTheRegistryEditorReadsAndStoresWhatItStores) {
+  constexpr auto HKCR = Root::ClassesRoot;
+  struct Case {
+    const char* name;
+    std::u16string text;
+    Root root;
+    std::u16string key;
+    std::u16string value;
+    ValueType type;
+    Bytes data;
+  } cases[] = {
+      {"Windows 3.1 header and line", u"REGEDIT\r\nHKEY_CLASSES_ROOT\\.txt = txtfile\r\n", HKCR, u".txt", u"",
+       ValueType::String, Utf16(std::u16string(u"txtfile\0", 8))},
+      {"Windows 3.1 line with blanks in the value",
+       u"REGEDIT\nHKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command = notepad.exe %1\n", HKCR,
+       u"txtfile\\shell\\open\\command", u"", ValueType::String, Utf16(std::u16string(u"notepad.exe %1\0", 15))},
+      {"CR-only line ends", u"REGEDIT4\r[HKLM\\A]\r\"v\"=\"x\"\r", HKLM, u"A", u"v", ValueType::String,
+       Utf16(std::u16string(u"x\0", 2))},
+      {"# comment lines", u"REGEDIT4\n# about this file\n[HKLM\\A]\n  # more\n\"v\"=dword:00000002\n", HKLM, u"A", u"v",
+       ValueType::DWord, Bytes{2, 0, 0, 0}},
+      {"comment after a closing quote", u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"x;y\" ; the path\n", HKLM, u"A", u"v",
+       ValueType::String, Utf16(std::u16string(u"x;y\0", 4))},
+      {"comment right after a closing quote", u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"x\";c\n", HKLM, u"A", u"v",
+       ValueType::String, Utf16(std::u16string(u"x\0", 2))},
+      {"comment after a dword", u"REGEDIT4\n[HKLM\\A]\n\"v\"=dword:0000000a ; ten\n", HKLM, u"A", u"v",
+       ValueType::DWord, Bytes{10, 0, 0, 0}},
+      {"comment right after a dword", u"REGEDIT4\n[HKLM\\A]\n\"v\"=dword:0000000a;ten\n", HKLM, u"A", u"v",
+       ValueType::DWord, Bytes{10, 0, 0, 0}},
+      {"comment after hex data", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,02 ; two bytes\n", HKLM, u"A", u"v",
+       ValueType::Binary, Bytes{1, 2}},
+      {"comment after the continuation", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,02,\\ ; more below\n  03\n", HKLM,
+       u"A", u"v", ValueType::Binary, Bytes{1, 2, 3}},
+      {"blank, blank-only and comment lines inside a continuation",
+       u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,\\\n\n   \n; note\n# note\n  02,\\\n  03\n", HKLM, u"A", u"v",
+       ValueType::Binary, Bytes{1, 2, 3}},
+      {"trailing comma ends the data", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,02,\n\"w\"=dword:1\n", HKLM, u"A", u"v",
+       ValueType::Binary, Bytes{1, 2}},
+      {"final backslash at the end of the file", u"Windows Registry Editor Version 5.00\n[HKLM\\A]\n\"v\"=hex:01,02,\\",
+       HKLM, u"A", u"v", ValueType::Binary, Bytes{1, 2}},
+      {"hex(1) without its zero", u"Windows Registry Editor Version 5.00\n[HKLM\\A]\n\"v\"=hex(1):41,00,42,00\n", HKLM,
+       u"A", u"v", ValueType::String, Bytes{0x41, 0, 0x42, 0, 0, 0}},
+      {"hex(2) without its zero", u"Windows Registry Editor Version 5.00\n[HKLM\\A]\n\"v\"=hex(2):25,00,41,00,25,00\n",
+       HKLM, u"A", u"v", ValueType::ExpandString, Bytes{0x25, 0, 0x41, 0, 0x25, 0, 0, 0}},
+      {"hex(7) without its zero", u"Windows Registry Editor Version 5.00\n[HKLM\\A]\n\"v\"=hex(7):41,00,00,00,42,00\n",
+       HKLM, u"A", u"v", ValueType::MultiString, Bytes{0x41, 0, 0, 0, 0x42, 0, 0, 0}},
+      {"hex(1) with its zero unchanged", u"Windows Registry Editor Version 5.00\n[HKLM\\A]\n\"v\"=hex(1):41,00,00,00\n",
+       HKLM, u"A", u"v", ValueType::String, Bytes{0x41, 0, 0, 0}},
+      {"REGEDIT4 hex(2) without its zero", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex(2):25,41,25\n", HKLM, u"A", u"v",
+       ValueType::ExpandString, Bytes{0x25, 0, 0x41, 0, 0x25, 0, 0, 0}},
+      {"REGEDIT4 hex(7) without its zero", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex(7):41,00,42\n", HKLM, u"A", u"v",
+       ValueType::MultiString, Bytes{0x41, 0, 0, 0, 0x42, 0, 0, 0}},
+      {"REGEDIT4 hex(1) without its zero", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex(1):41,00\n", HKLM, u"A", u"v",
+       ValueType::String, Bytes{0x41, 0, 0, 0}},
+      {"escaped quote and backslash", u"REGEDIT4\n[HKLM\\A]\n\"v\\\\\\\"\"=\"C:\\\\a \\\"b\\\"\"\n", HKLM, u"A",
+       u"v\\\"", ValueType::String, Utf16(std::u16string(u"C:\\a \"b\"\0", 9))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = Store::InMemory();
+    const ImportResult r = ImportRegText(*store, c.text);
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+    Value v;
+    ASSERT_EQ(store->GetValue(c.root, c.key, c.value, &v), Status::Ok);
+    EXPECT_EQ(v.type, c.type);
     EXPECT_EQ(v.data, c.data);
   }
-  EXPECT_EQ(ExportRegText(*second, HKLM, key), exported);
+  // A deletion followed by a comment deletes.
+  auto store = Store::InMemory();
+  ASSERT_TRUE(ImportRegText(*store, u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"x\"\n\"v\"=- ; gone\n").ok);
+  Value v;
+  EXPECT_EQ(store->GetValue(HKLM, u"A", u"v", &v), Status::NotFound);
+  // The Windows 3.1 form creates a key without a value too.
+  ASSERT_TRUE(ImportRegText(*store, u"REGEDIT\nHKEY_CLASSES_ROOT\\Empty.Key\n").ok);
+  EXPECT_TRUE(store->KeyExists(Root::ClassesRoot, u"Empty.Key"));
+}
+
+// Lines the registry editor does not read refuse the file whole, at their line.
+TEST(RegFile, LinesTheRegistryEditorCannotReadRefuseTheFile) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    int line;
+  } cases[] = {
+      {"unknown escape in a text", u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"C:\\dir\"\n", 3},
+      {"escaped line feed in a text", u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"a\\nb\"\n", 3},
+      {"unknown escape in a name", u"REGEDIT4\n[HKLM\\A]\n\"\\v\"=\"x\"\n", 3},
+      {"text line ending in a backslash is not continued", u"REGEDIT4\n[HKLM\\A]\n\"v\"=\"ab\\\n\"\n", 3},
+      {"dword line ending in a backslash", u"REGEDIT4\n[HKLM\\A]\n\"v\"=dword:00000001\\\n00\n", 3},
+      {"continuation without a comma", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,02\\\n03\n", 3},
+      {"empty byte between commas", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,,02\n", 3},
+      {"bad byte on a continued line", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,\\\n\n  0x\n", 5},
+      {"key line where the data goes on", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,\\\n[HKLM\\B]\n", 4},
+      {"text after the continuation", u"REGEDIT4\n[HKLM\\A]\n\"v\"=hex:01,\\ 02\n", 3},
+      {"text after a dword", u"REGEDIT4\n[HKLM\\A]\n\"v\"=dword:00000001 x\n", 3},
+      {"Windows 3.1 line of another root", u"REGEDIT\nHKEY_CLASSES_ROOT\\a = b\nHKEY_LOCAL_MACHINE\\x = y\n", 3},
+      {"Windows 3.1 line that is no key", u"REGEDIT\n\"v\"=\"x\"\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto store = Store::InMemory();
+    const ImportResult r = ImportRegText(*store, c.text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, c.line) << r.message;
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_FALSE(store->KeyExists(HKLM, u"A"));
+    EXPECT_FALSE(store->KeyExists(Root::ClassesRoot, u"a"));
+  }
 }
 
 }  // namespace

@@ -95,6 +95,15 @@ TEST_F(DataEnvironmentTest, DataFilesLieUnderTheInstallationFolderAndAreReplaced
                                 u"Installation Path", u"D:\\Pelmar");
   EXPECT_EQ(InstallationFolder(), u"D:\\Pelmar");
   EXPECT_EQ(ReportDataFile(u"RenNotice.txt"), files::ToLocalPath(u"D:\\Pelmar\\Data\\RenNotice.txt"));
+  // A broken installation without the value: the read fails, and no file is written anywhere.
+  registry::Current().DeleteValue(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                  u"Installation Path");
+  try {
+    ReplaceReportDataFile(u"Payment.txt", u"A");
+    FAIL() << "no error raised";
+  } catch (const ComError& e) {
+    EXPECT_EQ(static_cast<std::uint32_t>(e.Error()), 0x80041771u);
+  }
 }
 
 }  // namespace

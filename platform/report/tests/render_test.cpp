@@ -14,8 +14,6 @@ namespace pelmar::report {
 namespace {
 namespace fs = std::filesystem;
 
-Table MakeTable(std::vector<BStr> columns, std::vector<std::vector<BStr>> rows) { return {std::move(columns), std::move(rows)}; }
-
 class ReportTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -90,7 +90,7 @@ TEST_F(ServerCallsTest, CoverNoteUploadedChecksTheNumberLocallyAndMakesOneCall) 
     server.calls.clear();
     EXPECT_EQ(dlg->CoverNoteUploaded(c.number), c.sent);
     ASSERT_EQ(server.calls.size(), c.sent ? 1u : 0u);
-    if (c.sent) EXPECT_EQ(server.calls[0].appId, u"DazoRodazaded.Maintenance.ExecuteSQLStmt");
+    if (c.sent) { EXPECT_EQ(server.calls[0].appId, u"DazoRodazaded.Maintenance.ExecuteSQLStmt"); }
   }
 }
 

@@ -64,8 +64,7 @@ void PrintFixture::TearDown() {
 }
 
 void PrintFixture::SetSystemParameter(const std::u16string& code, const std::u16string& value) {
-  std::lock_guard lock(frontEnd->mutex);
-  frontEnd->data.systemParameters[code] = value;
+  frontEnd->parameters->SetValue(code, value);
 }
 
 void PrintFixture::SetOffsets(const std::u16string& x, const std::u16string& y) {

@@ -74,6 +74,31 @@ TEST_F(GlbDlgsHandlersTest, SearchesAndPages) {
   EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000100");
 }
 
+// The user search answers the users of the agent store, by user id (0) or name (1); a user the
+// store is given later is found as well.
+TEST_F(GlbDlgsHandlersTest, TheUserSearchIsAViewOfTheAgentStore) {
+  struct {
+    const char16_t* text;
+    const char16_t* code;
+    std::u16string rows;
+  } cases[] = {{u"agent01", u"0", u"agent01" + F + u"Tan Ah Kow"},
+               {u"clerk", u"0", u"clerk01" + F + u"Siti Aminah"},
+               {u"bee leng", u"1", u"agent02" + F + u"Lim Bee Leng"},
+               {u"Tan Ah Kow", u"0", u""},
+               {u"nobody", u"1", u""}};
+  for (const auto& c : cases) {
+    auto r = Call(u"DazoRodazaded.Maintenance.BrowseUser", std::u16string(c.text) + P + c.code);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.returnValue, c.rows) << ToUtf8(c.text);
+  }
+  EXPECT_EQ(SplitText(Call(u"DazoRodazaded.Maintenance.BrowseUser", u"agent0" + P + u"0").returnValue, R).size(), 8u);
+  LoginUser added;
+  added.userId = u"agent09";
+  added.name = u"Nurul Huda";
+  h.Agents()->PutUser(added);
+  EXPECT_EQ(Call(u"DazoRodazaded.Maintenance.BrowseUser", u"NURUL" + P + u"1").returnValue, u"agent09" + F + u"Nurul Huda");
+}
+
 TEST_F(GlbDlgsHandlersTest, RenewalOverTheLimitAnswersTwo) {
   GlbDlgsData data = FixtureGlbDlgsData();
   data.searchLimit = 3;

@@ -19,7 +19,7 @@ std::u16string Join(std::initializer_list<std::u16string_view> parts, std::u16st
 }
 
 TEST(UIUtilityHandlers, SeriesCheckAnswersTheLongestSeries) {
-  const auto& data = FixtureCodeTableData();
+  const CoverNoteSeriesStore data(FixtureCoverNoteSeries());
   struct {
     const char16_t* number;
     std::int32_t error;

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static pelmar::peers::CoverNoteState state;
-  static const bool filled = (state.data = pelmar::peers::FixtureCoverNoteData(), true);
+  static const bool filled =
+      (state.data = pelmar::peers::FixtureCoverNoteData(), pelmar::peers::AddFixtureStock(state.store->stock), true);
   (void)filled;
   std::u16string request;
   for (std::size_t i = 0; i < size; ++i)

@@ -21,7 +21,10 @@ std::u16string WriteInput(const std::u16string& number, const std::u16string& ag
 
 class CoverNoteStockAndWrite : public ::testing::Test {
  protected:
-  void SetUp() override { notes.data = FixtureCoverNoteData(); }
+  void SetUp() override {
+    notes.data = FixtureCoverNoteData();
+    AddFixtureStock(notes.store->stock);
+  }
   HandlerResult Write(const std::u16string& input) { return WriteCoverNote(write, notes, store, u"agent01", input); }
   CoverNoteState notes;
   CoverNoteStore store;
@@ -37,7 +40,8 @@ TEST_F(CoverNoteStockAndWrite, EachAgentDrawsFromItsOwnStockUntilItRunsOut) {
   EXPECT_EQ(Write(WriteInput(u"A-000001", u"AG001")).error, 0);
   EXPECT_EQ(AutoNumber(notes, u"AG001" + P + u"0").returnValue, u"A-000002");
   EXPECT_EQ(AutoNumber(notes, u"NOBODY" + P + u"0").error, 0);
-  notes.data.stock[u"AG001"] = {u"A-000001"};
+  // The rest of the agent's numbers go to another agent: the one it used was its last.
+  EXPECT_EQ(notes.store->stock.Transfer(u"AG001", u"AG002", u"A", 2, 20), 19u);
   auto out = AutoNumber(notes, u"AG001" + P + u"0");
   EXPECT_EQ(out.error, 0);
   EXPECT_EQ(out.returnValue, u"");
@@ -57,7 +61,7 @@ TEST_F(CoverNoteStockAndWrite, SkippedNumbersAreAnsweredUntilVoidedOrUsed) {
   EXPECT_EQ(voidOf(u"X-000001", u"AG001"), 2);
   EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 0);
   EXPECT_EQ(voidOf(u"A-000001", u"AG001"), 3);
-  EXPECT_EQ(notes.voided.at(u"A-000001"), u"TORN");
+  EXPECT_EQ(notes.store->stock.VoidReason(u"A-000001"), u"TORN");
   EXPECT_EQ(Write(WriteInput(u"A-000002", u"AG001")).error, 0);
   EXPECT_EQ(CheckSequence(notes, u"A-000004").returnValue, u"A-000003");
   // A voided number is never written nor given again.

@@ -51,13 +51,13 @@ TEST(DocumentReadHandlers, RenewalProposalAndClientStatuses) {
                        {u"VPR0000204", 5, kRenewalFieldCount}, {u"VPR9", 1, 0}}) {
     HandlerResult r = ReadRenewal(data, c.number + P + u"A0001" + P + u"0");
     EXPECT_EQ(r.error, c.status);
-    if (c.fields) EXPECT_EQ(Parts(Parts(r.returnValue, u'\uFFFB')[1], u'\uFFFE').size(), c.fields);
+    if (c.fields) { EXPECT_EQ(Parts(Parts(r.returnValue, u'\uFFFB')[1], u'\uFFFE').size(), c.fields); }
   }
   for (StatusCase c : {StatusCase{u"A0001/P0001", 0, kProposalFieldCount}, {u"A0001/P0002", 2, 0},
                        {u"A0001/P0003", 3, kProposalFieldCount}, {u"A0002/P0001", 1, 0}}) {
     HandlerResult r = ReadProposal(data, c.number + P + u"agent01" + P + u"A0001" + P + u"3");
     EXPECT_EQ(r.error, c.status);
-    if (c.fields) EXPECT_EQ(Parts(r.returnValue, u'\uFFFE').size(), c.fields);
+    if (c.fields) { EXPECT_EQ(Parts(r.returnValue, u'\uFFFE').size(), c.fields); }
   }
   EXPECT_EQ(ReadClient(data, u"CL0001").error, 0);
   EXPECT_EQ(Parts(ReadClient(data, u"CL0001").returnValue, u'\uFFFE').size(), 25u);

@@ -2,6 +2,7 @@
 
 #include "client/text/delimited.h"
 #include "peers/insurer/stores/agent_store.h"
+#include "peers/insurer/stores/covernote_store.h"
 #include "peers/insurer/stores/ncd_request_store.h"
 #include "peers/insurer/stores/parameter_store.h"
 #include "peers/insurer/stores/policy_store.h"
@@ -101,6 +102,68 @@ TEST(NcdRequestStore, KeepsEachRequestWholeUnderItsReference) {
   EXPECT_EQ(store.Poll(u"ISM999999"), 0);
   EXPECT_FALSE(store.Find(u"ISM999999"));
   EXPECT_EQ(store.Written().size(), 2u);
+}
+
+// Stock control adds ranges and moves unused numbers between agents; the cover-note entry draws
+// from, voids and uses the numbers; a number is in one agent's stock at most.
+TEST(CoverNoteStock, RangesAreAddedMovedAndCountedWhileEntryUsesThem) {
+  CoverNoteStock stock;
+  EXPECT_EQ(stock.AddRange(u"A0001", u"A", 501, 505), 5u);
+  EXPECT_EQ(stock.AddRange(u"A0002", u"A", 504, 507), 2u);  // 504 and 505 stay with A0001
+  EXPECT_EQ(stock.OwnerOf(u"A-000505"), u"A0001");
+  EXPECT_EQ(stock.Numbers(u"A0002"), (std::vector<std::u16string>{u"A-000506", u"A-000507"}));
+  struct {
+    const char16_t* agent;
+    const char16_t* series;
+    std::int32_t from, to;
+  } refused[] = {{u"", u"A", 1, 2}, {u"A0001", u"", 1, 2}, {u"A0001", u"A", 3, 2}, {u"A0001", u"A", -1, 2},
+                 {u"A0001", u"A", 999999, 1000000}};
+  for (const auto& r : refused) EXPECT_EQ(stock.AddRange(r.agent, r.series, r.from, r.to), 0u) << r.from;
+  EXPECT_EQ(StockNumber(u"KL", 999999), u"KL-999999");
+
+  EXPECT_EQ(stock.UseNumber(u"A0001", u"A-000502"), 0);
+  EXPECT_EQ(stock.Void(u"A0001", u"A-000503", u"TORN"), 0);
+  EXPECT_EQ(stock.UnusedCount(u"A0001", u"A"), 3u);
+  EXPECT_EQ(stock.UnusedBefore(u"A-000505"), (std::vector<std::u16string>{u"A-000501", u"A-000504"}));
+  // Only the unused numbers move, to the end of the receiving stock; used and voided stay.
+  EXPECT_EQ(stock.Transfer(u"A0001", u"A0002", u"A", 501, 504), 2u);
+  EXPECT_EQ(stock.Numbers(u"A0001"), (std::vector<std::u16string>{u"A-000502", u"A-000503", u"A-000505"}));
+  EXPECT_EQ(stock.Numbers(u"A0002"),
+            (std::vector<std::u16string>{u"A-000506", u"A-000507", u"A-000501", u"A-000504"}));
+  EXPECT_EQ(stock.FirstUnused(u"A0001"), u"A-000505");
+  EXPECT_EQ(stock.FirstUnused(u"A0002"), u"A-000506");
+  EXPECT_EQ(stock.UnusedCount(u"A0002"), 4u);
+  EXPECT_EQ(stock.UnusedCount(u"A0002", u"B"), 0u);
+  EXPECT_EQ(stock.Transfer(u"A0001", u"A0001", u"A", 505, 505), 0u);
+  EXPECT_EQ(stock.Transfer(u"A0003", u"A0001", u"A", 501, 510), 0u);  // holds none of them
+
+  // A moved number is the receiving agent's to use or void.
+  EXPECT_EQ(stock.UseNumber(u"A0001", u"A-000501"), 2);
+  EXPECT_EQ(stock.Void(u"A0001", u"A-000501", u"LOST"), 1);
+  EXPECT_EQ(stock.UseNumber(u"A0002", u"A-000501"), 0);
+  EXPECT_EQ(stock.UseNumber(u"A0002", u"A-000501"), 1);
+  EXPECT_EQ(stock.UseNumber(u"A0001", u"A-000503"), 2);  // voided
+  EXPECT_EQ(stock.Void(u"A0001", u"A-000503", u"AGAIN"), 3);
+  EXPECT_EQ(stock.VoidReason(u"A-000503"), u"TORN");
+  EXPECT_EQ(stock.Void(u"A0001", u"Z-000001", u"LOST"), 2);
+  EXPECT_EQ(stock.MarkOf(u"A-000501"), StockMark::Used);
+  EXPECT_EQ(stock.MarkOf(u"A-000503"), StockMark::Void);
+  EXPECT_FALSE(stock.FirstUnused(u"NOBODY"));
+  EXPECT_TRUE(stock.UnusedBefore(u"Z-000001").empty());
+}
+
+// The series check answers the longest series a number begins with; a series stock control adds
+// is known from then on.
+TEST(CoverNoteSeriesStore, FindsTheLongestSeriesAndLearnsNewOnes) {
+  CoverNoteSeriesStore series(FixtureCoverNoteSeries());
+  EXPECT_EQ(series.Find(u"KL-1")->code, u"KL");
+  EXPECT_EQ(series.Find(u"A-000001")->code, u"A");
+  EXPECT_FALSE(series.Find(u"K-1"));
+  series.Add({u"K", u"Klang", u"M"});
+  series.Add({u"", u"nothing", u""});
+  EXPECT_EQ(series.Find(u"K-1")->seriesClass, u"M");
+  EXPECT_EQ(series.Find(u"KL-1")->code, u"KL");
+  EXPECT_EQ(series.All().size(), 4u);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Every program and script a user runs, asked for its usage or given what it cannot work with:
+// the exit code, the message, and nothing left on disk (no machine root or registry store made,
+// nothing in a machine or the current folder changed).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/ustring.h"
+#include "platform/registry/regfile.h"
+#include "platform/registry/store.h"
+#include "platform/testsupport/testsupport.h"
+#include "tools/tests/tool_runner.h"
+
+namespace pelmar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::BuildDir;
+using test::RunOptions;
+using test::RunProgram;
+
+enum class Machine { None, Installed, Unwritable };
+
+struct Row {
+  std::string program;  // a program of the build ("pelmar_regedit") or a script ("scripts/demo")
+  std::vector<std::string> args;  // "{root}" is the machine root, "{source}" the source folder
+  Machine machine;
+  int exitCode;
+  std::string message;  // found in standard output or error
+};
+
+// Files every row finds in its current folder.
+const std::vector<std::pair<std::string, std::string>> kFiles = {
+    {"good.reg", "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Torvane\\Ulvo\\Pelmar\\UI]\n\"Full Online\"=dword:00000000\n"},
+    {"bad.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\X]\n\"Y\"=oops\n"},
+    {"plain", "a file, not a folder\n"},
+    {"mine/notes.txt", "the user's own notes\n"},
+};
+
+// Path → content of everything under a folder (empty for a folder); a registry store by what it
+// holds, since opening it may rewrite its file's header.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string& content = files[fs::relative(entry.path(), folder).string()];
+    if (!entry.is_regular_file()) continue;
+    if (entry.path().filename() == "registry.db") {
+      auto store = registry::Store::Open(entry.path());
+      for (auto root : {registry::Root::LocalMachine, registry::Root::CurrentUser, registry::Root::Users})
+        content += ToUtf8(registry::ExportRegText(*store, root, u""));
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+std::string Replace(std::string text, const std::string& what, const std::string& with) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
+  const std::string source = PELMAR_TEST_SOURCE_DIR;
+  const std::vector<Row> rows = {
+      {"pelmar_regedit", {"--help"}, Machine::None, 0, "usage: pelmar_regedit"},
+      {"pelmar_regedit", {}, Machine::None, 1, "usage: pelmar_regedit"},
+      {"pelmar_regedit", {"/x", "good.reg"}, Machine::None, 1, "usage: pelmar_regedit"},
+      {"pelmar_regedit", {"missing.reg"}, Machine::None, 2, "Cannot import missing.reg: No such file or directory"},
+      {"pelmar_regedit", {"bad.reg"}, Machine::None, 2, "Cannot import bad.reg: line 3"},
+      {"pelmar_regedit", {"good.reg", "bad.reg"}, Machine::Installed, 2, "Cannot import bad.reg: line 3"},
+      {"pelmar_regedit", {"/e", "out.reg"}, Machine::None, 2, "there is no machine at {root}"},
+      {"pelmar_regedit", {"/e", "plain/out.reg"}, Machine::Installed, 2, "Cannot export to plain/out.reg: Not a directory"},
+      {"pelmar_regedit", {"/e", "out.reg", "HKEY_NOWHERE\\X"}, Machine::Installed, 1, "Unknown root key"},
+      {"pelmar_new_machine", {"--help"}, Machine::None, 0, "usage: pelmar_new_machine"},
+      {"pelmar_new_machine", {}, Machine::None, 1, "usage: pelmar_new_machine"},
+      {"pelmar_new_machine", {"missing.reg"}, Machine::None, 2, "Cannot import missing.reg: No such file or directory"},
+      {"pelmar_new_machine", {"bad.reg"}, Machine::None, 2, "Cannot import bad.reg: line 3"},
+      {"pelmar_new_machine", {"{source}/install/pelmar.reg"}, Machine::Unwritable, 2,
+       "Cannot set up the machine at {root}: Permission denied"},
+      {"pelmar_regsvr32", {"--help"}, Machine::None, 0, "usage: pelmar_regsvr32"},
+      {"pelmar_regsvr32", {}, Machine::None, 1, "usage: pelmar_regsvr32"},
+      {"pelmar_regsvr32", {"missing.so"}, Machine::None, 3, "The module \"./missing.so\" failed to load."},
+      {"pelmar_cmd", {"--help"}, Machine::None, 0, "usage: pelmar_cmd"},
+      {"pelmar_cmd", {}, Machine::None, 1, "usage: pelmar_cmd"},
+      {"pelmar_cmd", {"missing.bat"}, Machine::None, 1, "The system cannot find the path specified."},
+      {"pelmar_setup", {"--help"}, Machine::None, 0, "usage: pelmar_setup"},
+      {"pelmar_setup", {"package"}, Machine::None, 1, "usage: pelmar_setup"},
+      {"pelmar_setup", {}, Machine::None, 1, "there is no Pelmar installation on this machine (no machine at {root})"},
+      {"pelmar_patch_files", {"--help"}, Machine::None, 0, "usage: pelmar_patch_files"},
+      {"pelmar_patch_files", {"x"}, Machine::None, 1, "usage: pelmar_patch_files"},
+      {"pelmar_insurer_server", {"--help"}, Machine::None, 0, "usage: pelmar_insurer_server"},
+      {"pelmar_insurer_server", {"--bogus"}, Machine::Installed, 2, "usage: pelmar_insurer_server"},
+      {"pelmar_insurer_server", {}, Machine::None, 2, "there is no machine at {root}"},
+      {"pelmar_insurer_server", {"--port", "99999"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
+      {"pelmar_insurer_server", {"--port", "abc"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
+      {"pelmar_insurer_server", {"--port", "-1"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
+      {"pelmar_insurer_server", {"--port", "80x"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
+      {"pelmar_demo", {"--help"}, Machine::None, 0, "usage: pelmar_demo"},
+      {"pelmar_demo", {"a", "b"}, Machine::None, 2, "usage: pelmar_demo"},
+      {"pelmar_demo", {"mine"}, Machine::None, 2, "was not made by the demo"},
+      {"pelmar_demo", {"plain"}, Machine::None, 2, "is not a folder"},
+      {"scripts/demo", {"--help"}, Machine::None, 0, "usage: scripts/demo"},
+      {"scripts/demo", {"a", "b"}, Machine::None, 2, "usage: scripts/demo"},
+      {"scripts/new-machine", {"--help"}, Machine::None, 0, "usage: scripts/new-machine"},
+      {"scripts/new-machine", {"{root}"}, Machine::Installed, 1, "A machine already exists at {root}"},
+      {"scripts/make-patch-package", {"--help"}, Machine::None, 0, "usage: scripts/make-patch-package"},
+      {"scripts/make-patch-package", {}, Machine::None, 1, "usage: scripts/make-patch-package"},
+  };
+  for (const Row& row : rows) {
+    std::string scratch = (fs::temp_directory_path() / "pelmar-programs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    const fs::path work = fs::path(scratch) / "work";
+    fs::path root = fs::path(scratch) / "machine";
+    for (const auto& [name, text] : kFiles) {
+      fs::create_directories((work / name).parent_path());
+      std::ofstream(work / name) << text;
+    }
+    RunOptions options;
+    options.workingDir = work.string();
+    options.environment = {{"PELMAR_BUILD", BuildDir()}};
+    if (row.machine == Machine::Installed) {
+      options.environment.push_back({"PELMAR_ROOT", root.string()});
+      auto made = RunProgram(BuildDir() + "/bin/pelmar_new_machine", {source + "/install/pelmar.reg"}, {}, options);
+      ASSERT_EQ(made.exitCode, 0) << made.output;
+    } else if (row.machine == Machine::Unwritable) {
+      // A folder the program may not write in (as root, the program runs as "nobody").
+      ::chmod(scratch.c_str(), 0755);
+      fs::create_directories(fs::path(scratch) / "locked");
+      ::chmod((fs::path(scratch) / "locked").c_str(), 0555);
+      root = fs::path(scratch) / "locked" / "machine";
+      options.unprivileged = true;
+    }
+    options.environment.push_back({"PELMAR_ROOT", root.string()});
+
+    std::vector<std::string> args;
+    for (const auto& a : row.args) args.push_back(Replace(Replace(a, "{root}", root.string()), "{source}", source));
+    const bool script = row.program.rfind("scripts/", 0) == 0;
+    const std::string program = script ? "/bin/bash" : BuildDir() + "/bin/" + row.program;
+    if (script) args.insert(args.begin(), source + "/" + row.program);
+
+    const auto before = Snapshot(scratch);
+    const auto run = RunProgram(program, args, {}, options);
+    const std::string what = row.program + (row.args.empty() ? "" : " " + row.args.front());
+    EXPECT_EQ(run.exitCode, row.exitCode) << what << "\n" << run.output;
+    EXPECT_NE(run.output.find(Replace(row.message, "{root}", root.string())), std::string::npos)
+        << what << "\n" << run.output;
+    EXPECT_EQ(Snapshot(scratch), before) << what << "\n" << run.output;
+    if (row.machine != Machine::Installed) {
+      EXPECT_FALSE(fs::exists(root)) << what;
+    }
+
+    ::chmod((fs::path(scratch) / "locked").c_str(), 0755);
+    fs::remove_all(scratch);
+  }
+}
+
+// A second run into the demo's own folder replaces its machine and its printouts, and keeps a file
+// the user put there.
+TEST(Programs, TheDemoReplacesOnlyWhatItMade) {
+  const fs::path out = test::TestMachineRoot() / "demo";
+  const std::string demo = BuildDir() + "/bin/pelmar_demo";
+  auto first = RunProgram(demo, {out.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  std::vector<fs::path> printed;
+  for (const auto& entry : fs::directory_iterator(out / "printouts")) printed.push_back(entry.path());
+  ASSERT_FALSE(printed.empty());
+  std::ofstream(out / "printouts" / "mine.txt") << "the user's\n";
+  std::ofstream(out / "notes.txt") << "the user's\n";
+
+  auto second = RunProgram(demo, {out.string()});
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  for (const auto& file : printed) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(out / "printouts" / "mine.txt"));
+  EXPECT_TRUE(fs::exists(out / "notes.txt"));
+  EXPECT_TRUE(fs::exists(out / "machine" / "registry.db"));
+}
+
+}  // namespace
+}  // namespace pelmar
