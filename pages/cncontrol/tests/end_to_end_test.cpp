@@ -11,6 +11,8 @@
 #include "pages/toolkit/registry_component.h"
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
@@ -35,8 +37,10 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
       ClassRegistry::Instance().Register(info);
       classes.push_back(info.clsid);
     }
+    auto series = peers::InstallUIUtilityHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
-    stock = peers::InstallStockControlHandlers(*server, frontEnd->agents);
+    coverNotes = peers::InstallCoverNoteHandlers(*server);
+    stock = peers::InstallStockControlHandlers(*server, frontEnd->agents, coverNotes->store, series);
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
     std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
@@ -68,6 +72,7 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
 
   std::vector<Guid> classes;
   std::shared_ptr<peers::StockControlState> stock;
+  std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   ScopedClock clock{std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(10, 0, 0))};
@@ -123,6 +128,9 @@ TEST_F(StockControlEndToEnd, ASeriesIsCreatedChangedUnderItsStampAndRefusedAfter
   dom::user::Click(El(u"imgSelect"));
   EXPECT_EQ(El(u"txtDesc")->Value(), u"Theirs");
   EXPECT_EQ(El(u"cboClassInd")->Value(), u"O");
+  // The series created on the page is one the cover-note screen's number check knows.
+  ASSERT_EQ(Call(u"UlvoGIUWR.CoverNote.VerifyCNoteSeries", u"N-000001", answer), 0);
+  EXPECT_EQ(answer, u"N");
 }
 
 TEST_F(StockControlEndToEnd, AFloatSaveWhoseReplyIsLostLeavesTheNextSaveStale) {
@@ -163,6 +171,111 @@ TEST_F(StockControlEndToEnd, AnInactiveAgentVerifiesAndAnEmptySeriesListDisables
   EXPECT_EQ(El(u"lblAgtName")->InnerText(), u"CHONG IDLE AGENCY");
   Enter(u"txtAgent", u"a9999");
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Invalid Agent Code!"});
+}
+
+// Issuance, the history sorted, a transfer, the floats, and the cover-note write of the numbers moved.
+TEST_F(StockControlEndToEnd, IssueSortTransferAndTheStockTheCoverNoteScreenUses) {
+  OpenFromMenu(u"Issuance");
+  auto issue = [&](std::u16string_view date, std::u16string_view from, std::u16string_view to) {
+    Enter(u"txtIssueDate", date);
+    Enter(u"txtAgent", u"a0001");
+    EXPECT_TRUE(dom::user::Choose(El(u"sltCVSeries"), u"A"));
+    Enter(u"txtNumFrom", from);
+    Enter(u"txtNumTo", to);
+    Enter(u"txtValidDate", u"31-Dec-2024");
+    fe.ChooseCommand(u"cmdSave");
+  };
+  issue(u"14-Jun-2024", u"000521", u"000530");
+  EXPECT_EQ(LastBox(), u"Cover notes have been generated successfully.");
+  EXPECT_EQ(fe.Title(), u"Cover Note Issuance to Agent : ISS000001");
+  issue(u"10-Jun-2024", u"000401", u"000410");
+  EXPECT_EQ(fe.Title(), u"Cover Note Issuance to Agent : ISS000002");
+  EXPECT_EQ(coverNotes->store->stock.OwnerOf(u"A-000525"), u"A0001");
+
+  fe.ChooseCommand(u"cmdViewHist");
+  auto* grid = std::dynamic_pointer_cast<CNCIssue>(fe.CurrentPageClass())->History();
+  auto codes = [&] {
+    std::vector<std::u16string> texts;
+    for (const auto& row : grid->BodyTable()->Rows()) texts.push_back(row->All(u"CoverNoteIssuanceCode")->InnerText());
+    return texts;
+  };
+  auto arrow = [&](int column) {
+    auto image = grid->HeaderTable()->All(u"imgTriangle" + ToText(column));
+    return image->GetStyle().Visibility() + u" " + image->GetAttribute(u"src");
+  };
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000001", u"ISS000002"}));
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNDate"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000002", u"ISS000001"}));
+  EXPECT_EQ(arrow(1), u"visible Images/triangleup.gif");
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNFrom"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000001", u"ISS000002"}));
+  EXPECT_EQ(arrow(3), u"visible Images/triangledown.gif");
+  EXPECT_EQ(arrow(1).substr(0, 6), u"hidden");
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNDate"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000002", u"ISS000001"}));
+  EXPECT_EQ(arrow(1), u"visible Images/triangleup.gif");
+  // The numbers lost their leading zeros in the redraw.
+  EXPECT_EQ(grid->BodyTable()->Rows()[0]->All(u"CNFrom")->InnerText(), u"401");
+
+  OpenFromMenu(u"Transfer");
+  Enter(u"txtAgtCodeFrom", u"a0001");
+  Enter(u"txtAgtCodeTo", u"a0002");
+  EXPECT_EQ(El(u"lblAgtNameTo")->InnerText(), u"LIM BEE LENG INSURANCE");
+  EXPECT_TRUE(dom::user::Choose(El(u"cboSeries"), u"A"));
+  Enter(u"txtCNNumFrom", u"000525");
+  Enter(u"txtCNNumTo", u"000530");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Cover notes transferred successfully.");
+  EXPECT_EQ(fe.Title(), u"Cover Note Transfer : TRF000001");
+  // The same numbers again: no longer the giver's.
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
+
+  OpenFromMenu(u"Float Control");
+  auto stockOf = [&](std::u16string_view agent) {
+    Enter(u"txtAgtCode", agent);
+    dom::user::Click(El(u"imgGo"));
+    return El(u"lblMtrCNStock")->InnerText();
+  };
+  EXPECT_EQ(stockOf(u"A0001"), u"34");  // 20 held, 20 issued, 6 given away
+  EXPECT_EQ(stockOf(u"A0002"), u"26");  // 20 of series B, 6 received
+
+  // The cover-note write takes A-000525 from A0002's stock, not from A0001's.
+  EXPECT_EQ(coverNotes->UseNumber(u"A0001", u"A-000525"), 2);
+  EXPECT_EQ(coverNotes->UseNumber(u"A0002", u"A-000525"), 0);
+}
+
+TEST_F(StockControlEndToEnd, AnInactiveAgentGetsNoNumbersAndABrokenHistoryIsReported) {
+  OpenFromMenu(u"Issuance");
+  Enter(u"txtAgent", u"a0009");
+  EXPECT_TRUE(dom::user::Choose(El(u"sltCVSeries"), u"A"));
+  Enter(u"txtNumFrom", u"000700");
+  Enter(u"txtNumTo", u"000701");
+  Enter(u"txtValidDate", u"31-Dec-2024");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"The current agent status is not active. Operation aborted.");
+  // A history of four fields a record.
+  Enter(u"txtAgent", u"a0001");
+  Enter(u"txtNumFrom", u"000700");
+  Enter(u"txtNumTo", u"000701");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Cover notes have been generated successfully.");
+  stock->historyFieldCount = 4;
+  ui->ClearTranscript();
+  fe.ChooseCommand(u"cmdViewHist");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find(u"9: "), std::u16string::npos);
+  // A generate whose reply is lost: the range is the agent's, the page shows nothing.
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.Generate");
+  ui->ClearTranscript();
+  Enter(u"txtNumTo", u"000801");  // the last number first: the range stays in order
+  Enter(u"txtNumFrom", u"000800");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(coverNotes->store->stock.OwnerOf(u"A-000801"), u"A0001");
+  // Sent again: the numbers are in a stock already.
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
 }
 
 }  // namespace

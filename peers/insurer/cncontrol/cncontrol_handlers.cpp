@@ -1,6 +1,7 @@
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
 
-#include <cwctype>
+#include <optional>
+#include <string>
 
 #include "client/text/delimited.h"
 #include "platform/automation/ustring.h"
@@ -60,7 +61,7 @@ HandlerResult WriteSeries(StockControlState& s, const std::u16string& input) {
   SeriesRecord written;
   switch (s.store->WriteSeries(record, written)) {
     case WriteOutcome::Written:
-      s.seriesChanged(written, false);
+      s.series->Add({written.code, written.code, written.classIndicator});
       return {0, written.timeStamp};
     case WriteOutcome::Exists:
     case WriteOutcome::Stale:
@@ -72,7 +73,7 @@ HandlerResult WriteSeries(StockControlState& s, const std::u16string& input) {
 HandlerResult DeleteSeries(StockControlState& s, const std::u16string& input) {
   auto series = s.store->Series(input);
   if (!series || !s.store->DeleteSeries(input)) return {1, u""};
-  s.seriesChanged(*series, true);
+  s.series->Remove(series->code);
   return {0, u""};
 }
 
@@ -97,8 +98,8 @@ HandlerResult ReadFloat(StockControlState& s, const std::u16string& input) {
   FloatRecord record = s.store->Float(agent->code);
   CompanyFloat company = s.store->Company();
   return {0, Join({record.timeStamp, agent->name, agent->branch, agent->agentType, record.motorFloat,
-                   CountText(s.unusedOfClass(agent->code, u"M")), record.otherFloat,
-                   CountText(s.unusedOfClass(agent->code, u"O")), company.motorFloat, company.otherFloat,
+                   CountText(s.UnusedOfClass(agent->code, u"M")), record.otherFloat,
+                   CountText(s.UnusedOfClass(agent->code, u"O")), company.motorFloat, company.otherFloat,
                    company.motorStock, company.otherStock},
                   FieldSeparator)};
 }
@@ -116,7 +117,91 @@ HandlerResult WriteFloat(StockControlState& s, const std::u16string& input) {
   return {0, *stamp};
 }
 
+// A range number: one to six digits.
+std::optional<std::int32_t> RangeNumber(const std::u16string& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  std::int32_t n = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + (c - u'0');
+  }
+  return n;
+}
+
+// The agent's float of a class, as a whole count of numbers.
+double FloatOf(const FloatRecord& record, const std::u16string& seriesClass) {
+  const std::u16string& text = seriesClass == u"O" ? record.otherFloat : record.motorFloat;
+  try {
+    return std::stod(ToUtf8(text));
+  } catch (...) {
+    return 0;
+  }
+}
+
+struct RangeRequest {
+  std::u16string date, fromAgent, toAgent, series, seriesClass, fromText, toText, validity;
+  std::int32_t from = 0, to = 0;
+};
+
+HandlerResult Generate(StockControlState& s, const std::u16string& input) {
+  auto f = SplitText(input, FieldSeparator);
+  if (f.size() != 7 || !f[0].empty()) return {kStockUnknownError, u""};
+  auto agent = s.agents->Agent(f[2]);
+  auto series = s.store->Series(f[3]);
+  auto from = RangeNumber(f[4]), to = RangeNumber(f[5]);
+  if (!agent || !series || !from || !to || *from > *to) return {kStockUnknownError, u""};
+  if (agent->status != u"A") return {2, u""};
+  for (std::int32_t n = *from; n <= *to; ++n)
+    if (!s.coverNotes->stock.OwnerOf(StockNumber(series->code, n)).empty()) return {kStockUnknownError, u""};
+  const std::size_t count = static_cast<std::size_t>(*to - *from + 1);
+  if (static_cast<double>(s.UnusedOfClass(agent->code, series->classIndicator) + count) >
+      FloatOf(s.store->Float(agent->code), series->classIndicator))
+    return {1, u""};
+  s.coverNotes->stock.AddRange(agent->code, series->code, *from, *to);
+  return {0, s.store->AddIssuance({u"", f[1], agent->code, series->code, f[4], f[5], f[6]})};
+}
+
+HandlerResult TransferRange(StockControlState& s, const std::u16string& input) {
+  auto f = SplitText(input, FieldSeparator);
+  if (f.size() != 7 || !f[0].empty()) return {kStockUnknownError, u""};
+  auto giver = s.agents->Agent(f[2]);
+  auto receiver = s.agents->Agent(f[3]);
+  auto series = s.store->Series(f[4]);
+  auto from = RangeNumber(f[5]), to = RangeNumber(f[6]);
+  if (!giver || !receiver || !series || !from || !to || *from > *to) return {kStockUnknownError, u""};
+  if (giver->status != u"A" || receiver->status != u"A") return {2, u""};
+  for (std::int32_t n = *from; n <= *to; ++n) {
+    const std::u16string number = StockNumber(series->code, n);
+    if (s.coverNotes->stock.OwnerOf(number) != giver->code || s.coverNotes->stock.MarkOf(number) != StockMark::Unused)
+      return {kStockUnknownError, u""};
+  }
+  const std::size_t count = static_cast<std::size_t>(*to - *from + 1);
+  if (static_cast<double>(s.UnusedOfClass(receiver->code, series->classIndicator) + count) >
+      FloatOf(s.store->Float(receiver->code), series->classIndicator))
+    return {1, u""};
+  s.coverNotes->stock.Transfer(giver->code, receiver->code, series->code, *from, *to);
+  return {0, s.store->AddTransfer({u"", f[1], giver->code, receiver->code, series->code, f[5], f[6]})};
+}
+
+HandlerResult BrowseIssuance(StockControlState& s, const std::u16string& input) {
+  std::vector<std::u16string> rows;
+  for (const auto& i : s.store->Issuances(input)) {
+    std::vector<std::u16string> fields = {i.code, i.date, i.series, i.from, i.to};
+    if (s.historyFieldCount > 0 && s.historyFieldCount < fields.size()) fields.resize(s.historyFieldCount);
+    rows.push_back(Join(fields, FieldSeparator));
+  }
+  if (rows.empty()) return {1, u""};
+  return {0, Join(rows, RecordSeparator)};
+}
+
 }  // namespace
+
+std::size_t StockControlState::UnusedOfClass(const std::u16string& agent, const std::u16string& seriesClass) const {
+  std::size_t count = 0;
+  for (const auto& record : store->AllSeries())
+    if (record.classIndicator == seriesClass) count += coverNotes->stock.UnusedCount(agent, record.code);
+  return count;
+}
 
 void StockControlState::QueueError(const std::u16string& appId, std::int32_t error) {
   std::lock_guard lock(mutex_);
@@ -158,7 +243,8 @@ const std::map<std::u16string, Operation>& Operations() {
       {u"UlvoGIUWR.CoverNote.ReadSeries", ReadSeries},   {u"UlvoGIUWR.CoverNote.WriteSeries", WriteSeries},
       {u"UlvoGIUWR.CoverNote.DeleteSeries", DeleteSeries}, {u"UlvoGIUWR.CoverNote.BrowseSeries", BrowseSeries},
       {u"DazoRodazaded.Agent.Verify", VerifyAgent},       {u"UlvoGIUWR.CoverNote.ReadFloat", ReadFloat},
-      {u"UlvoGIUWR.CoverNote.WriteFloat", WriteFloat},
+      {u"UlvoGIUWR.CoverNote.WriteFloat", WriteFloat},     {u"UlvoGIUWR.CoverNote.Generate", Generate},
+      {u"UlvoGIUWR.CoverNote.Transfer", TransferRange},   {u"UlvoGIUWR.CoverNote.BrowseIssuance", BrowseIssuance},
   };
   return operations;
 }
@@ -172,16 +258,27 @@ HandlerResult RunStockControl(StockControlState& state, const std::u16string& ap
   return it->second(state, input);
 }
 
-std::shared_ptr<StockControlState> MakeStockControlState(std::shared_ptr<AgentStore> agents) {
+std::shared_ptr<StockControlState> MakeStockControlState(std::shared_ptr<AgentStore> agents,
+                                                         std::shared_ptr<CoverNoteStore> coverNotes,
+                                                         std::shared_ptr<CoverNoteSeriesStore> series) {
   auto state = std::make_shared<StockControlState>();
   state->agents = std::move(agents);
   state->agents->PutAgent(FixtureInactiveAgent());
+  if (!coverNotes) {
+    coverNotes = std::make_shared<CoverNoteStore>();
+    AddFixtureStock(coverNotes->stock);
+  }
+  state->coverNotes = std::move(coverNotes);
+  state->series = series ? std::move(series) : std::make_shared<CoverNoteSeriesStore>(FixtureCoverNoteSeries());
   state->store = std::make_shared<StockControlStore>(FixtureSeriesRecords(), FixtureFloatRecords(), FixtureCompanyFloat());
+  for (const auto& record : state->store->AllSeries()) state->series->Add({record.code, record.code, record.classIndicator});
   return state;
 }
 
-std::shared_ptr<StockControlState> InstallStockControlHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents) {
-  auto state = MakeStockControlState(std::move(agents));
+std::shared_ptr<StockControlState> InstallStockControlHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
+                                                               std::shared_ptr<CoverNoteStore> coverNotes,
+                                                               std::shared_ptr<CoverNoteSeriesStore> series) {
+  auto state = MakeStockControlState(std::move(agents), std::move(coverNotes), std::move(series));
   for (const auto& [appId, operation] : Operations()) {
     server.SetHandler(appId, [state, id = appId](const std::u16string&, const std::u16string& input) {
       return RunStockControl(*state, id, input);

@@ -14,6 +14,20 @@
 //   "UlvoGIUWR.CoverNote.WriteFloat"    agent U+FFFB stamp and six figures -> 0 and the new stamp;
 //                                        1 a stale stamp (nothing written), 2 figures that are no
 //                                        numbers of at least 0
+//   "UlvoGIUWR.CoverNote.Generate"      "", date, agent, series, from, to, validity (U+FFFE) -> 0
+//                                        and the issuance code, the range added to the agent's
+//                                        stock; 1 the agent's unused numbers of the series' class
+//                                        would pass its float, 2 an inactive agent, 99 a number
+//                                        some stock holds already
+//   "UlvoGIUWR.CoverNote.Transfer"      "", date, giver, receiver, series, from, to -> 0 and the
+//                                        transfer code, the numbers moved; 1 the receiver's float,
+//                                        2 an inactive agent, 99 a number that is not unused in
+//                                        the giver's stock
+//   "UlvoGIUWR.CoverNote.BrowseIssuance" agent -> 0 and its issuances (code, date, series, from,
+//                                        to by U+FFFE, records by U+FFFF); 1 none
+// The number stock is the cover-note store's (the one "UlvoGIUWR.CoverNote.AutoNumber" hands out
+// from and the cover-note write uses up); the series written and deleted here are those the series
+// check ("UlvoGIUWR.CoverNote.VerifyCNoteSeries") answers from.
 // Malformed inputs answer 99. Any listed error can be asked for: QueueError makes the next request
 // of an AppID answer it without acting.
 #include <cstdint>
@@ -26,6 +40,7 @@
 #include "peers/insurer/cncontrol/stock_control_store.h"
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/stores/agent_store.h"
+#include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
 
@@ -34,12 +49,14 @@ inline constexpr std::int32_t kStockUnknownError = 99;
 struct StockControlState {
   std::shared_ptr<StockControlStore> store;
   std::shared_ptr<AgentStore> agents;
-  // The agent's unused numbers whose series counts in a class ("M" motor, "O" other); what the
-  // float read shows as the agent's stock.
-  std::function<std::size_t(const std::u16string& agent, const std::u16string& seriesClass)> unusedOfClass =
-      [](const std::u16string&, const std::u16string&) { return std::size_t{0}; };
-  // Called with each series written (code, text, class) and deleted (code, "", "").
-  std::function<void(const SeriesRecord&, bool deleted)> seriesChanged = [](const SeriesRecord&, bool) {};
+  std::shared_ptr<CoverNoteStore> coverNotes;      // its number stock
+  std::shared_ptr<CoverNoteSeriesStore> series;    // what the series check answers from
+  // A fail mode: the issuance history answered with this many fields per record (0: all five).
+  std::size_t historyFieldCount = 0;
+
+  // The agent's unused numbers of the series that count in a class ("M" motor, "O" other): the
+  // stock the float read shows and the float limits are checked against.
+  std::size_t UnusedOfClass(const std::u16string& agent, const std::u16string& seriesClass) const;
 
   void QueueError(const std::u16string& appId, std::int32_t error);
   // The error queued for the AppID, taken off the queue; nullopt when none.
@@ -53,14 +70,19 @@ struct StockControlState {
 // An agent that is not active (status "S"): A0009.
 AgentRecord FixtureInactiveAgent();
 
-// A state over the agent store (the inactive agent added to it) and a new stock-control store of
-// the fixture's series and floats.
-std::shared_ptr<StockControlState> MakeStockControlState(std::shared_ptr<AgentStore> agents);
+// A state over the agent store (the inactive agent added to it), the cover-note store and the
+// series store (none: new ones, the stock of AddFixtureStock), and a new stock-control store of
+// the fixture's series and floats, whose series are put in the series store.
+std::shared_ptr<StockControlState> MakeStockControlState(std::shared_ptr<AgentStore> agents,
+                                                         std::shared_ptr<CoverNoteStore> coverNotes = nullptr,
+                                                         std::shared_ptr<CoverNoteSeriesStore> series = nullptr);
 // Runs one operation as its handler does (a queued error first); 99 for an AppID not listed.
 HandlerResult RunStockControl(StockControlState& state, const std::u16string& appId, const std::u16string& input);
 
-// Installs the operations over the agent store (the front end's, to which the inactive agent is
-// added) and a new stock-control store of the fixture's series and floats.
-std::shared_ptr<StockControlState> InstallStockControlHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents);
+// Installs the operations over a state of MakeStockControlState (the front end's agent store, the
+// cover-note handlers' store and the series store of the series check).
+std::shared_ptr<StockControlState> InstallStockControlHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
+                                                               std::shared_ptr<CoverNoteStore> coverNotes = nullptr,
+                                                               std::shared_ptr<CoverNoteSeriesStore> series = nullptr);
 
 }  // namespace pelmar::peers

@@ -67,9 +67,7 @@ TEST_F(StockControlOperations, AgentsVerifyActiveOrNot) {
 }
 
 TEST_F(StockControlOperations, FloatsAreWrittenOnlyUnderTheirOwnRecordsStamp) {
-  state->unusedOfClass = [](const std::u16string& agent, const std::u16string& kind) {
-    return std::size_t(agent == u"A0001" ? (kind == u"M" ? 20 : 3) : 0);
-  };
+  state->coverNotes->stock.AddRange(u"A0001", u"KL", 1, 3);  // three of the other class
   auto a1 = FieldsOf(Run(u"UlvoGIUWR.CoverNote.ReadFloat", u"A0001"));
   ASSERT_EQ(a1.size(), 12u);
   EXPECT_EQ(std::vector<std::u16string>(a1.begin() + 1, a1.end()),
@@ -101,6 +99,76 @@ TEST_F(StockControlOperations, QueuedErrorsAnswerWithoutActing) {
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.DeleteSeries", u"A").error, 1);
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.ReadSeries", u"A").error, 0);  // still there
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.DeleteSeries", u"A").error, 0);
+}
+
+TEST_F(StockControlOperations, GenerateAddsARangeWithinTheFloatOfAnActiveAgent) {
+  auto generate = [&](const std::u16string& agent, const std::u16string& series, const std::u16string& from,
+                      const std::u16string& to) {
+    return Run(u"UlvoGIUWR.CoverNote.Generate", JoinText({u"", u"14-Jun-2024", agent, series, from, to, u"31-Dec-2024"}, F));
+  };
+  auto& stock = state->coverNotes->stock;
+  // A0001 holds A-000501 to A-000520 (motor, float 100).
+  auto issued = generate(u"A0001", u"A", u"000521", u"000530");
+  ASSERT_EQ(issued.error, 0);
+  EXPECT_EQ(issued.returnValue, u"ISS000001");
+  EXPECT_EQ(stock.OwnerOf(u"A-000530"), u"A0001");
+  EXPECT_EQ(stock.UnusedCount(u"A0001", u"A"), 30u);
+  // A number some stock holds already, an inactive agent, a float passed, bad requests.
+  EXPECT_EQ(generate(u"A0002", u"A", u"000530", u"000531").error, kStockUnknownError);
+  EXPECT_EQ(stock.OwnerOf(u"A-000531"), u"");
+  EXPECT_EQ(generate(u"A0009", u"A", u"000600", u"000601").error, 2);
+  EXPECT_EQ(generate(u"A0001", u"A", u"000600", u"000670").error, 1);  // 30 + 71 > 100
+  EXPECT_EQ(generate(u"A0001", u"A", u"000600", u"000669").error, 0);  // 30 + 70 = 100
+  EXPECT_EQ(generate(u"A0001", u"Z", u"1", u"2").error, kStockUnknownError);
+  EXPECT_EQ(generate(u"A0001", u"A", u"9", u"8").error, kStockUnknownError);
+  EXPECT_EQ(generate(u"A0001", u"A", u"1234567", u"1234568").error, kStockUnknownError);
+  EXPECT_EQ(generate(u"NOBODY", u"A", u"1", u"2").error, kStockUnknownError);
+  EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.Generate", u"x" + F + u"14-Jun-2024").error, kStockUnknownError);
+  // The history of the agent, in the order issued.
+  auto history = Run(u"UlvoGIUWR.CoverNote.BrowseIssuance", u"A0001");
+  ASSERT_EQ(history.error, 0);
+  auto rows = SplitText(history.returnValue, R);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], JoinText({u"ISS000001", u"14-Jun-2024", u"A", u"000521", u"000530"}, F));
+  EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.BrowseIssuance", u"A0002").error, 1);
+  state->historyFieldCount = 4;
+  EXPECT_EQ(SplitText(SplitText(Run(u"UlvoGIUWR.CoverNote.BrowseIssuance", u"A0001").returnValue, R)[0], F).size(), 4u);
+}
+
+TEST_F(StockControlOperations, TransferMovesOnlyUnusedNumbersOfTheGiver) {
+  auto transfer = [&](const std::u16string& giver, const std::u16string& receiver, const std::u16string& from,
+                      const std::u16string& to) {
+    return Run(u"UlvoGIUWR.CoverNote.Transfer", JoinText({u"", u"14-Jun-2024", giver, receiver, u"A", from, to}, F));
+  };
+  auto& stock = state->coverNotes->stock;
+  ASSERT_EQ(stock.UseNumber(u"A0001", u"A-000510"), 0);
+  EXPECT_EQ(transfer(u"A0001", u"A0002", u"000509", u"000511").error, kStockUnknownError);  // 510 is used
+  EXPECT_EQ(transfer(u"A0002", u"A0001", u"000501", u"000502").error, kStockUnknownError);  // not the giver's
+  EXPECT_EQ(transfer(u"A0001", u"A0009", u"000501", u"000502").error, 2);
+  auto moved = transfer(u"A0001", u"A0002", u"000515", u"000520");
+  ASSERT_EQ(moved.error, 0);
+  EXPECT_EQ(moved.returnValue, u"TRF000001");
+  EXPECT_EQ(stock.OwnerOf(u"A-000515"), u"A0002");
+  EXPECT_EQ(stock.UseNumber(u"A0001", u"A-000515"), 2);
+  EXPECT_EQ(stock.UseNumber(u"A0002", u"A-000515"), 0);
+  // The receiver's float: A0002 holds B-000001 to B-000020 and five of A now (motor, float 100).
+  auto floats = FieldsOf(Run(u"UlvoGIUWR.CoverNote.ReadFloat", u"A0002"));
+  EXPECT_EQ(floats[5], u"25");
+  Run(u"UlvoGIUWR.CoverNote.WriteFloat", u"A0002" + P + JoinText({floats[0], u"26", u"50", u"1", u"1", u"1", u"1"}, F));
+  EXPECT_EQ(transfer(u"A0001", u"A0002", u"000511", u"000512").error, 1);
+  EXPECT_EQ(transfer(u"A0001", u"A0002", u"000511", u"000511").error, 0);
+}
+
+TEST_F(StockControlOperations, SeriesWrittenHereAreThoseTheSeriesCheckKnows) {
+  EXPECT_FALSE(state->series->Find(u"NX-000001"));
+  ASSERT_EQ(Run(u"UlvoGIUWR.CoverNote.WriteSeries", SeriesInput(u"NX", u"", u"New")).error, 0);
+  auto found = state->series->Find(u"NX-000001");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->code, u"NX");
+  EXPECT_EQ(found->seriesClass, u"M");
+  EXPECT_EQ(state->series->Find(u"KL-000001")->seriesClass, u"O");
+  ASSERT_EQ(Run(u"UlvoGIUWR.CoverNote.DeleteSeries", u"NX").error, 0);
+  EXPECT_FALSE(state->series->Find(u"NX-000001"));
 }
 
 }  // namespace
