@@ -26,7 +26,14 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1060", u"", u"#;*;,"},
           {u"1061", u"", u"CN;CO"},
           {u"1063", u"", u".;@;-"},
+          // The schedule print: extended covers shown with their sum insured (1091) or value (1092),
+          // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
+          {u"1007", u"", u"AR"},
+          {u"1031", u"", u"NEWREG"},
+          {u"1091", u"", u"WS;PA"},
+          {u"1092", u"", u"SRCC;LLP"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
+          {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
           {u"1123", u"Seconds to wait for ISM", u"5"}};
 }
 
