@@ -94,10 +94,10 @@ bool CNIssue::AddCNHistDet(const BStr& strCNICode, const BStr& strCNIDate, const
     const std::int32_t n = LastRow() + 1;
     auto row = AppendRow(n, {});
     std::vector<dom::ElementPtr> cells;
-    for (const auto& spec : kBodyCells) {
+    for (const auto& column : kBodyCells) {
       auto cell = row->InsertCell(-1);
-      cell->SetId(spec.id);
-      cell->SetAttribute(u"width", spec.width);
+      cell->SetId(column.id);
+      cell->SetAttribute(u"width", column.width);
       cells.push_back(cell);
     }
     cells[5]->SetInnerText(u"");
