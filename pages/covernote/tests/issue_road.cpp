@@ -188,6 +188,12 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Problems problems;
   if (!ChooseTab(u"COVCover", problems)) return problems;
   Pick(u"cboTransactionType", {u"N"}, problems);
+  if (!e.documentNumber.empty()) {
+    // Typed and left: the tab reads the document into the entry.
+    Type(u"txtDocumentNumber", e.documentNumber, problems);
+    if (!fe_.TabDocument() || fe_.FocusedTab() != u"COVCover")
+      problems.push_back("txtDocumentNumber: the read left the Cover tab");
+  }
   Tick(u"optPersonalType", problems);
   Type(u"txtName", e.name, problems);
   Type(u"txtAddress", e.address1, problems);
@@ -263,7 +269,7 @@ Problems IssueRoad::FillPremiumTab(const IssueEntry& e) {
   if (!ChooseTab(PremiumTab(), problems)) return problems;
   Type(u"txtVehicleSumInsured", e.sumInsured, problems);
   Pick(u"cboRegion", e.region, problems);
-  Pick(u"cboPayMode", e.payMode, problems);
+  if (!e.payMode.empty()) Pick(u"cboPayMode", e.payMode, problems);
   return problems;
 }
 

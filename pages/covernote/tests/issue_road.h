@@ -63,6 +63,9 @@ void WriteSession();
 // What the user types and chooses. Lists are chosen by the text shown (or the value when no
 // option shows that text), as a user picks from a list.
 struct IssueEntry {
+  // A document read into the entry before the rest is typed (a proposal of a new business, read
+  // when its number is typed and left); empty: none.
+  std::u16string documentNumber;
   std::u16string name = u"TAN AH KOW";
   std::u16string address1 = u"12 JALAN AMPANG";
   std::u16string address2 = u"TAMAN MELAWATI";
@@ -97,8 +100,8 @@ struct IssueEntry {
   std::u16string claims = u"0";
   std::u16string sumInsured = u"45000";
   std::vector<std::u16string> region = {u"WEST MALAYSIA"};
-  // The first the list offers (online payment comes with a cover note read into the entry where the
-  // premium pages do not offer it).
+  // The first the list offers; none chosen when empty (online payment comes with a document read
+  // into the entry, the premium pages do not offer it).
   std::vector<std::u16string> payMode = {u"CASH"};
 };
 
