@@ -7,9 +7,11 @@
 #include <string>
 
 #include "pages/covernote/component.h"
+#include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 
@@ -230,6 +232,39 @@ TEST_F(IssueEndToEnd, ANoteReadFromAProposalPaidOnlineIsPaidAndAcknowledged) {
   EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
   EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
   EXPECT_EQ(road_->Shown(u"txtName"), u"");
+}
+
+// A goods vehicle: after its issue the proposal form is printed (the reminder to attach it, the
+// form shown and printed, the server told), then the screen is reset for the next entry.
+TEST_F(IssueEndToEnd, AGoodsVehicleIsIssuedWithItsProposalForm) {
+  road::IssueEntry entry;
+  entry.coverType = u"optCommercialCover";
+  entry.classCode = u"Goods Vehicle";
+  entry.classUse = {u"Own goods"};
+  entry.goodsDescription = u"BUILDING MATERIALS";
+  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  preview.Answer(report::PreviewAction::Print);
+  ui->ClearTranscript();
+
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+  auto boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 4u) << Transcript();
+  EXPECT_EQ(boxes[1], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes[2], modCoverNote::kAttachProposalReminder);
+  EXPECT_EQ(boxes[3], modCoverNote::kProposalPrinted);
+  {
+    std::lock_guard lock(issue.proposalForms->mutex);
+    EXPECT_TRUE(issue.proposalForms->printed.contains(u"A-000501"));
+  }
+  auto written = Written();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].fields[24], Plain(total));
+  // The note on the form, the proposal form as a report.
+  auto spooled = Spooled();
+  ASSERT_EQ(spooled.size(), 2u) << Transcript();
+  EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
+  EXPECT_EQ(fe->FocusedTab(), u"COVCover");
+  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
 }
 
 // The premium issued is the premium calculated, on either premium tab; a change after Calculate is
