@@ -1,8 +1,10 @@
 // One cover note issued end to end as a user does it, against the insurer-server stand-in over
 // loopback HTTP through the real remote-call component, on a fresh installation: the screen
 // opened from the menu, the tabs filled, the premium calculated, the note issued, written,
-// printed through the printer batch file, and the screen reset for the next entry; and a write the
-// server refuses, issued again without a second online payment and without losing a number.
+// printed through the printer batch file, and the screen reset for the next entry; a write the
+// server refuses, issued again without a second online payment and without losing a number; a
+// note read from a proposal paid online, paid once and acknowledged; a goods vehicle with its
+// proposal form.
 #include <algorithm>
 #include <string>
 
