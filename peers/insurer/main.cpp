@@ -134,14 +134,16 @@ int main(int argc, char** argv) {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     if (!ecn) {
       // One agent store for login, the security records and the user search; one parameter set
-      // for the global dialogs' reads and the front end's list.
+      // for the global dialogs' reads and the front end's list; one store of code tables for the
+      // front end's lists and the code-master pages.
       auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
       peers::InstallLoginHandlers(server, agents);
       auto series = peers::InstallUIUtilityHandlers(server);
       auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      auto frontEnd =
-          peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
+      auto codeTables = std::make_shared<peers::CodeTableStore>(peers::CodeTableRules());
+      auto frontEnd = peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents,
+                                                     codeTables);
       peers::AddProposalParameters(*frontEnd);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
@@ -150,7 +152,7 @@ int main(int argc, char** argv) {
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
-      peers::InstallCodeMasterHandlers(server);
+      peers::InstallCodeMasterHandlers(server, codeTables);
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
