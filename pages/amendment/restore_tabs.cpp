@@ -26,6 +26,8 @@ void Set(const dom::DocumentPtr& doc, BStrView id, const BStr& value) { page::Se
 void SetText(const dom::DocumentPtr& doc, BStrView id, const BStr& text) { page::El(doc, id)->SetInnerText(text); }
 void Hide(const dom::DocumentPtr& doc, BStrView id) { page::El(doc, id)->GetStyle().SetVisibility(u"hidden"); }
 
+BStr At(const TextList& list, std::size_t i) { return i < list.size() ? list[i] : BStr(); }
+
 BStr WithoutDashes(BStr text) {
   std::erase(text, u'-');
   return text;
@@ -193,6 +195,9 @@ void RestoreVehicleTab(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
   // Rule E: the named persons, the insured's own row brought in line with the insured.
   NamedDriverGroup& d = r.NamedDrivers;
   if (!d.NamedDriver.empty() && !d.NamedDriver[0].empty()) {
+    // The lists of the group go together; a shorter one is made as long as the names.
+    for (TextList* l : d.Lists())
+      if (l->size() < d.NamedDriver.size()) l->resize(d.NamedDriver.size());
     for (std::size_t i = 0; i < d.NamedDriver.size(); ++i) {
       const BStr& name = d.NamedDriver[i];
       bool insured = name == s.NamedDriverDefaultName || name == r.Name;
@@ -249,7 +254,8 @@ void RestoreNCDTab(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
     const ClaimGroup& c = r.Claims;
     if (!c.ClaimDate.empty() && !c.ClaimDate[0].empty())
       for (std::size_t i = 0; i < c.ClaimDate.size(); ++i)
-        cx.ClaimGrid_->AddDisplayClaim(c.ClaimDate[i], c.VehicleNo[i], c.Insurer[i], c.NatureOfLoss[i], c.Amount[i]);
+        cx.ClaimGrid_->AddDisplayClaim(c.ClaimDate[i], At(c.VehicleNo, i), At(c.Insurer, i), At(c.NatureOfLoss, i),
+                                       At(c.Amount, i));
   }
   Hide(doc, u"lnkAccDelete");
 }
@@ -263,8 +269,8 @@ void RebuildExtendedCoverGrid(AmendmentComponent& cx) {
   e.ExtMinPremium.assign(e.ExtCode.size(), BStr());
   std::vector<bool>& user = cx.State.UserInExtPrm;
   for (std::size_t i = 0; i < e.ExtCode.size(); ++i)
-    cx.ExtCoverGrid->AddDisplayExtCover(e.ExtCode[i], e.ExtSumInsured[i], e.ExtPercentage[i], e.ExtPremium[i],
-                                        i < user.size() && user[i]);
+    cx.ExtCoverGrid->AddDisplayExtCover(e.ExtCode[i], At(e.ExtSumInsured, i), At(e.ExtPercentage, i),
+                                        At(e.ExtPremium, i), i < user.size() && user[i]);
 }
 
 void RestorePremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
