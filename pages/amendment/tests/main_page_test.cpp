@@ -245,11 +245,15 @@ TEST_F(MainPageTest, ResetAsksFirstAndStartsAFreshAmendmentOnTheCoverTab) {
   // The options the Cover tab's load puts in its transaction-type list.
   cover->GetElementById(u"cboTransactionType")->SetInnerHTML(u"<option value=N>N</option><option value=R>R</option>");
   cover->GetElementById(u"cboTransactionType")->SetAttribute(u"disabled", u"disabled");
+  // The Cover tab locks its insured type; the reset's click still runs the page's handler.
+  int personalClicks = 0;
+  cover->GetElementById(u"optPersonalType")->SetAttribute(u"disabled", u"disabled");
+  cover->GetElementById(u"optPersonalType")->AttachEvent(u"onclick", [&personalClicks] { ++personalClicks; });
   ui->Answer(ui::IDOK);
   Command(u"cmdReset");
   EXPECT_EQ(cover->GetElementById(u"txtName")->Value(), u"");
   EXPECT_FALSE(cover->GetElementById(u"cboTransactionType")->Disabled());
-  EXPECT_TRUE(cover->GetElementById(u"optPersonalType")->Checked());
+  EXPECT_EQ(personalClicks, 1);
   EXPECT_EQ(cover->GetElementById(u"lblLicense")->InnerText(), u"License No./ Date:");
 }
 

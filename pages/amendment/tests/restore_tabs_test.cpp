@@ -137,11 +137,23 @@ TEST_F(RestoreTabsTest, CoverTabShowsTheStateWithItsDisplayRules) {
   EXPECT_FALSE(El(u"optGSTVehBizUseYes")->Checked());
   EXPECT_TRUE(El(u"optFTZNo")->Checked());
 
+  // On the locked page the option is disabled: the click still runs the page's handler for it.
+  int motorcycleClicks = 0;
+  El(u"optMotorcycleCover")->SetAttribute(u"disabled", u"disabled");
+  El(u"optMotorcycleCover")->AttachEvent(u"onclick", [&motorcycleClicks] { ++motorcycleClicks; });
+  El(u"cboClassCode")->SetInnerHTML(u"<option value=MC1>MC1</option>");
+  r.ClassCode = u"MC1";
+  Restore(u"COVCover");
+  EXPECT_EQ(motorcycleClicks, 1);
+  EXPECT_EQ(r.ClassType, u"MOTORCYCLE");
+  EXPECT_EQ(Value(u"cboClassCode"), u"MC1");
+
   // A class in no list changes neither the class group nor the class.
   r.ClassCode = u"ZZ9";
   Restore(u"COVCover");
-  EXPECT_EQ(r.ClassType, u"COMMERCIAL");
-  EXPECT_EQ(Value(u"cboClassCode"), u"CV1");
+  EXPECT_EQ(motorcycleClicks, 1);
+  EXPECT_EQ(r.ClassType, u"MOTORCYCLE");
+  EXPECT_EQ(Value(u"cboClassCode"), u"MC1");
 }
 
 TEST_F(RestoreTabsTest, VehicleTabBringsTheInsuredsRowInLineAndShowsRowsReadOnly) {
