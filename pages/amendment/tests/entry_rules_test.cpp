@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "pages/amendment/tests/amendment_testkit.h"
+#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/toolkit/grids/claim.h"
+#include "platform/automation/error.h"
 
 namespace pelmar::amendment::test {
 namespace {
@@ -262,6 +265,45 @@ TEST_F(EntryRulesTest, ShowMessageGivesTheButtonPressed) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, u"Reset");
   EXPECT_EQ(boxes[0].text, u"Warning. This action will clear all data from the screen.\nAre you sure you want to proceed?");
+}
+
+}  // namespace
+}  // namespace pelmar::amendment::test
+
+namespace pelmar::amendment::test {
+namespace {
+
+// The handler bodies the cover-note tabs share, on the amendment's state: by meaning, the rated
+// flag is PremiumFactorsChanged and the kept basic premium KeepBasicPremium.
+TEST_F(EntryRulesTest, SharedHandlerBodiesWorkOnTheAmendmentsState) {
+  s.PremiumFactorsChanged = false;
+  s.TariffFactorsChanged = false;
+  s.KeepBasicPremium = s.KeepTariffPremium = true;
+  covernote::modCoverNote::RatedFactorChanged(cx);
+  EXPECT_TRUE(s.PremiumFactorsChanged);
+  EXPECT_FALSE(s.KeepBasicPremium);
+  EXPECT_FALSE(s.TariffFactorsChanged);
+  EXPECT_TRUE(s.KeepTariffPremium);
+
+  // The claims row goes to the grid of the NCD page in view; none there raises 91.
+  try {
+    covernote::modCoverNote::AddEmptyClaimRow(cx);
+    ADD_FAILURE() << "no error without a claims grid";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Number(), 91);
+  }
+  fe.AddPageFamily(u"amendment");
+  fe.Show(u"CNAAClm.htm");
+  cx.LoadedPage = fe.MainDocument();
+  cx.ClaimGrid_ = std::make_unique<toolkit::grids::Claim>(cx);
+  auto e = cx.Elements(toolkit::grids::GridKind::Claim);
+  dom::ElementPtr command = fe.MainDocument()->GetElementById(u"esExecuteCommand");
+  cx.ClaimGrid_->BuildHeader(command, e.headerContainer);
+  cx.ClaimGrid_->BuildUI(command, e.bodyContainer);
+  covernote::modCoverNote::AddEmptyClaimRow(cx);
+  auto amounts = e.bodyContainer->GetElementsByTagName(u"INPUT");
+  ASSERT_FALSE(amounts.empty());
+  EXPECT_EQ(amounts.back()->Value(), u"0.00");  // the grid shows the claim amount with two decimals
 }
 
 }  // namespace
