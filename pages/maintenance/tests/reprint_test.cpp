@@ -1,0 +1,1 @@
+#include "pages/maintenance/tests/cn_maint_testkit.h"
