@@ -121,7 +121,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   // patch's own cover-note pages and test print, and two service libraries.
   PatchContents contents = PatchFiles();
   contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll",
-                        u"testprint_cn.dll"};
+                        u"testprint_cn.dll",
+                        u"covernote_maint.dll"};
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -146,7 +147,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                  {"common_functions.dll", u"PelmarUIComClass.ComFuncClass"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"},
-                 {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"}};
+                 {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"},
+                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;

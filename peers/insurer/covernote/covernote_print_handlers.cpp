@@ -74,7 +74,7 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
     {
       FixturePrintedCoverNote paid = d.coverNotes[u"A-000200"];
       const std::map<int, std::u16string> more = {
-          {6, u"PETALING JAYA"}, {45, u"5"}, {48, u"1250.00"}, {57, u"45000"}, {58, u"1,190.00"}, {68, u"VPC0000215"},
+          {6, u"PETALING JAYA"}, {21, u"6"}, {45, u"5"}, {48, u"1250.00"}, {57, u"45000"}, {58, u"1,190.00"}, {68, u"VPC0000215"},
           {84, u"Agent One Sdn Bhd"}, {108, u"W"},
           {132, Items({u"PAY0215", u"1190.00", u"VISA", u"4111111111111111", u"14/12/2026"})}, {133, u"A"},
           {134, u"APV-0215"}, {156, u"0"}, {164, u"PERSONAL EFFECTS"}, {167, u"False"}, {168, u"True"},
