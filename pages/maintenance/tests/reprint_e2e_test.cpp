@@ -1,6 +1,7 @@
 // The reprint screen's road over loopback, against the insurer-server stand-in: an online-paid
 // cover note read, reprinted (cover note and receipt, proposal form, schedule and certificate
 // four times, ISM slip), then cancelled on the maintenance screen and read again.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
 #include "platform/automation/thread_state.h"
 #include "platform/dom/dom.h"
 #include "frontend/frontend.h"
@@ -142,6 +144,51 @@ TEST_F(ReprintRoadTest, ReadReprintEachDocumentCancelAndReadAgain) {
   EXPECT_EQ(row[0], u"2");
   EXPECT_EQ(row[1], u" Tan Mei Ling ");
   EXPECT_EQ(Texts(), std::vector<BStr>{u"This cover note has been cancelled."});
+}
+
+TEST_F(ReprintRoadTest, TheTwoPagesReadReprintAndCancel) {
+  ClassRegistry::Instance().Register(CNMaintClass::Class());
+  const auto menus = peers::FixtureFrontEndData().menus;
+  for (const char16_t* page : {u"CNMaint.htm", u"CNReprint.htm"})
+    EXPECT_TRUE(std::any_of(menus.begin(), menus.end(), [&](const auto& m) { return m.page == page; }));
+  frontend::FrontEnd page(clock);
+  page.AddDialogPages();
+  page.AddPageFamily(u"maintenance");
+  page.Show(u"CNReprint.htm");
+  auto el = [&](const char16_t* id) { return page.MainDocument()->GetElementById(id); };
+  ASSERT_TRUE(el(u"cmdGo"));
+  el(u"txtCoverNoteNo")->SetValue(u"A-000215");
+  el(u"cmdGo")->Click();
+  page.Settle();
+  EXPECT_EQ(el(u"lblScriptError")->InnerText(), u"");
+  EXPECT_EQ(el(u"lblPos1")->InnerText(), u"0");
+  EXPECT_EQ(el(u"lblPos4")->InnerText(), u"WXY1234");
+  EXPECT_EQ(CurrentCNMaintModule().ScreenMode, u"PrintSpecific");
+  ui->ClearTranscript();
+  ui->AnswerScript(u"OK");
+  el(u"cmdPrintPForm")->Click();
+  page.Settle();
+  EXPECT_EQ(Texts(), (std::vector<BStr>{u"Proceed to print Proposal Form for A-000215?",
+                                         u"Proposal Form printed successfully."}));
+  // A refused number: its message, the box emptied, the labels as they were.
+  el(u"txtCoverNoteNo")->SetValue(u"B-1");
+  el(u"cmdGo")->Click();
+  EXPECT_EQ(Texts(), std::vector<BStr>{u"Format of Cover Note No. is incorrect."});
+  EXPECT_EQ(el(u"txtCoverNoteNo")->Value(), u"");
+  EXPECT_EQ(el(u"lblPos4")->InnerText(), u"WXY1234");
+
+  page.Show(u"CNMaint.htm");
+  el(u"txtCoverNoteNo")->SetValue(u"A-000215");
+  el(u"cmdGo")->Click();
+  Texts();
+  el(u"txtReason")->SetValue(u"WRONG ENTRY");
+  ui->AnswerScript(u"Yes");
+  el(u"cmdCancel")->Click();
+  EXPECT_EQ(Texts().back(), u"This cover note has been cancelled.");
+  el(u"cmdGo")->Click();
+  EXPECT_EQ(el(u"lblPos1")->InnerText(), u"2");
+  EXPECT_EQ(el(u"lblScriptError")->InnerText(), u"");
+  ClassRegistry::Instance().Unregister(CLSID_CNMaintClass);
 }
 
 }  // namespace

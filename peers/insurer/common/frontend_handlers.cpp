@@ -218,10 +218,14 @@ FrontEndData FixtureFrontEndData() {
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
+      {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
+      {u"CNREPRINT", u"COVER", u"Reprint Cover Note", u"CNReprint.htm"},
   };
-  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
+  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH",
+                                   u"CNMAINT", u"CNREPRINT"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
+                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER",
+                                                             u"CNMAINT", u"CNREPRINT"}}};
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
