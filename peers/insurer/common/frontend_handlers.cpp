@@ -221,11 +221,15 @@ FrontEndData FixtureFrontEndData() {
       {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
       {u"CNREPRINT", u"COVER", u"Reprint Cover Note", u"CNReprint.htm"},
   };
-  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH",
-                                   u"CNMAINT", u"CNREPRINT"}},
+  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER",
-                                                             u"CNMAINT", u"CNREPRINT"}}};
+                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
+  // The statement of account, a screen of its own group.
+  d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
+  d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // Cover-note maintenance and the reprint screen, for agents and the administrator.
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
