@@ -43,6 +43,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
+#include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       peers::InstallAmendmentHandlers(server, coverNotes);
+      peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -248,6 +248,8 @@ FrontEndData FixtureFrontEndData() {
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
+      {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
+      {u"CNREPRINT", u"COVER", u"Reprint Cover Note", u"CNReprint.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
@@ -264,6 +266,8 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // Cover-note maintenance and the reprint screen, for agents and the administrator.
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
