@@ -36,6 +36,7 @@
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/payment/faxcover_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
+      peers::InstallFaxCoverHandlers(server);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
     }
