@@ -192,8 +192,10 @@ FrontEndData FixtureFrontEndData() {
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"PAYMENT", u"ROOT", u"Payment", u""},
+      {u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"},
   };
-  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
+  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH", u"PAYMENT", u"COVERPAGE"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
                                                              u"SYNCH"}}};
   d.users = FixtureLoginUsers();

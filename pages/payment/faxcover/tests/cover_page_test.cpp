@@ -28,6 +28,7 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/ui/headless.h"
 #include "services/global_dialogs/glb_dlgs.h"
+#include "services/security_rights/security.h"
 
 namespace pelmar::payment::faxcover {
 namespace {
@@ -294,6 +295,26 @@ TEST_F(CoverPageTest, WithoutTheDataFolderThePrintShowsItsError) {
   ASSERT_EQ(ui->Transcript().size(), 1u);
   EXPECT_EQ(ui->Transcript()[0].caption, u"CavrelUICoverPage");
   EXPECT_TRUE(preview.Records().empty());
+}
+
+TEST_F(CoverPageTest, FromTheMenuToAPrintedPage) {
+  ClassRegistry::Instance().Register(services::Security::Class());
+  fe = std::make_unique<frontend::FrontEnd>(clock);
+  fe->AddPageFamily(u"payment");
+  fe->AddPage(u"Home.htm", u"<body></body>");
+  fe->Show(u"Home.htm");
+  ASSERT_EQ(fe->BuildMenu(u"AGENT"), u"0");
+  ASSERT_TRUE(fe->ChooseMenu(u"Payment"));
+  ASSERT_TRUE(fe->ChooseMenu(u"Cover Page Printing"));
+  EXPECT_EQ(fe->CurrentPage(), u"CoverPageMain.htm");
+  EXPECT_EQ(fe->Title(), u"Cover Page Printing");
+  ASSERT_EQ(fe->CurrentTabPage(), u"CoverPagePrinting.htm");
+  Click(u"btnPrintE");
+  ClassRegistry::Instance().Unregister(services::Security::Class().clsid);
+  EXPECT_TRUE(ui->Transcript().empty());
+  ASSERT_EQ(preview.Records().size(), 1u);
+  EXPECT_EQ(preview.Records()[0].document.Find(u"lblRefNo")->Text(), u"Reference No. : CP0000001");
+  EXPECT_EQ(preview.Records()[0].document.Find(u"Text1")->Text(), u"Tan Ah Kow Agency");
 }
 
 TEST(CoverPageReportTest, SetControlBoldFindsTheControlAsTheCaptionSetterDoes) {
