@@ -1,6 +1,7 @@
 #include "frontend/dialogs.h"
 
 #include "frontend/script.h"
+#include "frontend/test_print_page.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 
@@ -225,6 +226,7 @@ std::vector<ClassInfo> DialogPageClasses() {
       dom::PageClassInfo<OnlinePaymentDetailsDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A04}",
                                               u"PelmarFrontEnd.dlgOnlinePayDetails"),
       dom::PageClassInfo<LoginDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A05}", u"PelmarFrontEnd.dlgLogin"),
+      TestPrintPageClass(),
   };
 }
 

@@ -33,10 +33,13 @@
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
+#include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -135,7 +138,9 @@ int main(int argc, char** argv) {
       peers::InstallUIUtilityHandlers(server);
       auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
+      auto frontEnd =
+          peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
+      peers::AddProposalParameters(*frontEnd);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
@@ -144,6 +149,8 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
+      peers::InstallCodeMasterHandlers(server);
+      peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
     }

@@ -725,7 +725,9 @@ std::vector<ElementPtr> Element::Cells() const {
 }
 
 ElementPtr Element::InsertRow(int index) {
-  std::vector<ElementPtr> rows = Rows();
+  // Appending needs no look at the rows there are (a table of thousands of rows is built row by
+  // row).
+  std::vector<ElementPtr> rows = index == -1 ? std::vector<ElementPtr>() : Rows();
   int n = static_cast<int>(rows.size());
   if (index < -1 || index > n) RaiseVb(kErrInvalidIndex, u"Row index out of range");
   auto doc = doc_.lock();

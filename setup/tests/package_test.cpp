@@ -118,9 +118,10 @@ TEST_F(PackageTest, TheBuiltPackageUpgradesTheMachineOrRefusesWhatItLacksBeforeC
 
 TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreatableByProgrammaticIdentifier) {
   // The run of the package's files with libraries the build has, through the real tools: the
-  // patch's own cover-note pages and two service libraries.
+  // patch's own cover-note pages and test print, and two service libraries.
   PatchContents contents = PatchFiles();
-  contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll"};
+  contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll",
+                        u"testprint_cn.dll"};
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -144,7 +145,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   } classes[] = {{"navbar_panel.dll", u"PelmarUINavBar.clsFirstPage"},
                  {"common_functions.dll", u"PelmarUIComClass.ComFuncClass"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
-                 {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"}};
+                 {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"},
+                 {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;

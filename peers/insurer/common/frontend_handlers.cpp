@@ -1,6 +1,7 @@
 #include "peers/insurer/common/frontend_handlers.h"
 
 #include <algorithm>
+#include <tuple>
 #include <optional>
 
 #include "client/text/delimited.h"
@@ -28,6 +29,14 @@ std::u16string Fields(std::initializer_list<std::u16string_view> fields) {
 }
 
 std::u16string Rows(const std::vector<std::u16string>& rows) { return JoinText(rows, RecordSeparator); }
+
+// Rows of a code, its English text and its Malay text.
+std::u16string BilingualCodeList(
+    std::initializer_list<std::tuple<std::u16string_view, std::u16string_view, std::u16string_view>> rows) {
+  std::vector<std::u16string> out;
+  for (const auto& [code, english, malay] : rows) out.push_back(Fields({code, english, malay}));
+  return Rows(out);
+}
 
 std::u16string CodeList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> rows) {
   std::vector<std::u16string> out;
@@ -156,11 +165,14 @@ FrontEndData FixtureFrontEndData() {
       {u"DazoRodazaded.Maintenance.BrowseBranch", CodeList({{u"KL", u"Kuala Lumpur"}, {u"PG", u"Penang"}})},
       {u"DazoRodazaded.Maintenance.BrowseClaimGroup", CodeList({{u"OD", u"Own damage"}, {u"TP", u"Third party"},
                                                                 {u"WS", u"Windscreen"}})},
-      {u"Cavrel.Find.Browse:3", CodeList({{u"C", u"Comprehensive"}, {u"T", u"Third party"},
-                                          {u"TF", u"Third party, fire and theft"}})},
+      {u"Cavrel.Find.Browse:3", BilingualCodeList({{u"C", u"Comprehensive", u"Komprehensif"},
+                                                   {u"T", u"Third party", u"Pihak ketiga"},
+                                                   {u"TF", u"Third party, fire and theft",
+                                                    u"Pihak ketiga, kebakaran dan kecurian"}})},
       {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
       // The cover-note screen's start-up lists.
-      {u"Find.Browse:0", CodeList({{u"D01", u"Driver"}, {u"D02", u"Clerk"}, {u"D03", u"Self-employed"}})},
+      {u"Find.Browse:0", BilingualCodeList({{u"D01", u"Driver", u"Pemandu"}, {u"D02", u"Clerk", u"Kerani"},
+                                            {u"D03", u"Self-employed", u"Bekerja sendiri"}})},
       {u"Find.Browse:3", CodeList({{u"01", u"JOHOR"}, {u"10", u"SELANGOR"}, {u"14", u"WILAYAH PERSEKUTUAN"}})},
       {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
@@ -179,6 +191,18 @@ FrontEndData FixtureFrontEndData() {
       {u"Orvellan.Maintenance.BrowseCoverByClass", CodeList({{u"MED1", u"Personal accident"}})},
       {u"Orvellan.Maintenance.BrowsePlan", CodeList({{u"PL1", u"Plan 1"}, {u"PL2", u"Plan 2"}})},
   };
+  // The class uses of every fixture class (code, English, Malay); "PC" is the test print's class.
+  const std::u16string classUses = u"Cavrel.Find.Browse:6" + std::u16string(ParamSeparator);
+  const std::u16string privateUses = BilingualCodeList(
+      {{u"01", u"Private use", u"Kegunaan persendirian"}, {u"02", u"Business use", u"Kegunaan perniagaan"}});
+  d.lists[classUses + u"P01"] = privateUses;
+  d.lists[classUses + u"P02"] = privateUses;
+  d.lists[classUses + u"M01"] = BilingualCodeList({{u"01", u"Private use", u"Kegunaan persendirian"},
+                                                    {u"03", u"Despatch rider", u"Penghantar barang"}});
+  d.lists[classUses + u"C01"] = BilingualCodeList({{u"11", u"Own goods", u"Barangan sendiri"},
+                                                    {u"GA", u"General cartage", u"Pengangkutan am"}});
+  d.lists[classUses + u"C02"] = BilingualCodeList({{u"12", u"Haulage", u"Pengangkutan berat"}});
+  d.lists[classUses + u"PC"] = BilingualCodeList({{u"GA", u"General cartage", u"Pengangkutan am"}});
   d.ecnoteStatus = {{u"A-000100", u"ISSUED"}};
   d.roadTaxStatus = {{u"A-000100", 0}, {u"A-000101", 2}};
   d.claims = {{u"CL-0001", Fields({u"CL-0001", u"WXY1234", u"OD", u"OPEN", u"2,500.00"})}};
@@ -192,12 +216,14 @@ FrontEndData FixtureFrontEndData() {
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
+      {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
       {u"PAYMENT", u"ROOT", u"Payment", u""},
       {u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH", u"PAYMENT", u"COVERPAGE"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
-                                                             u"SYNCH"}}};
+                                                             u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},

@@ -11,10 +11,12 @@
 //   "DazoRodazaded.Find.Browse"               "1" mortgagees, "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
 //                                             prefixes, and the cover-note screen's "0" driver
-//                                             occupations, "3" states, "7" security devices, "13"
+//                                             occupations (code, English, Malay), "3" states, "7" security devices, "13"
 //                                             towns, "14" risk locations; other lists empty
-//   "Cavrel.Find.Browse"                      "3" scopes of cover, "0" makes, "1" bodies, "2" units,
-//                                             "7" tariff regions; other lists empty
+//   "Cavrel.Find.Browse"                      "3" scopes of cover (code, English, Malay), "0" makes,
+//                                             "1" bodies, "2" units, "7" tariff regions, "6" U+FFFB
+//                                             class the uses of every fixture class and of "PC"
+//                                             (code, English, Malay); other lists empty
 //   "UlvoGlobal.Client.Find"                  "1" nationalities, "2" occupations (code, text and
 //                                             the nature-of-business and employer flags), "3"
 //                                             natures of business, "4" countries; any other input

@@ -141,6 +141,25 @@ GlbDlgsData FixtureGlbDlgsData() {
                           {{u"Code", u"CIMB"}, {u"Description", u"CIMB BANK"}, {u"DelInd", u"0"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
                         {{u"AgentCode", u"AG002"}, {u"AgentName", u"O'Brien Insurance"}, {u"Status", u"I"}}};
+  // The clause texts the schedule print reads by the cover note's authorised-driver and
+  // certificate codes: XML with the English ("ENG") and Malay ("BM") text, "^" between lines. AD02
+  // is not XML, AD03 has no Malay text; "O'K" needs its apostrophe doubled to be found.
+  d.tables[u"MotorAuthorisedDriver"] = {
+      {{u"MotorAuthorisedDriverCode", u"AD01"},
+       {u"Content", u"<Clause><ENG>(a) The Policyholder.^(b) Any other person driving on the Policyholder's order or "
+                    u"with his permission.</ENG><BM>(a) Pemegang Polisi.^(b) Mana-mana orang lain yang memandu atas "
+                    u"arahan atau dengan kebenaran Pemegang Polisi.</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"AD02"}, {u"Content", u"Any authorised driver"}},
+      {{u"MotorAuthorisedDriverCode", u"AD03"}, {u"Content", u"<Clause><ENG>The Policyholder only.</ENG></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"O'K"},
+       {u"Content", u"<Clause><ENG>Named persons only.</ENG><BM>Orang yang dinamakan sahaja.</BM></Clause>"}}};
+  d.tables[u"MotorCertificate"] = {
+      {{u"MotorCertificateCode", u"CI01"},
+       {u"Content", u"<Clause><ENG>Use only for social, domestic and pleasure purposes^and for the Policyholder's "
+                    u"business.</ENG><BM>Kegunaan sosial, domestik dan keseronokan sahaja^dan untuk perniagaan "
+                    u"Pemegang Polisi.</BM></Clause>"}},
+      {{u"MotorCertificateCode", u"CI02"},
+       {u"Content", u"<Clause><ENG>Use for the carriage of goods.</ENG><BM>Kegunaan membawa barang.</BM></Clause>"}}};
 
   auto doc = [](std::u16string number, std::u16string vehicle, std::u16string name, std::u16string newIc) {
     SearchRow row;

@@ -26,11 +26,11 @@ bool Covers(const FixtureCover& cover, double day) { return cover.start <= day &
 const ToolkitData& FixtureToolkitData() {
   static const ToolkitData data{
       {{u"50450", u"Kuala Lumpur", u"14"}, {u"10200", u"Pulau Pinang", u"07"}, {u"79000", u"Nusajaya", u"01"}},
-      {{0, u"P01", u"Private Car", u"PC", u"01"},
-       {0, u"P02", u"Private Car (Hire Purchase)", u"PC", u"02"},
-       {1, u"M01", u"Motorcycle", u"MC", u"01"},
-       {2, u"C01", u"Goods Vehicle", u"CV", u"11"},
-       {2, u"C02", u"Prime Mover", u"CV", u"12"}},
+      {{0, u"P01", u"Private Car", u"PC", u"01", u"Kereta Persendirian"},
+       {0, u"P02", u"Private Car (Hire Purchase)", u"PC", u"02", u"Kereta Persendirian (Sewa Beli)"},
+       {1, u"M01", u"Motorcycle", u"MC", u"01", u"Motosikal"},
+       {2, u"C01", u"Goods Vehicle", u"CV", u"11", u"Kenderaan Barangan"},
+       {2, u"C02", u"Prime Mover", u"CV", u"12", u"Penggerak Utama"}},
       {{u"WXY1234", MakeOleDate(2026, 1, 1), MakeOleDate(2026, 12, 31), false}},
       {{u"BCD2345", MakeOleDate(2026, 12, 1), MakeOleDate(2027, 11, 30), false},
        {u"JKL3456", MakeOleDate(2025, 3, 1), MakeOleDate(2026, 2, 28), true}},
@@ -50,7 +50,7 @@ HandlerResult FindMotorClass(const ToolkitData& data, const std::u16string& inpu
     const int group = input[0] - u'0';
     for (const auto& c : data.motorClasses)
       if (c.group == group)
-        records.push_back(JoinText({c.code, c.description, c.piamClassCode, c.piamUseCode}, kField));
+        records.push_back(JoinText({c.code, c.description, c.piamClassCode, c.piamUseCode, c.malayDescription}, kField));
   } else {
     return {kMalformedToolkitInput, u""};
   }

@@ -4,7 +4,8 @@
 //                                                  postcode the server does not know
 //   "Cavrel.Find.FindMotorClass"                   "0", "1" or "2" -> the motor classes of the
 //                                                  group (code, description, industry class code,
-//                                                  industry use code), records by U+FFFF
+//                                                  industry use code, Malay description), records by
+//                                                  U+FFFF
 //   "DazoRodazaded.Find.FindSystemDateTime"        "" -> the server's clock, "dd-MMM-yyyy hh:mm:ss
 //                                                  AM/PM" (the process's injectable clock)
 //   "UlvoGIUWR.CoverNote.CheckDuplicateEx"          vehicle number, effective date, new IC, old IC,
@@ -41,6 +42,7 @@ struct FixtureMotorClass {
   std::u16string description;
   std::u16string piamClassCode;
   std::u16string piamUseCode;
+  std::u16string malayDescription;
 };
 
 // A policy in force or an issued cover note of a vehicle, from start to end (OLE dates, whole days).

@@ -70,7 +70,6 @@ const DocumentReadData& FixtureDocumentReadData() {
     DocumentReadData d;
     const Positions policy{2, 3, 4, 5, 6, 7, 8, 18, 24, 28, 29, 30, 98};
     const Positions renewal{3, 4, 5, 6, 7, 8, 9, 19, 24, 26, 27, 28, 95};
-    const Positions proposal{2, 3, 4, 5, 6, 7, 8, 22, 27, 29, 30, 31, 140};
     auto policyRecord = [&](const std::u16string& name, const std::u16string& vehicle,
                             std::map<int, std::u16string> more = {}) {
       auto f = Insured(policy, name, vehicle);
@@ -115,16 +114,7 @@ const DocumentReadData& FixtureDocumentReadData() {
     d.renewals[u"VPR0000203"] = {4, u"VPR0000203", renewalRecord(u"OTHER AGENT", u"WRN 203", u"0")};
     d.renewals[u"VPR0000204"] = {5, u"VPR0000204", renewalRecord(u"CANCELLED RENEWAL", u"WRN 204", u"0")};
 
-    auto proposalRecord = [&](const std::u16string& name, const std::u16string& vehicle) {
-      auto f = Insured(proposal, name, vehicle);
-      for (int i = 56; i <= 61; ++i) f.emplace(i, u"0");
-      f.emplace(47, u"False");
-      f.emplace(106, u"1120.00");
-      return DocumentFields(kProposalFieldCount, f);
-    };
-    d.proposals[u"A0001/P0001"] = {0, u"", proposalRecord(u"WONG KAR WAI", u"WPR 1")};
-    d.proposals[u"A0001/P0002"] = {2, u"", {}};
-    d.proposals[u"A0001/P0003"] = {3, u"", proposalRecord(u"ALREADY ISSUED", u"WPR 3")};
+    d.proposals = FixtureProposals();
 
     // Client records: code, name, old IC, new IC, business registration, gender, date of birth,
     // marital status, nationality, address (lines by LF), town, postcode, state, a further value,
@@ -152,11 +142,7 @@ HandlerResult ReadRenewal(const DocumentReadData& data, const std::u16string& in
 }
 
 HandlerResult ReadProposal(const DocumentReadData& data, const std::u16string& input) {
-  const auto p = Split(input, ParamSeparator);
-  if (p.size() != 4) return {kMalformed, u""};
-  auto it = data.proposals.find(p[0]);
-  if (it == data.proposals.end()) return {kRecordNotFound, u""};
-  return {it->second.status, Join(it->second.fields, FieldSeparator)};
+  return ReadProposalOf(data.proposals, input);
 }
 
 HandlerResult ReadClient(const DocumentReadData& data, const std::u16string& input) {
@@ -208,7 +194,8 @@ std::shared_ptr<DocumentReadStore> InstallDocumentReadHandlers(InsurerServer& se
   server.SetHandler(u"Cavrel.Renewal.Read", [policies](const std::u16string&, const std::u16string& in) {
     return policies->ReadRenewal(in);
   });
-  server.SetHandler(u"Cavrel.Proposal.Read", locked(&ReadProposal));
+  store->proposals = std::make_shared<ProposalStore>(data.proposals);
+  InstallProposalReadHandler(server, store->proposals);
   server.SetHandler(u"UlvoGlobal.Client.Read", locked(&ReadClient));
   server.SetHandler(u"UlvoGlobal.Client.Validate", locked(&ValidateClient));
   return store;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/proposal/proposal_store.h"
 #include "peers/insurer/stores/policy_store.h"
 
 namespace pelmar::peers {
@@ -33,15 +34,14 @@ struct DocumentReadData {
 };
 
 // The stand-in's documents; handlers hold one store and read it under its lock. The policies and
-// renewals are read from the shared policy store (data.policies and data.renewals are what it was
-// filled from).
+// renewals are read from the shared policy store, the proposals from the proposal store
+// (data.policies, data.renewals and data.proposals are what they were filled from).
 struct DocumentReadStore {
   std::mutex mutex;
   DocumentReadData data;
   std::shared_ptr<PolicyStore> policies;
+  std::shared_ptr<ProposalStore> proposals;
 };
-
-inline constexpr std::size_t kProposalFieldCount = 183;
 
 // A record of n fields, every one empty but those given (by field number).
 std::vector<std::u16string> DocumentFields(std::size_t n, const std::map<int, std::u16string>& given);
@@ -50,8 +50,8 @@ std::vector<std::u16string> DocumentFields(std::size_t n, const std::map<int, st
 // VPC0000102 (two risks, 3; with option "1" or "2" ReadEx reads that risk), VPC0000103 (cancelled
 // on 01/03/2026, 4), VPC0000104 (endorsement pending, 5), VPC0000199 (server failure, 99).
 // Renewals: VPR0000200 (0), VPR0000201 (renewed, 2), VPR0000202 (forced read only, 3, not yet
-// renewed), VPR0000203 (no permission, 4), VPR0000204 (cancelled, 5). Proposals of A0001:
-// P0001 (0), P0002 (invalid class, 2), P0003 (cover note generated, 3). Clients (25-field client
+// renewed), VPR0000203 (no permission, 4), VPR0000204 (cancelled, 5). Proposals: those of the
+// proposal store's fixture (FixtureProposals). Clients (25-field client
 // records): CL0001 (a person, IC 800111-01-1123, old IC A1234567), CL0002 (a company, 123456-K).
 const DocumentReadData& FixtureDocumentReadData();
 

@@ -26,8 +26,19 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1060", u"", u"#;*;,"},
           {u"1061", u"", u"CN;CO"},
           {u"1063", u"", u".;@;-"},
+          // The schedule print: extended covers shown with their sum insured (1091) or value (1092),
+          // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
+          {u"1007", u"", u"AR"},
+          {u"1031", u"", u"NEWREG"},
+          {u"1091", u"", u"WS;PA"},
+          {u"1092", u"", u"SRCC;LLP"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
-          {u"1123", u"Seconds to wait for ISM", u"5"}};
+          {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
+          {u"1123", u"Seconds to wait for ISM", u"5"},
+          // The terms-and-conditions documents of the fax cover page: the English one named, the
+          // Malay one left to its default name.
+          {u"1146", u"English terms and conditions document", u"MOTO_TnC_E_2026.pdf"},
+          {u"1147", u"Malay terms and conditions document", u""}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {

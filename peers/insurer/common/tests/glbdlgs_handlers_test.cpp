@@ -281,6 +281,16 @@ TEST_F(GlbDlgsHandlersTest, StatementShapesMatchIgnoringCaseAndCarryTheirRowSepa
       {u"select * from uccbank where DelInd = 0", 0,
        u"MBB" + F + u"0" + F + u"MAYBANK" + R + u"CIMB" + F + u"0" + F + u"CIMB BANK"},
       {u"UPDATE Agent SET Status = 'A'", kBadStatement, u""},
+      // The schedule's clause texts: "From" as the print writes it, codes as literals (an apostrophe
+      // doubled), an unknown code gives no row.
+      {u"SELECT Content From MotorAuthorisedDriver WHERE MotorAuthorisedDriverCode = 'AD03'", 0,
+       u"<Clause><ENG>The Policyholder only.</ENG></Clause>"},
+      {u"SELECT Content From MotorAuthorisedDriver WHERE MotorAuthorisedDriverCode = 'O''K'", 0,
+       u"<Clause><ENG>Named persons only.</ENG><BM>Orang yang dinamakan sahaja.</BM></Clause>"},
+      {u"SELECT Content FROM MotorCertificate WHERE MotorCertificateCode = 'CI02'", 0,
+       u"<Clause><ENG>Use for the carriage of goods.</ENG><BM>Kegunaan membawa barang.</BM></Clause>"},
+      {u"SELECT Content FROM MotorCertificate WHERE MotorCertificateCode = 'XX'", 0, u""},
+      {u"SELECT Content FROM MotorCertificate WHERE MotorCertificateCode = 'CI01' OR 'a' = 'a'", kBadStatement, u""},
   };
   for (const auto& c : cases) {
     HandlerResult r = Call(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", c.statement);

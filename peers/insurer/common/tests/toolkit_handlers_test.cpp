@@ -24,8 +24,10 @@ TEST(ToolkitHandlers, PostcodeDetails) {
 TEST(ToolkitHandlers, MotorClassesOfAGroup) {
   const auto& data = FixtureToolkitData();
   struct { const char16_t* group; std::int32_t error; const char16_t* reply; } cases[] = {
-      {u"0", 0, u"P01\uFFFEPrivate Car\uFFFEPC\uFFFE01\uFFFFP02\uFFFEPrivate Car (Hire Purchase)\uFFFEPC\uFFFE02"},
-      {u"1", 0, u"M01\uFFFEMotorcycle\uFFFEMC\uFFFE01"},
+      {u"0", 0,
+       u"P01\uFFFEPrivate Car\uFFFEPC\uFFFE01\uFFFEKereta Persendirian\uFFFFP02\uFFFEPrivate Car (Hire Purchase)\uFFFEPC"
+       u"\uFFFE02\uFFFEKereta Persendirian (Sewa Beli)"},
+      {u"1", 0, u"M01\uFFFEMotorcycle\uFFFEMC\uFFFE01\uFFFEMotosikal"},  // field 4 the Malay text
       {u"3", kMalformedToolkitInput, u""},
       {u"", kMalformedToolkitInput, u""},
   };

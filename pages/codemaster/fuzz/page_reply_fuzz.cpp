@@ -1,0 +1,137 @@
+// Fuzz target: whatever the server answers to the code-master pages (the user and parameter
+// records of the menu's access check, a table record, the browse lists, the answer to a write)
+// and whatever the search dialog returns are read by the pages without crashing: an error the
+// page cannot go on with is shown by the handler's trap, and no error escapes a user's action.
+// The input gives, in order: the page, the status of each operation, then the texts (see
+// test::FuzzInput): user record, parameter record, read answer, browse list, write answer, dialog
+// answer, code typed, description typed.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/message/message.h"
+#include "client/proxy/client_proxy.h"
+#include "frontend/frontend.h"
+#include "pages/codemaster/mod_code_master.h"
+#include "pages/codemaster/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "platform/automation/com.h"
+#include "platform/automation/thread_state.h"
+#include "platform/dom/user_input.h"
+#include "platform/testsupport/fuzz_input.h"
+#include "platform/ui/headless.h"
+
+namespace {
+
+using namespace pelmar;
+
+struct Reply {
+  std::int32_t status = 0;
+  std::u16string text;
+};
+std::map<std::u16string, Reply>& Replies() {
+  static std::map<std::u16string, Reply> replies;
+  return replies;
+}
+
+// Answers by operation: "ReadUser", "ReadSystemParameterByCode", "Read", "Browse", "Write",
+// "Delete" (the AppID after its prefix, without the table name of a code table).
+class AnsweringProxy : public AutomationObject, public client::IClientProxy {
+ public:
+  std::int32_t Execute(const std::u16string& appId, const std::u16string&, std::u16string& result) override {
+    std::u16string operation = appId.substr(appId.rfind(u'.') + 1);
+    for (const char16_t* exact : {u"ReadUser", u"ReadSystemParameterByCode"}) {
+      if (operation == exact) return Answer(exact, result);
+    }
+    for (const char16_t* op : {u"Read", u"Browse", u"Write", u"Delete"}) {
+      if (operation.rfind(op, 0) == 0) return Answer(op, result);
+    }
+    return 97;
+  }
+
+ private:
+  static std::int32_t Answer(const std::u16string& operation, std::u16string& result) {
+    const Reply& reply = Replies()[operation];
+    result = reply.text;
+    return reply.status;
+  }
+};
+
+void Register() {
+  static const bool registered = [] {
+    ClassInfo proxy;
+    proxy.clsid = client::CLSID_ClientProxy;
+    proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
+    ClassRegistry::Instance().Register(proxy);
+    ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
+    ClassRegistry::Instance().Register(client::MessageClass());
+    for (const ClassInfo& info : codemaster::PageClassInfos()) ClassRegistry::Instance().Register(info);
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                    u"Installation Path", u"C:\\Pelmar");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Register();
+  static auto headless = std::make_shared<ui::HeadlessUi>();
+  static ui::ScopedUserInterface scopedUi{headless};
+  headless->SetActiveWindow(1);
+  headless->ClearTranscript();
+  ThreadState<codemaster::CodeMasterValues>::Reset();
+
+  test::FuzzInput in(data, size);
+  const std::size_t page = in.Choose(3);
+  const std::int32_t statuses[] = {0, 1, 99, 97};
+  std::int32_t status[6];
+  for (std::int32_t& s : status) s = statuses[in.Choose(4)];
+  auto& replies = Replies();
+  replies[u"ReadUser"] = {status[0], in.Text()};
+  replies[u"ReadSystemParameterByCode"] = {status[1], in.Text()};
+  replies[u"Read"] = {status[2], in.Text()};
+  replies[u"Browse"] = {status[3], in.Text()};
+  replies[u"Write"] = {status[4], in.Text()};
+  replies[u"Delete"] = {status[5], u""};
+  const std::u16string dialogAnswer = in.Text();
+  const std::u16string code = in.Text();
+  const std::u16string description = in.Text();
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"codemaster");
+  fe.AnswerDialogWith(u"dlgSrch.htm", [dialogAnswer](const frontend::DialogCall&) { return Variant(dialogAnswer); });
+  auto& values = codemaster::modCodeMaster::Values();
+  values.CodeMasterInstallPath = u"C:\\Pelmar";
+  if (page == 0) {
+    values.CodeMasterPageParameter = u"CodeMaster;" + code;
+    fe.Show(u"CDMMain.htm");
+    fe.Settle();
+    if (auto go = fe.MainDocument()->GetElementById(u"btnGo")) dom::user::Click(go);
+    fe.Settle();
+    return 0;
+  }
+  values.CodeMasterPageParameter = page == 1 ? u"CodeMaster;Industry" : u"CodeMaster;Source";
+  fe.Show(page == 1 ? u"CDMShare.htm" : u"CDMSourz.htm");
+  fe.Settle();
+  auto doc = fe.MainDocument();
+  auto element = [&doc](std::u16string_view id) { return doc->GetElementById(id); };
+  const char16_t* codeBox = page == 1 ? u"txtCode" : u"txtSourceCode";
+  if (auto box = element(codeBox)) dom::user::Enter(box, code);
+  if (auto go = element(u"lnkGo")) dom::user::Click(go);
+  if (auto box = element(u"txtDescription")) dom::user::Enter(box, description);
+  if (auto type = element(u"txtType")) dom::user::Enter(type, description);
+  fe.ChooseCommand(u"cmdSaveBttn");
+  fe.Settle();
+  if (auto select = element(u"lnkSelect")) dom::user::Click(select);
+  headless->Answer(ui::IDOK);
+  fe.ChooseCommand(u"cmdDeleteBttn");
+  fe.Settle();
+  headless->Answer(ui::IDNO);
+  fe.ChooseCommand(u"cmdBackBttn");
+  fe.Settle();
+  return 0;
+}

@@ -1,0 +1,45 @@
+#include "pages/codemaster/pages/page_classes.h"
+
+#include "pages/codemaster/pages/cdm_main.h"
+#include "pages/codemaster/pages/code_table_page.h"
+#include "pages/toolkit/server_calls.h"
+#include "platform/automation/error.h"
+
+namespace pelmar::codemaster {
+
+void CodeMasterPage::SetStatus(std::u16string text) const {
+  if (auto window = BaseWindow()) window->SetStatus(std::move(text));
+}
+
+void CodeMasterPage::ShowTrappedError(const std::exception& error) const {
+  toolkit::modStdUI::ShowErrorMessage(CaughtError(error));
+  SetStatus(u"Done");
+}
+
+dom::ElementPtr CodeMasterPage::El(BStrView id) const {
+  auto doc = GetDocument();
+  if (!doc) RaiseError(424);
+  auto element = doc->GetElementById(id);
+  if (!element) RaiseError(424, u"Object required: '" + BStr(id) + u"'");
+  return element;
+}
+
+namespace {
+
+template <class T>
+ClassInfo PageInfo(const PageClassName& name) {
+  ClassInfo info;
+  info.clsid = *name.clsid;
+  info.progId = name.progId;
+  info.description = name.progId;
+  info.create = [] { return std::make_shared<T>(); };
+  return info;
+}
+
+}  // namespace
+
+std::vector<ClassInfo> PageClassInfos() {
+  return {PageInfo<CDMMain>(kPageClasses[0]), PageInfo<CDMShare>(kPageClasses[1]), PageInfo<CDMSourz>(kPageClasses[2])};
+}
+
+}  // namespace pelmar::codemaster

@@ -1,0 +1,227 @@
+// The code-master road against the insurer-server stand-in over loopback HTTP, through the real
+// remote-call component, in the headless front end: the menu entry, the industry table (create,
+// read, change, Back with the question, delete) and the source table with its group list and the
+// search dialog.
+#include <filesystem>
+
+#include "client/message/message.h"
+#include "client/proxy/tests/proxy_fixture.h"
+#include "frontend/dialogs.h"
+#include "frontend/frontend.h"
+#include "pages/codemaster/mod_code_master.h"
+#include "pages/codemaster/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
+#include "platform/automation/thread_state.h"
+#include "platform/automation/vb.h"
+#include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
+#include "platform/ui/headless.h"
+#include "services/global_dialogs/glb_dlgs.h"
+#include "services/security_rights/security.h"
+
+namespace pelmar::codemaster {
+namespace {
+
+class CodeMasterEndToEnd : public client::testing::ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    ThreadState<CodeMasterValues>::Reset();
+    std::vector<ClassInfo> infos = {client::ClientProxy::Class(), client::MessageClass(), toolkit::RegistryComponentClass(),
+                                    services::clsGlbDlgs::Class(), services::Security::Class()};
+    for (const ClassInfo& info : PageClassInfos()) infos.push_back(info);
+    for (const ClassInfo& info : infos) {
+      ClassRegistry::Instance().Register(info);
+      classes.push_back(info.clsid);
+    }
+    peers::InstallGlbDlgsHandlers(*server);
+    auto frontEnd = peers::InstallFrontEndHandlers(*server);
+    store = peers::InstallCodeMasterHandlers(*server);
+    peers::InstallReadUserHandler(*server, frontEnd);
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                    u"Installation Path", u"C:\\Pelmar");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+    LogIn(u"clerk01", u"Secret01");
+    ui->SetActiveWindow(1);
+    fe = std::make_unique<frontend::FrontEnd>();
+    fe->AddPageFamily(u"codemaster");
+    fe->AddDialogPages();
+  }
+  void TearDown() override {
+    fe.reset();
+    for (const Guid& clsid : classes) ClassRegistry::Instance().Unregister(clsid);
+    ThreadState<CodeMasterValues>::Reset();
+    ProxyFixture::TearDown();
+  }
+  dom::ElementPtr E(std::u16string_view id) {
+    auto e = fe->MainDocument()->GetElementById(id);
+    EXPECT_TRUE(e) << ToUtf8(id);
+    return e;
+  }
+  void Enter(std::u16string_view id, std::u16string_view text) { dom::user::Enter(E(id), text); }
+  void Click(std::u16string_view id) {
+    dom::user::Click(E(id));
+    fe->Settle();
+  }
+  void Command(std::u16string_view id) {
+    EXPECT_TRUE(fe->ChooseCommand(id)) << ToUtf8(id);
+    fe->Settle();
+  }
+  BStr LastBox() const { return ui->Transcript().empty() ? BStr() : ui->Transcript().back().text; }
+  // From the menu: the option, then Go.
+  void Open(std::u16string_view option) {
+    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+    Click(option);
+    Click(u"btnGo");
+  }
+
+  std::vector<Guid> classes;
+  std::shared_ptr<peers::CodeTableStore> store;
+  std::shared_ptr<ManualClock> clock =
+      std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(9, 30, 0));
+  ScopedClock scopedClock{clock};
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  ui::ScopedUserInterface scopedUi{ui};
+  std::unique_ptr<frontend::FrontEnd> fe;
+};
+
+TEST_F(CodeMasterEndToEnd, TheAdministratorMaintainsTheIndustryTableFromTheMenu) {
+  ASSERT_EQ(fe->BuildMenu(u"ADMIN"), u"0");
+  ASSERT_TRUE(fe->ToggleMenuGroup(u"ADMIN"));
+  ASSERT_TRUE(fe->ChooseMenu(u"Code Master"));
+  fe->Settle();
+  ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  EXPECT_EQ(fe->Title(), u"Code Master Maintenance");
+  EXPECT_FALSE(E(u"optSysParamSec")->Disabled()) << "clerk01's role is listed in parameter 1122";
+  EXPECT_TRUE(ui->Transcript().empty());
+
+  Open(u"optIndustry");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMShare.htm");
+  EXPECT_EQ(fe->Title(), u"Code Master Maintenance : Industry");
+
+  // Create: a code the table does not hold, typed and saved.
+  Enter(u"txtCode", u"I09");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtDescription", u"MINING");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  ASSERT_TRUE(store->Record(u"Industry", u"I09"));
+  EXPECT_EQ((*store->Record(u"Industry", u"I09"))[1], u"MINING");
+
+  // Read it again after a reset.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  Enter(u"txtCode", u"i09");
+  Click(u"lnkGo");
+  EXPECT_EQ(E(u"txtDescription")->Value(), u"MINING");
+
+  // Change it, then Back: the question, Yes saves and the menu shows the table again.
+  Enter(u"txtDescription", u"MINING AND QUARRYING");
+  ui->ClearTranscript();
+  ui->Answer(ui::IDYES);
+  Command(u"cmdBackBttn");
+  ASSERT_GE(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[0].text, u"Do you want to save the changes made to 'Industry'?");
+  EXPECT_EQ(ui->Transcript()[1].text, u"Record has been saved successfully.");
+  EXPECT_EQ((*store->Record(u"Industry", u"I09"))[1], u"MINING AND QUARRYING");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  EXPECT_TRUE(E(u"optIndustry")->Checked());
+
+  // Delete it.
+  Click(u"btnGo");
+  Enter(u"txtCode", u"I09");
+  Click(u"lnkGo");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"Industry", u"I09"));
+  EXPECT_EQ(E(u"txtCode")->Value(), u"");
+}
+
+TEST_F(CodeMasterEndToEnd, AChangeByAnotherUserAndAServerFailureLeaveThePageUsable) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optIndustry");
+  Enter(u"txtCode", u"I01");
+  Click(u"lnkGo");
+  // Someone else saves the record meanwhile: this save is refused as stale.
+  ASSERT_TRUE(store->Put(u"Industry", {u"I01", {u"MANUFACTURING (OTHER USER)"}}));
+  Enter(u"txtDescription", u"MANUFACTURING AND ASSEMBLY");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  EXPECT_FALSE(fe->CommandButton(u"cmdSaveBttn")->enabled);
+  EXPECT_FALSE(fe->CommandButton(u"cmdDeleteBttn")->enabled);
+  // Read again; a failed delete keeps the record.
+  Click(u"lnkGo");
+  EXPECT_EQ(E(u"txtDescription")->Value(), u"MANUFACTURING (OTHER USER)");
+  store->FailNext(u"DazoRodazaded.Maintenance.DeleteIndustry", 99);
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"An unknown error has occurred.\nPlease consult your system administrator immediately.");
+  EXPECT_TRUE(store->Record(u"Industry", u"I01"));
+  // A separator pasted into the description: the server refuses the record, nothing is written.
+  dom::user::Paste(E(u"txtDescription"), u"\uFFFEX");
+  ui->ClearTranscript();
+  Command(u"cmdSaveBttn");
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ((*store->Record(u"Industry", u"I01")).size(), 2u);
+  EXPECT_EQ((*store->Record(u"Industry", u"I01"))[1], u"MANUFACTURING (OTHER USER)");
+
+  // A save whose answer is lost: nothing is shown and the screen stays; the server did write, so
+  // saving again with the stamp read is refused as stale.
+  Click(u"lnkGo");
+  Enter(u"txtDescription", u"MANUFACTURING (LOST ANSWER)");
+  server->BreakNextReplyOf(u"DazoRodazaded.Maintenance.WriteIndustry");
+  ui->ClearTranscript();
+  Command(u"cmdSaveBttn");
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(E(u"txtDescription")->Value(), u"MANUFACTURING (LOST ANSWER)");
+  EXPECT_EQ((*store->Record(u"Industry", u"I01"))[1], u"MANUFACTURING (LOST ANSWER)");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+}
+
+TEST_F(CodeMasterEndToEnd, TheSourcePageListsTheGroupsAndChoosesThroughTheSearchDialog) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optSource");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMSourz.htm");
+  auto options = E(u"cboSourceGroup")->Options();
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[2]->Value(), u"SG3");
+  EXPECT_EQ(options[2]->Text(), u"BANCASSURANCE");
+
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"S02"));
+  Click(u"lnkSelect");
+  ASSERT_EQ(fe->Dialogs().size(), 1u);
+  EXPECT_EQ(fe->Dialogs()[0].argument.ToBStr(), u"SearchSource");
+  EXPECT_EQ(E(u"txtSourceCode")->Value(), u"S02");
+  EXPECT_EQ(E(u"txtDescription")->Value(), u"AGENCY FORCE");
+  EXPECT_EQ(E(u"cboSourceGroup")->Value(), u"SG2");
+  EXPECT_TRUE(E(u"chkRebate")->Checked());
+
+  // A new source in the bancassurance group.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  Enter(u"txtSourceCode", u"S03");
+  Enter(u"txtDescription", u"BANK BRANCHES");
+  Enter(u"txtType", u"BANK");
+  dom::user::Choose(E(u"cboSourceGroup"), u"SG3");
+  dom::user::Click(E(u"chkCommission"));
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  auto record = store->Record(u"Source", u"S03");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, (std::vector<std::u16string>{(*record)[0], u"BANK BRANCHES", u"BANK", u"SG3", u"1", u"0"}));
+  Command(u"cmdBackBttn");
+  EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  EXPECT_TRUE(E(u"optSource")->Checked());
+}
+
+}  // namespace
+}  // namespace pelmar::codemaster

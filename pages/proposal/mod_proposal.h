@@ -1,0 +1,66 @@
+#pragma once
+// modProposal: the procedures of proposal entry over the component's record and state.
+#include <cstdint>
+
+#include "pages/proposal/proposal_state.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::proposal::modProposal {
+
+// ---- start and reset ----
+// The system parameters the frame keeps (1011, 1030, 1062, 1026, 1009, 1025, 1031, 1034, 1065, 1066).
+void LoadSystemParameters(ProposalComponent& cx);
+// The record and the reset-scoped state set to a new entry of the component's category. Keeps
+// the tab shown, the category, the session values, the last save and snapshot strings, the
+// rated-recalculation flag and the last tariff status.
+void ResetProposal(ProposalComponent& cx);
+
+// ---- the tab pages' steps ----
+// The page-to-record step of the tab: nothing for "Assess" and for an id without steps.
+void SavePageToRecord(ProposalComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
+// The record-to-page step of the tab ("Assess": RestoreAssessPage); nothing for an unknown id.
+void RestorePageFromRecord(ProposalComponent& cx, const BStr& tabId, const dom::DocumentPtr& page,
+                           dom::Window& window);
+// Hides the report of the assessment page; after a validation, validates the record again.
+void RestoreAssessPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+// The page checks and the occupation and identity check; when they pass, the save string of the
+// record is kept as the last valid one.
+void ValidateForSave(ProposalComponent& cx, dom::Window& window);
+// The page checks in their order; the first that fails shows its tab and gives false.
+bool ValidateAllPages(ProposalComponent& cx, dom::Window& window);
+
+// ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
+BStr BuildSaveString(ProposalComponent& cx);
+BStr BuildSnapshotString(ProposalComponent& cx);
+std::int32_t FlagDigit(bool flag);
+// The named-driver plan code of the category for the any-driver flag and the upper bound of the
+// named drivers.
+BStr GetDriverPlanCode(ProposalComponent& cx, bool anyDriver, std::int32_t driverUpperBound);
+
+// ---- the named-driver and extended-cover rules ----
+void SyncNamedDriverCovers(ProposalComponent& cx, std::int32_t driverCount);
+void CheckNamedDriverCovers(ProposalComponent& cx);
+void EnsureAllRidersCover(ProposalComponent& cx, bool showMessage);
+
+// ---- the extended-cover grid of the premium pages ----
+// The grid drawn again from the record's covers, their method and minimum premium read again from
+// the catalogue; raises 91 when the component holds no grid.
+void RebuildExtCoverGrid(ProposalComponent& cx);
+// The method and minimum premium of every cover read again from the catalogue.
+void RefreshExtCoverDetails(ProposalComponent& cx);
+
+// ---- helpers of the pages ----
+BStr GetInsuredName(const ProposalComponent& cx);
+// The previous insurers of the NCD page's search: "[NONE]" first, then the server's.
+BStr GetPreviousInsurerList();
+// "Data on [tab] is incomplete!" and the tab focused ("RMTPremium" is named "Premium").
+void ShowIncompleteTab(dom::Window& window, const BStr& tabId);
+bool CheckOccupationAndIdentity(ProposalComponent& cx, dom::Window& window);
+void ShowProposalTitle(ProposalComponent& cx, dom::Window& window, const BStr& detail);
+// The number without the agent code in front ("A0001/P0001" gives "P0001").
+BStr StripAgentPrefix(const BStr& documentNumber);
+BStr GetClaimCount(const ProposalRecord& r);
+BStr GetDangerousGoodsInd(const ProposalRecord& r);
+std::int32_t GetCategoryCode(std::int32_t category);
+
+}  // namespace pelmar::proposal::modProposal

@@ -1,0 +1,135 @@
+// The hand-over of a saved proposal to the cover-note screen, end to end in the headless front
+// end against the insurer-server stand-in over loopback through the real remote-call component:
+// Print Cover Note sets the four cookies and opens "COVMain.htm", which opens in issue mode and
+// reads the stored proposal into its Cover tab.
+#include <gtest/gtest.h>
+
+#include "client/uiutility/formatting.h"
+#include "client/uiutility/validation.h"
+#include "pages/covernote/component.h"
+#include "pages/covernote/pages/page_classes.h"
+#include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/covernote/tests/issue_road.h"
+#include "pages/proposal/pages/page_classes.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
+#include "services/global_dialogs/glb_dlgs.h"
+
+namespace pelmar::proposal::test {
+namespace {
+
+class HandOverEndToEnd : public covernote::testing::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    if (HasFatalFailure()) return;
+    auto& classes = ClassRegistry::Instance();
+    classes.Register(uiutility::Formatting::Class());
+    classes.Register(uiutility::Validation::Class());
+    classes.Register(services::clsGlbDlgs::Class());
+    for (const ClassInfo& info : covernote::PageClassInfos()) classes.Register(info);
+    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
+    covernote::road::IssueServer issue = covernote::road::InstallIssueHandlers(*server);
+    peers::AddProposalParameters(*issue.frontEnd);
+    covernote::road::WriteSession();
+    fe = std::make_unique<frontend::FrontEnd>(clock);
+    fe->AddPageFamily(u"covernote");
+    fe->AddPageFamily(u"proposal");
+    fe->AddDialogPages();
+    fe->Cookies().Set(u"Proposal", u"PrivateCar");
+    fe->Show(u"mpromain.htm");
+    fe->Settle();
+    ASSERT_EQ(fe->Title(), u"Motor Proposal - Private Car");
+    proposal = std::dynamic_pointer_cast<ProposalComponent>(fe->CurrentPageClass()->Context());
+    ASSERT_TRUE(proposal);
+  }
+  void TearDown() override {
+    proposal.reset();
+    fe.reset();
+    auto& classes = ClassRegistry::Instance();
+    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
+    for (const ClassInfo& info : covernote::PageClassInfos()) classes.Unregister(info.clsid);
+    classes.Unregister(uiutility::CLSID_Formatting);
+    classes.Unregister(uiutility::CLSID_Validation);
+    classes.Unregister(services::clsGlbDlgs::Class().clsid);
+    PrintFixture::TearDown();
+  }
+  std::size_t CallsOf(std::u16string_view appId, std::u16string_view input) const {
+    std::size_t n = 0;
+    for (const auto& r : server->Requests())
+      if (r.appId == appId && r.input == input) ++n;
+    return n;
+  }
+
+  std::unique_ptr<frontend::FrontEnd> fe;
+  std::shared_ptr<ProposalComponent> proposal;
+};
+
+TEST_F(HandOverEndToEnd, TheCoverNoteScreenIssuesFromTheStoredProposal) {
+  proposal->Record.ProposalNo = u"P0001";  // as the save left it
+  proposal->Record.InsuredName = u"CHANGED SINCE THE SAVE";
+  fe->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));
+  fe->Settle();
+  EXPECT_EQ(fe->Scripts().at(0), u"SetCookie('CNote', '3')");
+  EXPECT_EQ(fe->Scripts().at(1), u"SetCookie('CoverNoteNumber', 'P0001')");
+  EXPECT_EQ(fe->Scripts().at(2), u"SetCookie('Cover Note', 'IssueCN')");
+  EXPECT_EQ(fe->Scripts().at(3), u"SetCookie('FromProposal', '1')");
+  EXPECT_EQ(fe->Scripts().at(4), u"NavigatePage('COVMain.htm')");
+
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  EXPECT_EQ(fe->Title(), u"Issue Cover Note");
+  for (const char16_t* cookie : {u"CNote", u"CoverNoteNumber", u"Cover Note", u"FromProposal"})
+    EXPECT_FALSE(fe->Cookies().Get(cookie).has_value()) << ToUtf8(cookie);
+  auto screen = std::dynamic_pointer_cast<covernote::CoverNoteComponent>(fe->CurrentPageClass()->Context());
+  ASSERT_TRUE(screen);
+  const covernote::CoverNoteEntryState& s = screen->Entry();
+  EXPECT_EQ(s.EntryMode, u"IssueCN");
+  EXPECT_EQ(s.FromProposal, u"1");
+  EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/P0001\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
+  // The stored proposal, not the entry as it stands, on the Cover tab as new business.
+  EXPECT_EQ(s.Record.Name, u"WONG KAR WAI");
+  EXPECT_EQ(s.Record.VehicleNumber, u"WPR 1");
+  EXPECT_EQ(s.Record.TransactionType, u"N");
+  EXPECT_EQ(fe->FocusedTab(), u"COVCover");
+}
+
+TEST_F(HandOverEndToEnd, TheFrameStartsFromTheStandInsListsAndParameters) {
+  for (const char16_t* category : {u"PrivateCar", u"Motorcycle", u"CommercialVehicle"}) {
+    SCOPED_TRACE(ToUtf8(category));
+    fe->Cookies().Set(u"Proposal", category);
+    fe->Show(u"mpromain.htm");
+    fe->Settle();
+    auto cx = std::dynamic_pointer_cast<ProposalComponent>(fe->CurrentPageClass()->Context());
+    ASSERT_TRUE(cx);
+    const ProposalLists& l = cx->State.Lists;
+    for (const std::vector<BStr>* list : {&l.Classes, &l.ScopesOfCover, &l.States, &l.Nationalities, &l.TownAreas,
+                                          &l.RiskLocations, &l.Occupations, &l.SecurityDevices,
+                                          &l.FixedLinePrefixes, &l.MobilePrefixes, &l.TariffRegions})
+      EXPECT_FALSE(list->empty());
+    EXPECT_GT(l.OccupationSearch.size(), 1u);
+    EXPECT_GT(l.MortgageeSearch.size(), 1u);
+    EXPECT_FALSE(cx->State.AgentTariffRegion.empty());
+    const ProposalParameters& p = cx->State.Parameters;
+    for (const BStr* value : {&p.DefaultScopeOfCover, &p.DefaultNamedDriver, &p.DefaultDriverName, &p.DefaultStampDuty,
+                              &p.DefaultOccupation, &p.DefaultServiceTax, &p.NewRegistrationMarker, &p.PrivateUse,
+                              &p.CompanyUse})
+      EXPECT_FALSE(value->empty());
+    EXPECT_FALSE(cx->Record.ClassCode.empty());
+    EXPECT_FALSE(cx->Record.UseCode.empty());
+    EXPECT_TRUE(ui->Transcript().empty());
+  }
+}
+
+TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
+  fe->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));
+  fe->Settle();
+  ASSERT_EQ(ui->Transcript().size(), 1u);
+  EXPECT_EQ(ui->Transcript()[0].text, u"Valid proposal number is not found. Not allowed to continue.");
+  EXPECT_EQ(fe->CurrentPage(), u"mpromain.htm");
+  EXPECT_FALSE(fe->Cookies().Get(u"CNote").has_value());
+  EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/P0001\uFFFBagent01\uFFFBA0001\uFFFB3"), 0u);
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test

@@ -1,0 +1,200 @@
+#include "peers/insurer/codemaster/code_table_store.h"
+
+#include <algorithm>
+
+#include "platform/automation/variant.h"
+#include "platform/automation/vb.h"
+
+namespace pelmar::peers {
+
+namespace {
+
+constexpr char16_t kField[] = u"\uFFFE";
+constexpr char16_t kParam[] = u"\uFFFB";
+constexpr char16_t kRecord[] = u"\uFFFF";
+constexpr double kOneSecond = 1.0 / 86400.0;
+
+std::u16string StampText(double date) {
+  const Variant value = Variant::Date(date);
+  return vb::Format(value, u"dd-MMM-yyyy") + u" " + vb::Format(value, u"hh:mm:ss AM/PM");
+}
+
+// Split without the legacy rule: "" is one empty piece.
+std::vector<std::u16string> Pieces(const std::u16string& text, std::u16string_view separator) {
+  std::vector<std::u16string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t at = text.find(separator, start);
+    if (at == std::u16string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+}
+
+std::u16string Join(const std::vector<std::u16string>& items, std::u16string_view separator) {
+  std::u16string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) text += separator;
+    text += items[i];
+  }
+  return text;
+}
+
+CodeTableRow Row(std::u16string code, std::vector<std::u16string> fields) { return {std::move(code), std::move(fields)}; }
+
+}  // namespace
+
+std::vector<CodeTableRule> CodeMasterTableRules() {
+  std::vector<CodeTableRule> rules;
+  for (const char16_t* table : {u"AgentType", u"ClassType", u"Industry", u"MotorCover", u"SourceGroup", u"VehicleBody",
+                                u"VehicleMake", u"VehicleUOM"})
+    rules.push_back({table, 2, true});
+  rules.push_back({u"Source", 6, true});
+  return rules;
+}
+
+std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
+  return {
+      {u"AgentType", {Row(u"A", {u"AGENT"}), Row(u"B", {u"BROKER"}), Row(u"H", {u"HEAD OFFICE"})}},
+      {u"ClassType", {Row(u"P", {u"PRIVATE"}), Row(u"M", {u"MOTORCYCLE"}), Row(u"C", {u"COMMERCIAL"})}},
+      {u"Industry", {Row(u"I01", {u"MANUFACTURING"}), Row(u"I02", {u"RETAIL"}), Row(u"I03", {u"CONSTRUCTION"})}},
+      {u"MotorCover", {Row(u"C", {u"Comprehensive"}), Row(u"T", {u"Third party"}),
+                       Row(u"TF", {u"Third party, fire and theft"})}},
+      {u"SourceGroup", {Row(u"SG1", {u"DIRECT"}), Row(u"SG2", {u"BROKER"}), Row(u"SG3", {u"BANCASSURANCE"})}},
+      {u"VehicleBody", {Row(u"SAL", {u"SALOON"}), Row(u"MPV", {u"MULTI PURPOSE"}), Row(u"LOR", {u"LORRY"})}},
+      {u"VehicleMake", {Row(u"PRO", {u"PROTON"}), Row(u"PER", {u"PERODUA"}), Row(u"HON", {u"HONDA"})}},
+      {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
+      {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
+                   Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
+  };
+}
+
+CodeTableStore::CodeTableStore(std::vector<CodeTableRule> rules,
+                               const std::map<std::u16string, std::vector<CodeTableRow>>& seeds)
+    : rules_(std::move(rules)) {
+  for (const CodeTableRule& rule : rules_) tables_[rule.table];
+  for (const auto& [table, rows] : seeds)
+    for (const CodeTableRow& row : rows) Put(table, row);
+}
+
+const CodeTableRule* CodeTableStore::Rule(const std::u16string& table) const {
+  for (const CodeTableRule& rule : rules_)
+    if (rule.table == table) return &rule;
+  return nullptr;
+}
+
+std::u16string CodeTableStore::NextStamp() {
+  double now = vb::Now();
+  lastStamp_ = lastStamp_ == 0 ? now : std::max(now, lastStamp_ + kOneSecond);
+  return StampText(lastStamp_);
+}
+
+bool CodeTableStore::Put(const std::u16string& table, const CodeTableRow& row) {
+  const CodeTableRule* rule = Rule(table);
+  if (!rule || row.fields.size() + 1 != rule->width) return false;
+  std::lock_guard lock(mutex_);
+  tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+  return true;
+}
+
+std::optional<std::vector<std::u16string>> CodeTableStore::Record(const std::u16string& table,
+                                                                  const std::u16string& code) const {
+  std::lock_guard lock(mutex_);
+  auto t = tables_.find(table);
+  if (t == tables_.end()) return std::nullopt;
+  auto it = t->second.find(code);
+  if (it == t->second.end()) return std::nullopt;
+  std::vector<std::u16string> record{it->second.stamp};
+  record.insert(record.end(), it->second.fields.begin(), it->second.fields.end());
+  return record;
+}
+
+std::size_t CodeTableStore::Count(const std::u16string& table) const {
+  std::lock_guard lock(mutex_);
+  auto t = tables_.find(table);
+  return t == tables_.end() ? 0 : t->second.size();
+}
+
+void CodeTableStore::FailNext(const std::u16string& appId, std::int32_t status) {
+  std::lock_guard lock(mutex_);
+  failures_[appId].push_back(status);
+}
+
+std::optional<std::int32_t> CodeTableStore::TakeFailure(const std::u16string& appId) {
+  std::lock_guard lock(mutex_);
+  auto it = failures_.find(appId);
+  if (it == failures_.end() || it->second.empty()) return std::nullopt;
+  std::int32_t status = it->second.front();
+  it->second.erase(it->second.begin());
+  return status;
+}
+
+HandlerResult CodeTableStore::Run(CodeTableOperation operation, const std::u16string& table,
+                                  const std::u16string& input) {
+  const CodeTableRule* rule = Rule(table);
+  if (!rule) return {kCodeTableBadInput, u""};
+  std::lock_guard lock(mutex_);
+  switch (operation) {
+    case CodeTableOperation::Read: return Read(*rule, input);
+    case CodeTableOperation::Write: return Write(*rule, input);
+    case CodeTableOperation::Delete: return Delete(*rule, input);
+    case CodeTableOperation::Browse: return Browse(*rule);
+  }
+  return {kCodeTableBadInput, u""};
+}
+
+HandlerResult CodeTableStore::Read(const CodeTableRule& rule, const std::u16string& input) {
+  const Table& table = tables_[rule.table];
+  auto it = table.find(input);
+  if (it == table.end()) return {kCodeTableNotFound, u""};
+  std::vector<std::u16string> record{it->second.stamp};
+  record.insert(record.end(), it->second.fields.begin(), it->second.fields.end());
+  return {0, Join(record, kField)};
+}
+
+HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16string& input) {
+  std::vector<std::u16string> parts = Pieces(input, kParam);
+  if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
+  std::vector<std::u16string> record = Pieces(parts[1], kField);
+  if (record.size() != rule.width) return {kCodeTableBadInput, u""};
+  Table& table = tables_[rule.table];
+  const std::u16string& code = parts[0];
+  auto it = table.find(code);
+  if (rule.stamped) {
+    const std::u16string& stamp = record[0];
+    if (stamp.empty() ? it != table.end() : (it == table.end() || it->second.stamp != stamp))
+      return {kCodeTableNotFound, u""};
+  }
+  Stored stored{it == table.end() ? code : it->second.code, rule.stamped ? NextStamp() : std::u16string(),
+                std::vector<std::u16string>(record.begin() + 1, record.end())};
+  record[0] = stored.stamp;
+  table[code] = std::move(stored);
+  return {0, Join(record, kField)};
+}
+
+HandlerResult CodeTableStore::Delete(const CodeTableRule& rule, const std::u16string& input) {
+  std::vector<std::u16string> parts = Pieces(input, kParam);
+  if (parts.size() != 2) return {kCodeTableBadInput, u""};
+  Table& table = tables_[rule.table];
+  auto it = table.find(parts[0]);
+  if (it == table.end() || (rule.stamped && it->second.stamp != parts[1])) return {kCodeTableNotFound, u""};
+  table.erase(it);
+  return {0, u""};
+}
+
+HandlerResult CodeTableStore::Browse(const CodeTableRule& rule) {
+  const Table& table = tables_[rule.table];
+  if (table.empty()) return {kCodeTableNotFound, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& [key, stored] : table) {
+    std::vector<std::u16string> row{stored.code};
+    row.insert(row.end(), stored.fields.begin(), stored.fields.end());
+    rows.push_back(Join(row, kField));
+  }
+  return {0, Join(rows, kRecord)};
+}
+
+}  // namespace pelmar::peers

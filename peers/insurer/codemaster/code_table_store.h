@@ -1,0 +1,97 @@
+#pragma once
+// The stand-in's code tables, as the code-master pages maintain them: per table, records keyed by
+// their code (compared ignoring case, as the server's database does), each with a time stamp the
+// store sets, "dd-MMM-yyyy hh:mm:ss AM/PM" from the current clock and at least one second after
+// the stamp of the store's previous write. A table's rule gives the width of its record (field 0
+// the stamp, then its fields) and whether it carries a stamp at all.
+//
+// The operations (input and reply as the pages exchange them):
+//   Read    code                          0: stamp U+FFFE fields         1: no such code
+//   Write   code U+FFFB stamp U+FFFE fields
+//           an empty stamp creates (1 when the code exists); another stamp changes the record it
+//           was read with (1 when the record has changed since, or is gone); the answer is the
+//           stored record: the new stamp, then the fields as received
+//   Delete  code U+FFFB stamp             0 deleted; 1 a stale stamp or no such code
+//   Browse  ""                            0: rows code U+FFFE fields 1 onward (no stamp), by
+//                                         U+FFFF, in code order; 1 an empty table
+// An input that is not of its operation's shape, or a record not of its table's width (a
+// separator pasted into a field), answers kBadInput (99) and writes nothing. A table without a
+// rule answers kBadInput too. FailNext makes the next request of an AppID answer a status of
+// the test's choosing without touching the store.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peers/insurer/insurer_server.h"
+#include "platform/automation/ustring.h"
+
+namespace pelmar::peers {
+
+inline constexpr std::int32_t kCodeTableNotFound = 1;
+inline constexpr std::int32_t kCodeTableBadInput = 99;
+
+struct CodeTableRule {
+  std::u16string table;
+  std::size_t width = 2;  // fields of a record, the stamp included
+  bool stamped = true;
+};
+
+// A record: its code and its fields after the stamp.
+struct CodeTableRow {
+  std::u16string code;
+  std::vector<std::u16string> fields;
+};
+
+enum class CodeTableOperation { Read, Write, Delete, Browse };
+
+// The rules of the tables of the code-master pages built so far: the eight shared tables of a
+// code and a description, and "Source" (description, type, source group, two flags).
+std::vector<CodeTableRule> CodeMasterTableRules();
+// Seeds: rows per table.
+std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables();
+
+class CodeTableStore {
+ public:
+  explicit CodeTableStore(std::vector<CodeTableRule> rules = CodeMasterTableRules(),
+                          const std::map<std::u16string, std::vector<CodeTableRow>>& seeds = FixtureCodeTables());
+
+  const std::vector<CodeTableRule>& Rules() const { return rules_; }
+  HandlerResult Run(CodeTableOperation operation, const std::u16string& table, const std::u16string& input);
+
+  // The stored record (stamp first), or none.
+  std::optional<std::vector<std::u16string>> Record(const std::u16string& table, const std::u16string& code) const;
+  std::size_t Count(const std::u16string& table) const;
+  // Puts a record as a write would, with a new stamp; false for a table without a rule or a
+  // record of another width (fields after the stamp).
+  bool Put(const std::u16string& table, const CodeTableRow& row);
+
+  // The next request of appId answers status (and "") without running.
+  void FailNext(const std::u16string& appId, std::int32_t status);
+  // A failure queued for appId, taken off the queue.
+  std::optional<std::int32_t> TakeFailure(const std::u16string& appId);
+
+ private:
+  struct Stored {
+    std::u16string code;  // as first written
+    std::u16string stamp;
+    std::vector<std::u16string> fields;
+  };
+  using Table = std::map<std::u16string, Stored, LessNoCase>;
+  const CodeTableRule* Rule(const std::u16string& table) const;
+  std::u16string NextStamp();  // under the lock
+  HandlerResult Read(const CodeTableRule& rule, const std::u16string& input);
+  HandlerResult Write(const CodeTableRule& rule, const std::u16string& input);
+  HandlerResult Delete(const CodeTableRule& rule, const std::u16string& input);
+  HandlerResult Browse(const CodeTableRule& rule);
+
+  std::vector<CodeTableRule> rules_;
+  mutable std::mutex mutex_;
+  std::map<std::u16string, Table> tables_;
+  double lastStamp_ = 0;
+  std::map<std::u16string, std::vector<std::int32_t>> failures_;
+};
+
+}  // namespace pelmar::peers

@@ -1,0 +1,50 @@
+#pragma once
+// The stand-in's stored proposals, by agent code "/" number: the status the read answers and the
+// record in the order of the read layout. The proposal write fills it; the Proposer page and the
+// cover-note screen's Cover tab read it:
+//   "Cavrel.Proposal.Read"  agent/number U+FFFB user U+FFFB agent U+FFFB category
+//                           -> status (0 read, 2 invalid class, 3 cover note generated); the record
+//                           at kProposalFieldCount (183) fields
+// A proposal without fields answers an empty record; a key the store does not hold 1 and "", a
+// malformed input 98.
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/policy_store.h"
+
+namespace pelmar::peers {
+
+inline constexpr std::size_t kProposalFieldCount = 183;
+
+// The read over a map of proposals (the store's, or a test's own).
+HandlerResult ReadProposalOf(const DocumentMap& proposals, const std::u16string& input,
+                             std::size_t width = kProposalFieldCount);
+
+// Proposals of agent A0001: P0001 (WONG KAR WAI, WPR 1, read 0), P0002 (invalid class, 2), P0003
+// (ALREADY ISSUED, WPR 3, cover note generated, 3). Their records hold the insured, cover, vehicle
+// and period the cover-note screen reads.
+const DocumentMap& FixtureProposals();
+
+// Thread-safe.
+class ProposalStore {
+ public:
+  ProposalStore() = default;
+  explicit ProposalStore(DocumentMap proposals);
+
+  void Put(const std::u16string& key, FixtureDocument document);
+  std::optional<FixtureDocument> Find(const std::u16string& key) const;
+  HandlerResult Read(const std::u16string& input, std::size_t width = kProposalFieldCount) const;
+
+ private:
+  mutable std::mutex mutex_;
+  DocumentMap proposals_;
+};
+
+// "Cavrel.Proposal.Read" over the store.
+void InstallProposalReadHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store);
+
+}  // namespace pelmar::peers
