@@ -34,12 +34,14 @@
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
+      peers::InstallEnquiryHandlers(server);
+      peers::InstallStatementHandlers(server);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -105,6 +105,19 @@ TEST_F(CoverTabTest, InReissueTheTransactionTypesWaitForTheNoteToBeReissued) {
   // The number of the note read stays locked; the load puts the cursor in no locked box.
   EXPECT_TRUE(El(u"txtCoverNoteNumber1")->Disabled());
   EXPECT_TRUE(BoxTexts().empty());
+  // Why it stays locked when the tab is shown again: the box takes a number typed into it as the
+  // number of the note reissued, without reading that note, so an open box would let the note read
+  // replace another note with its data.
+  Record().CoverNoteNumber = u"A-000100";
+  Record().Name = u"READ FOR REISSUE";
+  El(u"txtCoverNoteNumber1")->SetDisabled(false);
+  dom::user::Focus(El(u"txtCoverNoteNumber1"));
+  El(u"txtCoverNoteNumber1")->SetValue(u"a-000999");
+  dom::user::Blur(Tab());
+  EXPECT_EQ(Record().CoverNoteNumber, u"A-000999");
+  EXPECT_EQ(Record().Name, u"READ FOR REISSUE");
+  Reload();
+  EXPECT_TRUE(El(u"txtCoverNoteNumber1")->Disabled());
   State().IsReissueNoteRead = false;
   Reload();
   EXPECT_EQ(Focused(), u"txtCoverNoteNumber1");

@@ -218,12 +218,18 @@ FrontEndData FixtureFrontEndData() {
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
-      {u"PAYMENT", u"ROOT", u"Payment", u""},
-      {u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"},
   };
-  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH", u"PAYMENT", u"COVERPAGE"}},
+  d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
                                                              u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
+  // The statement of account, a screen of its own group.
+  d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
+  d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // The fax cover page, in a group of its own for the agents.
+  d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
+  d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
+  d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
