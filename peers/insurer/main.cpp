@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "peers/insurer/cncontrol/cncontrol_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
       // for the global dialogs' reads and the front end's list.
       auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
       peers::InstallLoginHandlers(server, agents);
-      peers::InstallUIUtilityHandlers(server);
+      auto series = peers::InstallUIUtilityHandlers(server);
       auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
       auto frontEnd =
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
       peers::InstallStatementHandlers(server);
+      // Stock control: ranges issued and transferred in the same stock, series the series check knows.
+      peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -161,6 +161,22 @@ TEST_F(CoverTabTest, ThePendingCommandRunsOnceAtTheNextLoad) {
   }
 }
 
+// A reissue's read takes the number of the note reissued from its own box: a note handed over
+// by the enquiry or by the frame is read there, and the new number beside it stays.
+TEST_F(CoverTabTest, AReissueReadsTheNumberHandedOverInTheBoxOfTheNoteReissued) {
+  for (const char16_t* command :
+       {u"COVCover;ReadCoverNote;A-000100", u"COVCover;ReadDocumentFromEnquiryScreen;;A-000100;;"}) {
+    SCOPED_TRACE(ToUtf8(command));
+    OpenIn(u"ReissueCN");
+    Clear();
+    BStr offered = page::Value(Tab(), u"txtCoverNoteNumber");
+    State().CoverTabCommand = command;
+    Reload();
+    EXPECT_EQ(log.calls, std::vector<BStr>{u"read cover note A-000100"});
+    EXPECT_EQ(page::Value(Tab(), u"txtCoverNoteNumber"), offered);
+  }
+}
+
 TEST_F(CoverTabTest, TheLoadAsksForANumberOnlyWhereTheEntryNeedsOne) {
   // An agent of type "H" never asks.
   State().UserAgentType = u"H";
