@@ -35,11 +35,13 @@
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
 #include "platform/registry/machine_setup.h"
@@ -584,6 +586,45 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   }
 }
 
+// The agent prints an English fax cover page from the menu: the server issues its reference, the
+// preview is printed, and the page lands in the printouts.
+void PrintFaxCoverPage(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                       const std::u16string& role) {
+  Step("The fax cover page from the menu");
+  auto writes = peers::InstallFaxCoverHandlers(insurer);
+  Outcome(RegisterDeliverable(libraries / "faxcover_print.so"), "deliverable faxcover_print registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  // What the printer received before this step is not this step's.
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"payment");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Payment") &&
+                      fe.ChooseMenu(u"Cover Page Printing") && fe.CurrentTabPage() == u"CoverPagePrinting.htm";
+  std::printf("   menu \"Payment\" > \"Cover Page Printing\" shows %s: \"%s\", tab page %s\n",
+              U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(), U8(fe.CurrentTabPage()).c_str());
+  Outcome(opened && fe.Title() == u"Cover Page Printing", "the cover-page screen opened on its Printing tab");
+  if (!opened) return;
+  dom::user::Click(fe.TabDocument()->GetElementById(u"btnPrintE"));
+  const auto records = preview.Records();
+  const auto written = writes->Writes();
+  if (!records.empty())
+    if (auto reference = records.back().document.Find(u"lblRefNo"))
+      std::printf("   %s: \"%s\"\n", U8(records.back().report).c_str(), U8(reference->Text()).c_str());
+  auto files = CollectPrintouts(spooled, out / "printouts", "Cover page");
+  Outcome(written.size() == 1 && written[0].kind == u"PAI English" && records.size() == 1 &&
+              records[0].action == report::PreviewAction::Print && files.size() == 1 &&
+              files[0].extension() == ".pdf",
+          "the server issued the reference of one English cover page, shown in the preview and printed as a PDF");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -700,6 +741,7 @@ int main(int argc, char** argv) {
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
     IssueCoverNotes(insurer, out, role);
+    PrintFaxCoverPage(insurer, out, libraries, role);
 
     Step("Offline login with the server unreachable");
     listener.reset();

@@ -268,6 +268,10 @@ FrontEndData FixtureFrontEndData() {
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
   // Cover-note maintenance and the reprint screen, for agents and the administrator.
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
+  // The fax cover page, in a group of its own for the agents.
+  d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
+  d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
+  d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
