@@ -29,6 +29,28 @@ void ValidateForSave(ProposalComponent& cx, dom::Window& window);
 // The page checks in their order; the first that fails shows its tab and gives false.
 bool ValidateAllPages(ProposalComponent& cx, dom::Window& window);
 
+// ---- the Proposer page's steps and layouts ----
+// The page-to-record step of the Proposer page; errors reach the caller.
+void SaveProposerPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+// The record-to-page step of the Proposer page (the proposal number and the vehicle box's trailer
+// rules are the page's own).
+void RestoreProposerPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+void ApplyPersonalLayout(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyCompanyLayout(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ShowTariffPremiumTab(ProposalComponent& cx, dom::Window& window);
+void ShowRatedPremiumTab(ProposalComponent& cx, dom::Window& window);
+// The premium tab for an effective date ("" takes the server's date): the rated one from the
+// date of parameter 1127 on.
+void ShowPremiumTabFor(ProposalComponent& cx, dom::Window& window, const BStr& effectiveDate);
+void LoadNCDScale(ProposalComponent& cx, const dom::DocumentPtr& page, bool classChanged, bool force);
+void LoadExtCoverCatalogue(ProposalComponent& cx, const dom::DocumentPtr& page, bool changed, bool force);
+void UpdateSumsInsured(ProposalComponent& cx, const dom::DocumentPtr& page);
+// The eight named-driver lists made one entry: the default named driver (1030) for a private car
+// whose scope of cover names its drivers, else empty.
+void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover);
+// The address of the four boxes: lines 1 to 3, then line 4 and any further lines joined by blanks.
+std::vector<BStr> AddressBoxLines(const BStr& address);
+
 // ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
 BStr BuildSaveString(ProposalComponent& cx);
 BStr BuildSnapshotString(ProposalComponent& cx);

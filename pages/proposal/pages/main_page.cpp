@@ -117,6 +117,9 @@ void Main::DHTMLPage_Load() {
     cx.ClaimsGrid = std::make_unique<toolkit::grids::Claim>(cx);
     cx.NamedDriverGrid = std::make_unique<toolkit::grids::Driver>(cx);
     modProposal::ResetProposal(cx);
+    // The first tab loads once the frame is ready, as the host loads a tab page after the frame's
+    // load has ended.
+    sdk::TabFocus(PageWindow(), kTabProposer);
     PageWindow().SetStatus(u"Done");
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
@@ -169,7 +172,6 @@ void Main::InsertTabs() {
   } else {
     for (const Tab& t : kPrivateTabs) sdk::InsertTabButton(w, t.id, t.caption, t.page);
   }
-  sdk::TabFocus(w, kTabProposer);
   // The assessment tab when the installation asks for it; a missing or unreadable value does not.
   BStr assessment;
   try {
