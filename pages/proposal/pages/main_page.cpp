@@ -117,10 +117,13 @@ void Main::DHTMLPage_Load() {
     cx.ClaimsGrid = std::make_unique<toolkit::grids::Claim>(cx);
     cx.NamedDriverGrid = std::make_unique<toolkit::grids::Driver>(cx);
     modProposal::ResetProposal(cx);
-    // The first tab loads once the frame is ready, as the host loads a tab page after the frame's
-    // load has ended.
-    sdk::TabFocus(PageWindow(), kTabProposer);
     PageWindow().SetStatus(u"Done");
+  } catch (const std::exception& e) {
+    ui_::ShowErrorMessage(CaughtError(e));
+  }
+  // The first tab loads once the frame's load has ended, as the host loads a tab page.
+  try {
+    sdk::TabFocus(PageWindow(), kTabProposer);
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
