@@ -72,6 +72,11 @@ void RebuildExtCoverGrid(ProposalComponent& cx);
 void RefreshExtCoverDetails(ProposalComponent& cx);
 
 // ---- helpers of the pages ----
+// Years from the date to the server's current date (year minus year); "" raises 13.
+std::int32_t GetYearsSince(const BStr& dateText);
+// The occupation code of an occupation text (ignoring case) in the occupation search list; the
+// default occupation (1009) for "" or no match.
+BStr FindOccupationCode(ProposalComponent& cx, const BStr& text);
 BStr GetInsuredName(const ProposalComponent& cx);
 // The previous insurers of the NCD page's search: "[NONE]" first, then the server's.
 BStr GetPreviousInsurerList();

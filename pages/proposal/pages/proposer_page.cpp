@@ -2,6 +2,8 @@
 // consistent while the user types, and the reads of a stored proposal, quotation or client.
 #include "pages/proposal/pages/proposer_page.h"
 
+#include <tuple>
+
 #include "pages/covernote/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/record_reads.h"
@@ -206,6 +208,44 @@ void Proposer::Attach(const dom::WindowPtr& window) {
           }));
   d->Bind(u"txtVehNo", u"keypress", [](dom::Event& e) {
     if (e.keyCode == 32) e.keyCode = 0;
+    return true;
+  });
+  // The insured's field checks.
+  d->Bind(u"txtNRIC", u"blur", [this] { txtNRIC_onblur(); });
+  d->Bind(u"txtOldIC", u"blur", [this] { txtOldIC_onblur(); });
+  d->Bind(u"chkArmyIC", u"click", [this] { return chkArmyIC_onclick(); });
+  d->Bind(u"txtDOB", u"blur", guarded([this] {
+            txtDOB_onblur();
+            return true;
+          }));
+  d->Bind(u"txtLicenseDate", u"blur", guarded([this] {
+            txtLicenseDate_onblur();
+            return true;
+          }));
+  d->Bind(u"txtBusRegNo", u"blur", [this] { txtBusRegNo_onblur(); });
+  d->Bind(u"txtInsuredName", u"blur", [this] { txtInsuredName_onblur(); });
+  d->Bind(u"txtAdd", u"blur", [this] { txtAdd_onblur(); });
+  d->Bind(u"txtPostCode", u"blur", guarded([this] {
+            txtPostCode_onblur();
+            return true;
+          }));
+  const std::tuple<const char16_t*, bool, BStr ClientRecord::*> telephones[] = {
+      {u"txtBusTel", false, &ClientRecord::BusinessTel},     {u"txtHouseTel", false, &ClientRecord::HouseTel},
+      {u"txtMobileTel", true, &ClientRecord::MobileTel},     {u"txtCompBusTel", false, &ClientRecord::BusinessTel},
+      {u"txtCompHouseTel", false, &ClientRecord::HouseTel}, {u"txtCompMobileTel", true, &ClientRecord::MobileTel}};
+  for (const auto& [box, mobile, member] : telephones)
+    d->Bind(box, u"blur", [this, box = box, mobile = mobile, member = member] { CheckTelephone(box, mobile, member); });
+  for (const char16_t* box : {u"txtEmail", u"txtCompEmail"}) {
+    d->Bind(box, u"blur", [this, box] { CheckEmail(box); });
+    d->Bind(box, u"keypress", [](dom::Event& e) {
+      if (e.keyCode == 32) e.keyCode = 0;
+      return true;
+    });
+  }
+  for (const char16_t* box : {u"txtOccupation", u"txtOccupationB"})
+    d->Bind(box, u"blur", [this, box] { txtOccupation_onblur(box); });
+  d->Bind(u"txtMortgagee", u"keypress", [this] {
+    Component().Record.MortgageeCode.clear();
     return true;
   });
   d->Bind(u"lnkGo", u"click", [this] { lnkGo_onclick(); });

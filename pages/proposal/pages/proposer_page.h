@@ -29,6 +29,24 @@ class Proposer : public ProposalTabPage {
   void lnkGo1_onclick();
   void lnkGo2_onclick();
 
+  // ---- the insured's field checks ----
+  void txtNRIC_onblur();
+  void txtOldIC_onblur();
+  bool chkArmyIC_onclick();
+  void txtDOB_onblur();
+  void txtLicenseDate_onblur();
+  void txtBusRegNo_onblur();
+  void txtInsuredName_onblur();
+  void txtAdd_onblur();
+  void txtPostCode_onblur();
+  // The six telephone boxes: the box, its prefix list (true: mobile) and the entered client's member.
+  void CheckTelephone(const char16_t* box, bool mobile, BStr ClientRecord::* member);
+  void CheckEmail(const char16_t* box);
+  void txtOccupation_onblur(const char16_t* box);
+  // Looks the insured up among the clients after the identity number (person) or the business
+  // registration number (company).
+  void ClientLookUp(bool afterIdentityNumber);
+
   // ---- the reads ----
   // Reads the proposal by the number as the user typed it (head-office users: agent "?" number).
   void ReadProposal(const BStr& number);

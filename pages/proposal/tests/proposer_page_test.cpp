@@ -2,6 +2,8 @@
 // company, the switch between them, and the reads of a proposal and a quotation by status.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/proposal/tests/proposal_testkit.h"
 
@@ -17,7 +19,8 @@ class ProposerPageTest : public ProposalScreenTest {
     server.Answer(u"DazoRodazaded.Find.Browse", u"2",
                   Records({{u"1001", u"TP"}, {u"1009", u"99"}, {u"1011", u"CO"}, {u"1025", u"6"}, {u"1026", u"10"},
                            {u"1030", u"INSURED"}, {u"1031", u"TBA"}, {u"1040", u"TR1"}, {u"1061", u"ND"},
-                           {u"1062", u"ANY AUTHORISED DRIVER"}, {u"1065", u"PU"}, {u"1066", u"CU"}}));
+                           {u"1062", u"ANY AUTHORISED DRIVER"}, {u"1065", u"PU"}, {u"1066", u"CU"}, {u"1097", u"16"},
+                           {u"1098", u"17"}}));
     server.Answer(u"Cavrel.Find.FindMotorClass", u"0",
                   Records({{u"PC1", u"PRIVATE CAR", u"11", u"01"}, {u"TR1", u"TRAILER", u"12", u"02"}}));
     server.Answer(u"Cavrel.Find.Browse", u"3", Records({{u"CO", u"Comprehensive"}, {u"ND", u"Named driver"},
@@ -359,6 +362,122 @@ TEST_F(ProposerPageTest, TheQuotationReadByStatus) {
       EXPECT_EQ(Val(u"txtProposalNo"), u"P/0500");
     }
   }
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test
+
+namespace pelmar::proposal::test {
+namespace {
+
+// Each check as the user leaves the box: the messages it shows, what the box holds afterwards and
+// where the focus is.
+TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
+  struct Case {
+    const char* name;
+    std::function<void()> given;
+    const char16_t* box;
+    BStr value;
+    std::vector<BStr> boxes;
+    BStr after;
+    const char16_t* focus;  // nullptr: not looked at
+    const char16_t* other = nullptr;  // a second box and its value afterwards
+    BStr otherValue = {};
+  };
+  auto none = [] {};
+  auto oldDash = [this] { El(u"txtOldIC")->SetValue(u"-"); };
+  auto newDash = [this] { El(u"txtNRIC")->SetValue(u"-"); };
+  auto motorcycle = [this] { component->State.MotorcycleClassName = u"MOTORCYCLE"; };
+  auto licence = [this](const char16_t* date) {
+    return [this, date] {
+      component->Record.EffectiveDate = u"15-Jun-2024";
+      El(u"txtLicenseDate")->SetValue(date);
+    };
+  };
+  auto army = [this] { El(u"chkArmyIC")->Click(); };
+  const BStr prefixMessage =
+      u"Invalid phone number prefix!\r\ne.g. : 003 for House and Business Phone, 012 for Mobile Phone";
+  const Case cases[] = {
+      {"new number with its dashes", none, u"txtNRIC", u"800111011123", {}, u"800111-01-1123", nullptr, u"txtDOB",
+       u"11-Jan-1980"},
+      {"new number of no date", none, u"txtNRIC", u"801399011123",
+       {u"New IC number incorrect. Format [800111-01-1123]."}, u"", nullptr},
+      {"nil beside an old dash", oldDash, u"txtNRIC", u"nil", {u"New IC number incorrect. Format [111111-01-1111]."},
+       u"", nullptr},
+      {"army number: anything", army, u"txtNRIC", u"ARMY/77", {}, u"ARMY/77", nullptr, u"txtOldIC", u"-"},
+      {"old number too long", none, u"txtOldIC", u"A123456789", {u"Old IC number incorrect. Format [A1234567]."}, u"",
+       nullptr},
+      {"old dash beside a new dash", newDash, u"txtOldIC", u"na", {u"Old IC number incorrect. Format [A1234567]."},
+       u"", nullptr},
+      {"old number kept", none, u"txtOldIC", u"a1234567", {}, u"a1234567", nullptr},
+      {"sixteen on a private car", none, u"txtDOB", u"01-Jan-2008", {u"Age must be 17 or above."}, u"", u"txtDOB"},
+      {"sixteen on a motorcycle", motorcycle, u"txtDOB", u"01-Jan-2008", {}, u"01-Jan-2008", nullptr},
+      {"born before 1900", none, u"txtDOB", u"01-Jan-1899", {u"Minimum year of the date must greater than 1900!"}, u"",
+       u"txtDOB"},
+      {"licence too old for the age", licence(u"01-Jan-2012"), u"txtDOB", u"01-Jan-1996",
+       {u"Invalid driving license date. Years of Driving plus 17 (minimum driving age) must not exceed Driver's age. "
+        u"\r\n[29 > 28]"},
+       u"01-Jan-1996", u"txtLicenseDate", u"txtLicenseDate", u""},
+      {"licence a year later", licence(u"01-Jan-2013"), u"txtDOB", u"01-Jan-1996", {}, u"01-Jan-1996", nullptr,
+       u"txtLicenseDate", u"01-Jan-2013"},
+      {"licence after today", none, u"txtLicenseDate", u"01-Jan-2025",
+       {u"License date MUST NOT be later than today's date."}, u"", u"txtLicenseDate"},
+      {"telephone too short", none, u"txtHouseTel", u"1234567", {u"Invalid phone number!"}, u"", nullptr},
+      {"telephone of no prefix", none, u"txtBusTel", u"0991234567", {prefixMessage}, u"", nullptr},
+      {"telephone of its prefix", none, u"txtBusTel", u"0031234567", {}, u"0031234567", nullptr},
+      {"mobile of a fixed prefix", none, u"txtMobileTel", u"0031234567", {prefixMessage}, u"", nullptr},
+      {"postcode too short", none, u"txtPostCode", u"4600", {u"Invalid postcode"}, u"", u"txtPostCode"},
+      {"no postcode", none, u"txtPostCode", u"", {}, u"", nullptr, u"txtCity", u""},
+      {"address of one character", none, u"txtAdd", u"A",
+       {u"Invalid address!\r\nAddress must be at least 2 characters long."}, u"A", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open();
+    component->State.Lists.FixedLinePrefixes = {u"003\uFFFEKL"};
+    component->State.Lists.MobilePrefixes = {u"012\uFFFEMobile"};
+    c.given();
+    ui->ClearTranscript();
+    El(c.box)->SetValue(c.value);
+    El(c.box)->Blur();
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(Val(c.box), c.after);
+    if (c.focus) EXPECT_EQ(Page()->ActiveElement()->Id(), c.focus);
+    if (c.other) EXPECT_EQ(Val(c.other), c.otherValue);
+  }
+}
+
+TEST_F(ProposerPageTest, ANewInsuredIsLookedUpAmongTheClients) {
+  auto client = [](const BStr& code, const BStr& name) {
+    std::vector<BStr> f(25);
+    f[0] = code;
+    f[1] = name;
+    f[3] = u"800111-01-1123";
+    f[9] = u"1 JALAN\nTAMAN";
+    f[14] = u"03-1234-5678";
+    f[19] = u"P";
+    return JoinText(f, u"\uFFFE");
+  };
+  Open();
+  El(u"txtInsuredName")->SetValue(u"O'BRIEN");
+  El(u"txtHouseTel")->SetValue(u"0399999999");
+  server.Answer(u"UlvoGlobal.Client.Validate", u"O''BRIEN\uFFFB800111-01-1123", client(u"CL1", u"O'BRIEN"));
+  server.Answer(u"UlvoGlobal.Client.Read", u"CL1", client(u"CL1", u"O'BRIEN"));
+  El(u"txtNRIC")->SetValue(u"800111011123");
+  El(u"txtNRIC")->Blur();
+  // One client: the still-empty fields take its values.
+  EXPECT_EQ(Val(u"txtClientCode"), u"CL1");
+  EXPECT_EQ(Val(u"txtHouseTel"), u"0399999999");
+  EXPECT_EQ(Val(u"txtAdd"), u"1 JALAN");
+  EXPECT_EQ(Val(u"txtAdd2"), u"TAMAN");
+  EXPECT_EQ(component->State.StoredClient.ClientCode, u"CL1");
+  EXPECT_EQ(component->Record.HouseTel, u"0312345678");
+
+  // With a client code on the page nobody is looked up.
+  server.calls.clear();
+  El(u"txtNRIC")->SetValue(u"800111011123");
+  El(u"txtNRIC")->Blur();
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"Validate"), BStr::npos);
 }
 
 }  // namespace
