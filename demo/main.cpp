@@ -346,6 +346,21 @@ std::string FileText(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The total premium of a written record, as the record carries amounts ("1550" for 1,550.00).
+std::u16string WrittenTotal(const road::IssueServer& issue, std::size_t index) {
+  std::lock_guard lock(issue.write->mutex);
+  if (index >= issue.write->written.size() || issue.write->written[index].fields.size() <= 24) return {};
+  return issue.write->written[index].fields[24];
+}
+
+std::u16string AsRecordAmount(const std::u16string& shown) {
+  std::u16string plain;
+  for (char16_t c : shown)
+    if (c != u',') plain += c;
+  if (plain.size() > 3 && plain.compare(plain.size() - 3, 3, u".00") == 0) plain.resize(plain.size() - 3);
+  return plain;
+}
+
 std::u16string WrittenNumber(const road::IssueServer& issue, std::size_t index) {
   std::lock_guard lock(issue.write->mutex);
   return index < issue.write->written.size() ? issue.write->written[index].number : std::u16string();
@@ -372,15 +387,18 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
               U8(road.Shown(u"lblGrossPremium")).c_str(), U8(road.Shown(u"lblServiceTaxAmount")).c_str(),
               U8(road.Shown(u"txtStampDuty")).c_str(), U8(road.Shown(u"lblTotalPremium")).c_str());
   const std::u16string total = road.Shown(u"lblTotalPremium");
+  // The service tax of parameter 1025 goes to a company insured only; a person's stays 0.
+  std::printf("   service tax %s: the insured is a person (the percentage of parameter 1025 is a company's)\n",
+              U8(road.Shown(u"lblServiceTaxAmount")).c_str());
   Outcome(!total.empty() && total != u"0.00",
           "the stand-in's premium of a private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with "
           "the tax and stamp duty of the premium tab");
 
   Step("Issue");
-  road.Issue();
+  const bool pressed = road.Issue();
+  for (const auto& failure : road.Failures()) std::printf("   failed: %s\n", failure.c_str());
   const std::u16string written = WrittenNumber(issue, writeIndex);
-  // The premium the confirmation names: the one calculated, or the one the issue calculated again
-  // when it found the premium factors changed.
+  // The premium the confirmation names: the one calculated, with no box between Issue and it.
   std::u16string confirmed;
   bool recalculated = false;
   const std::u16string question = u"Proceed to issue Cover Note for [; " + entry.name + u"; ";
@@ -391,11 +409,14 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
     }
     recalculated = recalculated || box.text.find(u"This premium will be recalculated automatically.") != std::u16string::npos;
   }
-  Outcome(!confirmed.empty() && (confirmed == total || recalculated),
-          "the issue confirmed with the premium " + U8(confirmed) +
-              (recalculated ? " the issue calculated again" : " calculated"));
+  Outcome(pressed && road.Failures().empty() && !recalculated && confirmed == total,
+          "the issue confirmed the premium calculated, " + U8(total) + " (confirmed: " +
+              (confirmed.empty() ? std::string("none") : U8(confirmed)) + ")");
   Outcome(written == number && Saw(ui, u"Cover Note [" + number + u"] has been saved successfully."),
           "written by the server as " + U8(number));
+  const std::u16string writtenTotal = WrittenTotal(issue, writeIndex);
+  Outcome(!writtenTotal.empty() && writtenTotal == AsRecordAmount(total),
+          "the record written carries the total premium calculated (" + U8(writtenTotal) + ")");
   return written == number;
 }
 
@@ -479,7 +500,6 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
                      "acknowledgement as a PDF through the print command"
                    : "the cover note's printer text went through Print.bat to the spool folder");
   }
-  for (const auto& note : road.Notes()) std::printf("   note: %s\n", note.c_str());
 
   Step("The next entry");
   std::printf("   tab %s, insured \"%s\", vehicle \"%s\", next number %s\n", U8(fe.FocusedTab()).c_str(),

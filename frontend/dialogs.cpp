@@ -191,7 +191,10 @@ Variant EnquiryDialog::AnswerFor(const DialogRow& row) const {
 
 void OnlinePaymentDetailsDialog::DHTMLPage_Load() {
   StandInDialog::DHTMLPage_Load();
-  std::u16string details = CallGlobalDialogs(u"ReadOnlinePaymentDetails", {Item(0)}).ToBStr();
+  // The enquiry's result table hands over "Online Payment Details" and the payment id; other
+  // pages the payment id alone.
+  const std::u16string paymentId = Item(0) == u"Online Payment Details" ? Item(1) : Item(0);
+  std::u16string details = CallGlobalDialogs(u"ReadOnlinePaymentDetails", {paymentId}).ToBStr();
   auto sep = details.find(kParam);
   ShowRows(sep == std::u16string::npos ? std::u16string_view(details) : std::u16string_view(details).substr(sep + 1));
 }

@@ -143,6 +143,19 @@ TEST_F(FrontEndOverTheStandIn, TheSearchDialogReadsTheRowsThePageWrote) {
       << "the dialog consumed its data file";
 }
 
+TEST_F(FrontEndOverTheStandIn, ThePaymentDetailsDialogReadsThePaymentTheEnquiryNames) {
+  fe->Show(u"Search.htm");
+  for (const std::u16string& argument : {u"Online Payment Details" + kItem + u"OP0001", std::u16string(u"OP0001")}) {
+    fe->AnswerDialogWith(u"dlgOnlinePayDetails.htm", [](const DialogCall& call) {
+      auto dialog = DialogPage(call);
+      EXPECT_TRUE(dialog && !dialog->Rows().empty() && dialog->Rows()[0][0] == u"OP0001");
+      return Variant();
+    });
+    fe->MainWindow()->ShowModalDialog(u"dlgOnlinePayDetails.htm", Variant(argument));
+  }
+  EXPECT_EQ(fe->Dialogs().size(), 2u);
+}
+
 TEST_F(FrontEndOverTheStandIn, TheTransactionPasswordDialogChecksThePassword) {
   fe->Show(u"Search.htm");
   int tries = 0;
@@ -183,7 +196,7 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_EQ(fe->BuildMenu(u"AGENT"), u"0");
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
-  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}));
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH", u"STMTGROUP", u"STMTACC"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
   fe->MainWindow()->ExecScript(u"ToggleMenuGroup('COVER')");

@@ -1,5 +1,6 @@
 #include "pages/covernote/component.h"
 
+#include "pages/covernote/entry/tab_ids.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/toolkit/shared_objects.h"
 
@@ -7,6 +8,12 @@ namespace pelmar::covernote {
 
 uiutility::IValidation& CoverNoteComponent::SharedValidation() {
   return toolkit::modStdUI::SharedValidation(toolkit_);
+}
+
+void CoverNoteComponent::SetPremiumTab(const BStr& tabId) {
+  if (entry_.PremiumTab != tabId) entry_.IsPremiumCalculated = false;
+  entry_.PremiumTab = tabId;
+  entry_.IsRatedPremiumTab = tabId == kTabRatedPremium;
 }
 
 toolkit::grids::GridElements CoverNoteComponent::Elements(toolkit::grids::GridKind kind) {

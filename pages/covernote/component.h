@@ -55,7 +55,9 @@ class CoverNoteComponent : public dom::ComponentContext, public modCoverNote::En
 
   // ---- EntryHost over the entry state ----
   BStr CurrentPage() override { return entry_.CurrentPage; }
-  void SetPremiumTab(const BStr& tabId) override { entry_.PremiumTab = tabId; }
+  // The rated-tab flag follows the premium tab in use; a premium calculated on another tab no
+  // longer counts.
+  void SetPremiumTab(const BStr& tabId) override;
   BStr TransactionType() override { return entry_.Record.TransactionType; }
   BStr EffectiveDate() override { return entry_.Record.EffectiveDate; }
   BStr BaseExpiryDate() override { return entry_.BasePolicyExpiryDate; }

@@ -31,7 +31,7 @@ BStr Formatted(const BStr& text, const char16_t* format) {
 }
 
 bool IsPlaceholder(const BStr& number, const CoverNoteEntryState& s) {
-  return !s.PlaceholderVehicleNumber.empty() && vb::UCase(number) == vb::UCase(s.PlaceholderVehicleNumber);
+  return IsPlaceholderNumber(s, number);
 }
 
 // One section's build: the entry, the values the updates kept for fields 48, 54 and 57, and the
@@ -335,8 +335,6 @@ BStr Section(std::initializer_list<BStr> fields) {
 BStr AmountField(const BStr& text) { return premium_calc::PlainAmount(text); }
 BStr DateField(const BStr& text) { return Formatted(text, kDateFormat); }
 BStr DateTimeField(const BStr& text) { return Formatted(text, kDateTimeFormat); }
-
-bool IsOpenCover(const CoverNoteEntryState& s) { return IsPlaceholder(s.Record.VehicleNumber, s); }
 
 BStr BuildCoverNoteRecord(CoverNoteComponent& cx) {
   Ctx c(cx);

@@ -38,8 +38,4 @@ BStr AmountField(const BStr& text);
 BStr DateField(const BStr& text);
 BStr DateTimeField(const BStr& text);
 
-// The vehicle (or else the trailer) of the entry is the open-cover placeholder (system parameter
-// 1031, compared in upper case). An empty placeholder names no vehicle.
-bool IsOpenCover(const CoverNoteEntryState& s);
-
 }  // namespace pelmar::covernote::coverwrite

@@ -244,7 +244,8 @@ void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   } else {
     page::SetValue(p, u"txtCoverNoteNumber1", r.CoverNoteNumber);
     page::SetValue(p, u"txtCoverNoteNumber", s.NextCoverNoteNumber);
-    // The number of a note read for reissue stays locked.
+    // The number of a note read for reissue stays locked: the box takes a number typed into it as
+    // the note's without reading that note, so the entry read could replace another note.
     auto box = El(p, u"txtCoverNoteNumber1");
     if (box->Disabled() && !s.IsReissueNoteRead) box->SetDisabled(false);
   }

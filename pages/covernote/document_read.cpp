@@ -57,10 +57,10 @@ void Exclaim(const BStr& text, const BStr& title) { Box(text, title, ui::MB_ICON
 void Inform(const BStr& text, const BStr& title) { Box(text, title, ui::MB_ICONINFORMATION); }
 
 void Catalogue(std::int32_t id, const BStr& title, const BStr& o1 = {}, const BStr& o2 = {}, const BStr& o3 = {}) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(id, title, o1, o2, o3, u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(id, title, o1, o2, o3, u"", u"", pressed);
 }
 
 bool Restricted(const CoverNoteEntryState& s) {
@@ -144,7 +144,7 @@ void ShowTransactionTypesIfEmpty(CoverTabSite& site, const BStr& type) {
 void ElectronicCoverNoteCheck(CoverNoteComponent& cx, CoverTabSite& site) {
   CoverNoteEntryState& s = cx.Entry();
   BStr vehicle = Value(site.page, u"txtVehicleNumber");
-  if (vehicle == s.PlaceholderVehicleNumber || Value(site.page, u"txtTrailerNumber") == s.PlaceholderVehicleNumber)
+  if (IsPlaceholderNumber(s, vehicle, false) || IsPlaceholderNumber(s, Value(site.page, u"txtTrailerNumber"), false))
     return EnableAction(cx, site);
   if (modCoverNote::GetECNoteStatus(Value(site.page, u"txtCoverNoteNumber1"), vehicle) == u"01") {
     Catalogue(kVoidedMessage, u"Get Cover Note", u"accepted by JPJ");

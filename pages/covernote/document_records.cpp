@@ -208,8 +208,8 @@ template <class F>
 void Guarded(CoverNoteComponent& cx, CoverTabSite& site, F body) {
   try {
     body();
-  } catch (const ComError& e) {
-    toolkit::modStdUI::ShowErrorMessage(e);
+  } catch (const std::exception& e) {
+    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
     modCoverNote::ResetEntryState(cx, site.Window(), site.page);
     site.Refresh(cx);
     site.Window().SetStatus(u"Done");

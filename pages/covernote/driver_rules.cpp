@@ -1,6 +1,7 @@
 // The named drivers and the extended covers that pay for them kept consistent, and the automatic
 // extended covers of a class.
 #include <array>
+#include <vector>
 
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/page_access.h"
@@ -63,6 +64,31 @@ void UseCompanyEntry(CoverNoteEntryState& s, const DriverList& source, int found
 void EmptyDrivers(CoverNoteRecord& r) {
   for (TextList* c : RecordDrivers(r)) c->assign(1, BStr());
 }
+
+// The tariff tab's save changes the premium's factors only when its rules change the named drivers
+// or the extended covers: a save that changes neither leaves the premium calculated as it is (an
+// error part-way still counts what it changed).
+class FactorWatch {
+ public:
+  explicit FactorWatch(CoverNoteEntryState& s) : s_(s), before_(Factors(s.Record)) {}
+  ~FactorWatch() {
+    if (Factors(s_.Record) != before_) s_.PremiumFactorsChanged = true;
+  }
+  FactorWatch(const FactorWatch&) = delete;
+  FactorWatch& operator=(const FactorWatch&) = delete;
+
+ private:
+  static std::vector<TextList> Factors(CoverNoteRecord& r) {
+    std::vector<TextList> all;
+    for (TextList* c : RecordDrivers(r)) all.push_back(*c);
+    for (TextList* c : {&r.ExtCodes, &r.ExtSumInsureds, &r.ExtPercentages, &r.ExtPremiums, &r.ExtMinPremiums,
+                        &r.ExtMethods})
+      all.push_back(*c);
+    return all;
+  }
+  CoverNoteEntryState& s_;
+  std::vector<TextList> before_;
+};
 
 bool Chosen(const CoverNoteRecord& r, const BStr& code) {
   if (code.empty()) return false;  // the installation has no such cover
@@ -134,8 +160,8 @@ void SyncNamedDriverCovers(CoverNoteComponent& cx, std::int32_t driverCount) {
 void CheckNamedDriverCovers(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
+  FactorWatch watch(s);
   try {
-    s.PremiumFactorsChanged = true;
     BStr additional = Parameter(cx, 1008);
     BStr allDrivers = Parameter(cx, 1021);
     bool additionalChosen = false;
@@ -188,8 +214,8 @@ void AppendExtendedCover(CoverNoteComponent& cx, const BStr& code) { AddExtended
 void EnsureAllRidersCover(CoverNoteComponent& cx, bool showMessage) {
   CoverNoteEntryState& s = cx.Entry();
   BStr allRiders = Parameter(cx, 1007);
-  s.PremiumFactorsChanged = true;
   if (Chosen(s.Record, allRiders)) return;
+  s.PremiumFactorsChanged = true;
   AddExtendedCoverFull(cx, allRiders);
   if (showMessage && s.ShowRuleMessages) Exclamation(u"All Riders coverage is compulsory for Motorcycle class.");
 }

@@ -60,7 +60,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     s.NewAddress = s.DocumentIsCoverNote = s.DocumentIsPolicyRead = s.KeepDocumentPremium = false;
     s.LoadingEdited = s.TariffPremiumEdited = s.ExcessEdited = false;
     s.PremiumFactorsChanged = s.ExtCoverFactorsChanged = false;
-    s.ReissueDateBlocked = s.IsReissueNoteRead = s.PremiumPageLoaded = false;
+    s.ReissueDateBlocked = s.IsReissueNoteRead = s.PremiumPageLoaded = s.IsPremiumCalculated = false;
     s.PremiumDeclineCode = 0;
     s.ReissueReadValue1.clear();
     s.ReissueReadValue2.clear();
@@ -97,10 +97,10 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
         } else {
           s.PendingCoverNoteNumber.clear();
           s.NextCoverNoteNumber.clear();
-          if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-            std::int32_t pressed = 0;
-            message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
-          }
+          auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+          if (!message) RaiseError(429);
+          std::int32_t pressed = 0;
+          message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
         }
       }
     }
@@ -239,3 +239,13 @@ void SelectActionButton(CoverNoteComponent& cx, const BStr& buttonId, dom::Windo
 }
 
 }  // namespace pelmar::covernote::modCoverNote
+
+namespace pelmar::covernote {
+
+bool IsPlaceholderNumber(const CoverNoteEntryState& s, BStrView number, bool ignoreCase) {
+  const BStr& placeholder = s.PlaceholderVehicleNumber;
+  if (placeholder.empty()) return false;
+  return ignoreCase ? vb::UCase(number) == vb::UCase(placeholder) : number == placeholder;
+}
+
+}  // namespace pelmar::covernote

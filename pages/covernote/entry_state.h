@@ -203,7 +203,11 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   bool RatedPremiumFactorsChanged = false, RatedPremiumRecalcNeeded = false, RatedExtCoverChanged = false;
   bool LoadingEdited = false, TariffPremiumEdited = false, ExcessEdited = false, StampDutyTyped = false;
   bool ShortPeriod = false, TrailerNotPrivate = false, ShortPeriodForced = false;
-  bool PremiumPageLoaded = false;
+  bool PremiumPageLoaded = false;  // the tariff premium tab was loaded for this entry
+  // A premium was calculated for the entry (a rated or tariff calculation that succeeded, or the
+  // other-premium tab's entry for type "O"); the issue asks for it. Cleared by the entry reset, a
+  // failed calculation and a change of the premium tab in use.
+  bool IsPremiumCalculated = false;
   // Prompts and reminders of the issue workflow shown once per entry.
   bool SecondDriverPrompted = false, EmailPrompted = false, PhoneReminded = false, EmailReminded = false;
   // Marks of a cover note read for reissue.
@@ -252,5 +256,10 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
 inline const BStr& EntryCoverNoteNumber(const CoverNoteEntryState& s) {
   return s.EntryMode == kModeReissue ? s.NextCoverNoteNumber : s.Record.CoverNoteNumber;
 }
+
+// The new-registration placeholder of system parameter 1031 stands for a vehicle not registered
+// yet. An installation that leaves the parameter empty has none: no number, not even an empty one,
+// matches it. `ignoreCase` false compares the number exactly as it stands.
+bool IsPlaceholderNumber(const CoverNoteEntryState& s, BStrView number, bool ignoreCase = true);
 
 }  // namespace pelmar::covernote

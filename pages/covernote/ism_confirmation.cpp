@@ -231,8 +231,7 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
   // insurer table.
   BStr piamCode = answer(2);
   if (!piamCode.empty()) {
-    // A code that is no code is never put into the statement: it maps to no insurer.
-    BStr insurer = IsPlainCode(piamCode) ? ReadSqlField(SelectJPJCodeByPIAMCode(piamCode, false), 0) : BStr();
+    BStr insurer = ReadSqlField(SelectJPJCodeByPIAMCode(piamCode, false), 0);
     if (insurer.empty()) {
       r.NCDYear = r.NCDPercentText = u"0";
       s.ISMConfirmationToSend = s.ISMResponseHeld = false;
@@ -266,7 +265,7 @@ void ApplyISMResponseToNCDTab(CoverNoteComponent& cx, const dom::DocumentPtr& p)
 
   // 5: an NCD that starts after the cover note steps down one level, or is lost for another vehicle.
   if (r.NextNCDEffDate.empty()) return;
-  bool byIssueDate = EqualsNoCase(r.VehicleNumber, s.PlaceholderVehicleNumber) || r.TransactionType == u"F";
+  bool byIssueDate = IsPlaceholderNumber(s, r.VehicleNumber) || r.TransactionType == u"F";
   const BStr& referenceDate = byIssueDate ? r.DateOfIssue : r.EffectiveDate;
   const char16_t* label = byIssueDate ? kIssueLabel : kEffLabel;
   bool stepDown = false;
@@ -347,7 +346,7 @@ void BuildISMConfirmationRequest(CoverNoteComponent& cx) {
   items[2] = toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1125);
   if (items[2].empty()) items[2] = u"210";
   items[3] = LookedUp(Split(s.InsurerList, RecordSeparator()), Item(keys, 2), SelectPIAMCodeByJPJCode);
-  bool openCover = !s.PlaceholderVehicleNumber.empty() && EqualsNoCase(r.VehicleNumber, s.PlaceholderVehicleNumber);
+  bool openCover = IsPlaceholderNumber(s, r.VehicleNumber);
   items[4] = openCover ? u"CFN" : u"CFO";
   items[5] = Item(keys, 4);
   items[6] = Item(keys, 5);
@@ -398,7 +397,7 @@ void ApplyISMConfirmationAnswer(CoverNoteComponent& cx) {
   BStr percentage = FieldOfCode(s.NCDTable, level, 1).value_or(BStr());
   BStr nextNCDDate = FormatCompactDate(cx, answer(6), false);
   bool byIssueDate = r.TransactionType == u"F" ||
-                     (!s.PlaceholderVehicleNumber.empty() && EqualsNoCase(r.VehicleNumber, s.PlaceholderVehicleNumber));
+                     IsPlaceholderNumber(s, r.VehicleNumber);
   const BStr& coverNoteDate = byIssueDate ? r.DateOfIssue : r.EffectiveDate;
   double next = vb::CDate(Variant(nextNCDDate));
   if (vb::CDate(Variant(coverNoteDate)) >= next) {

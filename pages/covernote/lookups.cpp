@@ -41,16 +41,6 @@ BStr SelectPIAMMotorCover(const BStr& motorCoverCode) {
   return u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = " + toolkit::SqlLiteral(motorCoverCode);
 }
 
-bool IsPlainCode(BStrView code) {
-  if (code.empty() || code.size() > 30) return false;
-  for (char16_t c : code) {
-    bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    bool digit = c >= u'0' && c <= u'9';
-    if (!letter && !digit && c != u'-' && c != u'_' && c != u'.' && c != u'/') return false;
-  }
-  return true;
-}
-
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx) {
   CoverNoteEntryState& s = cx.Entry();
   BStr answer;
@@ -85,7 +75,9 @@ void WriteSupportLog(BStr& text) {
   BStr installation = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
   text = vb::DateText(vb::Now()) + u"\r\n" + text + u"\r\n";
   auto path = files::ToLocalPath(installation + u"\\PelmarSupport.txt");
-  std::filesystem::create_directories(path.parent_path());
+  // A missing installation folder is the caller's error ("Path not found"): nothing is made.
+  std::error_code missing;
+  if (!std::filesystem::is_directory(path.parent_path(), missing)) RaiseError(76);
   // The file holds the last entry alone: it is replaced, so no bytes of a longer earlier entry
   // stay behind a shorter new one.
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

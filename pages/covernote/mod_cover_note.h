@@ -79,9 +79,6 @@ BStr GetAutoExtendedCovers(CoverNoteComponent& cx);
 BStr SelectJPJCodeByPIAMCode(const BStr& piamCode, bool firstOnly);
 BStr SelectPIAMCodeByJPJCode(const BStr& jpjCode);
 BStr SelectPIAMMotorCover(const BStr& motorCoverCode);
-// A code the pages may put into those statements: 1 to 30 ASCII letters, digits, "-", "_", "." or
-// "/". Anything else (a code from outside the system that is no code) is never sent.
-bool IsPlainCode(BStrView code);
 bool GetNextCoverNoteNumber(CoverNoteComponent& cx);
 BStr GetECNoteStatus(const BStr& first, const BStr& second);
 std::int32_t CheckRoadTaxCNStatus(const BStr& input);

@@ -106,8 +106,16 @@ frmProgress::frmProgress(CoverNoteComponent& cx) : Form(u"frmProgress"), cx_(cx)
 void frmProgress::Guarded(const std::function<void()>& tick) {
   try {
     tick();
-  } catch (const ComError& e) {
-    toolkit::modStdUI::ShowErrorMessage(e);
+  } catch (const std::exception& e) {
+    // The wait ends as a failure of the request: shown once, nothing counted as answered.
+    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
+    pollFailed_ = true;
+    CoverNoteEntryState& s = cx_.Entry();
+    switch (mode_) {
+      case NCDRequestMode::Enquiry: s.ISMResponseHeld = false; break;
+      case NCDRequestMode::Confirmation: s.IsISMConfirmed = false; break;
+      case NCDRequestMode::Cancellation: s.IsISMCancelled = false; break;
+    }
     Unload();
   }
 }

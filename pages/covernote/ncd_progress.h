@@ -44,6 +44,8 @@ class frmProgress : public ui::Form {
   NCDRequestMode Mode() const { return mode_; }
   // True when the load could not write the request and closed the form.
   bool RequestFailed() const { return requestFailed_; }
+  // An error ended the wait (shown; the outcome of the mode is a failure).
+  bool PollFailed() const { return pollFailed_; }
   // What one tick of timCheck adds to the bar.
   double Step() const { return step_; }
 
@@ -64,6 +66,7 @@ class frmProgress : public ui::Form {
   CoverNoteComponent& cx_;
   NCDRequestMode mode_ = NCDRequestMode::Confirmation;
   bool requestFailed_ = false;
+  bool pollFailed_ = false;
   std::int16_t countdown_ = 0;
   double step_ = 0;
   BStr timeoutSetting_, noNCDStatusCode_, exceptionStatusList_, blockedStatusList_;

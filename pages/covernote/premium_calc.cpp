@@ -158,9 +158,8 @@ bool CheckCalculationData(CoverNoteComponent& cx, const CalcPages& pages) {
 
   // A new vehicle without its registration yet (or a commercial vehicle whose log book is the
   // placeholder) is tested untrimmed.
-  BStr placeholder = vb::UCase(s.PlaceholderVehicleNumber);
-  bool untrimmed = vb::UCase(r.VehicleNumber) == placeholder ||
-                   (r.ClassGroup == u"COMMERCIAL" && vb::UCase(r.LogBookNumber) == placeholder);
+  bool untrimmed = IsPlaceholderNumber(s, r.VehicleNumber) ||
+                   (r.ClassGroup == u"COMMERCIAL" && IsPlaceholderNumber(s, r.LogBookNumber));
   auto blank = [&](const BStr& text) { return (untrimmed ? text : vb::Trim(text)).empty(); };
   if (vb::Trim(r.Capacity).empty() || r.VehicleUOMCode.empty() || r.SeatingCapacity.empty() || blank(r.YearMade) ||
       blank(r.NoOfClaims)) {
@@ -270,6 +269,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   }
   s.PremiumDeclineCode = code;
 
+  s.IsPremiumCalculated = code >= 0 && code <= 2;
   if (code >= 0 && code <= 2 && !s.IsCoverNoteIssued) {
     if (IsTypeOf(type, {u"N", u"R", u"B", u"P", u"I", u"M", u"S", u"F"})) {
       ApplyTariffResult(cx, pages, reply);
@@ -337,6 +337,7 @@ void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   toolkit::modUIFSDK::DisableCmdButton(pages.window, kCmdPrint);
 
   bool success = code == 0 || code == 8;
+  s.IsPremiumCalculated = success;
   if (code >= 1 && code <= 7) {
     ui::MessageBox(ui::GetActiveWindow(), kRatedDeclines[code - 1], u"Decline Generation",
                    ui::MB_OK | ui::MB_ICONEXCLAMATION);

@@ -20,7 +20,6 @@ using toolkit::modStdFunc::ItemSeparator;
 
 namespace {
 
-BStr Upper(const BStr& text) { return vb::UCase(text); }
 BStr First(const TextList& list) { return list.empty() ? BStr() : list.front(); }
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
 
@@ -52,9 +51,7 @@ struct Ctx {
     return *serverDate;
   }
   BStr ServerYear() { return vb::Format(Variant::Date(ServerDate()), u"yyyy"); }
-  bool IsPlaceholder(const BStr& vehicleNumber) const {
-    return Upper(vehicleNumber) == Upper(s.PlaceholderVehicleNumber);
-  }
+  bool IsPlaceholder(const BStr& vehicleNumber) const { return IsPlaceholderNumber(s, vehicleNumber); }
 };
 
 // R1: the rating period. Computed from the server's date for one year less a day when a date is
@@ -64,7 +61,7 @@ void RatingPeriod(Ctx& c, const BStr& effective, const BStr& expiry, const BStr&
                   bool baseExpiryEnd = false) {
   bool incomplete = effective.empty() || expiry.empty();
   bool compute = incomplete && c.IsPlaceholder(vehicleNumber);
-  if (!compute && trailerRule && incomplete && c.r.TrailerNumber == c.s.PlaceholderVehicleNumber)
+  if (!compute && trailerRule && incomplete && IsPlaceholderNumber(c.s, c.r.TrailerNumber, false))
     compute = toolkit::modStdUI::IsTrailerClass(c.cx.Toolkit(), c.r.ClassCode);
   if (compute) {
     c.start = vb::Format(Variant::Date(c.ServerDate()), u"dd-MMM-yyyy");
@@ -205,7 +202,7 @@ const std::array<FieldFn, kTariffRecordFields> kTariffRecord = {
     [](Ctx& c) { return c.r.TransactionType; },                                             // 35
     [](Ctx& c) { return c.r.Region; },                                                      // 36
     Zero,                                                                                   // 37
-    [](Ctx& c) { return Flag(c.r.TransactionType == u"P" && c.s.PlaceholderVehicleNumber == c.r.TrailerNumber); },  // 38
+    [](Ctx& c) { return Flag(c.r.TransactionType == u"P" && IsPlaceholderNumber(c.s, c.r.TrailerNumber, false)); },  // 38
     [](Ctx& c) { return c.r.OtherCharges; },                                                // 39
     [](Ctx& c) { return c.r.TransferFee; },                                                 // 40
     [](Ctx& c) { return c.r.ClassUse; },                                                    // 41

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "peers/insurer/cncontrol/cncontrol_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
@@ -35,11 +36,13 @@
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/quotation/quotation_store.h"
+#include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -135,7 +138,7 @@ int main(int argc, char** argv) {
       // for the global dialogs' reads and the front end's list.
       auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
       peers::InstallLoginHandlers(server, agents);
-      peers::InstallUIUtilityHandlers(server);
+      auto series = peers::InstallUIUtilityHandlers(server);
       auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
       auto frontEnd =
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
+      peers::InstallEnquiryHandlers(server);
+      peers::InstallStatementHandlers(server);
+      // Stock control: ranges issued and transferred in the same stock, series the series check knows.
+      peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

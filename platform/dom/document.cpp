@@ -338,6 +338,22 @@ WindowPtr Window::TopLevel() const {
   return w;
 }
 
+void Window::SendEnterKey() {
+  std::weak_ptr<Window> weak = weak_from_this();
+  runtime_->Loop().Post([weak] {
+    WindowPtr self = weak.lock();
+    if (!self || !self->document_) return;
+    ElementPtr target = self->document_->ActiveElement();
+    if (!target) return;
+    for (const char16_t* type : {u"keydown", u"keypress", u"keyup"}) {
+      Event key;
+      key.type = type;
+      key.keyCode = 13;
+      target->FireEvent(key);
+    }
+  });
+}
+
 int Window::DoEvents() {
   if (runtime_->InPropertyChange()) {
     ThrowHr(E_UNEXPECTED, u"DoEvents was called from a property-change handler; pending events run only after it returns",

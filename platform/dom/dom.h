@@ -168,6 +168,11 @@ class Element : public AutomationObject {
   // Attributes that mirror a property ("value", "checked", "class"/"className", "style",
   // "disabled", "readOnly", "tabIndex", "maxLength") go through that property, as the browser did.
   std::u16string GetAttribute(std::u16string_view name) const;
+  // clientHeight in pixels. Nothing is laid out headless: an element's is its attribute
+  // "clientheight" when it holds a number (a page file sets it on its body), else
+  // kHeadlessClientHeight.
+  static constexpr std::int32_t kHeadlessClientHeight = 600;
+  std::int32_t ClientHeight() const;
   bool HasAttribute(std::u16string_view name) const;
   void SetAttribute(std::u16string_view name, std::u16string value);
   bool RemoveAttribute(std::u16string_view name);
@@ -555,7 +560,16 @@ class Window : public std::enable_shared_from_this<Window> {
 
   // window.status
   const std::u16string& Status() const { return status_; }
-  void SetStatus(std::u16string s) { status_ = std::move(s); }
+  void SetStatus(std::u16string s) {
+    statusTexts_.push_back(s);
+    status_ = std::move(s);
+  }
+  // Every text set as window.status, in order (Status() is the last).
+  const std::vector<std::u16string>& StatusTexts() const { return statusTexts_; }
+
+  // SendKeys "{ENTER}": one Enter key stroke (keydown, keypress, keyup with key code 13) for the
+  // element that has the focus when it runs, as a pending event of the runtime.
+  void SendEnterKey();
 
   // Timers on the runtime's event loop. A script text runs through ExecScript when it falls due.
   int SetTimeout(std::function<void()> fn, std::int64_t ms);
@@ -617,6 +631,7 @@ class Window : public std::enable_shared_from_this<Window> {
   Variant returnValue_;
   bool closed_ = false;
   std::u16string status_;
+  std::vector<std::u16string> statusTexts_;
   std::vector<Event*> events_;
   std::vector<int> timers_;
   std::weak_ptr<Window> opener_;

@@ -849,6 +849,17 @@ bool Element::Shown() const {
   return visible.value_or(true);
 }
 
+std::int32_t Element::ClientHeight() const {
+  std::u16string text = GetAttribute(u"clientheight");
+  if (text.empty() || text.size() > 5) return kHeadlessClientHeight;
+  std::int32_t height = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return kHeadlessClientHeight;
+    height = height * 10 + (c - u'0');
+  }
+  return height;
+}
+
 void Element::Focus() {
   DocumentPtr d = RequireDocument();
   if (Disabled() || !Shown()) {

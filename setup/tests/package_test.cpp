@@ -122,6 +122,7 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   PatchContents contents = PatchFiles();
   contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll",
                         u"testprint_cn.dll"};
+  contents.libraries.push_back(u"cnstock_pages.dll");  // the stock-control pages
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -152,6 +153,14 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;
     EXPECT_TRUE(CreateObject(c.progId)) << c.library;
   }
+  // The stock-control pages: every page class by its programmatic identifier.
+  const auto stockClasses = ClassesServedBy(install / "Ui" / "cnstock_pages.dll");
+  for (const char16_t* progId : {u"PelmarUICoverNoteControl.CNCSeri", u"PelmarUICoverNoteControl.CNFloat",
+                                 u"PelmarUICoverNoteControl.CNCTrfer", u"PelmarUICoverNoteControl.CNCIssue"}) {
+    EXPECT_NE(std::find(stockClasses.begin(), stockClasses.end(), progId), stockClasses.end()) << ToUtf8(progId);
+    EXPECT_TRUE(CreateObject(progId)) << ToUtf8(progId);
+  }
+  EXPECT_EQ(stockClasses.size(), 4u);
 }
 
 }  // namespace

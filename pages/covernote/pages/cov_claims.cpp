@@ -47,10 +47,8 @@ BStr OneYearAgo() {
 // A number the way the page reads the NCD percentage: a text that is no number counts as 0.
 double NumberOf(const BStr& text) { return vb::IsNumeric(Variant(text)) ? vb::CDbl(Variant(text)) : 0.0; }
 
-// A code read from the server by the statement the builder makes; a code that is no plain code
-// sends nothing and gives "".
+// A code read from the server by the statement the builder makes (the code quoted by the builder).
 BStr ReadCodeField(BStr (*statement)(const BStr&), const BStr& code) {
-  if (!modCoverNote::IsPlainCode(code)) return BStr();
   return modCoverNote::ReadSqlField(statement(code), 0);
 }
 
@@ -210,7 +208,7 @@ bool COVClaims::optExInsurerYes_onclick() {
 
   // 2: defaults, unless the vehicle is not registered yet.
   bool trailer = toolkit::modStdUI::IsTrailerClass(cx.Toolkit(), r.ClassCode);
-  if (r.TrailerNumber != s.PlaceholderVehicleNumber && r.VehicleNumber != s.PlaceholderVehicleNumber) {
+  if (!IsPlaceholderNumber(s, r.TrailerNumber, false) && !IsPlaceholderNumber(s, r.VehicleNumber, false)) {
     if (r.ExEffDate.empty()) r.ExEffDate = OneYearAgo();
     if (r.ExExpDate.empty()) r.ExExpDate = DayMonthYear(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.ExEffDate)));
     if (r.ExVehNo.empty()) r.ExVehNo = vb::UCase(trailer ? r.TrailerNumber : r.VehicleNumber);

@@ -69,10 +69,10 @@ BStr Item(const std::vector<BStr>& items, std::size_t index) {
 }
 
 void NoNumberMessage() {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(kNoNextNumberMessage, u"Cover Note", u"", u"", u"", u"", u"", pressed);
 }
 
 }  // namespace
@@ -197,8 +197,11 @@ void COVCover::DHTMLPage_Load() {
       s.CoverTabCommand.clear();
       if (Item(items, 0) == kTabCover) {
         BStr command = Item(items, 1);
+        // A number handed over goes into the box the read takes: in a reissue that is the number
+        // of the note reissued, not the new number shown beside it.
+        BStrView readBox = s.EntryMode == kModeReissue ? u"txtCoverNoteNumber1" : u"txtCoverNoteNumber";
         if (command == u"ReadCoverNote") {
-          page::SetValue(p, u"txtCoverNoteNumber", Item(items, 2));
+          page::SetValue(p, readBox, Item(items, 2));
           cmdReadCNoteNo_onclick();
         } else if (command == u"FocusDateOfIssue") {
           El(p, u"txtDateOfIssue")->Select();
@@ -209,7 +212,7 @@ void COVCover::DHTMLPage_Load() {
           if (!type.empty()) page::SetValue(p, u"cboTransactionType", type);
           EnquiryForceRead = Item(items, 5) == u"True";
           if (type != u"R") {
-            page::SetValue(p, u"txtCoverNoteNumber", Item(items, 3));
+            page::SetValue(p, readBox, Item(items, 3));
             cmdReadCNoteNo_onclick();
           } else {
             page::SetValue(p, u"txtDocumentNumber", Item(items, 3));

@@ -10,6 +10,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/sql_text.h"
 #include "pages/toolkit/std_func.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::covernote {
@@ -27,18 +28,19 @@ constexpr char16_t kSampleNewIc[] = u"800111-01-1111";
 
 BStr NoDashes(BStrView text) { return vb::Replace(text, u"-", u""); }
 
-// The fields of a client record; a shorter record reads its missing fields as "".
+// The fields of a client record. A record cut short raises 9 ("Subscript out of range") before
+// anything of it is applied: the caller's handler shows it.
 std::vector<BStr> ClientFields(const BStr& record) {
   std::vector<BStr> fields = toolkit::modStdFunc::Split(record, toolkit::modStdFunc::FieldSeparator());
-  fields.resize(std::max(fields.size(), kClientFields));
+  if (fields.size() < kClientFields) RaiseError(9);
   return fields;
 }
 
 void IcMessage(const BStr& kind, const BStr& sample) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
 }
 
 // The address lines of a client record in the four address boxes.

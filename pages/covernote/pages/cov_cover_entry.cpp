@@ -158,8 +158,7 @@ void COVCover::ShowEntry() {
     Show(u"cmdSearchDocNo", true);
   }
 
-  const BStr placeholder = vb::UCase(s.PlaceholderVehicleNumber);
-  auto isPlaceholder = [&](BStrView id) { return !placeholder.empty() && vb::UCase(Value(p, id)) == placeholder; };
+  auto isPlaceholder = [&](BStrView id) { return IsPlaceholderNumber(s, Value(p, id)); };
   if (ui_::IsTrailerClass(t, Value(p, u"cboClassCode")) && isPlaceholder(u"txtTrailerNumber"))
     ReadOnly(p, {u"txtEffectiveDate", u"txtExpiryDate"});
 

@@ -14,6 +14,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/std_func.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::covernote {
@@ -52,13 +53,6 @@ BStr Today() { return page::FormatDate(Variant(ui_::GetCurrentDateTime())); }
 
 BStr OneYearFrom(const BStr& start) {
   return page::FormatDate(Variant::Date(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(start))));
-}
-
-// The rule on the placeholder of a vehicle not yet registered; no placeholder set means no number
-// is one.
-bool IsPlaceholder(const BStr& number, const BStr& placeholder, bool upperCasePlaceholder = true) {
-  if (placeholder.empty()) return false;
-  return vb::UCase(number) == (upperCasePlaceholder ? vb::UCase(placeholder) : placeholder);
 }
 
 std::int16_t Whole(const BStr& text) { return vb::CInt(Variant(text)); }
@@ -517,10 +511,10 @@ void COVCover::txtDOB_onblur() {
     // An unset parameter takes the age the screen loaded with its default, not a type mismatch.
     if (minimum.empty()) minimum = motorcycle ? cx.Entry().MotorcycleMinimumAge : cx.Entry().MinimumAge;
     if (age < Whole(minimum)) {
-      if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-        std::int32_t pressed = 0;
-        message->MessageBox(kMinimumAgeMessage, u"Invalid Age", u"Age", minimum, u"", u"", u"", pressed);
-      }
+      auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+      if (!message) RaiseError(429);
+      std::int32_t pressed = 0;
+      message->MessageBox(kMinimumAgeMessage, u"Invalid Age", u"Age", minimum, u"", u"", u"", pressed);
       cover::EmptyAndFocus(p, u"txtDOB");
       return;
     }
@@ -800,9 +794,9 @@ void COVCover::ChoosePremiumTabByDate() {
   if (s.NewPremiumDate.empty()) ui_::GetNewPremiumDate(s.NewPremiumDate);
   bool tariff = vb::CDate(Variant(s.NewPremiumDate)) > vb::CDate(Variant(start));
   BStr tab = tariff ? BStr(kTabPremium) : BStr(kTabRatedPremium);
-  if (tab == s.PremiumTab) return;
-  modCoverNote::SelectPremiumTab(cx, tab, PageWindow());
-  s.IsRatedPremiumTab = !tariff;
+  // The tab already in use stays; its flag still says which tab it is (the Cover load cleared it).
+  if (tab != s.PremiumTab) modCoverNote::SelectPremiumTab(cx, tab, PageWindow());
+  s.IsRatedPremiumTab = s.PremiumTab == kTabRatedPremium;
 }
 
 // ---- vehicle and trailer numbers ----
@@ -811,10 +805,10 @@ bool COVCover::RefuseNewRegistrationPair(BStrView leftId) {
   CoverNoteComponent& cx = Component();
   dom::DocumentPtr p = GetDocument();
   if (ui_::IsTrailerClass(cx.Toolkit(), Value(p, u"cboClassCode"))) return false;
-  const BStr& placeholder = cx.Entry().PlaceholderVehicleNumber;
+  const CoverNoteEntryState& s = cx.Entry();
   BStr vehicle = Value(p, u"txtVehicleNumber"), trailer = Value(p, u"txtTrailerNumber");
-  bool refused = (!vb::Trim(vehicle).empty() && IsPlaceholder(trailer, placeholder)) ||
-                 (!vb::Trim(trailer).empty() && IsPlaceholder(vehicle, placeholder));
+  bool refused = (!vb::Trim(vehicle).empty() && IsPlaceholderNumber(s, trailer)) ||
+                 (!vb::Trim(trailer).empty() && IsPlaceholderNumber(s, vehicle));
   if (!refused) return false;
   Exclaim(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!", kInvalidData);
   page::SetValue(p, leftId, u"");
@@ -849,7 +843,7 @@ void COVCover::txtVehicleNumber_onblur() {
     RefuseNewRegistrationPair(u"txtVehicleNumber");
     BStr vehicle = vb::UCase(Value(p, u"txtVehicleNumber"));
     page::SetValue(p, u"txtVehicleNumber", vehicle);
-    bool placeholder = IsPlaceholder(vehicle, s.PlaceholderVehicleNumber);
+    bool placeholder = IsPlaceholderNumber(s, vehicle);
     if (!cover::Among(Value(p, u"cboTransactionType"), u"NOI") && !s.IsExistingCoverNote) {
       if (placeholder) {
         Exclaim(u"You are not allow to enter '" + s.PlaceholderVehicleNumber + u"'", kInvalidData);
@@ -873,7 +867,7 @@ void COVCover::txtTrailerNumber_onblur() {
   BStr trailer = vb::UCase(Value(p, u"txtTrailerNumber"));
   page::SetValue(p, u"txtTrailerNumber", trailer);
   if (Value(p, u"cboTransactionType") == u"P" || ui_::IsTrailerClass(cx.Toolkit(), Value(p, u"cboClassCode")))
-    PeriodByNumber(IsPlaceholder(trailer, s.PlaceholderVehicleNumber, false));
+    PeriodByNumber(IsPlaceholderNumber(s, vb::UCase(trailer), false));
   if (trailer != lastTrailerNumber_) {
     s.RatedPremiumRecalcNeeded = true;
     s.RatedPremiumFactorsChanged = false;

@@ -65,10 +65,10 @@ int ShowBox(const BStr& text, const BStr& title, std::uint32_t style) {
 
 // A catalogue message with its first option.
 void ShowCatalogueMessage(std::int32_t id, const BStr& title, const BStr& option1) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
 }
 
 // A list from the server: the result split into its records ("" gives none).

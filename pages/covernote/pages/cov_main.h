@@ -54,7 +54,7 @@ class COVMain : public CoverNotePage {
   void ShowIncompleteSection(std::int32_t section);
 
   // ---- commands of the issue workflow, the premium calculation and printing ----
-  // Each is one method (tests replace them); those whose workflow is not built yet do nothing.
+  // Each is one method (tests replace them).
   // The save, issue and reissue workflow ("cmdPrint", "cmdReprint", "cmdSave").
   virtual void SaveCoverNote();
   // The premium calculations of "cmdCalculate": the rated one on "COVNPrem", else the tariff one.

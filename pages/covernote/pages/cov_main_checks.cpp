@@ -67,19 +67,18 @@ bool COVMain::CheckBeforeIssue() {
   const bool person = r.InsuredType == u"P";
   const bool company = r.InsuredType == u"C";
   const bool trailerClass = ui_::IsTrailerClass(t, r.ClassCode);
-  const BStr placeholder = Upper(s.PlaceholderVehicleNumber);
 
   // The Cover tab.
   if (AnyBlank({&r.AgentCode, &r.Name, &r.Address, &r.Postal, &r.VehicleNumber})) return incomplete(0);
   if (Blank(r.DocumentNumber) && !OneOf(r.TransactionType, {u"O", u"S", u"B", u"N"})) return incomplete(0);
   if (person ? AnyBlank({&r.OldNRIC, &r.NRIC, &r.DOB}) : r.BusinessRegistration.empty()) return incomplete(0);
-  if (trailerClass && Upper(vb::Trim(r.VehicleNumber)) != placeholder &&
-      Upper(vb::Trim(r.TrailerNumber)) != placeholder && (r.EffectiveDate.empty() || r.ExpiryDate.empty()))
+  if (trailerClass && !IsPlaceholderNumber(s, vb::Trim(r.VehicleNumber)) &&
+      !IsPlaceholderNumber(s, vb::Trim(r.TrailerNumber)) && (r.EffectiveDate.empty() || r.ExpiryDate.empty()))
     return incomplete(0);
   if ((person && AnyBlank({&r.Gender, &r.MaritalStat, &r.VehGar})) || (company && Blank(r.VehGar)) ||
       (trailerClass && Blank(r.TrailerNumber)))
     return incomplete(0);
-  if (Upper(vb::Trim(r.TrailerNumber)) == Upper(vb::Trim(r.VehicleNumber)) && Upper(r.VehicleNumber) != placeholder)
+  if (Upper(vb::Trim(r.TrailerNumber)) == Upper(vb::Trim(r.VehicleNumber)) && !IsPlaceholderNumber(s, r.VehicleNumber))
     return tell(u"Both the vehicle number and trailer number is the same.", kInvalidData, ui::MB_ICONEXCLAMATION,
                 kTabCover);
   if (r.PDPAConsent.empty() && s.PDPAApplicable)
@@ -124,11 +123,10 @@ bool COVMain::CheckBeforeIssue() {
   if (r.ClassGroup == u"COMMERCIAL" && r.Hazard.empty())
     return tell(u"Invalid Hazardous Goods indicator!", u"Hazardous Goods", ui::MB_ICONEXCLAMATION, kTabVehicle);
 
-  const bool openCover = Upper(r.VehicleNumber) == placeholder ||
-                         (trailerClass && Upper(vb::Trim(r.TrailerNumber)) == placeholder);
-  const bool logBookOnly =
-      r.ClassGroup == u"COMMERCIAL" && !placeholder.empty() && Upper(r.LogBookNumber) == placeholder &&
-      Upper(r.VehicleNumber) != placeholder;
+  const bool openCover = IsPlaceholderNumber(s, r.VehicleNumber) ||
+                         (trailerClass && IsPlaceholderNumber(s, vb::Trim(r.TrailerNumber)));
+  const bool logBookOnly = r.ClassGroup == u"COMMERCIAL" && IsPlaceholderNumber(s, r.LogBookNumber) &&
+                           !IsPlaceholderNumber(s, r.VehicleNumber);
   std::vector<const BStr*> vehicle = {&r.VehicleMakeCode, &r.Model,    &r.Body,         &r.VehicleUOMCode,
                                       &r.Capacity,        &r.YearMade, &r.EngineNumber, &r.ChassisNumber};
   if (!openCover || !OneOf(r.TransactionType, {u"T", u"E"})) vehicle.push_back(&r.SeatingCapacity);
@@ -185,9 +183,10 @@ bool COVMain::CheckBeforeIssue() {
   if (vb::Val(s.CNPaymentInfo) == 1 && r.Paymode.empty())
     return r.TransactionType == u"O" ? incomplete(4) : premiumTab();
   if (r.TransactionType == u"O" || !r.Region.empty()) {
-    if (s.PremiumPageLoaded) return true;
+    if (s.IsPremiumCalculated) return true;
+    // The premium tab in use: focusing a hidden one would make it the premium tab.
     return tell(u"Please double check the premium data before proceed with issuance.", kIncompleteData,
-                ui::MB_ICONINFORMATION, kTabPremium);
+                ui::MB_ICONINFORMATION, s.PremiumTab.empty() ? kTabPremium : s.PremiumTab.c_str());
   }
   return premiumTab();
 }

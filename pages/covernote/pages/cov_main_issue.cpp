@@ -56,7 +56,6 @@ constexpr std::array<IssueModeValue, 5> kIssueModeValues = {{{u"Cover Note Issue
                                                             {u"Cover Note Issue DigiSign", 2, 3},
                                                             {u"Cover Note Issue ECNote", 2, 4}}};
 
-BStr Upper(const BStr& text) { return vb::UCase(text); }
 bool IsTrue(const BStr& text) { return vb::CBool(Variant(text)); }
 
 // The address lines (CR LF, or a lone LF) without their line-break characters.
@@ -130,7 +129,6 @@ bool COVMain::CheckEntryFields() {
   CoverNoteRecord& r = s.Record;
   toolkit::ToolkitState& t = cx.Toolkit();
   dom::Window& w = PageWindow();
-  const BStr placeholder = Upper(s.PlaceholderVehicleNumber);
   const bool trailerClass = ui_::IsTrailerClass(t, r.ClassCode);
 
   // Address: every line's length, then the first line, then a skipped line.
@@ -155,7 +153,7 @@ bool COVMain::CheckEntryFields() {
   }
 
   if (OneOf(r.TransactionType, {u"B", u"N", u"R"}) && modCoverNote::IsISMEnquiryEnabled(cx) && !trailerClass &&
-      Upper(r.VehicleNumber) != placeholder && !s.NCDRequestSent) {
+      !IsPlaceholderNumber(s, r.VehicleNumber) && !s.NCDRequestSent) {
     Exclaim(u"All New/Renewal Transaction must send ISM enquiry for NCD before proceed with issuance. Click on ISM "
             u"Enquiry button to proceed.",
             kPrintCoverNote);
@@ -198,10 +196,8 @@ bool COVMain::CheckEntryFields() {
 
   if (!CheckNewInsured()) return false;
 
-  // A placeholder the installation leaves empty names no vehicle.
-  if (!trailerClass && !placeholder.empty() &&
-      ((Upper(r.VehicleNumber) == placeholder && !vb::Trim(r.TrailerNumber).empty()) ||
-                        (Upper(r.TrailerNumber) == placeholder && !vb::Trim(r.VehicleNumber).empty()))) {
+  if (!trailerClass && ((IsPlaceholderNumber(s, r.VehicleNumber) && !vb::Trim(r.TrailerNumber).empty()) ||
+                        (IsPlaceholderNumber(s, r.TrailerNumber) && !vb::Trim(r.VehicleNumber).empty()))) {
     Exclaim(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!", kInvalidData);
     sdk::TabFocus(w, kTabCover);
     return false;
@@ -233,7 +229,7 @@ bool COVMain::CheckEntryFields() {
   }
 
   const bool openCover =
-      Upper(r.VehicleNumber) == placeholder || (trailerClass && Upper(r.TrailerNumber) == placeholder);
+      IsPlaceholderNumber(s, r.VehicleNumber) || (trailerClass && IsPlaceholderNumber(s, r.TrailerNumber));
   if (!OneOf(r.TransactionType, {u"F", u"D"}) && !openCover) {
     BStr message;
     uiutility::VariantBool valid = uiutility::kVariantFalse;
@@ -268,8 +264,8 @@ bool COVMain::CheckEntryFields() {
 
   // A period shorter than a year may be meant as an extension. Without both dates (a check above
   // did not apply) there is no period to judge.
-  const bool onPlaceholder = !s.PlaceholderVehicleNumber.empty() && (r.VehicleNumber == s.PlaceholderVehicleNumber ||
-                                                                      r.TrailerNumber == s.PlaceholderVehicleNumber);
+  const bool onPlaceholder =
+      IsPlaceholderNumber(s, r.VehicleNumber, false) || IsPlaceholderNumber(s, r.TrailerNumber, false);
   if (OneOf(r.TransactionType, {u"N", u"R"}) && !onPlaceholder && datesGiven &&
       vb::CDate(Variant(r.ExpiryDate)) < toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.EffectiveDate))) {
     int answer = Box(u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, "
@@ -326,9 +322,8 @@ bool COVMain::CheckDuplicatesAndPremium() {
     sdk::TabFocus(w, kTabCover);
     s.CoverPageBuilding = false;
   };
-  const BStr& placeholder = s.PlaceholderVehicleNumber;
   const bool onPlaceholder =
-      !placeholder.empty() && (r.VehicleNumber == placeholder || r.TrailerNumber == placeholder);
+      IsPlaceholderNumber(s, r.VehicleNumber, false) || IsPlaceholderNumber(s, r.TrailerNumber, false);
   if (!OneOf(r.TransactionType, {u"B", u"N", u"R"}) || onPlaceholder) {
     if (r.TransactionType == u"N" && s.EntryMode != kModeReissue && onPlaceholder) {
       BStr engine = r.EngineNumber, chassis = r.ChassisNumber, trailerChassis = r.TrChassisNo, classCode = r.ClassCode;

@@ -375,7 +375,12 @@ void COVMain::FinishIssue(IssueRun& run) {
     Inform(u"Cover Note [" + n + u"] has been submitted for approval.", kSaveTitle);
     IsCoverNoteSaved = true;
   } else if (r.TransactionType != u"O") {
-    PrintIssuedCoverNote(n, run.IssueMode);
+    // The note is written: a print that fails is shown and the issue goes on to its end.
+    try {
+      PrintIssuedCoverNote(n, run.IssueMode);
+    } catch (const std::exception& e) {
+      ShowHandlerError(e);
+    }
     IsCoverNoteSaved = true;
     const BStr& from = s.ReissueReadValue1;
     const BStr& to = s.ReissueReadValue2;

@@ -34,6 +34,8 @@ void COVOPrem::Load() {
   tabparts::FillPayModes(p, s.CNPaymentInfo);
   // 8, 9.
   modCoverNote::RestorePageState(cx, kTabOtherPremium, p);
+  // Type "O" has no calculation: its premium is keyed on this tab.
+  s.IsPremiumCalculated = true;
   window->SetStatus(u"Done");
 }
 

@@ -136,7 +136,7 @@ void COVPrem::ApplyTransactionTypeRules() {
     // A road-tax purpose pays no stamp duty; a new-registration trailer no tariff premium either.
     s.StampDutyTyped = true;
     r.StampDuty = BStr(u"0");
-    if (r.TrailerNumber == s.PlaceholderVehicleNumber) {
+    if (IsPlaceholderNumber(s, r.TrailerNumber, false)) {
       s.TariffPremiumEdited = true;
       r.TariffPremium = BStr(u"0");
       page::EnableFieldKeepTabIndex(p, u"txtOtherCharges");

@@ -193,6 +193,8 @@ void COVVeh::Load() {
   s.DriverGrid->BuildUI(command, El(p, u"divNPerson"));
   // 9, 10: the stored values; the model changes only through its search.
   modCoverNote::RestorePageState(cx, kTabVehicle, p);
+  // The named drivers shown again are those the last save counted: a visit alone changes no premium.
+  s.NamedDriverCount = s.DriverGrid->GetNoOfDrivers();
   page::SetFieldReadOnly(p, u"txtModel");
   // 11.
   if (s.CommercialClassListLoaded) page::EnableField(p, u"txtTrChassisNo");
@@ -290,7 +292,7 @@ void COVVeh::SetUpPage() {
   // 7 to 9: the logbook is optional only for a vehicle not yet registered; named drivers.
   bool trailer = ui_::IsTrailerClass(t, r.ClassCode);
   const BStr& registered = trailer ? r.TrailerNumber : r.VehicleNumber;
-  tabparts::SetLabelClass(p, u"lblLogbookNo", registered != s.PlaceholderVehicleNumber);
+  tabparts::SetLabelClass(p, u"lblLogbookNo", !IsPlaceholderNumber(s, registered, false));
   bool namedDrivers = r.ClassGroup == u"PRIVATE" && ui_::IsNamedDriverCover(t, r.MotorCoverCode);
   Visibility(p, u"lnkAddNPerson", namedDrivers ? u"" : u"hidden");
   tabparts::SetLabelClass(p, u"lblTrailerChassisNo", trailer);

@@ -7,6 +7,7 @@
 
 #include "client/message/message.h"
 #include "platform/automation/com.h"
+#include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 #include "platform/ui/msgbox.h"
 
@@ -32,12 +33,12 @@ inline int Box(const BStr& text, const BStr& title, std::uint32_t style) {
 inline void Exclaim(const BStr& text, const BStr& title) { Box(text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION); }
 inline void Inform(const BStr& text, const BStr& title) { Box(text, title, ui::MB_OK | ui::MB_ICONINFORMATION); }
 
-// A catalogue message with its title and first option.
+// A catalogue message with its title and first option; without the message component, 429.
 inline void CatalogueMessage(std::int32_t id, const BStr& title, const BStr& option1) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
 }
 
 inline bool OneOf(const BStr& value, std::initializer_list<const char16_t*> codes) {

@@ -8,6 +8,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/com.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
 
@@ -22,10 +23,10 @@ int Box(BStrView text, BStrView title, std::uint32_t style) {
 void InvalidData(BStrView text) { Box(text, u"Invalid Data", ui::MB_OK | ui::MB_ICONEXCLAMATION); }
 
 void CatalogueMessage(std::int32_t id, BStrView title, BStrView option1) {
-  if (auto message = CreateAs<client::IMessage>(client::CLSID_Message)) {
-    std::int32_t pressed = 0;
-    message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
-  }
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) RaiseError(429);
+  std::int32_t pressed = 0;
+  message->MessageBox(id, title, option1, u"", u"", u"", u"", pressed);
 }
 
 bool ConfirmRowRemoval() {

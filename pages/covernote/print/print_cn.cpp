@@ -111,7 +111,8 @@ void PrintCoverNote(PrintModule& module, const BStr& userId, const BStr& coverNo
     if (!answer.print) return;
     FillPrintRecord(module, coverNoteNo, fields);
     PrintFilledRecord(module, issueMode);
-  } catch (const ComError& e) {
+  } catch (const std::exception& caught) {
+    const ComError e = CaughtError(caught);
     ui::MessageBox(ui::GetActiveWindow(), ToText(e.Number()) + e.Description(), u"", ui::MB_OK);
   }
 }

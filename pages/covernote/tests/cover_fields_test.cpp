@@ -687,6 +687,19 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Record Not Found."});
   EXPECT_EQ(Boxes()[0].caption, u"Get Client");
   EXPECT_EQ(Value(u"txtName"), u"tan ah kow");
+
+  // A record cut short (24 fields): error 9 shown, nothing of it on the page or in the entry.
+  Clear();
+  BStr shortRecord = ClientRecord({{0, u"CL8"}, {1, u"CUT SHORT"}, {19, u"P"}});
+  shortRecord.resize(shortRecord.rfind(u'\uFFFE'));
+  server.Answer(u"UlvoGlobal.Client.Read", u"CL8", shortRecord);
+  Enter(u"txtClientCode", u"CL8");
+  Click(u"cmdReadClientCode");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(u"Subscript out of range"), BStr::npos) << ToUtf8(Boxes()[0].text);
+  EXPECT_EQ(Value(u"txtName"), u"tan ah kow");
+  EXPECT_EQ(State().ReadClient.ClientId, u"CL1");
+  EXPECT_EQ(Record().Name, u"TAN AH KOW");
 }
 
 TEST_F(CoverFieldsTest, AClientFoundByIdentityFillsOnlyWhatIsEmptyAndAnEmptyTypeIsReadTwoWays) {

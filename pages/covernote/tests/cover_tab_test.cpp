@@ -105,6 +105,19 @@ TEST_F(CoverTabTest, InReissueTheTransactionTypesWaitForTheNoteToBeReissued) {
   // The number of the note read stays locked; the load puts the cursor in no locked box.
   EXPECT_TRUE(El(u"txtCoverNoteNumber1")->Disabled());
   EXPECT_TRUE(BoxTexts().empty());
+  // Why it stays locked when the tab is shown again: the box takes a number typed into it as the
+  // number of the note reissued, without reading that note, so an open box would let the note read
+  // replace another note with its data.
+  Record().CoverNoteNumber = u"A-000100";
+  Record().Name = u"READ FOR REISSUE";
+  El(u"txtCoverNoteNumber1")->SetDisabled(false);
+  dom::user::Focus(El(u"txtCoverNoteNumber1"));
+  El(u"txtCoverNoteNumber1")->SetValue(u"a-000999");
+  dom::user::Blur(Tab());
+  EXPECT_EQ(Record().CoverNoteNumber, u"A-000999");
+  EXPECT_EQ(Record().Name, u"READ FOR REISSUE");
+  Reload();
+  EXPECT_TRUE(El(u"txtCoverNoteNumber1")->Disabled());
   State().IsReissueNoteRead = false;
   Reload();
   EXPECT_EQ(Focused(), u"txtCoverNoteNumber1");
@@ -145,6 +158,22 @@ TEST_F(CoverTabTest, ThePendingCommandRunsOnceAtTheNextLoad) {
       EXPECT_TRUE(BoxTexts().empty());
       EXPECT_EQ(Focused(), c.focused);
     }
+  }
+}
+
+// A reissue's read takes the number of the note reissued from its own box: a note handed over
+// by the enquiry or by the frame is read there, and the new number beside it stays.
+TEST_F(CoverTabTest, AReissueReadsTheNumberHandedOverInTheBoxOfTheNoteReissued) {
+  for (const char16_t* command :
+       {u"COVCover;ReadCoverNote;A-000100", u"COVCover;ReadDocumentFromEnquiryScreen;;A-000100;;"}) {
+    SCOPED_TRACE(ToUtf8(command));
+    OpenIn(u"ReissueCN");
+    Clear();
+    BStr offered = page::Value(Tab(), u"txtCoverNoteNumber");
+    State().CoverTabCommand = command;
+    Reload();
+    EXPECT_EQ(log.calls, std::vector<BStr>{u"read cover note A-000100"});
+    EXPECT_EQ(page::Value(Tab(), u"txtCoverNoteNumber"), offered);
   }
 }
 

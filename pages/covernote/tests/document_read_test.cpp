@@ -207,6 +207,15 @@ std::vector<BStr> RenewalRecord() {
   return r;
 }
 
+TEST_F(DocumentReadTest, AnyErrorOfAMappingIsShownAndResetsTheEntry) {
+  // A plain C++ error (not an automation error) from the client read of a renewal mapping.
+  site.LoadEntryClient = [] { throw std::runtime_error("the client read broke"); };
+  EXPECT_NO_THROW(coverread::LoadRenewalRecord(cx(), site, RenewalRecord()));
+  EXPECT_EQ(Record().Name, u"");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(u"the client read broke"), BStr::npos) << ToUtf8(Boxes()[0].text);
+}
+
 TEST_F(DocumentReadTest, RenewalRecordMapsEveryFieldWithItsConversion) {
   Record().ClassGroup = u"PRIVATE";
   State().UserAgentType = u"B";

@@ -159,6 +159,47 @@ TEST_F(DriverRulesTest, ThePremiumSaveWithoutNamedDriversEmptiesTheList) {
   EXPECT_EQ(Record().NamedDriverNames, (TextList{u"A", u"B"}));
 }
 
+// The premium save marks the tariff premium for calculation again only when its rules changed a
+// named driver or an extended cover: a premium calculated and issued unchanged is not calculated
+// again.
+TEST_F(DriverRulesTest, ThePremiumSaveChangesThePremiumFactorsOnlyWhenItChangesSomething) {
+  struct Case {
+    const char* name;
+    const char16_t* group;
+    const char16_t* insuredType;
+    TextList drivers;
+    TextList covers;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"a person's drivers and covers as the rules want them", u"PRIVATE", u"P", {u"A", u"B"}, {u"WS"}, false},
+      {"a person with the all-drivers cover: it goes", u"PRIVATE", u"P", {u"A", u"B"}, {u"AD", u"WS"}, true},
+      {"a commercial vehicle without drivers", u"COMMERCIAL", u"P", {u""}, {u"WS"}, false},
+      {"a commercial vehicle with drivers: they go", u"COMMERCIAL", u"P", {u"A"}, {u"WS"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record().ClassGroup = c.group;
+    Record().MotorCoverCode = u"01";
+    Record().InsuredType = c.insuredType;
+    Record().VehicleUOMCode = u"C";
+    Drivers(c.drivers);
+    Covers(c.covers);
+    State().PremiumFactorsChanged = false;
+    CheckNamedDriverCovers(cx());
+    EXPECT_EQ(State().PremiumFactorsChanged, c.changed);
+  }
+  // A motorcycle without the all-riders cover gets it, which is a change; with it, none.
+  Record().ClassGroup = u"MOTORCYCLE";
+  Covers({u""});
+  State().PremiumFactorsChanged = false;
+  EnsureAllRidersCover(cx(), false);
+  EXPECT_TRUE(State().PremiumFactorsChanged);
+  State().PremiumFactorsChanged = false;
+  EnsureAllRidersCover(cx(), false);
+  EXPECT_FALSE(State().PremiumFactorsChanged);
+}
+
 TEST_F(DriverRulesTest, AddingAndRemovingCoversKeepsTheArraysParallel) {
   Covers({u""});
   AddExtendedCover(cx(), u"WS");  // the empty first entry takes it

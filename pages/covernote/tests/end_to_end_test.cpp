@@ -42,6 +42,7 @@ class CoverNoteEndToEnd : public client::testing::ProxyFixture {
     ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar"));  // the installation's folder
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE,
                                                     u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table", u"0");
     LogIn(u"agent01", u"secret");

@@ -1,5 +1,6 @@
 // The entry state's reset, the Cover tab's save and restore, its field rules, and the screen's
 // premium tab and action button, on the family's page files.
+#include "pages/covernote/cover_note_record.h"
 #include "pages/covernote/tests/covernote_testkit.h"
 
 namespace pelmar::covernote::test {
@@ -86,6 +87,28 @@ TEST_F(EntryStateTest, ResetTakesThePagesTransactionTypeOnlyOnTheCoverTabWithout
   EXPECT_EQ(Record().TransactionType, u"N");
 }
 
+// One rule wherever the new-registration placeholder is compared: without parameter 1031 no
+// number, not even an empty one, is the placeholder.
+TEST(PlaceholderNumber, MatchesOnlyAPlaceholderTheInstallationNames) {
+  struct Case {
+    const char16_t* placeholder;
+    const char16_t* number;
+    bool ignoreCase;
+    bool matches;
+  };
+  const Case cases[] = {
+      {u"NEWREG", u"NEWREG", true, true},  {u"NEWREG", u"newreg", true, true}, {u"NEWREG", u"newreg", false, false},
+      {u"NEWREG", u"NEWREG", false, true}, {u"NEWREG", u"", true, false},      {u"", u"", true, false},
+      {u"", u"", false, false},            {u"", u"WXY1234", true, false},
+  };
+  for (const Case& c : cases) {
+    CoverNoteEntryState s;
+    s.PlaceholderVehicleNumber = c.placeholder;
+    EXPECT_EQ(IsPlaceholderNumber(s, c.number, c.ignoreCase), c.matches)
+        << ToUtf8(c.placeholder) << " / " << ToUtf8(c.number) << " " << c.ignoreCase;
+  }
+}
+
 TEST_F(EntryStateTest, TheResetCommandAsksForTheNextNumberByMode) {
   struct Case {
     const char16_t* mode;
@@ -129,6 +152,21 @@ TEST_F(EntryStateTest, TheResetCommandAsksForTheNextNumberByMode) {
     // The reset went on to its end.
     EXPECT_EQ(Record().ShortCal, u"P");
   }
+  // Without the message component the missing number is not passed over in silence: 429, shown
+  // by the reset, which stops there.
+  ClassRegistry::Instance().Unregister(client::CLSID_Message);
+  ui->ClearTranscript();
+  server.Answer(u"UlvoGIUWR.CoverNote.AutoNumber", kAutoNumberInput, u"", 0);
+  State().EntryMode = u"IssueCN";
+  Record().ShortCal = u"S";
+  State().UserResetInProgress = true;
+  Reset();
+  State().UserResetInProgress = false;
+  ClassRegistry::Instance().Register(client::MessageClass());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(u"429"), BStr::npos) << ToUtf8(Boxes()[0].text);
+  EXPECT_EQ(Record().ShortCal, u"S");
+
   // Outside the reset command the number stays and nobody is asked.
   server.calls.clear();
   Record().CoverNoteNumber = u"A-000001";
@@ -157,6 +195,33 @@ TEST_F(EntryStateTest, AnEffectiveDateOf29FebruaryEndsOn28February) {
 }
 
 // ---- the Cover tab's save and restore ----
+
+// A person's consent answered on the Cover tab survives a visit to another tab (the Cover load
+// runs the type's rules before it shows the consent again) and goes into the write record's field
+// 190; a change of the transaction type asks again.
+TEST_F(EntryStateTest, TheConsentAnsweredSurvivesAnotherTabAndATypeChangeEmptiesIt) {
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);
+  Reset();
+  auto cover = LoadTab(u"COVCover");
+  Click(u"optPersonalType");
+  ASSERT_TRUE(State().PDPAApplicable);  // new business is asked (1158)
+  Click(u"optPDPANo");
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
+  EXPECT_EQ(Record().PDPAConsent, u"N");
+  LoadTab(u"COVVeh");
+  LoadTab(u"COVCover");
+  EXPECT_TRUE(El(u"optPDPANo")->Checked());
+  EXPECT_FALSE(El(u"optPDPAYes")->Checked());
+  EXPECT_EQ(Record().PDPAConsent, u"N");
+  EXPECT_EQ(coverwrite::BuildPDPAField(cx()), u"\uFFFEN");  // the section of field 190
+  // Renewal is asked too, but a new type is a new question.
+  Choose(u"cboTransactionType", u"R");
+  EXPECT_TRUE(State().PDPAApplicable);
+  EXPECT_FALSE(El(u"optPDPANo")->Checked() || El(u"optPDPAYes")->Checked());
+  EXPECT_EQ(Record().PDPAConsent, u"");
+  EXPECT_EQ(coverwrite::BuildPDPAField(cx()), u"\uFFFE");
+}
+
 
 TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"01", u"", 0);

@@ -25,6 +25,9 @@ class IsmConfirmationTest : public TabsTest {
     server.Answer(u"DazoRodazaded.Find.Browse", u"6", u"INS01\uFFFEALPHA INSURANCE\uFFFFINS02\uFFFEBETA ASSURANCE");
     server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '101'", u"INS01");
     server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = '999'", u"");
+    // A code longer and stranger than most, quoted into the statement like any other.
+    server.Answer(kSqlAppId, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = 'O''BRIEN & SONS GENERAL ASSURANCE BHD'",
+                  u"INS02");
     Record().TransactionType = u"R";
     Record().VehicleNumber = u"WXY1234";
     Record().DateOfIssue = u"10-Jun-2024";
@@ -269,6 +272,16 @@ TEST_F(IsmConfirmationTest, TheAnswerFillsThePreviousPolicyAndIsSavedAsTheNCDTab
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(IsmConfirmationTest, AnUnusualPIAMCodeIsLookedUpQuoted) {
+  Record().NCDYear = Record().NCDPercentText = u"3";
+  ShowNCDPage(u"WXY1234");
+  Answer(u"O'BRIEN & SONS GENERAL ASSURANCE BHD", u"3", u"14062024");
+  ApplyISMResponse(cx(), u"COVNCD", Tab());
+  for (const BStr& text : BoxTexts()) EXPECT_EQ(text.find(u"No PIAM Code mapping"), BStr::npos) << ToUtf8(text);
+  EXPECT_TRUE(State().ISMResponseHeld);
+  EXPECT_EQ(Record().ExInsurerCode, u"INS02");
+}
+
 TEST_F(IsmConfirmationTest, AnInsurerWithoutMappingResetsTheNCD) {
   Record().NCDYear = Record().NCDPercentText = u"3";
   ShowNCDPage(u"WXY1234");
@@ -289,12 +302,18 @@ TEST_F(IsmConfirmationTest, AnInsurerWithoutMappingResetsTheNCD) {
   EXPECT_EQ(Value(u"txtExPolicyNo"), u"P-77");  // the rest of the section stays
 }
 
-TEST_F(IsmConfirmationTest, APIAMCodeThatIsNoCodeNeverReachesTheStatement) {
+TEST_F(IsmConfirmationTest, APIAMCodeReachesTheStatementOnlyQuoted) {
   ShowNCDPage(u"WXY1234");
   server.calls.clear();
   Answer(u"1'01 OR '1'='1", u"3", u"14062024");
   ApplyISMResponse(cx(), u"COVNCD", Tab());
-  for (const BStr& call : server.calls) EXPECT_FALSE(call.starts_with(kSqlAppId)) << ToUtf8(call);
+  int statements = 0;
+  for (const BStr& call : server.calls)
+    if (call.starts_with(kSqlAppId)) {
+      ++statements;
+      EXPECT_NE(call.find(u"PIAMCode = '1''01 OR ''1''=''1'"), BStr::npos) << ToUtf8(call);
+    }
+  EXPECT_EQ(statements, 1);
   EXPECT_EQ(Record().NCDYear, u"0");  // no insurer has that code
 }
 

@@ -118,8 +118,9 @@ TEST_F(IssueTest, EachCheckStopsTheIssueAtItsFirstFailureWithItsMessageAndTab) {
        premium.c_str(), u"COVOPrem.htm"},
       {"pay mode after the new-premium day", [&](IssueTest&) { S().CNPaymentInfo = u"1"; }, premium.c_str(),
        u"COVNPrem.htm"},
-      {"premium not calculated", [&](IssueTest&) { S().PremiumPageLoaded = false; },
-       u"Please double check the premium data before proceed with issuance.", u"COVPrem.htm"},
+      // The premium tab in use is focused (the rated one after the new-premium day), never a hidden one.
+      {"premium not calculated", [&](IssueTest&) { S().IsPremiumCalculated = false; },
+       u"Please double check the premium data before proceed with issuance.", u"COVNPrem.htm"},
       {"region", [&](IssueTest&) { R().Region = u""; }, premium.c_str(), u"COVNPrem.htm"},
       // ---- entry and field checks ----
       {"address line too long", [&](IssueTest&) { R().Address = u"12 JALAN AMAN\r\n\r\n\r\nTAMAN MAJU JAYA INDAH 12345"; },

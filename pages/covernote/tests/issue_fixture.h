@@ -151,7 +151,7 @@ class IssueTest : public CoverNoteScreenTest {
     s.SecurityDeviceList = {u"01\uFFFEALARM\uFFFEFalse", u"02\uFFFETRACKER\uFFFETrue"};
     s.PDPAApplicable = true;
     s.NCDRequestSent = true;
-    s.PremiumPageLoaded = true;
+    s.IsPremiumCalculated = true;
     s.IsRatedPremiumTab = s.IsOtherPremiumPending = false;
     s.PremiumFactorsChanged = s.ExtCoverFactorsChanged = false;
     s.RatedPremiumRecalcNeeded = s.RatedExtCoverChanged = false;

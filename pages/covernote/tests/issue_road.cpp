@@ -22,7 +22,7 @@ namespace pelmar::covernote::road {
 
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
-  auto dialogs = peers::InstallGlbDlgsHandlers(server);
+  installed.dialogs = peers::InstallGlbDlgsHandlers(server);
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
@@ -44,7 +44,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
     data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
-  installed.frontEnd = peers::InstallFrontEndHandlers(server, data, dialogs->Parameters());
+  installed.frontEnd = peers::InstallFrontEndHandlers(server, data, installed.dialogs->Parameters());
   // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
   auto store = std::make_shared<peers::CoverNoteStore>();
   for (const peers::StockRange& range : peers::FixtureStockRanges())
@@ -87,9 +87,19 @@ int BoxAnswers::Seen(std::u16string_view text) const {
 
 bool IssueRoad::Issue() {
   const int reviews = boxes_.Seen(kReviewPremium);
+  const int recalculations = boxes_.Seen(kRecalculated);
   if (!Command(u"cmdPrint")) return false;
-  if (boxes_.Seen(kReviewPremium) > reviews) return Command(u"cmdPrint");
-  return true;
+  bool expected = true;
+  if (boxes_.Seen(kReviewPremium) > reviews) {
+    failures_.push_back("Issue: the premium was taken as not calculated");
+    expected = false;
+  }
+  if (boxes_.Seen(kRecalculated) > recalculations && !recalculationExpected_) {
+    failures_.push_back("Issue: the premium calculated was calculated again");
+    expected = false;
+  }
+  recalculationExpected_ = false;
+  return expected;
 }
 
 bool IssueRoad::OpenFromMenu(std::u16string_view role) {
@@ -123,11 +133,8 @@ bool IssueRoad::Command(std::u16string_view id) {
   const frontend::CmdButton* button = fe_.CommandButton(id);
   if (!button || !button->visible) return false;
   if (!button->enabled) {
-    // A tab page that does not enable the button yet: the command goes in as the button's would.
-    notes_.push_back(ToUtf8(id) + " was disabled on " + ToUtf8(fe_.FocusedTab()) + "; the command was given directly");
-    fe_.MainDocument()->GetElementById(frontend::kMessageElementId)->SetValue(id);
-    fe_.Settle();
-    return true;
+    failures_.push_back(ToUtf8(id) + " was disabled on " + ToUtf8(fe_.FocusedTab()));
+    return false;
   }
   return fe_.ChooseCommand(id);
 }
@@ -223,7 +230,6 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
     // The read-only field takes no keys: its search text is put in as the page's own search
     // routines read it.
     model->SetValue(e.model);
-    notes_.push_back("txtModel is read-only on COVVeh; the model search's text was put in directly");
     fe_.AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(e.modelCode));
     dom::user::Click(search);
     if (model->Value() != e.model) problems.push_back("txtModel: \"" + ToUtf8(e.model) + "\" not chosen in the search");

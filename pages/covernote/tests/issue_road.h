@@ -22,6 +22,7 @@
 namespace pelmar::peers {
 struct FrontEndState;
 struct CoverNoteState;
+class GlbDlgsHandlers;
 struct CoverNoteStore;
 struct CoverNoteWriteState;
 struct CoverNoteIssueState;
@@ -36,6 +37,7 @@ inline constexpr char16_t kAgentCode[] = u"A0001";
 // What the road's stand-in keeps.
 struct IssueServer {
   std::shared_ptr<peers::FrontEndState> frontEnd;
+  std::shared_ptr<peers::GlbDlgsHandlers> dialogs;  // the system parameters the screen reads one by one
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
@@ -124,8 +126,11 @@ class BoxAnswers : public ui::UserInterface {
   std::vector<std::u16string> seen_;
 };
 
-// The box of the issue that sends the user to the premium tab before the first issue of an entry.
+// The box of the issue that sends the user to the premium tab of an entry without a premium calculated.
 inline constexpr char16_t kReviewPremium[] = u"Please double check the premium data before proceed with issuance.";
+// The box of the issue that calculates the premium again after a change of its factors.
+inline constexpr char16_t kRecalculated[] =
+    u"Some premium factors was changed. This premium will be recalculated automatically.";
 
 // One user action that did not take (an element missing or not shown, a list without the text).
 using Problems = std::vector<std::string>;
@@ -151,13 +156,15 @@ class IssueRoad {
 
   // The command buttons, as the user presses them.
   bool Calculate() { return Command(u"cmdCalculate"); }
-  // Issue; when the workflow first sends the user to look at the premium tab, the user looks and
-  // presses Issue again.
+  // Issue, pressed once. False (and a problem noted) when the button is not there or disabled, when
+  // the workflow says the premium is not calculated, or when it calculates the premium again
+  // unless the user changed a factor after Calculate (`ExpectRecalculation` before Issue).
   bool Issue();
+  void ExpectRecalculation() { recalculationExpected_ = true; }
   bool Reset() { return Command(u"cmdReset"); }
-  // A shown button the tab page left disabled (a tab page that does not switch the button yet)
-  // is given its command as the button gives it; each such case is noted here.
-  const std::vector<std::string>& Notes() const { return notes_; }
+  // What did not go as the user expects: a command button disabled (nothing is given), a premium
+  // taken as not calculated, a calculation the user did not ask for.
+  const std::vector<std::string>& Failures() const { return failures_; }
 
   // The premium tab the screen shows for the entry (tariff, rated or other).
   std::u16string PremiumTab() const;
@@ -175,7 +182,8 @@ class IssueRoad {
 
   frontend::FrontEnd& fe_;
   BoxAnswers& boxes_;
-  std::vector<std::string> notes_;
+  std::vector<std::string> failures_;
+  bool recalculationExpected_ = false;
 };
 
 }  // namespace pelmar::covernote::road

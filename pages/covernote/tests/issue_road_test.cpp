@@ -8,7 +8,9 @@
 
 #include "pages/covernote/component.h"
 #include "pages/covernote/tests/road_fixture.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 
 namespace pelmar::covernote::testing {
@@ -54,18 +56,21 @@ class IssueEndToEnd : public RoadFixture {
   CoverNoteEntryState& State() {
     return std::dynamic_pointer_cast<CoverNoteComponent>(fe->CurrentPageClass()->Context())->Entry();
   }
-  // The boxes shown, without the one that sends the user to the premium tab before the first issue
-  // (whether the premium tab shown so far counts is the premium pages' own rule).
+  // Every box shown, in order.
   std::vector<std::u16string> BoxTexts() const {
     std::vector<std::u16string> texts;
-    for (const auto& box : ui->Transcript())
-      if (box.text != road::kReviewPremium) texts.push_back(box.text);
+    for (const auto& box : ui->Transcript()) texts.push_back(box.text);
     return texts;
   }
   std::string Transcript() const {
     std::string out;
     for (const auto& box : ui->Transcript()) out += "box: " + ToUtf8(box.text) + "\n";
     for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
+    return out;
+  }
+  std::string Failures() const {
+    std::string out;
+    for (const auto& failure : road_->Failures()) out += "road: " + failure + "\n";
     return out;
   }
   std::size_t Opened(std::u16string_view dialog) const {
@@ -94,13 +99,13 @@ TEST_F(IssueEndToEnd, ACoverNoteIsIssuedWrittenPrintedAndTheScreenIsReset) {
   ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
   ui->ClearTranscript();
 
-  ASSERT_TRUE(road_->Issue());
-  // The confirmation names the premium (calculated again by the issue when its factors changed), then
-  // the note is saved.
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+  // Two boxes only: the confirmation names the premium calculated, then the note is saved.
   auto boxes = BoxTexts();
-  ASSERT_GE(boxes.size(), 2u) << Transcript();
-  EXPECT_EQ(boxes[boxes.size() - 2].rfind(u"Cover Note [A-000501] will be generated.\r\n"
-                                          u"Proceed to issue Cover Note for [; TAN AH KOW; ", 0), 0u) << Transcript();
+  ASSERT_EQ(boxes.size(), 2u) << Transcript();
+  EXPECT_EQ(boxes[0], u"Cover Note [A-000501] will be generated.\r\nProceed to issue Cover Note for [; TAN AH KOW; " +
+                          total + u"] ?")
+      << Transcript();
   EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.");
 
   // Written once under the agent's first number, with what the user typed.
@@ -134,10 +139,9 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   road::IssueEntry entry;
   ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
   // The entry is paid online: the pay mode a cover note read into the entry brings (the premium
-  // pages' own list need not offer it), with its premium page seen; the user is on the Vehicle tab.
+  // pages' own list need not offer it); the user is on the Vehicle tab.
   ASSERT_TRUE(fe->ChooseTab(u"COVVeh"));
   State().Record.Paymode = u"W";
-  State().PremiumPageLoaded = true;
   {
     std::lock_guard lock(issue.write->mutex);
     issue.write->answers.push_back({10, u""});  // the e-cover note could not be written
@@ -145,7 +149,7 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + std::u16string(kPaymentDetails)));
   ui->ClearTranscript();
 
-  ASSERT_TRUE(road_->Issue());
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
   ASSERT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
   EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;" + Plain(State().Record.TotalPremium));
   EXPECT_EQ(BoxTexts().back(), u"Unable to write e-Cover Note record.\r\nPlease retry again later.") << Transcript();
@@ -155,7 +159,7 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
 
   // The user issues again: the payment taken stands, the same number is written once.
   ui->ClearTranscript();
-  ASSERT_TRUE(road_->Issue());
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
   EXPECT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
   auto written = Written();
   ASSERT_EQ(written.size(), 1u) << Transcript();
@@ -176,6 +180,95 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   ASSERT_EQ(spooled.size(), 2u) << Transcript();
   EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
   EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+}
+
+// The premium issued is the premium calculated, on either premium tab; a change after Calculate is
+// calculated again by the issue; Issue before any Calculate asks for the premium.
+TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
+  struct Row {
+    const char* name;
+    bool tariffTab;         // the new premiums start after today: the tariff tab is the premium tab
+    bool calculate;         // Calculate pressed before Issue
+    const char16_t* field;  // typed on the premium tab after Calculate, with `typed`
+    const char16_t* typed;
+    bool premiumChanges;  // the stand-in rates the change (it keeps no loading)
+  };
+  const Row rows[] = {
+      {"rated tab, issued as calculated", false, true, nullptr, nullptr, false},
+      {"tariff tab, issued as calculated", true, true, nullptr, nullptr, false},
+      {"rated tab, the sum insured changed after Calculate", false, true, u"txtVehicleSumInsured", u"60000", true},
+      {"tariff tab, the sum insured changed after Calculate", true, true, u"txtVehicleSumInsured", u"60000", true},
+      {"tariff tab, a loading typed after Calculate", true, true, u"txtLoadPercentage", u"10", false},
+      {"rated tab, Issue before Calculate", false, false, nullptr, nullptr, false},
+  };
+  std::u16string number = u"A-000501";
+  std::size_t writes = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    ASSERT_EQ(road_->PremiumTab(), row.tariffTab ? u"COVPrem" : u"COVNPrem");
+    road::IssueEntry entry;
+    road::Problems problems = road_->FillAll(entry);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    std::u16string shown, gross;
+    if (row.calculate) {
+      ASSERT_TRUE(road_->Calculate()) << Failures();
+      shown = road_->Shown(u"lblTotalPremium");
+      gross = road_->Shown(u"lblGrossPremium");
+      ASSERT_FALSE(shown.empty() || shown == u"0.00") << Transcript();
+    }
+    if (row.field) {
+      auto field = fe->TabDocument()->GetElementById(row.field);
+      ASSERT_TRUE(field && field->Shown() && !field->Disabled());
+      dom::user::Enter(field, row.typed);
+      road_->ExpectRecalculation();
+    }
+    ui->ClearTranscript();
+    const bool issued = road_->Issue();
+
+    if (!row.calculate) {
+      // M14 on the premium tab in use; nothing written.
+      EXPECT_FALSE(issued);
+      EXPECT_EQ(answers->Seen(road::kReviewPremium), 1) << Transcript();
+      EXPECT_EQ(fe->FocusedTab(), u"COVNPrem");
+      EXPECT_EQ(Written().size(), writes);
+      road_->Reset();
+      continue;
+    }
+    ASSERT_TRUE(issued) << Failures() << Transcript();
+    const bool recalculated = answers->Seen(road::kRecalculated) > 0;
+    EXPECT_EQ(recalculated, row.field != nullptr) << Transcript();
+    // The premium confirmed is the one calculated (by Calculate, or by the issue after a change).
+    std::u16string confirmed;
+    for (const auto& text : BoxTexts())
+      if (auto at = text.find(u"; TAN AH KOW; "); at != std::u16string::npos)
+        confirmed = text.substr(at + 14, text.find(u']', at) - at - 14);
+    EXPECT_FALSE(confirmed.empty()) << Transcript();
+    if (row.premiumChanges) {
+      EXPECT_NE(confirmed, shown) << "the change was not calculated";
+    } else if (!row.field) {
+      EXPECT_EQ(confirmed, shown) << Transcript();
+    }
+    // Written and printed with that premium.
+    auto written = Written();
+    ASSERT_EQ(written.size(), ++writes) << Transcript();
+    EXPECT_EQ(written.back().number, number);
+    std::u16string plain;  // as the record carries an amount: no grouping, no decimals of a whole amount
+    for (char16_t c : confirmed)
+      if (c != u',') plain += c;
+    if (plain.size() > 3 && plain.compare(plain.size() - 3, 3, u".00") == 0) plain.resize(plain.size() - 3);
+    EXPECT_EQ(written.back().fields[24], plain);  // the total premium
+    auto spooled = Spooled();
+    ASSERT_FALSE(spooled.empty());
+    // The form prints the gross premium the user saw.
+    if (!row.field) {
+      EXPECT_NE(Bytes(spooled.back()).find(ToUtf8(gross)), std::string::npos) << ToUtf8(gross);
+    }
+    for (const auto& file : spooled) std::filesystem::remove(file);
+    number = road_->Shown(u"txtCoverNoteNumber");
+  }
 }
 
 }  // namespace

@@ -169,6 +169,14 @@ TEST_F(IssueWorkflowTest, AnAgentsNumberTakenByAnotherUserIsReplacedByTheNextOne
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], u"No next cover note number available!");
   EXPECT_TRUE(issue.writes.empty());
+  // Without the message component: 429 to the command's handler, as the write raises it; no write.
+  ClassRegistry::Instance().Unregister(client::CLSID_Message);
+  PassingEntry();
+  Issue();
+  ClassRegistry::Instance().Register(client::MessageClass());
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find(u"429"), BStr::npos) << ToUtf8(BoxTexts()[0]);
+  EXPECT_TRUE(issue.writes.empty());
 
   // Other agent types issue under the entry's number without asking.
   PassingEntry();

@@ -126,6 +126,11 @@ TEST_F(LookupsTest, TheSupportLogHoldsTheLastEntryAlone) {
   toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                   u"Installation Path", u"C:\\Pelmar");
   auto file = files::ToLocalPath(u"C:\\Pelmar\\PelmarSupport.txt");
+  // Without the installation folder the write fails to the caller and makes nothing.
+  BStr early = u"before the installation";
+  EXPECT_EQ(toolkit::test::ErrorOf([&] { WriteSupportLog(early); }).Number(), 76);
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+  std::filesystem::create_directories(file.parent_path());
   BStr first = u"a long first calculation input with its answer";
   WriteSupportLog(first);
   EXPECT_EQ(first, u"14/06/2024 10:00:00 AM\r\na long first calculation input with its answer\r\n");

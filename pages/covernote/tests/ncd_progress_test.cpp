@@ -287,6 +287,44 @@ TEST_F(NcdProgressTest, AnswersItCannotReadAreNoAnswerYet) {
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Status : NCD000\r\n"});
 }
 
+TEST_F(NcdProgressTest, AnErrorInAPollEndsTheWaitAsAFailureShownOnce) {
+  struct Case {
+    const char* name;
+    bool automationError;  // else a plain C++ error
+    const char16_t* kind;  // the request's kind
+  };
+  const Case cases[] = {
+      {"a plain error in a confirmation", false, u"CFN"},
+      {"an automation error in a confirmation", true, u"CFN"},
+      {"a plain error in an enquiry", false, u"ENQ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script({u""}, {{u"000", u"S"}});
+    own[kReadNCDResponse] = [this, automation = c.automationError](const BStr&) -> HandlerResult {
+      pollTimes.push_back(forms->NowMs());
+      if (pollTimes.size() < 2) return {0, u""};
+      if (automation) RaiseError(5, u"the line dropped");
+      throw std::runtime_error("the line dropped");
+    };
+    ui->ClearTranscript();
+    pollTimes.clear();
+    Prepare(Request(c.kind, u"WXY1234", u"800101145555"));
+    State().ISMConfirmRef.clear();
+    State().ISMConfirmRef2.clear();
+    // What an earlier run left: a confirmation, an answer held.
+    State().IsISMConfirmed = true;
+    State().ISMResponseHeld = true;
+    EXPECT_NO_THROW(ShowNCDProgressForm(cx()));
+    EXPECT_EQ(pollTimes.size(), 2u);  // no poll after the error
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find(u"the line dropped"), BStr::npos) << ToUtf8(BoxTexts()[0]);
+    if (BStr(c.kind) == u"CFN") EXPECT_FALSE(State().IsISMConfirmed);  // no confirmation counted
+    if (BStr(c.kind) == u"ENQ") EXPECT_FALSE(State().ISMResponseHeld);  // no answer held
+    EXPECT_FALSE(State().ISMWaitAbandoned);
+  }
+}
+
 TEST_F(NcdProgressTest, TimeOutAnsweredNoAbandonsTheWaitWithoutAStatus) {
   struct Case {
     BStr transactionType;

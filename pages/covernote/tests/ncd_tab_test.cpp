@@ -519,7 +519,7 @@ TEST_F(NcdEnquiryTest, TheRequestsCodesAndNumbers) {
       {u"05", u"INS01", u"01", u"IssueCN", u"101", u"COMP", u"5", u"A-000001"},
       {u"15", u"INS02", u"03", u"IssueCN", u"102", u"TP", u"15", u"A-000001"},
       {u"007", u"000", u"01", u"IssueCN", u"", u"COMP", u"7", u"A-000001"},       // no PIAM code
-      {u"1", u"INS01", u"0'1", u"IssueCN", u"101", u"", u"1", u"A-000001"},       // no code: not sent
+      {u"1", u"INS01", u"0'1", u"IssueCN", u"101", u"", u"1", u"A-000001"},       // sent quoted; unknown
       {u"01", u"INS01", u"01", u"ReissueCN", u"101", u"COMP", u"1", u"A-000009"},
   };
   own[kWriteNCDRequest] = [this](const BStr& input) -> peers::HandlerResult {
@@ -546,7 +546,15 @@ TEST_F(NcdEnquiryTest, TheRequestsCodesAndNumbers) {
     EXPECT_EQ(r[8], c.field8);
     EXPECT_EQ(r[10], c.field10);
     EXPECT_EQ(r[17], c.field17);
-    for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"0'1"), BStr::npos) << ToUtf8(call);
+    // Every code is asked for, quoted.
+    BStr quoted;
+    for (char16_t ch : BStr(c.motorCover)) quoted += ch == u'\'' ? BStr(u"''") : BStr(1, ch);
+    bool asked = false;
+    for (const BStr& call : server.calls) {
+      EXPECT_EQ(call.find(u"0'1"), BStr::npos) << ToUtf8(call);
+      asked = asked || call.find(u"MotorCoverCode = '" + quoted + u"'") != BStr::npos;
+    }
+    EXPECT_TRUE(asked);
   }
 }
 

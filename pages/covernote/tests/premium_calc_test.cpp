@@ -2,6 +2,7 @@
 // shared rules, the results stored into the entry and shown on the premium tab, the result codes,
 // the checks and the driving-experience statement, against the insurer-server stand-in's premium
 // operations run in-process.
+#include <filesystem>
 #include <fstream>
 
 #include "pages/covernote/premium_calc.h"
@@ -74,6 +75,7 @@ class PremiumCalcTest : public TabsTest {
     fe.MainWindow()->ExecScript(u"InsertCmdButton('cmdPrint','Print','')");
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar"));  // the installation's folder
     server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"LAGT", Join({u"LAGT", u"", u"", u"", u"", u"", u"L6"}, F));
     server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"SAGT", Join({u"SAGT", u"", u"", u"", u"", u"", u"S6"}, F));
   }
@@ -317,6 +319,16 @@ TEST_F(PremiumCalcTest, TheSharedRules) {
   EXPECT_EQ(f[9], u"28-Feb-2025");
   Record().YearMade.clear();
   EXPECT_EQ(Fields(BuildEndorsementCalcRecord(cx()))[11], u"2024");
+  // An installation without the placeholder (parameter 1031 empty) has no unregistered vehicle:
+  // an empty vehicle number is rated on the dates given.
+  State().PlaceholderVehicleNumber.clear();
+  Record().VehicleNumber.clear();
+  Record().YearMade = u"2019";
+  Record().ExpiryDate = u"31/12/2024";
+  f = Fields(BuildTariffCalcRecord(cx()));
+  EXPECT_EQ(f[8], u"");
+  EXPECT_EQ(f[9], u"31-Dec-2024");
+  State().PlaceholderVehicleNumber = u"NEWREG";
   // Import: the base document's expiry ends the period; a company sends its registration and, with
   // no date of birth, age 26; no named driver: one row, no driver figures; loading left to the
   // server: "-1" and five "0".

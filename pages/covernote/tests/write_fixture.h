@@ -5,6 +5,7 @@
 // are recorded, and the progress form gives the confirmation answer or the cancellation outcome a
 // test chose. Other server calls are the scripted server's.
 #include <deque>
+#include <stdexcept>
 
 #include "pages/covernote/tests/screen_fixture.h"
 #include "pages/toolkit/std_func.h"
@@ -18,6 +19,7 @@ struct WriteLog {
   std::function<void(CoverNoteEntryState&)> confirmation;
   std::deque<std::pair<std::int32_t, BStr>> replies;  // the write's answers, in turn
   std::vector<std::vector<BStr>> writes;              // each write's parameters
+  bool printFails = false;                            // the print throws a plain C++ error
 };
 inline WriteLog* writeLog = nullptr;
 
@@ -37,6 +39,7 @@ class WriteMain : public RecordingMain {
   }
   void PrintIssuedCoverNote(const BStr& number, std::int32_t issueMode) override {
     writeLog->calls.push_back(u"print " + number + u" in mode " + ToText(issueMode));
+    if (writeLog->printFails) throw std::runtime_error("the printer is gone");
   }
   void PrintPaymentAcknowledgement(const BStr& number) override {
     writeLog->calls.push_back(u"receipt " + number + u" " + Component().Entry().Record.ReadItem132);

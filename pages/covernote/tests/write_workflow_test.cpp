@@ -348,6 +348,20 @@ TEST_F(AfterWriteTest, AReissueMovesTheNCDConfirmationAndShowsTheNewNumber) {
   }
 }
 
+TEST_F(AfterWriteTest, APrintThatFailsIsShownAndTheIssueStillEnds) {
+  server.Answer(u"UlvoGIUWR.CoverNote.AutoNumber", u"AG001\uFFFB0", u"A-000005", 1);
+  wlog.printFails = true;
+  Reply(0, u"A-000004");
+  Issue();
+  const auto boxes = BoxTexts();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_NE(boxes[boxes.size() - 2].find(u"the printer is gone"), BStr::npos) << ToUtf8(boxes[boxes.size() - 2]);
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000004] has been saved successfully.");
+  EXPECT_TRUE(State().IsCoverNoteIssued);
+  EXPECT_EQ(State().NextCoverNoteNumber, u"A-000005");  // the next number
+  EXPECT_EQ(Record().Name, u"");                           // and the reset
+}
+
 TEST_F(AfterWriteTest, NoNextNumberIsReportedAndTheEntryStillReset) {
   server.Answer(u"UlvoGIUWR.CoverNote.AutoNumber", u"AG001\uFFFB0", u"", 0);
   State().NextCoverNoteNumber = u"A-000001";

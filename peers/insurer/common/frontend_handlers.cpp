@@ -222,6 +222,18 @@ FrontEndData FixtureFrontEndData() {
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
                                                              u"SYNCH", u"TESTPRINT", u"CODEMASTER"}}};
+  // The statement of account, a screen of its own group.
+  d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
+  d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // Cover-note stock control, for the administrator's role.
+  d.menus.push_back({u"CNCONTROL", u"ROOT", u"Cover Note Control", u""});
+  d.menus.push_back({u"CNCSERI", u"CNCONTROL", u"Series", u"CNCSeri.htm"});
+  d.menus.push_back({u"CNFLOAT", u"CNCONTROL", u"Float Control", u"CNFloat.htm"});
+  d.menus.push_back({u"CNCTRFER", u"CNCONTROL", u"Transfer", u"CNCTrfer.htm"});
+  d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
+  for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
+    d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},

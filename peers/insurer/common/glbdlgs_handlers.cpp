@@ -139,6 +139,16 @@ GlbDlgsData FixtureGlbDlgsData() {
                           {{u"Code", u"D"}, {u"Description", u"DINERS"}, {u"DelInd", u"1"}}};
   d.tables[u"uCCBank"] = {{{u"Code", u"MBB"}, {u"Description", u"MAYBANK"}, {u"DelInd", u"0"}},
                           {{u"Code", u"CIMB"}, {u"Description", u"CIMB BANK"}, {u"DelInd", u"0"}}};
+  // The submission screen of a user: ADMIN is mapped to menu key M1310 (system parameter 1143),
+  // whose screen is "CNReplen.htm"; no role is mapped to M1302 (parameter 1142).
+  d.tables[u"User"] = {{{u"UserId", u"agent01"}, {u"RoleKey", u"AGENT"}},
+                       {{u"UserId", u"admin01"}, {u"RoleKey", u"ADMIN"}},
+                       {{u"UserId", u"o'neil01"}, {u"RoleKey", u"ADMIN"}}};
+  d.tables[u"RoleMapping"] = {{{u"RoleKey", u"ADMIN"}, {u"MenuKey", u"M1310"}}};
+  d.tables[u"Menu"] = {{{u"MenuKey", u"M1310"}, {u"ScreenKey", u"S1310"}},
+                       {{u"MenuKey", u"M1302"}, {u"ScreenKey", u"S1302"}}};
+  d.tables[u"Screen"] = {{{u"ScreenKey", u"S1310"}, {u"Link", u"CNReplen.htm"}},
+                         {{u"ScreenKey", u"S1302"}, {u"Link", u"CNSubmUp.htm"}}};
   d.tables[u"Agent"] = {{{u"AgentCode", u"AG001"}, {u"AgentName", u"Ahmad Motor Agency"}, {u"Status", u"A"}},
                         {{u"AgentCode", u"AG002"}, {u"AgentName", u"O'Brien Insurance"}, {u"Status", u"I"}}};
   // The clause texts the schedule print reads by the cover note's authorised-driver and
@@ -509,6 +519,30 @@ std::optional<Rows> Roles(const GlbDlgsData& data, std::u16string_view, std::u16
   return rows;
 }
 
+// The role of a user, as the enquiry asks it of the bracketed table "[USER]".
+std::optional<Rows> RoleOfUser(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  std::u16string user;
+  std::u16string_view rest;
+  if (!LiteralThen(s, user, u"", rest) || !rest.empty()) return std::nullopt;
+  Rows rows;
+  for (const auto& row : Table(data, u"User"))
+    if (EqualsNoCase(Cell(row, u"UserId"), user)) rows.push_back(Cell(row, u"RoleKey"));
+  return rows;
+}
+
+// The menu key of a role when the role is mapped to that key (two conditions).
+std::optional<Rows> MenuOfRole(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
+  std::u16string role, menu;
+  std::u16string_view rest;
+  if (!LiteralThen(s, role, u" AND MenuKey = ", rest) || !LiteralThen(rest, menu, u"", rest) || !rest.empty())
+    return std::nullopt;
+  Rows rows;
+  for (const auto& row : Table(data, u"RoleMapping"))
+    if (EqualsNoCase(Cell(row, u"RoleKey"), role) && EqualsNoCase(Cell(row, u"MenuKey"), menu))
+      rows.push_back(Cell(row, u"MenuKey"));
+  return rows;
+}
+
 // "SELECT [TOP 1] column FROM table WHERE field = value", the column "*" or one name, the
 // value a literal or a number, over the fixture tables: the cells of the rows found.
 std::optional<Rows> OneKeySelect(const GlbDlgsData& data, std::u16string_view statement, std::u16string_view) {
@@ -575,6 +609,8 @@ constexpr SqlShape kSqlShapes[] = {
     {u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role", &Roles, kRowsByRecord},
     {u"SELECT * FROM uCCType WHERE ", &OneKeySelect, kRowsByRecord},
     {u"SELECT * FROM uCCBank WHERE ", &OneKeySelect, kRowsByRecord},
+    {u"SELECT RoleKey FROM [USER] WHERE UserId = ", &RoleOfUser, kRowsByParam},
+    {u"SELECT MenuKey FROM RoleMapping WHERE RoleKey = ", &MenuOfRole, kRowsByParam},
     {u"SELECT ", &OneKeySelect, kRowsByParam},
 };
 

@@ -13,7 +13,9 @@
 //                                                  of a risk type, cover and date over "MotorExcLoad",
 //                                                  the windscreen sum insured of a model, date and
 //                                                  motor cover over "MotorWindscreenSI", the reports
-//                                                  of a role ("uRpt"), the roles ("Role"), and
+//                                                  of a role ("uRpt"), the roles ("Role"),
+//                                                  the role of a user ("[USER]"), a role's menu key
+//                                                  ("RoleMapping", role and key), and
 //                                                  "SELECT [TOP 1] * FROM t WHERE f = v" (or one
 //                                                  column in place of "*") over fixture tables; rows
 //                                                  by U+FFFB, those of "uRpt", "Role", "uCCType" and

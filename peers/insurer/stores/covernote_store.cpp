@@ -158,6 +158,11 @@ void CoverNoteSeriesStore::Add(CoverNoteSeries series) {
   series_[code] = std::move(series);
 }
 
+bool CoverNoteSeriesStore::Remove(const std::u16string& code) {
+  std::lock_guard lock(mutex_);
+  return series_.erase(code) > 0;
+}
+
 std::optional<CoverNoteSeries> CoverNoteSeriesStore::Find(const std::u16string& number) const {
   std::lock_guard lock(mutex_);
   const CoverNoteSeries* best = nullptr;

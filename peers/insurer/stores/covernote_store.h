@@ -123,6 +123,8 @@ class CoverNoteSeriesStore {
   explicit CoverNoteSeriesStore(const std::vector<CoverNoteSeries>& series);
   // Adds a series, or replaces the one of its code; an empty code is no series.
   void Add(CoverNoteSeries series);
+  // Removes the series of a code (stock control deletes one); false when there is none.
+  bool Remove(const std::u16string& code);
   // The series of the longest code the number begins with; nullopt when none.
   std::optional<CoverNoteSeries> Find(const std::u16string& number) const;
   std::vector<CoverNoteSeries> All() const;

@@ -34,7 +34,10 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1092", u"", u"SRCC;LLP"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
           {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
-          {u"1123", u"Seconds to wait for ISM", u"5"}};
+          {u"1123", u"Seconds to wait for ISM", u"5"},
+          // The menu keys of the submission screens (the enquiry's submission screen of a user).
+          {u"1142", u"", u"M1302"},
+          {u"1143", u"", u"M1310"}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {

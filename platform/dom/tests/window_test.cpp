@@ -153,5 +153,32 @@ TEST(DomWindow, DialogWindowArgumentsAndResult) {
   EXPECT_EQ(dlg->Status(), u"Done");
 }
 
+TEST(DomWindow, EnterKeyStrokeStatusTextsAndBodyHeight) {
+  auto runtime = Runtime::Create();
+  auto main = runtime->CreateWindow();
+  main->LoadDocument(u"<body clientheight=480><input id=txtA><img id=imgGo tabindex=0></body>");
+  auto doc = main->GetDocument();
+  std::vector<std::u16string> keys;
+  doc->Bind(u"imgGo_onkeypress", [&] { keys.push_back(u"go press " + ToText(main->CurrentEvent()->keyCode)); });
+  doc->Bind(u"imgGo_onkeyup", [&] { keys.push_back(u"go up"); });
+  doc->Bind(u"txtA_onkeypress", [&] { keys.push_back(u"a press"); });
+  // The stroke goes to the element focused when it runs, not when it was sent.
+  doc->GetElementById(u"txtA")->Focus();
+  main->SendEnterKey();
+  doc->GetElementById(u"imgGo")->Focus();
+  EXPECT_TRUE(keys.empty());
+  runtime->Loop().RunPending();
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"go press 13", u"go up"}));
+
+  main->SetStatus(u"Saving...");
+  main->SetStatus(u"Done");
+  EXPECT_EQ(main->Status(), u"Done");
+  EXPECT_EQ(main->StatusTexts(), (std::vector<std::u16string>{u"Saving...", u"Done"}));
+
+  EXPECT_EQ(doc->Body()->ClientHeight(), 480);
+  main->LoadDocument(u"<body><p></p></body>");
+  EXPECT_EQ(main->GetDocument()->Body()->ClientHeight(), Element::kHeadlessClientHeight);
+}
+
 }  // namespace
 }  // namespace pelmar::dom

@@ -67,6 +67,22 @@ TEST_F(PrintEntryTest, AnsweredStatusesShowTheirBoxAndPrintNothing) {
   EXPECT_TRUE(preview.Records().empty());
 }
 
+// Any error of a print, not only an automation error, is shown as its number directly followed
+// by its description, and nothing is printed.
+TEST_F(PrintEntryTest, EveryErrorOfAPrintIsShownAsNumberAndDescription) {
+  class FailingEntry : public TestEntry {
+   public:
+    std::vector<BStr> MotorCoverList() const override { throw std::runtime_error("the cover list is gone"); }
+  } failing;
+  PrintModule failingModule(toolkitState, failing);
+  EXPECT_NO_THROW(PrintCoverNote(failingModule, u"agent01", u"A-000200", u"A0001", kIssueComputerised));
+  const auto boxes = ui->Transcript();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, ToText(static_cast<std::int32_t>(E_FAIL)) + u"the cover list is gone");
+  EXPECT_TRUE(FilesIn(u"C:\\Spool").empty());
+  EXPECT_TRUE(preview.Records().empty());
+}
+
 TEST_F(PrintEntryTest, TheRecordIsFilledFromTheReadFields) {
   const auto& fields = peers::FixtureCoverNotePrintData().coverNotes.at(u"A-000200").fields;
   FillPrintRecord(*module, u"A-000200", fields);

@@ -1,0 +1,78 @@
+// Fuzz target: whatever the server answers to the stock pages (the series lists and record, the
+// float record, the issuance history, then sorted by every column) is read without crashing;
+// errors the pages' handlers report are shown in boxes the headless interface answers.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "client/proxy/client_proxy.h"
+#include "frontend/frontend.h"
+#include "pages/cncontrol/pages/cnc_issue.h"
+#include "pages/cncontrol/pages/page_classes.h"
+#include "platform/automation/com.h"
+#include "platform/dom/user_input.h"
+#include "platform/ui/headless.h"
+
+namespace {
+
+std::u16string& Answer() {
+  static std::u16string answer;
+  return answer;
+}
+
+class AnsweringProxy : public pelmar::AutomationObject, public pelmar::client::IClientProxy {
+ public:
+  std::int32_t Execute(const std::u16string&, const std::u16string&, std::u16string& result) override {
+    result = Answer();
+    return 0;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelmar;
+  static const bool registered = [] {
+    ClassInfo proxy;
+    proxy.clsid = client::CLSID_ClientProxy;
+    proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
+    ClassRegistry::Instance().Register(proxy);
+    for (const ClassInfo& info : cncontrol::PageClassInfos()) ClassRegistry::Instance().Register(info);
+    return true;
+  }();
+  (void)registered;
+  static auto headless = std::make_shared<ui::HeadlessUi>();
+  static ui::ScopedUserInterface scopedUi{headless};
+  headless->ClearTranscript();
+  Answer().clear();
+  for (std::size_t i = 0; i + 1 < size; i += 2) Answer().push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"cncontrol");
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  // The issuance page: the series list at load, the agent's name, the history and its sorts.
+  fe.Show(u"CNCIssue.htm");
+  if (el(u"txtAgent")) {
+    dom::user::Enter(el(u"txtAgent"), u"A0001");
+    fe.ChooseCommand(u"cmdViewHist");
+    auto page = std::dynamic_pointer_cast<cncontrol::CNCIssue>(fe.CurrentPageClass());
+    if (page && page->History() && page->History()->HeaderTable()) {
+      for (const char16_t* link : {u"ttlCNICode", u"ttlCNDate", u"ttlCNSerialCode", u"ttlCNFrom", u"ttlCNTo"})
+        if (auto caption = page->History()->HeaderTable()->All(link)) dom::user::Click(caption);
+    }
+  }
+  // The float page's read, the series page's read and search (the dialog closed without an answer).
+  fe.Show(u"CNFloat.htm");
+  if (el(u"txtAgtCode")) {
+    dom::user::Enter(el(u"txtAgtCode"), u"A0001");
+    dom::user::Click(el(u"imgGo"));
+  }
+  fe.Show(u"CNCSeri.htm");
+  if (el(u"txtSeries")) {
+    dom::user::Enter(el(u"txtSeries"), u"A");
+    dom::user::Click(el(u"imgGo"));
+    dom::user::Click(el(u"imgSelect"));
+  }
+  fe.MainWindow()->UnloadPage();
+  return 0;
+}

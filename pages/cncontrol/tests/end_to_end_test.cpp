@@ -1,0 +1,282 @@
+// The stock pages against the insurer-server stand-in over loopback HTTP, through the real
+// remote-call component, opened from the administrator's menu or directly.
+#include <filesystem>
+
+#include "client/proxy/tests/proxy_fixture.h"
+#include "frontend/frontend.h"
+#include "pages/cncontrol/pages/cn_float.h"
+#include "pages/cncontrol/pages/cnc_issue.h"
+#include "pages/cncontrol/pages/cnc_seri.h"
+#include "pages/cncontrol/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
+#include "platform/automation/clock.h"
+#include "platform/automation/vb.h"
+#include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
+#include "platform/ui/headless.h"
+#include "services/security_rights/security.h"
+
+namespace pelmar::cncontrol {
+namespace {
+
+using client::testing::kFld;
+using client::testing::kSep;
+
+class StockControlEndToEnd : public client::testing::ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    std::vector<ClassInfo> infos = {client::ClientProxy::Class(), toolkit::RegistryComponentClass(),
+                                    services::Security::Class()};
+    for (const ClassInfo& info : PageClassInfos()) infos.push_back(info);
+    for (const ClassInfo& info : infos) {
+      ClassRegistry::Instance().Register(info);
+      classes.push_back(info.clsid);
+    }
+    auto series = peers::InstallUIUtilityHandlers(*server);
+    auto frontEnd = peers::InstallFrontEndHandlers(*server);
+    coverNotes = peers::InstallCoverNoteHandlers(*server);
+    stock = peers::InstallStockControlHandlers(*server, frontEnd->agents, coverNotes->store, series);
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                    u"Installation Path", u"C:\\Pelmar");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+    ui->SetActiveWindow(1);
+    LogIn(u"clerk01", u"secret");
+    fe.AddPageFamily(u"cncontrol");
+  }
+  void TearDown() override {
+    fe.MainWindow()->UnloadPage();
+    for (const Guid& clsid : classes) ClassRegistry::Instance().Unregister(clsid);
+    ProxyFixture::TearDown();
+  }
+  // Opens a stock page from the administrator's menu group "Cover Note Control".
+  void OpenFromMenu(std::u16string_view caption) {
+    ASSERT_EQ(fe.BuildMenu(u"ADMIN"), u"0");
+    if (!fe.MenuShown(caption)) fe.ToggleMenuGroup(u"CNCONTROL");
+    ASSERT_TRUE(fe.ChooseMenu(caption)) << ToUtf8(caption);
+    fe.Settle();
+    ui->ClearTranscript();
+  }
+  dom::ElementPtr El(std::u16string_view id) { return fe.MainDocument()->GetElementById(id); }
+  void Enter(std::u16string_view id, std::u16string_view text) { dom::user::Enter(El(id), text); }
+  std::vector<std::u16string> BoxTexts() const {
+    std::vector<std::u16string> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+  std::u16string LastBox() const { return ui->Transcript().empty() ? u"" : ui->Transcript().back().text; }
+
+  std::vector<Guid> classes;
+  std::shared_ptr<peers::StockControlState> stock;
+  std::shared_ptr<peers::CoverNoteState> coverNotes;
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  ui::ScopedUserInterface scopedUi{ui};
+  ScopedClock clock{std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(10, 0, 0))};
+  frontend::FrontEnd fe;
+};
+
+TEST_F(StockControlEndToEnd, TheMenuGroupOpensEveryStockPage) {
+  ASSERT_EQ(fe.BuildMenu(u"ADMIN"), u"0");
+  fe.ToggleMenuGroup(u"CNCONTROL");
+  const std::vector<std::pair<const char16_t*, const char16_t*>> entries = {
+      {u"Series", u"CNCSeri.htm"}, {u"Float Control", u"CNFloat.htm"}, {u"Transfer", u"CNCTrfer.htm"},
+      {u"Issuance", u"CNCIssue.htm"}};
+  for (const auto& [caption, page] : entries) {
+    ASSERT_TRUE(fe.ChooseMenu(caption)) << ToUtf8(caption);
+    EXPECT_EQ(fe.CurrentPage(), page);
+    EXPECT_TRUE(fe.CurrentPageClass());
+  }
+  // Agents see no stock control.
+  ASSERT_EQ(fe.BuildMenu(u"AGENT"), u"0");
+  EXPECT_EQ(fe.FindMenu(u"CNCONTROL"), nullptr);
+}
+
+TEST_F(StockControlEndToEnd, ASeriesIsCreatedChangedUnderItsStampAndRefusedAfterAnotherUsersWrite) {
+  OpenFromMenu(u"Series");
+  Enter(u"txtSeries", u"n");
+  dom::user::Click(El(u"imgGo"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record Not Found."});
+  Enter(u"txtDesc", u"New motor series");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_TRUE(fe.CommandButton(u"cmdDelete")->enabled);
+  auto stored = stock->store->Series(u"N");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->description, u"New motor series");
+  EXPECT_EQ(stored->lastNumber, u" ");
+  Enter(u"txtDesc", u"Renamed");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  EXPECT_EQ(stock->store->Series(u"N")->description, u"Renamed");
+  // Another user writes the series meanwhile.
+  std::u16string answer;
+  const std::u16string stamp = stock->store->Series(u"N")->timeStamp;
+  ASSERT_EQ(Call(u"UlvoGIUWR.CoverNote.WriteSeries",
+                 u"N" + kSep + JoinText({stamp, u"Theirs", u"O", u"0", u" ", u"0"}, kFld), answer),
+            0);
+  Enter(u"txtDesc", u"Mine");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Record was updated by another user since last read. Please reload record to continue.");
+  EXPECT_EQ(stock->store->Series(u"N")->description, u"Theirs");
+  EXPECT_FALSE(fe.CommandButton(u"cmdDelete")->enabled);
+  // The search lists the new series with the others.
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(std::u16string(u"True;N;Theirs")));
+  dom::user::Click(El(u"imgSelect"));
+  EXPECT_EQ(El(u"txtDesc")->Value(), u"Theirs");
+  EXPECT_EQ(El(u"cboClassInd")->Value(), u"O");
+  // The series created on the page is one the cover-note screen's number check knows.
+  ASSERT_EQ(Call(u"UlvoGIUWR.CoverNote.VerifyCNoteSeries", u"N-000001", answer), 0);
+  EXPECT_EQ(answer, u"N");
+}
+
+TEST_F(StockControlEndToEnd, AFloatSaveWhoseReplyIsLostLeavesTheNextSaveStale) {
+  OpenFromMenu(u"Float Control");
+  Enter(u"txtAgtCode", u"a0001");
+  dom::user::Click(El(u"imgGo"));
+  EXPECT_EQ(El(u"lblAgtName")->InnerText(), u"TAN AH KOW AGENCY");
+  EXPECT_EQ(El(u"txtMtrCNFloat")->Value(), u"100");
+  Enter(u"txtMtrCNFloat", u"120");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Record updated.");
+  // An error asked for: the page says so and keeps Save.
+  stock->QueueError(u"UlvoGIUWR.CoverNote.WriteFloat", 2);
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"An error occurred while trying to save record.");
+  // The server writes, but its reply never arrives: the page shows nothing and keeps its stamp,
+  // so the next save is refused as stale.
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.WriteFloat");
+  ui->ClearTranscript();
+  Enter(u"txtMtrCNFloat", u"130");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(stock->store->Float(u"A0001").motorFloat, u"130");
+  Enter(u"txtMtrCNFloat", u"140");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Record was updated by another user since last read. Please reload record to continue.");
+  EXPECT_EQ(stock->store->Float(u"A0001").motorFloat, u"130");
+}
+
+TEST_F(StockControlEndToEnd, AnInactiveAgentVerifiesAndAnEmptySeriesListDisablesIssuance) {
+  for (const auto& series : stock->store->AllSeries()) stock->store->DeleteSeries(series.code);
+  fe.Show(u"CNCIssue.htm");
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"There is currently no record of cover notes for issuance."});
+  EXPECT_FALSE(fe.CommandButton(u"cmdSave")->enabled);
+  ui->ClearTranscript();
+  Enter(u"txtAgent", u"a0009");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(El(u"lblAgtName")->InnerText(), u"CHONG IDLE AGENCY");
+  Enter(u"txtAgent", u"a9999");
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Invalid Agent Code!"});
+}
+
+// Issuance, the history sorted, a transfer, the floats, and the cover-note write of the numbers moved.
+TEST_F(StockControlEndToEnd, IssueSortTransferAndTheStockTheCoverNoteScreenUses) {
+  OpenFromMenu(u"Issuance");
+  auto issue = [&](std::u16string_view date, std::u16string_view from, std::u16string_view to) {
+    Enter(u"txtIssueDate", date);
+    Enter(u"txtAgent", u"a0001");
+    EXPECT_TRUE(dom::user::Choose(El(u"sltCVSeries"), u"A"));
+    Enter(u"txtNumFrom", from);
+    Enter(u"txtNumTo", to);
+    Enter(u"txtValidDate", u"31-Dec-2024");
+    fe.ChooseCommand(u"cmdSave");
+  };
+  issue(u"14-Jun-2024", u"000521", u"000530");
+  EXPECT_EQ(LastBox(), u"Cover notes have been generated successfully.");
+  EXPECT_EQ(fe.Title(), u"Cover Note Issuance to Agent : ISS000001");
+  issue(u"10-Jun-2024", u"000401", u"000410");
+  EXPECT_EQ(fe.Title(), u"Cover Note Issuance to Agent : ISS000002");
+  EXPECT_EQ(coverNotes->store->stock.OwnerOf(u"A-000525"), u"A0001");
+
+  fe.ChooseCommand(u"cmdViewHist");
+  auto* grid = std::dynamic_pointer_cast<CNCIssue>(fe.CurrentPageClass())->History();
+  auto codes = [&] {
+    std::vector<std::u16string> texts;
+    for (const auto& row : grid->BodyTable()->Rows()) texts.push_back(row->All(u"CoverNoteIssuanceCode")->InnerText());
+    return texts;
+  };
+  auto arrow = [&](int column) {
+    auto image = grid->HeaderTable()->All(u"imgTriangle" + ToText(column));
+    return image->GetStyle().Visibility() + u" " + image->GetAttribute(u"src");
+  };
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000001", u"ISS000002"}));
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNDate"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000002", u"ISS000001"}));
+  EXPECT_EQ(arrow(1), u"visible Images/triangleup.gif");
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNFrom"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000001", u"ISS000002"}));
+  EXPECT_EQ(arrow(3), u"visible Images/triangledown.gif");
+  EXPECT_EQ(arrow(1).substr(0, 6), u"hidden");
+  dom::user::Click(grid->HeaderTable()->All(u"ttlCNDate"));
+  EXPECT_EQ(codes(), (std::vector<std::u16string>{u"ISS000002", u"ISS000001"}));
+  EXPECT_EQ(arrow(1), u"visible Images/triangleup.gif");
+  // The numbers lost their leading zeros in the redraw.
+  EXPECT_EQ(grid->BodyTable()->Rows()[0]->All(u"CNFrom")->InnerText(), u"401");
+
+  OpenFromMenu(u"Transfer");
+  Enter(u"txtAgtCodeFrom", u"a0001");
+  Enter(u"txtAgtCodeTo", u"a0002");
+  EXPECT_EQ(El(u"lblAgtNameTo")->InnerText(), u"LIM BEE LENG INSURANCE");
+  EXPECT_TRUE(dom::user::Choose(El(u"cboSeries"), u"A"));
+  Enter(u"txtCNNumFrom", u"000525");
+  Enter(u"txtCNNumTo", u"000530");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Cover notes transferred successfully.");
+  EXPECT_EQ(fe.Title(), u"Cover Note Transfer : TRF000001");
+  // The same numbers again: no longer the giver's.
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
+
+  OpenFromMenu(u"Float Control");
+  auto stockOf = [&](std::u16string_view agent) {
+    Enter(u"txtAgtCode", agent);
+    dom::user::Click(El(u"imgGo"));
+    return El(u"lblMtrCNStock")->InnerText();
+  };
+  EXPECT_EQ(stockOf(u"A0001"), u"34");  // 20 held, 20 issued, 6 given away
+  EXPECT_EQ(stockOf(u"A0002"), u"26");  // 20 of series B, 6 received
+
+  // The cover-note write takes A-000525 from A0002's stock, not from A0001's.
+  EXPECT_EQ(coverNotes->UseNumber(u"A0001", u"A-000525"), 2);
+  EXPECT_EQ(coverNotes->UseNumber(u"A0002", u"A-000525"), 0);
+}
+
+TEST_F(StockControlEndToEnd, AnInactiveAgentGetsNoNumbersAndABrokenHistoryIsReported) {
+  OpenFromMenu(u"Issuance");
+  Enter(u"txtAgent", u"a0009");
+  EXPECT_TRUE(dom::user::Choose(El(u"sltCVSeries"), u"A"));
+  Enter(u"txtNumFrom", u"000700");
+  Enter(u"txtNumTo", u"000701");
+  Enter(u"txtValidDate", u"31-Dec-2024");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"The current agent status is not active. Operation aborted.");
+  // A history of four fields a record.
+  Enter(u"txtAgent", u"a0001");
+  Enter(u"txtNumFrom", u"000700");
+  Enter(u"txtNumTo", u"000701");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"Cover notes have been generated successfully.");
+  stock->historyFieldCount = 4;
+  ui->ClearTranscript();
+  fe.ChooseCommand(u"cmdViewHist");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_NE(BoxTexts()[0].find(u"9: "), std::u16string::npos);
+  // A generate whose reply is lost: the range is the agent's, the page shows nothing.
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.Generate");
+  ui->ClearTranscript();
+  Enter(u"txtNumTo", u"000801");  // the last number first: the range stays in order
+  Enter(u"txtNumFrom", u"000800");
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(coverNotes->store->stock.OwnerOf(u"A-000801"), u"A0001");
+  // Sent again: the numbers are in a stock already.
+  fe.ChooseCommand(u"cmdSave");
+  EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
+}
+
+}  // namespace
+}  // namespace pelmar::cncontrol

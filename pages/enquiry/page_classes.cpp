@@ -1,0 +1,7 @@
+#include "pages/enquiry/page_classes.h"
+
+namespace pelmar::enquiry {
+
+std::vector<ClassInfo> PageClassInfos() { return {}; }
+
+}  // namespace pelmar::enquiry
