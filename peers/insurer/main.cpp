@@ -35,6 +35,7 @@
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
       peers::InstallCodeMasterHandlers(server, codeTables);
+      peers::InstallQuotationReadHandler(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()));
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);

@@ -257,6 +257,9 @@ class Element : public AutomationObject {
   // False when the element or a container holding it has display "none", when its own or its
   // nearest set visibility is "hidden", and for a hidden input.
   bool Shown() const;
+  // blur(): runs the element's blur handlers at once (its rules run as when the user leaves it);
+  // when it held the focus, no element holds it afterwards.
+  void Blur();
   // select(): selects the whole text; the next typed key replaces it.
   void Select();
   bool IsTextSelected() const { return textSelected_; }

@@ -870,6 +870,13 @@ void Element::Focus() {
   d->MoveFocus(Self(), false);
 }
 
+void Element::Blur() {
+  ElementPtr self = Self();
+  if (auto d = doc_.lock())
+    if (d->ActiveElement() == self) d->NoteFocus(nullptr);
+  FireEvent(u"blur");
+}
+
 void Element::Select() {
   if (Is(u"INPUT") || Is(u"TEXTAREA")) textSelected_ = true;
 }

@@ -187,10 +187,17 @@ std::u16string Upper(std::u16string text) {
 }
 }  // namespace
 
+// The name and the number come as quoted text (apostrophes doubled); the match is on the values.
+static std::u16string Unquoted(std::u16string text) {
+  for (std::size_t at = text.find(u"''"); at != std::u16string::npos; at = text.find(u"''", at + 1))
+    text.erase(at, 1);
+  return text;
+}
+
 HandlerResult ValidateClient(const DocumentReadData& data, const std::u16string& input) {
   const auto p = Split(input, ParamSeparator);
   if (p.size() != 2 || p[1].empty()) return {kMalformed, u""};
-  const std::u16string identity = Upper(p[1]);
+  const std::u16string identity = Upper(Unquoted(p[1]));
   std::vector<std::u16string> found;
   for (const auto& [code, fields] : data.clients) {
     bool matches = false;
