@@ -336,22 +336,31 @@ std::u16string AttributeKey(std::u16string_view name) {
 
 bool Element::IsFormControl() const { return Is(u"INPUT") || Is(u"TEXTAREA") || Is(u"SELECT"); }
 
-void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
-  StoreAttribute(AttributeKey(name), std::move(value));
+namespace {
+// Stores a value under its key (as AttributeKey gives it); gives the stored key.
+const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16string>>& attrs, std::u16string key,
+                              std::u16string value) {
+  for (auto& [k, v] : attrs) {
+    if (k == key) {
+      v = std::move(value);
+      return k;
+    }
+  }
+  return attrs.emplace_back(std::move(key), std::move(value)).first;
 }
+}  // namespace
 
-void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
+void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
+  std::u16string key = AttributeKey(name);
   if (key == u"style") {
     style_.SetCssText(value);
     return;
   }
-  for (auto& [k, v] : attrs_) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  attrs_.emplace_back(std::u16string(key), std::move(value));
+  StoreAttribute(key, std::move(value));
+}
+
+void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
+  StoreIn(attrs_, std::u16string(key), std::move(value));
 }
 
 void Element::RemoveAttributeRaw(std::u16string_view name) {
@@ -387,8 +396,11 @@ void Element::SetAttribute(std::u16string_view name, std::u16string value) {
     style_.SetCssText(value);
     return PropertyChanged(u"style");
   }
-  StoreAttribute(key, std::move(value));
-  PropertyChanged(key == u"class" ? u"className" : std::u16string_view(key));
+  if (key == u"class") {
+    StoreIn(attrs_, std::move(key), std::move(value));
+    return PropertyChanged(u"className");
+  }
+  PropertyChanged(StoreIn(attrs_, std::move(key), std::move(value)));
 }
 
 bool Element::RemoveAttribute(std::u16string_view name) {
