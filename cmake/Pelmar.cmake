@@ -60,3 +60,39 @@ function(pelmar_fuzz_target)
   # scripts/fuzz finds every target and its seeds through these files.
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${F_NAME} "${corpus}\n")
 endfunction()
+
+# pelmar_embed_layouts(OUT var NAMESPACE ns HEADER path/to/layout_files.h FILES a.rpt b.rpt)
+# compiles the report layouts of the calling folder's layouts/ into a generated source that
+# defines `std::string_view <ns>::LayoutFile(std::string_view name)` (empty for an unknown name),
+# and sets var to that source. A changed layout configures again.
+function(pelmar_embed_layouts)
+  cmake_parse_arguments(L "" "OUT;NAMESPACE;HEADER" "FILES" ${ARGN})
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/layout_files.cpp)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/layouts)
+  set(body "")
+  foreach(file IN LISTS L_FILES)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/layouts/${file} content)
+    string(APPEND body "      {\"${file}\", R\"PELMARLAYOUT(${content})PELMARLAYOUT\"},\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/layouts/${file})
+  endforeach()
+  file(WRITE ${source}.new
+"// Generated from ${folder} by CMake.
+#include \"${L_HEADER}\"
+
+#include <utility>
+
+namespace ${L_NAMESPACE} {
+
+std::string_view LayoutFile(std::string_view name) {
+  static const std::pair<std::string_view, std::string_view> files[] = {
+${body}  };
+  for (const auto& [file, text] : files)
+    if (file == name) return text;
+  return {};
+}
+
+}  // namespace ${L_NAMESPACE}
+")
+  configure_file(${source}.new ${source} COPYONLY)
+  set(${L_OUT} ${source} PARENT_SCOPE)
+endfunction()
