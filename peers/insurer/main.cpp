@@ -41,6 +41,7 @@
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
       peers::InstallStatementHandlers(server);
+      peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
     }

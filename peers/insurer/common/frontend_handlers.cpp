@@ -234,6 +234,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // The risk-assessment criteria, for the administrator's role.
+  d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
