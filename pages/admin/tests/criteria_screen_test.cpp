@@ -2,7 +2,7 @@
 // pages hosting their grids, the send-back of a cancelled tab switch, over a scripted server.
 #include <gtest/gtest.h>
 
-#include "pages/admin/criteria/cm_pages.h"
+#include "pages/admin/criteria/cm_main.h"
 #include "pages/admin/criteria/criteria_grids.h"
 #include "pages/admin/criteria/mod_criteria_mtn.h"
 #include "pages/toolkit/tests/page_services_fixture.h"

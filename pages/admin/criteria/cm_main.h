@@ -1,7 +1,7 @@
 #pragma once
-// The page classes of the criteria screen (type library PelmarUIAdminServices): the frame page
-// CMMain and its three tab pages CMClsGrp, CMFactor and CMScores. They keep nothing but their
-// loaded flag; what they share is modCriteriaMtn's state.
+// The page classes of the criteria screen (type library PelmarUIAdminServices): what they share
+// and the frame page CMMain; the tab pages CMClsGrp, CMFactor and CMScores are in cm_tabs.h. They
+// keep nothing but their loaded flag; what they share is modCriteriaMtn's state.
 #include <vector>
 
 #include "platform/automation/com.h"
@@ -35,35 +35,6 @@ class CMMain : public CriteriaPage {
  private:
   void ResetCriteriaState();
   void SaveCurrentTab();
-};
-
-// What the three tab pages share: the send-back check at the start of the load.
-class CriteriaTabPage : public CriteriaPage {
- protected:
-  // True when a cancelled switch away from another tab is pending: the user is sent back there
-  // and this load goes no further.
-  bool SendBack(BStrView ownTabId);
-};
-
-class CMClsGrp : public CriteriaTabPage {
- public:
-  void DHTMLPage_Load() override;
-  void DHTMLPage_Unload() override;
-};
-
-class CMFactor : public CriteriaTabPage {
- public:
-  void DHTMLPage_Load() override;
-  void DHTMLPage_Unload() override;
-};
-
-class CMScores : public CriteriaTabPage {
- public:
-  void Attach(const dom::WindowPtr& window) override;
-  void DHTMLPage_Load() override;
-  void DHTMLPage_Unload() override;
-  bool lnkAdd_onclick();
-  bool lnkDelete_onclick();
 };
 
 // The registrations: CMFactor, CMClsGrp, CMMain, CMScores ("PelmarUIAdminServices.<class>").
