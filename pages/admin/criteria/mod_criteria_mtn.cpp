@@ -38,17 +38,7 @@ std::vector<std::vector<BStr>> ReadLevel(const BStr& classGroup, const BStr& fac
   BStr result;
   const BStr sep = ParamSeparator();
   toolkit::modStdUI::CallClientProxy(kReadAppId, classGroup + sep + factor + sep + BStr(level), result);
-  std::vector<std::vector<BStr>> records;
-  if (result.empty()) return records;
-  auto texts = SplitText(result, RecordSeparator());
-  if (texts.empty() || texts[0].empty()) return records;
-  for (const auto& text : texts) {
-    auto fields = SplitText(text, FieldSeparator());
-    if (fields.size() < fieldCount) RaiseError(9);
-    fields.resize(fieldCount);
-    records.push_back(std::move(fields));
-  }
-  return records;
+  return ReadRecords(result, fieldCount);
 }
 
 // The records of stored columns: the columns of each entry joined by U+FFFE, entries by U+FFFF.
@@ -134,6 +124,20 @@ void AskOnLeaving(BStrView tabId, const dom::DocumentPtr& document, void (*read)
 }
 
 }  // namespace
+
+std::vector<std::vector<BStr>> ReadRecords(const BStr& result, std::size_t fieldCount) {
+  std::vector<std::vector<BStr>> records;
+  if (result.empty()) return records;
+  auto texts = SplitText(result, RecordSeparator());
+  if (texts.empty() || texts[0].empty()) return records;
+  for (const auto& text : texts) {
+    auto fields = SplitText(text, FieldSeparator());
+    if (fields.size() < fieldCount) RaiseError(9);
+    fields.resize(fieldCount);
+    records.push_back(std::move(fields));
+  }
+  return records;
+}
 
 void BuildWeightList() {
   State().WeightList = {Item(u"1", u"1"), Item(u"10", u"10"), Item(u"50", u"50")};

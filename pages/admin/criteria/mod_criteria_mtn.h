@@ -77,6 +77,10 @@ void BuildRiskScoreList();
 void BuildActivatedList();
 void BuildOperatorList();
 
+// The records of a Read answer, each cut to fieldCount fields: none when the answer is empty or
+// its first record is; a record with fewer fields raises 9.
+std::vector<std::vector<BStr>> ReadRecords(const BStr& result, std::size_t fieldCount);
+
 // Fills the tab's grid: from the stored rows when TabMessage is "RefreshTab;StoredData" (which
 // then empties it), else from the server. Any other tab id does nothing.
 void LoadTabData(BStrView tabId, const dom::DocumentPtr& document);
