@@ -1,8 +1,10 @@
 // The demo of the main road, as far as it is built: a fresh machine, the insurer-server stand-in
 // on a loopback port, a user logged in online and then offline, an ordinary server call, the front
 // end's start-up, and cover notes issued in the headless front end as an agent issues them (the
-// screen from the menu, the tabs typed, Calculate, Issue with its confirmation and online payment,
-// the printouts, the screen reset for the next entry). Message boxes and dialog pages are answered
+// screen from the menu, the tabs typed, Calculate, Issue with its confirmation, the printouts, the
+// screen reset for the next entry): a goods vehicle paid in cash, whose issue prints its proposal
+// form, then a new business read from a proposal that is paid online, with its payment
+// acknowledgement. Message boxes and dialog pages are answered
 // from a script and printed as they appear; the printouts are left in OUTPUT_FOLDER/printouts.
 //
 //   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
@@ -28,15 +30,18 @@
 #include "frontend/frontend.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
 #include "platform/registry/machine_setup.h"
@@ -366,20 +371,32 @@ std::u16string WrittenNumber(const road::IssueServer& issue, std::size_t index) 
   return index < issue.write->written.size() ? issue.write->written[index].number : std::u16string();
 }
 
-// One entry, from the tabs to the write; true when the note was issued under `number`. `online`
-// tells whether the premium tab offered the online payment chosen.
+// A field of a written record ("" when there is none).
+std::u16string WrittenField(const road::IssueServer& issue, std::size_t index, std::size_t field) {
+  std::lock_guard lock(issue.write->mutex);
+  if (index >= issue.write->written.size() || issue.write->written[index].fields.size() <= field) return {};
+  return issue.write->written[index].fields[field];
+}
+
+// One entry, from the tabs to the write; true when the note was issued under `number`.
 bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui, const road::IssueServer& issue,
-              const road::IssueEntry& entry, const std::u16string& number, std::size_t writeIndex,
-              bool* online = nullptr) {
-  Step(("Filling the tabs for " + U8(entry.name) + ", " + U8(entry.vehicleNumber)).c_str());
+              const road::IssueEntry& entry, const std::u16string& number, std::size_t writeIndex) {
+  Step(("Filling the tabs for " + U8(entry.name) + ", " + U8(entry.vehicleNumber) + ", " + U8(entry.classCode))
+           .c_str());
   ShowProblems("Cover tab", road.FillCoverTab(entry));
+  if (!entry.documentNumber.empty()) {
+    std::printf("   document %s read: insured \"%s\", vehicle \"%s\"\n", U8(entry.documentNumber).c_str(),
+                U8(road.Shown(u"txtName")).c_str(), U8(road.Shown(u"txtVehicleNumber")).c_str());
+    Outcome(road.Shown(u"txtDocumentNumber") == entry.documentNumber && road.Shown(u"txtName") == entry.name,
+            "the proposal was read into the entry when its number was typed");
+  }
   ShowProblems("Vehicle tab", road.FillVehicleTab(entry));
   ShowProblems("NCD tab", road.FillNCDTab(entry));
   ShowProblems("premium tab", road.FillPremiumTab(entry));
-  if (online) {
-    *online = road.Shown(u"cboPayMode") == u"W";
-    if (!*online) std::printf("   this premium tab offers no online payment (it comes with a cover note read with one)\n");
-  }
+  std::printf("   pay mode shown on %s: \"%s\"%s\n", U8(fe.FocusedTab()).c_str(), U8(road.Shown(u"cboPayMode")).c_str(),
+              entry.payMode.empty() ? " (none chosen: the tab's list does not offer the online payment the proposal "
+                                      "brought, pay mode \"W\", and the entry keeps it)"
+                                    : "");
 
   Step("Calculate");
   road.Calculate();
@@ -391,8 +408,9 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   std::printf("   service tax %s: the insured is a person (the percentage of parameter 1025 is a company's)\n",
               U8(road.Shown(u"lblServiceTaxAmount")).c_str());
   Outcome(!total.empty() && total != u"0.00",
-          "the stand-in's premium of a private car: (500 + 20 per thousand of 45,000) x 1.1 on the rated tab, with "
-          "the tax and stamp duty of the premium tab");
+          "the stand-in's rate (the goods vehicle rated as its private cars): (500 + 20 per thousand of the sum "
+          "insured " + U8(entry.sumInsured) + ") x 1.1 on the rated tab, with the tax and stamp duty of the "
+          "premium tab");
 
   Step("Issue");
   const bool pressed = road.Issue();
@@ -401,7 +419,8 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   // The premium the confirmation names: the one calculated, with no box between Issue and it.
   std::u16string confirmed;
   bool recalculated = false;
-  const std::u16string question = u"Proceed to issue Cover Note for [; " + entry.name + u"; ";
+  // "[document; insured; premium]": the document is the proposal read, if any.
+  const std::u16string question = u"Proceed to issue Cover Note for [" + entry.documentNumber + u"; " + entry.name + u"; ";
   for (const auto& box : ui.Transcript()) {
     if (std::size_t at = box.text.find(question); at != std::u16string::npos) {
       confirmed = box.text.substr(at + question.size());
@@ -457,28 +476,33 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
           "the screen opened in issue mode on the Cover tab with the agent's next number");
   if (!opened) return;
 
-  // The first: paid online, printed on the pre-printed form, the receipt as a report.
+  // The first: a goods vehicle paid in cash, printed on the pre-printed form; the proposal form
+  // the issue of a commercial vehicle prints, shown and printed from the preview as a PDF.
+  preview.Answer(report::PreviewAction::Print);
+  boxes->When(u"Please attach a copy of Proposal Form", ui::IDOK);
   road::IssueEntry first;
-  first.payMode = {u"ONLINE PAYMENT", u"CASH"};
-  // The payment gateway's dialog: the first payment goes through, any further one is closed.
-  int payments = 0;
-  fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
-    Variant answer;
-    if (payments++ == 0) {
-      // The gateway's details: reference, card type, the amount asked for, date, card number.
-      const std::u16string asked = call.argument.ToDisplayText();
-      const std::u16string amount = asked.substr(asked.find(u';') + 1);
-      answer = Variant(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD" + amount + u"\uFFFD14-Dec-2026\uFFFD4111222233334444");
-    }
-    std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
-                answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
-    return answer;
-  });
-  bool online = false;
-  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0, &online);
-  if (online) Outcome(payments == 1, "the online payment was taken once");
+  first.coverType = u"optCommercialCover";
+  first.classCode = u"Goods Vehicle";
+  first.classUse = {u"Own goods"};
+  first.goodsDescription = u"BUILDING MATERIALS";
+  first.make = {u"PERODUA"};
+  first.model = u"KANCIL CARGO";
+  first.modelCode = u"P02KNCL";
+  first.capacity = u"660";
+  first.body = u"VAN";
+  first.seats = u"2";
+  first.sumInsured = u"25000";
+  first.payMode = {u"CASH"};
+  const bool firstIssued = IssueOne(fe, road, *headless, issue, first, u"A-000501", 0);
   if (firstIssued) {
     Step("Printouts of A-000501");
+    bool proposalForm = Saw(*headless, u"Proposal Form printed successfully.");
+    {
+      std::lock_guard lock(issue.proposalForms->mutex);
+      proposalForm = proposalForm && issue.proposalForms->printed.contains(u"A-000501");
+    }
+    Outcome(proposalForm, "the proposal form of the goods vehicle printed after the issue (\"Please attach a copy of "
+                          "Proposal Form and Registration Card\"), and the server told");
     auto files = CollectPrintouts(spooled, printouts, "A-000501");
     std::size_t texts = 0, pdfs = 0;
     for (const fs::path& file : files) {
@@ -495,10 +519,9 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
     }
     bool named = false;
     for (const fs::path& file : files) named = named || FileText(file).find("TAN AH KOW") != std::string::npos;
-    Outcome(texts == 1 && pdfs == (online ? 1u : 0u) && named,
-            online ? "the cover note's printer text went through Print.bat to the spool folder, the payment "
-                     "acknowledgement as a PDF through the print command"
-                   : "the cover note's printer text went through Print.bat to the spool folder");
+    Outcome(texts == 1 && pdfs == 1 && named,
+            "the cover note's printer text went through Print.bat to the spool folder, the proposal form as a PDF "
+            "through the print command");
   }
 
   Step("The next entry");
@@ -516,7 +539,9 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   preview.Answer(report::PreviewAction::Print);
   opened = road.OpenFromMenu(role);
   Outcome(opened && road.Shown(u"txtCoverNoteNumber") == u"A-000502", "the screen opened again with A-000502");
+  // A new business read from its proposal P0004, which the customer pays online (pay mode "W").
   road::IssueEntry second;
+  second.documentNumber = u"P0004";
   second.name = u"SITI AMINAH BINTI YUSOF";
   second.newIc = u"850505-10-6262";
   second.oldIc = u"A7654321";
@@ -527,14 +552,77 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   second.chassisNumber = u"CHS-40977";
   second.logBookNumber = u"LB-7730218";
   second.email = u"siti.aminah@example.com.my";
+  second.payMode = {};  // the proposal's
+  // The payment gateway's dialog: the first payment goes through, any further one is closed.
+  int payments = 0;
+  fe.AnswerDialogWith(u"dlgOnlinePay.htm", [&payments](const frontend::DialogCall& call) {
+    Variant answer;
+    if (payments++ == 0) {
+      // The gateway's details: reference, card type, the amount asked for, date, card number.
+      const std::u16string asked = call.argument.ToDisplayText();
+      const std::u16string amount = asked.substr(asked.find(u';') + 1);
+      answer = Variant(u"true;PAY-20261214-0001\uFFFDVISA\uFFFD" + amount + u"\uFFFD14-Dec-2026\uFFFD4111222233334444");
+    }
+    std::printf("   [dialog %s] \"%s\" -> \"%s\"\n", U8(call.url).c_str(), U8(call.argument.ToDisplayText()).c_str(),
+                answer.IsEmpty() ? "(closed)" : U8(answer.ToBStr()).c_str());
+    return answer;
+  });
   if (opened && IssueOne(fe, road, *headless, issue, second, u"A-000502", 1)) {
+    Outcome(payments == 1 && WrittenField(issue, 1, 108) == u"W",
+            "paid online once, through the payment dialog, for the premium confirmed; the note written with pay mode "
+            "\"" + U8(WrittenField(issue, 1, 108)) + "\"");
+    Outcome(Saw(*headless, u"Proceed to print payment acknowledgment receipt for [A-000502; SITI AMINAH BINTI YUSOF] "
+                           u"?\r\n\r\nWARNING!!! Remember to remove your pre-printed cover note from the printer "
+                           u"before continue printing the payment acknowledgement receipt."),
+            "the payment acknowledgement offered after the success, and printed");
     Step("Printouts of A-000502");
     auto files = CollectPrintouts(spooled, printouts, "A-000502");
     const auto records = preview.Records();
-    Outcome(files.size() == 1 && files[0].extension() == ".pdf" && !records.empty() &&
-                records.back().action == report::PreviewAction::Print,
-            "the cover note shown as the banded report, printed from the preview as a PDF");
+    std::size_t pdfs = 0;
+    for (const fs::path& file : files) pdfs += file.extension() == ".pdf" ? 1 : 0;
+    Outcome(files.size() == 2 && pdfs == 2 && !records.empty() && records.back().action == report::PreviewAction::Print,
+            "the cover note shown as the banded report and printed from the preview as a PDF, the payment "
+            "acknowledgement as a PDF through the print command");
   }
+}
+
+// The agent prints an English fax cover page from the menu: the server issues its reference, the
+// preview is printed, and the page lands in the printouts.
+void PrintFaxCoverPage(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                       const std::u16string& role) {
+  Step("The fax cover page from the menu");
+  auto writes = peers::InstallFaxCoverHandlers(insurer);
+  Outcome(RegisterDeliverable(libraries / "faxcover_print.so"), "deliverable faxcover_print registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  // What the printer received before this step is not this step's.
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"payment");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Payment") &&
+                      fe.ChooseMenu(u"Cover Page Printing") && fe.CurrentTabPage() == u"CoverPagePrinting.htm";
+  std::printf("   menu \"Payment\" > \"Cover Page Printing\" shows %s: \"%s\", tab page %s\n",
+              U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(), U8(fe.CurrentTabPage()).c_str());
+  Outcome(opened && fe.Title() == u"Cover Page Printing", "the cover-page screen opened on its Printing tab");
+  if (!opened) return;
+  dom::user::Click(fe.TabDocument()->GetElementById(u"btnPrintE"));
+  const auto records = preview.Records();
+  const auto written = writes->Writes();
+  if (!records.empty())
+    if (auto reference = records.back().document.Find(u"lblRefNo"))
+      std::printf("   %s: \"%s\"\n", U8(records.back().report).c_str(), U8(reference->Text()).c_str());
+  auto files = CollectPrintouts(spooled, out / "printouts", "Cover page");
+  Outcome(written.size() == 1 && written[0].kind == u"PAI English" && records.size() == 1 &&
+              records[0].action == report::PreviewAction::Print && files.size() == 1 &&
+              files[0].extension() == ".pdf",
+          "the server issued the reference of one English cover page, shown in the preview and printed as a PDF");
 }
 
 }  // namespace
@@ -653,6 +741,7 @@ int main(int argc, char** argv) {
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
     IssueCoverNotes(insurer, out, role);
+    PrintFaxCoverPage(insurer, out, libraries, role);
 
     Step("Offline login with the server unreachable");
     listener.reset();

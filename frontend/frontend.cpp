@@ -451,6 +451,10 @@ void FrontEnd::Navigate(dom::Window& window, const std::u16string& url) {
   });
 }
 
+bool FrontEnd::BehaviorsHear(std::u16string_view eventType) const {
+  return eventType == u"keypress" || eventType == u"click" || eventType == u"change" || eventType == u"blur";
+}
+
 void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) {
   if (event.type == u"keypress") {
     // The entry aids of the element act once per key, at the element typed into.

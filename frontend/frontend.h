@@ -198,6 +198,8 @@ class FrontEnd : public dom::Host {
                           const std::u16string& features) override;
   void Navigate(dom::Window& window, const std::u16string& url) override;
   void BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) override;
+  // The entry aids act on keys, the data-entry behaviour on clicks, changes and blurs.
+  bool BehaviorsHear(std::u16string_view eventType) const override;
 
  private:
   struct Page {

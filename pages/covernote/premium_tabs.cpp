@@ -162,6 +162,11 @@ BStr GrossPremiumShown(const CoverNoteRecord& r, bool ofTransaction) {
 
 }  // namespace
 
+BStr PayModeShown(const dom::DocumentPtr& p, const BStr& held) {
+  BStr shown = Value(p, u"cboPaymode");
+  return shown.empty() && held == u"W" ? held : shown;
+}
+
 BStr AmountShown(const BStr& amount, int decimals) { return toolkit::grids::AmountText(amount, decimals); }
 
 void SavePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
@@ -208,7 +213,7 @@ void SavePremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   (OneOf(r.TransactionType, {u"T", u"E", u"D"}) ? r.TransactionGrossPremium : r.GrossPremium) =
       Text(p, u"lblGrossPremium");
   CaptureExtendedCovers(s, s.ExtCoverFactorsChanged);
-  r.Paymode = Value(p, u"cboPaymode");
+  r.Paymode = PayModeShown(p, r.Paymode);
   r.PayReference = Value(p, u"txtPayReference");
   r.Region = Value(p, u"cboRegion");
   r.OtherCharges = Value(p, u"txtOtherCharges");
@@ -252,7 +257,7 @@ void SaveRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   (OneOf(r.TransactionType, {u"T", u"E"}) ? r.TransactionGrossPremium : r.GrossPremium) = Text(p, u"lblGrossPremium");
   for (const Shown& f : kRatingFactors) r.*f.member = Value(p, f.id);
   CaptureExtendedCovers(s, s.RatedExtCoverChanged);
-  r.Paymode = Value(p, u"cboPaymode");
+  r.Paymode = PayModeShown(p, r.Paymode);
   r.PayReference = Value(p, u"txtPayReference");
   r.Region = Value(p, u"cboRegion");
   r.ShortCal = page::Checked(p, u"chkShortCal") ? u"S" : u"P";
@@ -265,7 +270,7 @@ void SaveOtherPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   r.ServiceTaxAmount = Value(p, u"txtServiceTaxAmount");
   r.TotalPremium = Value(p, u"txtTotalPremium");
   r.Remark = Value(p, u"txtRemark");
-  r.Paymode = Value(p, u"cboPaymode");
+  r.Paymode = PayModeShown(p, r.Paymode);
   r.PayReference = Value(p, u"txtPayReference");
 }
 

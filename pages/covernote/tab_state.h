@@ -47,6 +47,11 @@ void SaveRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void RestoreRatedPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void SaveOtherPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
 void RestoreOtherPremiumTab(CoverNoteComponent& cx, const dom::DocumentPtr& page);
+// The pay mode of a premium page ("cboPaymode") as the entry takes it. The pages' lists do not
+// offer the online pay mode "W" that a document read brings; while the list shows no pay mode, the
+// entry's "W" stands, so a save keeps the online payment the document promised. A pay mode the
+// user chose replaces it.
+BStr PayModeShown(const dom::DocumentPtr& page, const BStr& held);
 // An amount as the premium and vehicle pages show it: rounded to 0 or 2 decimals, a leading zero,
 // a minus sign and "," grouping. A text that is no number raises 13.
 BStr AmountShown(const BStr& amount, int decimals);

@@ -11,7 +11,10 @@ namespace pelmar::proposal {
 
 namespace cn = covernote::modCoverNote;
 
-ProposalComponent::ProposalComponent() = default;
+// The Proposer page's steps are the module's; the other tab pages enter theirs.
+ProposalComponent::ProposalComponent() {
+  Steps[kTabProposer] = {modProposal::SaveProposerPage, modProposal::RestoreProposerPage};
+}
 ProposalComponent::~ProposalComponent() = default;
 
 BStr ProposalComponent::ClassGroup() const {

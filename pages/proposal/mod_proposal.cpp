@@ -114,8 +114,8 @@ void ResetProposal(ProposalComponent& cx) {
   cx.Record = std::move(r);
 
   // 4: the clients of a read.
-  for (ClientRecord* c : {&s.StoredClient, &s.EnteredClient})
-    for (BStr& field : c->Fields) field.clear();
+  s.StoredClient = ClientRecord{};
+  s.EnteredClient = ClientRecord{};
 }
 
 void ShowIncompleteTab(dom::Window& window, const BStr& tabId) {

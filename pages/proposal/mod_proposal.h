@@ -29,6 +29,28 @@ void ValidateForSave(ProposalComponent& cx, dom::Window& window);
 // The page checks in their order; the first that fails shows its tab and gives false.
 bool ValidateAllPages(ProposalComponent& cx, dom::Window& window);
 
+// ---- the Proposer page's steps and layouts ----
+// The page-to-record step of the Proposer page; errors reach the caller.
+void SaveProposerPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+// The record-to-page step of the Proposer page (the proposal number and the vehicle box's trailer
+// rules are the page's own).
+void RestoreProposerPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+void ApplyPersonalLayout(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyCompanyLayout(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ShowTariffPremiumTab(ProposalComponent& cx, dom::Window& window);
+void ShowRatedPremiumTab(ProposalComponent& cx, dom::Window& window);
+// The premium tab for an effective date ("" takes the server's date): the rated one from the
+// date of parameter 1127 on.
+void ShowPremiumTabFor(ProposalComponent& cx, dom::Window& window, const BStr& effectiveDate);
+void LoadNCDScale(ProposalComponent& cx, const dom::DocumentPtr& page, bool classChanged, bool force);
+void LoadExtCoverCatalogue(ProposalComponent& cx, const dom::DocumentPtr& page, bool changed, bool force);
+void UpdateSumsInsured(ProposalComponent& cx, const dom::DocumentPtr& page);
+// The eight named-driver lists made one entry: the default named driver (1030) for a private car
+// whose scope of cover names its drivers, else empty.
+void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover);
+// The address of the four boxes: lines 1 to 3, then line 4 and any further lines joined by blanks.
+std::vector<BStr> AddressBoxLines(const BStr& address);
+
 // ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
 BStr BuildSaveString(ProposalComponent& cx);
 BStr BuildSnapshotString(ProposalComponent& cx);
@@ -50,6 +72,11 @@ void RebuildExtCoverGrid(ProposalComponent& cx);
 void RefreshExtCoverDetails(ProposalComponent& cx);
 
 // ---- helpers of the pages ----
+// Years from the date to the server's current date (year minus year); "" raises 13.
+std::int32_t GetYearsSince(const BStr& dateText);
+// The occupation code of an occupation text (ignoring case) in the occupation search list; the
+// default occupation (1009) for "" or no match.
+BStr FindOccupationCode(ProposalComponent& cx, const BStr& text);
 BStr GetInsuredName(const ProposalComponent& cx);
 // The previous insurers of the NCD page's search: "[NONE]" first, then the server's.
 BStr GetPreviousInsurerList();

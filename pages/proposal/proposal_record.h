@@ -214,10 +214,35 @@ struct ProposalRecord {
   BStr RiskLocation;
 };
 
-// A client as the server holds it and as the proposal enters it; cleared field by field by the
-// reset. The reads that fill it name its fields.
+// A client as the server holds it (StoredClient) and as the proposal enters it (EnteredClient);
+// the reset empties both. The client slot of each member is in the reads (record_reads.cpp).
 struct ClientRecord {
-  std::vector<BStr> Fields;
+  BStr ClientCode;
+  BStr EnteredClientCode;
+  BStr Name;
+  BStr Address;
+  BStr PostCode;
+  BStr City;
+  BStr StateCode;
+  BStr Gender;
+  BStr DateOfBirth;
+  BStr MaritalStatus;
+  BStr Nationality;
+  BStr NRIC;
+  BStr OldIC;
+  BStr BusRegNo;
+  BStr OccupationCode;
+  BStr Code13;
+  BStr HouseTel;
+  BStr BusinessTel;
+  BStr MobileTel;
+  BStr Email;
+  BStr InsuredType;
+  BStr ClientField20;
+  BStr ClientField21;
+  BStr GSTRegistered;
+  BStr GSTRegNo;
+  BStr TownArea;
 };
 
 }  // namespace pelmar::proposal

@@ -103,6 +103,13 @@ struct ProposalState {
   bool NewIdentityCard = false;
   // The extended-cover catalogue of the class and scope of cover.
   TextList ExtCoverCatalogue;
+  // The NCD table of the class (rows code U+FFFE text) and the flags that have the Proposer
+  // page's page-to-record step load it and the catalogue again.
+  TextList NCDTable;
+  bool NCDScaleStale = false;
+  bool ExtCoverCatalogueStale = false;
+  // The date from which the rated premium tab is used (parameter 1127), once read.
+  BStr NewPremiumDate;
   // The driving age last stored by a licence-date check of the named-persons grid.
   BStr MinDrivingAge;
 

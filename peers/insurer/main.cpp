@@ -35,14 +35,18 @@
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
+#include "peers/insurer/amendment/amendment_handlers.h"
+#include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -135,14 +139,16 @@ int main(int argc, char** argv) {
     peers::InsurerServer server(ecn ? peers::EcnConfig() : peers::InsurerConfig());
     if (!ecn) {
       // One agent store for login, the security records and the user search; one parameter set
-      // for the global dialogs' reads and the front end's list.
+      // for the global dialogs' reads and the front end's list; one store of code tables for the
+      // front end's lists and the code-master pages.
       auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
       peers::InstallLoginHandlers(server, agents);
       auto series = peers::InstallUIUtilityHandlers(server);
       auto dialogs = peers::InstallGlbDlgsHandlers(server, peers::FixtureGlbDlgsData(), agents);
       peers::InstallToolkitHandlers(server);
-      auto frontEnd =
-          peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents);
+      auto codeTables = std::make_shared<peers::CodeTableStore>(peers::CodeTableRules());
+      auto frontEnd = peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents,
+                                                     codeTables);
       peers::AddProposalParameters(*frontEnd);
       auto coverNotes = peers::InstallCoverNoteHandlers(server);
       peers::InstallPremiumHandlers(server);
@@ -151,7 +157,9 @@ int main(int argc, char** argv) {
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
-      peers::InstallCodeMasterHandlers(server);
+      peers::InstallFaxCoverHandlers(server);
+      peers::InstallCodeMasterHandlers(server, codeTables);
+      peers::InstallQuotationReadHandler(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()));
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
@@ -160,6 +168,8 @@ int main(int argc, char** argv) {
       peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
+      peers::InstallAmendmentHandlers(server, coverNotes);
+      peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -139,7 +139,9 @@ void Document::SetCookie(std::u16string_view text) {
 }
 
 void Document::BindHandler(std::u16string_view id, std::u16string_view event, EventHandler handler) {
-  bound_[{ToLower(id), NormaliseEvent(event)}].push_back(std::move(handler));
+  std::u16string type = NormaliseEvent(event);
+  if (type == u"propertychange") boundPropertyChange_ = true;
+  bound_[{ToLower(id), std::move(type)}].push_back(std::move(handler));
 }
 
 void Document::BindNamed(std::u16string_view handlerName, EventHandler handler) {
@@ -152,7 +154,10 @@ void Document::BindNamed(std::u16string_view handlerName, EventHandler handler) 
   BindHandler(handlerName.substr(0, pos), handlerName.substr(pos + 1), std::move(handler));
 }
 
-void Document::UnbindAll() { bound_.clear(); }
+void Document::UnbindAll() {
+  bound_.clear();
+  boundPropertyChange_ = false;
+}
 
 bool Document::HasHandler(std::u16string_view id, std::u16string_view event) const {
   return bound_.count({ToLower(id), NormaliseEvent(event)}) > 0;
@@ -187,6 +192,7 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
     }
   } propertyChange(window && event.type == u"propertychange" ? window->GetRuntime() : nullptr);
   Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
+  if (host && !host->BehaviorsHear(event.type)) host = nullptr;
   bool bubbles = EventBubbles(event.type);
   auto run = [&](const EventHandler& h) {
     if (!h(event)) event.returnValue = false;

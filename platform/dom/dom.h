@@ -106,6 +106,8 @@ std::u16string NormaliseBehaviorUrl(std::u16string_view url);
 class Style {
  public:
   std::u16string Get(std::u16string_view name) const;
+  // True when the property of that script name holds a value (no copy; a cheap test).
+  bool HasValue(std::u16string_view scriptName) const;
   void Set(std::u16string_view name, std::u16string value);
   // The style attribute text ("TEXT-ALIGN: right; BEHAVIOR: url(...)"), read and written whole.
   std::u16string CssText() const;
@@ -257,6 +259,9 @@ class Element : public AutomationObject {
   // False when the element or a container holding it has display "none", when its own or its
   // nearest set visibility is "hidden", and for a hidden input.
   bool Shown() const;
+  // blur(): runs the element's blur handlers at once (its rules run as when the user leaves it);
+  // when it held the focus, no element holds it afterwards.
+  void Blur();
   // select(): selects the whole text; the next typed key replaces it.
   void Select();
   bool IsTextSelected() const { return textSelected_; }
@@ -314,6 +319,7 @@ class Element : public AutomationObject {
   friend struct HtmlBuilder;
   friend struct TreeSearch;
   void SetAttributeRaw(std::u16string_view name, std::u16string value);
+  void StoreAttribute(std::u16string_view key, std::u16string value);  // key as AttributeKey gives it
   // The stored attribute of a lower-case name, without copying; nullptr when absent.
   const std::u16string* AttrRaw(std::u16string_view lowerName) const {
     for (const auto& a : attrs_)
@@ -325,6 +331,10 @@ class Element : public AutomationObject {
   void Serialize(std::u16string& out) const;
   void ReplaceChildren(std::vector<ElementPtr> nodes);
   void PropertyChanged(std::u16string_view property);
+  // Whether a property change would reach anything: a propertychange handler attached to the
+  // element or bound by its id, or a behaviour its host lets hear property changes. Nobody
+  // listening, the change is not dispatched.
+  bool PropertyChangeHeard(const Document& doc) const;
   void ResetSelectedness();
   ElementPtr OwningSelect() const;
   ElementPtr OwningTable() const;
@@ -435,6 +445,7 @@ class Document : public std::enable_shared_from_this<Document> {
   std::weak_ptr<Element> active_;
   std::u16string valueAtFocus_;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<EventHandler>> bound_;
+  bool boundPropertyChange_ = false;  // a propertychange handler is bound by some id
 };
 
 // What the browser settles after markup is parsed below root: one chosen option per list, one
@@ -462,6 +473,12 @@ class Host {
   // An event reached an element carrying the behaviour url (once per behaviour and element on
   // the event's way).
   virtual void BehaviorEvent(Element& element, const std::u16string& url, Event& event) = 0;
+  // False when no behaviour of this host acts on events of the type (normalised: "click",
+  // "propertychange"): the runtime then passes them to no behaviour.
+  virtual bool BehaviorsHear(std::u16string_view eventType) const {
+    (void)eventType;
+    return true;
+  }
 };
 
 // What one browser session shares: the event loop, the cookies and the front end.

@@ -106,6 +106,12 @@ std::u16string Style::Get(std::u16string_view name) const {
   return {};
 }
 
+bool Style::HasValue(std::u16string_view scriptName) const {
+  for (const auto& [k, v] : props_)
+    if (!v.empty() && EqualsNoCase(k, scriptName)) return true;
+  return false;
+}
+
 void Style::Set(std::u16string_view name, std::u16string value) {
   std::u16string key = ScriptName(name);
   for (auto& [k, v] : props_) {
@@ -217,7 +223,9 @@ ElementPtr Element::AppendChild(const ElementPtr& child) { return InsertBefore(c
 
 ElementPtr Element::InsertBefore(const ElementPtr& child, const ElementPtr& before) {
   if (!child) RaiseVb(kErrObjectRequired);
-  if (child->Contains(*this)) RaiseVb(kErrInvalidIndex, u"An element cannot hold itself");
+  // A child without children holds only itself: no walk up this element's ancestors.
+  if (child.get() == this || (!child->children_.empty() && child->Contains(*this)))
+    RaiseVb(kErrInvalidIndex, u"An element cannot hold itself");
   child->Detach();
   auto pos = children_.end();
   if (before) {
@@ -328,19 +336,31 @@ std::u16string AttributeKey(std::u16string_view name) {
 
 bool Element::IsFormControl() const { return Is(u"INPUT") || Is(u"TEXTAREA") || Is(u"SELECT"); }
 
+namespace {
+// Stores a value under its key (as AttributeKey gives it); gives the stored key.
+const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16string>>& attrs, std::u16string key,
+                              std::u16string value) {
+  for (auto& [k, v] : attrs) {
+    if (k == key) {
+      v = std::move(value);
+      return k;
+    }
+  }
+  return attrs.emplace_back(std::move(key), std::move(value)).first;
+}
+}  // namespace
+
 void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
   std::u16string key = AttributeKey(name);
   if (key == u"style") {
     style_.SetCssText(value);
     return;
   }
-  for (auto& [k, v] : attrs_) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  attrs_.emplace_back(std::move(key), std::move(value));
+  StoreAttribute(key, std::move(value));
+}
+
+void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
+  StoreIn(attrs_, std::u16string(key), std::move(value));
 }
 
 void Element::RemoveAttributeRaw(std::u16string_view name) {
@@ -376,8 +396,11 @@ void Element::SetAttribute(std::u16string_view name, std::u16string value) {
     style_.SetCssText(value);
     return PropertyChanged(u"style");
   }
-  SetAttributeRaw(key, std::move(value));
-  PropertyChanged(key == u"class" ? u"className" : std::u16string_view(key));
+  if (key == u"class") {
+    StoreIn(attrs_, std::move(key), std::move(value));
+    return PropertyChanged(u"className");
+  }
+  PropertyChanged(StoreIn(attrs_, std::move(key), std::move(value)));
 }
 
 bool Element::RemoveAttribute(std::u16string_view name) {
@@ -590,12 +613,27 @@ void Element::SetMaxLength(int maxLength) {
 
 void Element::SetStyle(std::u16string_view name, std::u16string value) {
   style_.Set(name, std::move(value));
-  PropertyChanged(u"style." + Style::ScriptName(name));
+  DocumentPtr d = doc_.lock();
+  if (d && PropertyChangeHeard(*d)) PropertyChanged(u"style." + Style::ScriptName(name));
+}
+
+bool Element::PropertyChangeHeard(const Document& doc) const {
+  for (const auto& h : handlers_)
+    if (h.first == u"propertychange") return true;
+  if (!behaviors_.empty() || style_.HasValue(u"behavior")) {
+    WindowPtr window = doc.window_.lock();
+    Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
+    if (host && host->BehaviorsHear(u"propertychange")) return true;
+  }
+  if (!doc.boundPropertyChange_) return false;
+  const std::u16string* id = AttrRaw(u"id");
+  return id && !id->empty() && doc.bound_.count({ToLower(*id), u"propertychange"}) > 0;
 }
 
 void Element::PropertyChanged(std::u16string_view property) {
   DocumentPtr d = doc_.lock();
-  if (!d) return;
+  // A write nobody listens to is not dispatched: the dispatch would run nothing.
+  if (!d || !PropertyChangeHeard(*d)) return;
   Event ev;
   ev.type = u"propertychange";
   ev.propertyName = std::u16string(property);
@@ -765,7 +803,9 @@ void DetachAt(const std::vector<ElementPtr>& items, int index, std::u16string ou
 void Element::DeleteRow(int index) { DetachAt(Rows(), index, u"Row index out of range"); }
 
 ElementPtr Element::InsertCell(int index) {
-  std::vector<ElementPtr> cells = Cells();
+  // Appending needs no look at the cells there are (as for rows).
+  std::vector<ElementPtr> cells = index == -1 ? std::vector<ElementPtr>() : Cells();
+  if (index == -1 && !Is(u"TR")) RaiseVb(kErrNotSupported);
   int n = static_cast<int>(cells.size());
   if (index < -1 || index > n) RaiseVb(kErrInvalidIndex, u"Cell index out of range");
   auto td = std::make_shared<Element>(u"TD", doc_.lock());
@@ -868,6 +908,13 @@ void Element::Focus() {
             u"accept the focus.");
   }
   d->MoveFocus(Self(), false);
+}
+
+void Element::Blur() {
+  ElementPtr self = Self();
+  if (auto d = doc_.lock())
+    if (d->ActiveElement() == self) d->NoteFocus(nullptr);
+  FireEvent(u"blur");
 }
 
 void Element::Select() {

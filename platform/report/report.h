@@ -33,6 +33,8 @@ class ReportControl {
   void SetVisible(bool visible) { layout_->visible = visible; }
   int Top() const { return layout_->top; }
   void SetTop(int top) { layout_->top = top; }
+  bool Bold() const { return layout_->font.bold; }
+  void SetBold(bool bold) { layout_->font.bold = bold; }
 
  private:
   friend class ReportSection;

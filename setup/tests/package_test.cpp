@@ -123,6 +123,7 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   contents.libraries = {u"navbar_panel.dll", u"common_functions.dll", u"covernote_pages.dll",
                         u"testprint_cn.dll"};
   contents.libraries.push_back(u"cnstock_pages.dll");  // the stock-control pages
+  contents.libraries.push_back(u"covernote_maint.dll");  // the maintenance class
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -147,7 +148,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                  {"common_functions.dll", u"PelmarUIComClass.ComFuncClass"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"},
-                 {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"}};
+                 {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"},
+                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;

@@ -89,6 +89,8 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_new_machine", {"bad.reg"}, Machine::None, 2, "Cannot import bad.reg: line 3"},
       {"pelmar_new_machine", {"{source}/install/pelmar.reg"}, Machine::Unwritable, 2,
        "Cannot set up the machine at {root}: Permission denied"},
+      {"pelmar_explorer", {"--help"}, Machine::None, 0, "usage: pelmar_explorer"},
+      {"pelmar_explorer", {}, Machine::None, 1, "usage: pelmar_explorer"},
       {"pelmar_regsvr32", {"--help"}, Machine::None, 0, "usage: pelmar_regsvr32"},
       {"pelmar_regsvr32", {}, Machine::None, 1, "usage: pelmar_regsvr32"},
       {"pelmar_regsvr32", {"missing.so"}, Machine::None, 3, "The module \"./missing.so\" failed to load."},

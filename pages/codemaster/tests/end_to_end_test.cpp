@@ -40,7 +40,7 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
     }
     peers::InstallGlbDlgsHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
-    store = peers::InstallCodeMasterHandlers(*server);
+    store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
     peers::InstallReadUserHandler(*server, frontEnd);
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");

@@ -2,6 +2,7 @@
 // claims grid's links, and the ISM NCD enquiry.
 #include "pages/covernote/pages/cov_claims.h"
 
+#include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/ncd_progress.h"
 #include "pages/covernote/page_access.h"
@@ -331,9 +332,7 @@ bool COVClaims::lnkSearchExInsurer_onkeypress() {
 // ---- the claims grid's links ----
 
 bool COVClaims::lnkAccAdd_onclick() {
-  auto& grid = Component().Entry().ClaimGrid;
-  if (!grid) RaiseError(91);
-  grid->Add(u"", u"", u"", u"", u"0");
+  modCoverNote::AddEmptyClaimRow(Component());
   return false;
 }
 

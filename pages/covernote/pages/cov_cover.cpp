@@ -1,5 +1,6 @@
 #include "pages/covernote/pages/cov_cover.h"
 
+#include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/pages/cov_cover_util.h"
 
 #include "client/message/message.h"
@@ -577,11 +578,7 @@ void COVCover::cboMotorCoverCode_onchange() {
   ResetNamedDrivers(s.Record, insuredNamed ? s.DefaultNamedDriver : BStr());
 }
 
-void COVCover::cboState_onchange() {
-  CoverNoteEntryState& s = Component().Entry();
-  s.RatedPremiumRecalcNeeded = true;
-  s.RatedPremiumFactorsChanged = false;
-}
+void COVCover::cboState_onchange() { modCoverNote::RatedFactorChanged(Component()); }
 
 void COVCover::cboInsOcc_onchange() {
   CoverNoteComponent& cx = Component();

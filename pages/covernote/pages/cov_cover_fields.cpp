@@ -4,6 +4,7 @@
 // trailer numbers with the class group.
 #include "client/message/message.h"
 #include "client/uiutility/validation.h"
+#include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/pages/cov_cover.h"
 #include "pages/covernote/pages/cov_cover_util.h"
@@ -45,9 +46,7 @@ std::int32_t KeyCode(dom::Window& w) {
 }
 
 // A space typed into a number or address box never arrives.
-void SwallowSpace(dom::Window& w) {
-  if (dom::Event* e = w.CurrentEvent(); e && e->keyCode == 32) e->keyCode = 0;
-}
+void SwallowSpace(dom::Window& w) { modCoverNote::CancelSpaceKey(w); }
 
 BStr Today() { return page::FormatDate(Variant(ui_::GetCurrentDateTime())); }
 

@@ -315,7 +315,9 @@ void COVPrem::cboNCDYear_onchange() {
 
 void COVPrem::cboPayMode_onchange() {
   auto p = GetDocument();
-  if (Value(p, u"cboPayMode") == u"W") page::DisableFieldKeepTabIndex(p, u"txtPayReference");
+  // The online pay mode is the entry's where the list offers none (a document read brings it).
+  if (modCoverNote::PayModeShown(p, State().Record.Paymode) == u"W")
+    page::DisableFieldKeepTabIndex(p, u"txtPayReference");
   else if (El(p, u"txtPayReference")->Disabled()) page::EnableFieldKeepTabIndex(p, u"txtPayReference");
 }
 

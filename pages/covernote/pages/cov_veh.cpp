@@ -1,6 +1,7 @@
 #include "pages/covernote/pages/cov_veh.h"
 
 #include "client/uiutility/find.h"
+#include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/page_access.h"
 #include "pages/covernote/pages/tab_page_parts.h"
@@ -137,8 +138,7 @@ void COVVeh::Attach(const dom::WindowPtr& window) {
   doc->Bind(u"txtSeatingCapacity_onblur", [this] { txtSeatingCapacity_onblur(); });
   doc->Bind(u"txtYearMade_onblur", [this] { txtYearMade_onblur(); });
   doc->Bind(u"txtYearMade_onkeypress", [this] {
-    State().RatedPremiumRecalcNeeded = true;
-    State().RatedPremiumFactorsChanged = false;
+    modCoverNote::RatedFactorChanged(Component());
     return true;
   });
   doc->Bind(u"txtEngineNumber_onblur", [this] {

@@ -15,6 +15,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
+#include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/document_read_handlers.h"
@@ -105,7 +106,7 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
     peers::InstallGlbDlgsHandlers(*server);
     peers::InstallToolkitHandlers(*server);
-    peers::InstallFrontEndHandlers(*server);
+    frontEnd = peers::InstallFrontEndHandlers(*server);
     cancelled = peers::InstallCoverNoteHandlers(*server);
     LogIn(u"agent01", u"secret");
     const std::u16string key(toolkit::modStdUI::kUserIdKey);
@@ -133,6 +134,7 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
   }
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
+  std::shared_ptr<peers::FrontEndState> frontEnd;
   std::shared_ptr<peers::CoverNoteState> cancelled;
 };
 
@@ -159,6 +161,27 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
   ASSERT_EQ(ui->Transcript().size(), 2u);
   EXPECT_EQ(ui->Transcript()[1].text, u"Cover Note No. of [ A-000100 ] has been cancelled successfully.");
   EXPECT_EQ(cancelled->cancelled.at(u"A-000100"), u"VEHICLE SOLD");
+}
+
+// The code-master operations over the front end's code tables: a state written there is in the
+// Cover tab's state list when the screen opens next.
+TEST_F(CoverNoteScreenEndToEnd, AStateWrittenOnTheCodeMasterIsInTheCoverTabsStateList) {
+  peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
+  std::u16string reply;
+  ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteState", u"07\uFFFB\uFFFEPULAU PINANG (PENANG)", reply), 0);
+  ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteState", u"13\uFFFB\uFFFESARAWAK", reply), 0);
+  frontend::FrontEnd fe;
+  auto component = OpenScreen(fe, u"IssueCN");
+  ASSERT_TRUE(component);
+  EXPECT_EQ(component->Entry().StateList,
+            (TextList{u"01\uFFFEJOHOR", u"07\uFFFEPULAU PINANG (PENANG)", u"10\uFFFESELANGOR", u"13\uFFFESARAWAK",
+                      u"14\uFFFEWILAYAH PERSEKUTUAN"}));
+  auto state = fe.TabDocument()->GetElementById(u"cboState");
+  ASSERT_TRUE(state);
+  std::vector<std::u16string> codes;
+  for (const auto& option : state->Options()) codes.push_back(option->Value());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), u"13"), codes.end());
+  EXPECT_NE(std::find(codes.begin(), codes.end(), u"07"), codes.end());
 }
 
 TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) {

@@ -13,6 +13,7 @@
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
+#include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/user_input.h"
@@ -52,12 +53,13 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   store->stock.AddRange(kAgentCode, u"A", 501, 500 + numbers);
   installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
   peers::PremiumRates rates = peers::FixturePremiumRates();
-  for (const auto* privateCar : {u"P01", u"PC01"}) rates.classes[privateCar] = rates.classes[u"PC"];
+  for (const auto* rated : {u"P01", u"PC01", u"C01"}) rates.classes[rated] = rates.classes[u"PC"];
   peers::InstallPremiumHandlers(server, rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
   // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
   installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));
+  installed.proposalForms = peers::InstallProposalFormHandlers(server);
   return installed;
 }
 
@@ -188,6 +190,12 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Problems problems;
   if (!ChooseTab(u"COVCover", problems)) return problems;
   Pick(u"cboTransactionType", {u"N"}, problems);
+  if (!e.documentNumber.empty()) {
+    // Typed and left: the tab reads the document into the entry.
+    Type(u"txtDocumentNumber", e.documentNumber, problems);
+    if (!fe_.TabDocument() || fe_.FocusedTab() != u"COVCover")
+      problems.push_back("txtDocumentNumber: the read left the Cover tab");
+  }
   Tick(u"optPersonalType", problems);
   Type(u"txtName", e.name, problems);
   Type(u"txtAddress", e.address1, problems);
@@ -210,7 +218,7 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   // The consent to marketing contact, where the office asks for it.
   if (auto consent = fe_.TabDocument()->GetElementById(u"optPDPAYes"); consent && consent->Shown() && !consent->Disabled())
     Tick(u"optPDPAYes", problems);
-  Tick(u"optPrivateCover", problems);
+  Tick(e.coverType, problems);
   Pick(u"cboClassCode", {e.classCode}, problems);
   Pick(u"cboClassUse", e.classUse, problems);
   Pick(u"cboMotorCoverCode", {e.motorCover}, problems);
@@ -246,6 +254,9 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   Type(u"txtLogBookNumber", e.logBookNumber, problems);
   Pick(u"cboSecurityDevice", e.securityDevice, problems);
   Type(u"txtNoOfClaims", e.claims, problems);
+  if (auto hazard = fe_.TabDocument()->GetElementById(u"cboHazard"); hazard && hazard->Shown())
+    Pick(u"cboHazard", e.hazardousGoods, problems);
+  if (!e.goodsDescription.empty()) Type(u"txtGoodsDescription", e.goodsDescription, problems);
   return problems;
 }
 
@@ -263,7 +274,7 @@ Problems IssueRoad::FillPremiumTab(const IssueEntry& e) {
   if (!ChooseTab(PremiumTab(), problems)) return problems;
   Type(u"txtVehicleSumInsured", e.sumInsured, problems);
   Pick(u"cboRegion", e.region, problems);
-  Pick(u"cboPayMode", e.payMode, problems);
+  if (!e.payMode.empty()) Pick(u"cboPayMode", e.payMode, problems);
   return problems;
 }
 

@@ -26,6 +26,7 @@ class GlbDlgsHandlers;
 struct CoverNoteStore;
 struct CoverNoteWriteState;
 struct CoverNoteIssueState;
+struct ProposalFormState;
 }  // namespace pelmar::peers
 
 namespace pelmar::covernote::road {
@@ -42,6 +43,7 @@ struct IssueServer {
   std::shared_ptr<peers::CoverNoteStore> stored;  // the cover notes the server can read back
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
   std::shared_ptr<peers::CoverNoteIssueState> checks;  // the clients written
+  std::shared_ptr<peers::ProposalFormState> proposalForms;  // the notes whose proposal form was printed
 };
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file
@@ -50,7 +52,8 @@ enum class PrintKind { PrePrintedForm, Report };
 
 // Installs the operations of an issue on the stand-in: the toolkit's, the front end's (with the
 // screen's system parameters), the global dialogs' (numbering), the cover-note lookups, the
-// premium operations (the private-car classes "P01" and "PC01" rated as "PC"), the print reads and
+// premium operations (the private-car classes "P01" and "PC01", and the goods vehicle "C01", rated
+// as "PC"), the print reads, the proposal form printed after a commercial vehicle's issue and
 // the cover-note write over the agents' number stock (A0001: `numbers` numbers from A-000501, the
 // fixture's twenty by default), the document reads, the client write and the issue's checks.
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm,
@@ -63,6 +66,9 @@ void WriteSession();
 // What the user types and chooses. Lists are chosen by the text shown (or the value when no
 // option shows that text), as a user picks from a list.
 struct IssueEntry {
+  // A document read into the entry before the rest is typed (a proposal of a new business, read
+  // when its number is typed and left); empty: none.
+  std::u16string documentNumber;
   std::u16string name = u"TAN AH KOW";
   std::u16string address1 = u"12 JALAN AMPANG";
   std::u16string address2 = u"TAMAN MELAWATI";
@@ -78,6 +84,7 @@ struct IssueEntry {
   std::u16string occupation = u"CLERK";
   std::u16string mobile = u"0123456789";
   std::u16string email = u"tan.ahkow@example.com.my";
+  std::u16string coverType = u"optPrivateCover";  // optCommercialCover: a commercial vehicle
   std::u16string classCode = u"Private Car";
   std::vector<std::u16string> classUse = {u"SOCIAL, DOMESTIC AND PLEASURE", u"Private use"};
   std::u16string motorCover = u"Comprehensive";
@@ -94,11 +101,15 @@ struct IssueEntry {
   std::u16string body = u"SALOON";
   std::u16string logBookNumber = u"LB-5521093";
   std::vector<std::u16string> securityDevice = {u"ALARM"};
+  // A commercial vehicle's answers, where the Vehicle tab asks: hazardous goods carried, and the
+  // goods (typed; empty: none).
+  std::vector<std::u16string> hazardousGoods = {u"NO"};
+  std::u16string goodsDescription;
   std::u16string claims = u"0";
   std::u16string sumInsured = u"45000";
   std::vector<std::u16string> region = {u"WEST MALAYSIA"};
-  // The first the list offers (online payment comes with a cover note read into the entry where the
-  // premium pages do not offer it).
+  // The first the list offers; none chosen when empty (online payment comes with a document read
+  // into the entry, the premium pages do not offer it).
   std::vector<std::u16string> payMode = {u"CASH"};
 };
 

@@ -1,15 +1,19 @@
 // One cover note issued end to end as a user does it, against the insurer-server stand-in over
 // loopback HTTP through the real remote-call component, on a fresh installation: the screen
 // opened from the menu, the tabs filled, the premium calculated, the note issued, written,
-// printed through the printer batch file, and the screen reset for the next entry; and a write the
-// server refuses, issued again without a second online payment and without losing a number.
+// printed through the printer batch file, and the screen reset for the next entry; a write the
+// server refuses, issued again without a second online payment and without losing a number; a
+// note read from a proposal paid online, paid once and acknowledged; a goods vehicle with its
+// proposal form.
 #include <algorithm>
 #include <string>
 
 #include "pages/covernote/component.h"
+#include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 
@@ -179,6 +183,89 @@ TEST_F(IssueEndToEnd, ARefusedWriteIsIssuedAgainWithoutASecondPayment) {
   auto spooled = Spooled();
   ASSERT_EQ(spooled.size(), 2u) << Transcript();
   EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
+  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+}
+
+// A new business read from its proposal, which the customer pays online: the read brings the pay
+// mode "W" that the premium tab's list does not offer, so the user chooses none. Calculate and the
+// tab's saves keep it; Issue takes the payment once for the premium calculated, writes the note
+// with its pay mode, prints it and, after the success, the payment acknowledgement.
+TEST_F(IssueEndToEnd, ANoteReadFromAProposalPaidOnlineIsPaidAndAcknowledged) {
+  road::IssueEntry entry;
+  entry.documentNumber = u"P0004";
+  entry.name = u"SITI AMINAH BINTI YUSOF";
+  entry.newIc = u"850505-10-6262";
+  entry.oldIc = u"A7654321";
+  entry.gender = u"FEMALE";
+  entry.vehicleNumber = u"WPC 8831";
+  entry.payMode = {};
+  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  EXPECT_EQ(State().Record.DocumentNumber, u"P0004");
+  EXPECT_EQ(road_->Shown(u"cboPayMode"), u"");  // the list offers no online payment
+  EXPECT_EQ(State().Record.Paymode, u"W") << "the read's pay mode was lost by the premium tab";
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + std::u16string(kPaymentDetails)));
+  ui->ClearTranscript();
+
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+  ASSERT_EQ(Opened(u"dlgOnlinePay.htm"), 1u) << Transcript();
+  EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), u"Online Payment;" + Plain(total));
+  auto boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 3u) << Transcript();
+  EXPECT_EQ(boxes[0], u"Cover Note [A-000501] will be generated.\r\nProceed to issue Cover Note for [P0004; "
+                      u"SITI AMINAH BINTI YUSOF; " +
+                          total + u"] ?");
+  EXPECT_EQ(boxes[1], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes[2], u"Proceed to print payment acknowledgment receipt for [A-000501; SITI AMINAH BINTI YUSOF] ?"
+                      u"\r\n\r\nWARNING!!! Remember to remove your pre-printed cover note from the printer before "
+                      u"continue printing the payment acknowledgement receipt.");
+
+  // Written once, paid online, with the premium paid.
+  auto written = Written();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_EQ(written[0].fields[108], u"W");
+  EXPECT_EQ(written[0].fields[24], Plain(total));  // the total premium
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"SITI AMINAH BINTI YUSOF"),
+            written[0].fields.end());
+
+  // The note on the form, the acknowledgement as a report, both at the printer; the next entry.
+  auto spooled = Spooled();
+  ASSERT_EQ(spooled.size(), 2u) << Transcript();
+  EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
+  EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
+  EXPECT_EQ(road_->Shown(u"txtName"), u"");
+}
+
+// A goods vehicle: after its issue the proposal form is printed (the reminder to attach it, the
+// form shown and printed, the server told), then the screen is reset for the next entry.
+TEST_F(IssueEndToEnd, AGoodsVehicleIsIssuedWithItsProposalForm) {
+  road::IssueEntry entry;
+  entry.coverType = u"optCommercialCover";
+  entry.classCode = u"Goods Vehicle";
+  entry.classUse = {u"Own goods"};
+  entry.goodsDescription = u"BUILDING MATERIALS";
+  ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+  preview.Answer(report::PreviewAction::Print);
+  ui->ClearTranscript();
+
+  ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+  auto boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 4u) << Transcript();
+  EXPECT_EQ(boxes[1], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes[2], modCoverNote::kAttachProposalReminder);
+  EXPECT_EQ(boxes[3], modCoverNote::kProposalPrinted);
+  {
+    std::lock_guard lock(issue.proposalForms->mutex);
+    EXPECT_TRUE(issue.proposalForms->printed.contains(u"A-000501"));
+  }
+  auto written = Written();
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].fields[24], Plain(total));
+  // The note on the form, the proposal form as a report.
+  auto spooled = Spooled();
+  ASSERT_EQ(spooled.size(), 2u) << Transcript();
+  EXPECT_EQ(std::count_if(spooled.begin(), spooled.end(), [](const auto& f) { return f.extension() == ".pdf"; }), 1);
+  EXPECT_EQ(fe->FocusedTab(), u"COVCover");
   EXPECT_EQ(road_->Shown(u"txtCoverNoteNumber"), u"A-000502");
 }
 

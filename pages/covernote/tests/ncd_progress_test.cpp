@@ -319,8 +319,12 @@ TEST_F(NcdProgressTest, AnErrorInAPollEndsTheWaitAsAFailureShownOnce) {
     EXPECT_EQ(pollTimes.size(), 2u);  // no poll after the error
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_NE(BoxTexts()[0].find(u"the line dropped"), BStr::npos) << ToUtf8(BoxTexts()[0]);
-    if (BStr(c.kind) == u"CFN") EXPECT_FALSE(State().IsISMConfirmed);  // no confirmation counted
-    if (BStr(c.kind) == u"ENQ") EXPECT_FALSE(State().ISMResponseHeld);  // no answer held
+    if (BStr(c.kind) == u"CFN") {
+      EXPECT_FALSE(State().IsISMConfirmed);  // no confirmation counted
+    }
+    if (BStr(c.kind) == u"ENQ") {
+      EXPECT_FALSE(State().ISMResponseHeld);  // no answer held
+    }
     EXPECT_FALSE(State().ISMWaitAbandoned);
   }
 }

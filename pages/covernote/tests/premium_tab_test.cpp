@@ -514,6 +514,37 @@ TEST_F(PremiumTabTest, AnEntryWithoutSettingsStillShowsItsPremiumTabs) {
   EXPECT_TRUE(ExtCoverRows().empty());
 }
 
+// A document read brings the online pay mode, which no premium page's list offers: the page shows
+// no pay mode, the tariff page's reference stays closed, and leaving the tab keeps "W" (the entry
+// pays online at issue). A pay mode the user chooses replaces it.
+TEST_F(PremiumTabTest, TheOnlinePayModeOfADocumentReadSurvivesTheSave) {
+  for (const char16_t* tab : {u"COVPrem", u"COVNPrem", u"COVOPrem"}) {
+    SCOPED_TRACE(ToUtf8(tab));
+    Record().TransactionType = BStr(tab) == u"COVOPrem" ? u"O" : u"N";
+    Record().Paymode = u"W";
+    Record().PayReference = u"";
+    LoadTab(tab);
+    EXPECT_EQ(Value(u"cboPayMode"), u"");
+    if (BStr(tab) == u"COVPrem") {
+      EXPECT_TRUE(El(u"txtPayReference")->Disabled());
+    }
+    SaveTab(tab);
+    EXPECT_EQ(Record().Paymode, u"W");
+    LoadTab(tab);
+    Choose(u"cboPayMode", u"C");
+    if (BStr(tab) == u"COVPrem") {
+      EXPECT_FALSE(El(u"txtPayReference")->Disabled());
+    }
+    SaveTab(tab);
+    EXPECT_EQ(Record().Paymode, u"C");
+    // A pay mode the lists offer is taken as shown; none held and none chosen stays none.
+    Record().Paymode = u"";
+    LoadTab(tab);
+    SaveTab(tab);
+    EXPECT_EQ(Record().Paymode, u"");
+  }
+}
+
 TEST_F(PremiumTabTest, TheTypeOPremiumTabKeepsTheKeyedFigures) {
   Record().TransactionType = u"O";
   Record().ServiceTaxPercentage = u"6";

@@ -121,6 +121,12 @@ void Main::DHTMLPage_Load() {
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
+  // The first tab loads once the frame's load has ended, as the host loads a tab page.
+  try {
+    sdk::TabFocus(PageWindow(), kTabProposer);
+  } catch (const std::exception& e) {
+    ui_::ShowErrorMessage(CaughtError(e));
+  }
 }
 
 void Main::DHTMLPage_Unload() {
@@ -169,7 +175,6 @@ void Main::InsertTabs() {
   } else {
     for (const Tab& t : kPrivateTabs) sdk::InsertTabButton(w, t.id, t.caption, t.page);
   }
-  sdk::TabFocus(w, kTabProposer);
   // The assessment tab when the installation asks for it; a missing or unreadable value does not.
   BStr assessment;
   try {

@@ -2,6 +2,7 @@
 
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/main_page.h"
+#include "pages/proposal/pages/proposer_page.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"

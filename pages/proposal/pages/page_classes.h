@@ -67,10 +67,7 @@ class ProposalTabPage : public ProposalPage {
   const char16_t* tabId_;
 };
 
-class Proposer : public ProposalTabPage {
- public:
-  Proposer() : ProposalTabPage(kTabProposer) {}
-};
+// Proposer, the first tab page, is in pages/proposer_page.h.
 class Vehicle : public ProposalTabPage {
  public:
   Vehicle() : ProposalTabPage(kTabVehicle) {}

@@ -61,11 +61,13 @@ TEST_F(ProposalScreenTest, ThePageLeftIsSavedBeforeTheChosenOneLoads) {
   component->Record.Email = u"a@b.c";
   ASSERT_TRUE(fe.ChooseTab(u"Vehicle"));
   ASSERT_TRUE(fe.ChooseTab(u"NCD"));
-  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  // The Proposer page shows the rated premium tab for a cover from the start date of parameter 1127
+  // (01-Jan-2020 when the server has none).
+  ASSERT_TRUE(fe.ChooseTab(u"RMTPremium"));
   EXPECT_EQ(steps, (std::vector<BStr>{u"save Proposer", u"restore Vehicle", u"save Vehicle", u"restore NCD",
-                                      u"save NCD", u"restore Premium"}));
+                                      u"save NCD", u"restore RMTPremium"}));
   EXPECT_TRUE(ui->Transcript().empty());
-  EXPECT_EQ(component->State.CurrentTab, u"Premium");
+  EXPECT_EQ(component->State.CurrentTab, u"RMTPremium");
 }
 
 TEST_F(ProposalScreenTest, EachContactReminderOnce) {
@@ -120,7 +122,9 @@ TEST_F(ProposalScreenTest, SaveAndPrintRefusedToThoseWhoMayNotGiveThem) {
     fe.Cookies().Set(u"AgentBarred", c.barred);
     ProposalComponent& cx = OpenScreen();
     ASSERT_TRUE(fe.CommandButton(u"cmdMPPrintCN"));
-    EXPECT_EQ(fe.CommandButton(u"cmdMPPrintCN")->enabled, c.barred != u"1");
+    // The Proposer page's entry mode: the buttons for agents who may edit, never to a barred agent.
+    EXPECT_EQ(fe.CommandButton(u"cmdMPPrintCN")->enabled,
+              c.barred != u"1" && c.agentType == u"A" && c.readOnly != u"1");
     cx.State.CoverNoteGenerated = c.coverNoteGenerated;
     cx.Record.ProposalNo = u"P0001";
     fe.Cookies().Remove(u"CNote");
@@ -217,9 +221,10 @@ TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
     BStr agentBox, numberBox, cookie;
   };
   const Case cases[] = {
-      {u"A", u"Proposer", u"P0005", u"", u"P0005", u""},
+      {u"A", u"Proposer", u"P0005", u"A0001", u"P0005", u""},
       {u"H", u"Proposer", u"A0009?P0007", u"A0009", u"P0007", u""},
-      {u"A", u"Vehicle", u"P0005", u"", u"", u"P0005"},
+      // From another tab the Proposer page loads, takes the cookie and reads the proposal itself.
+      {u"A", u"Vehicle", u"P0005", u"", u"", u""},
       {u"A", u"Proposer", u"", u"", u"", u""},
   };
   for (const Case& c : cases) {
@@ -251,6 +256,8 @@ TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
     EXPECT_EQ(numberBox, c.numberBox);
     bool focused = std::find(fe.Scripts().begin(), fe.Scripts().end(), u"TabFocus('Proposer')") != fe.Scripts().end();
     EXPECT_EQ(focused, !c.answer.empty());
+    if (c.tab != u"Proposer")
+      EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtProposalNo")->Value(), c.answer);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 
+#include "peers/insurer/common/frontend_handlers.h"
+
 namespace pelmar::peers {
 
 std::u16string CodeTablePrefix(const std::u16string& table) {
@@ -15,8 +17,11 @@ std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {
   for (const CodeTableRule& rule : store.Rules()) {
     for (const auto& [name, operation] : operations) {
       std::u16string appId = CodeTablePrefix(rule.table) + name + rule.table;
-      // The class types' list has its handler among the front end's operations.
-      if (appId == u"DazoRodazaded.Maintenance.BrowseClassType") continue;
+      // The browses that are the front end's lists have their handlers among its operations,
+      // views of the same store.
+      bool frontEnds = false;
+      for (const FrontEndListView& view : FrontEndListViews()) frontEnds = frontEnds || view.key == appId;
+      if (frontEnds) continue;
       ids.push_back({appId, operation, rule.table});
     }
   }

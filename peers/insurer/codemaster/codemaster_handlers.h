@@ -1,13 +1,14 @@
 #pragma once
 // The stand-in's operations behind the code-master pages: Read, Write, Delete and Browse of every
 // table of the store's rules, each under the prefix its page sends ("Cavrel.Maintenance." for
-// "MotorCover", "DazoRodazaded.Maintenance." for the others), over one CodeTableStore.
+// "MotorCover", "DazoRodazaded.Maintenance." for the others), over one CodeTableStore; the browses
+// that are the front end's lists (FrontEndListViews()) are left to its handlers over the same store.
 //
 //   InstallCodeMasterHandlers(server, store);
 #include <memory>
 #include <string>
 
-#include "peers/insurer/codemaster/code_table_store.h"
+#include "peers/insurer/stores/code_table_store.h"
 #include "peers/insurer/insurer_server.h"
 
 namespace pelmar::peers {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "peers/insurer/codemaster/code_table_store.h"
+#include "peers/insurer/stores/code_table_store.h"
 
 namespace pelmar::peers {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 #include <optional>
+#include <stdexcept>
 
 #include "client/text/delimited.h"
 #include "peers/insurer/stores/parameter_store.h"
@@ -144,7 +145,46 @@ HandlerResult ReadMenuList(FrontEndState& state, const std::u16string& input) {
   return {0, Rows(rows)};
 }
 
+// A list's rows as code-table rows: the code, then the other fields.
+std::vector<CodeTableRow> ListRows(const std::u16string& list) {
+  std::vector<CodeTableRow> rows;
+  if (list.empty()) return rows;
+  for (const std::u16string& row : SplitText(list, RecordSeparator)) {
+    std::vector<std::u16string> fields = SplitText(row, FieldSeparator);
+    if (fields.empty()) fields.emplace_back();
+    rows.push_back({fields[0], std::vector<std::u16string>(fields.begin() + 1, fields.end())});
+  }
+  return rows;
+}
+
+// A view's answer: the store's browse of the table; a Find list of an empty table is empty.
+HandlerResult ListView(CodeTableStore& store, std::u16string_view table, bool findList) {
+  HandlerResult result = store.Run(CodeTableOperation::Browse, std::u16string(table), u"");
+  if (findList && result.error == kCodeTableNotFound) return {0, u""};
+  return result;
+}
+
+std::u16string_view ViewTable(std::u16string_view key) {
+  for (const FrontEndListView& view : FrontEndListViews())
+    if (view.key == key) return view.table;
+  return {};
+}
+
 }  // namespace
+
+const std::vector<FrontEndListView>& FrontEndListViews() {
+  static const std::vector<FrontEndListView> views = {
+      {u"DazoRodazaded.Maintenance.BrowseClassType", u"ClassType"},
+      {u"DazoRodazaded.Maintenance.BrowseBranch", u"Branch"},
+      {u"DazoRodazaded.Maintenance.BrowseState", u"State"},
+      {u"DazoRodazaded.Maintenance.BrowseClass", u"Class"},
+      {u"Cavrel.Find.Browse:0", u"VehicleMake"},
+      {u"Cavrel.Find.Browse:1", u"VehicleBody"},
+      {u"Cavrel.Find.Browse:2", u"VehicleUOM"},
+      {u"Find.Browse:3", u"State"},
+  };
+  return views;
+}
 
 FrontEndData FixtureFrontEndData() {
   FrontEndData d;
@@ -156,13 +196,6 @@ FrontEndData FixtureFrontEndData() {
       {u"Find.Browse:10", CodeList({{u"03", u"Kuala Lumpur"}, {u"031", u"Kuala Lumpur"}, {u"04", u"Penang"},
                                     {u"041", u"Penang"}, {u"07", u"Johor"}, {u"071", u"Johor"}})},
       {u"Find.Browse:11", CodeList({{u"012", u"Maxis"}, {u"013", u"Celcom"}, {u"016", u"Digi"}, {u"019", u"Celcom"}})},
-      {u"DazoRodazaded.Maintenance.BrowseClass", CodeList({{u"PC01", u"Private car"}, {u"MC01", u"Motorcycle"},
-                                                           {u"CV01", u"Goods vehicle"}})},
-      {u"DazoRodazaded.Maintenance.BrowseClassType", CodeList({{u"P", u"PRIVATE"}, {u"M", u"MOTORCYCLE"},
-                                                               {u"C", u"COMMERCIAL"}})},
-      {u"DazoRodazaded.Maintenance.BrowseState", CodeList({{u"WP", u"Wilayah Persekutuan"}, {u"SEL", u"Selangor"},
-                                                           {u"PNG", u"Pulau Pinang"}})},
-      {u"DazoRodazaded.Maintenance.BrowseBranch", CodeList({{u"KL", u"Kuala Lumpur"}, {u"PG", u"Penang"}})},
       {u"DazoRodazaded.Maintenance.BrowseClaimGroup", CodeList({{u"OD", u"Own damage"}, {u"TP", u"Third party"},
                                                                 {u"WS", u"Windscreen"}})},
       {u"Cavrel.Find.Browse:3", BilingualCodeList({{u"C", u"Comprehensive", u"Komprehensif"},
@@ -170,16 +203,13 @@ FrontEndData FixtureFrontEndData() {
                                                    {u"TF", u"Third party, fire and theft",
                                                     u"Pihak ketiga, kebakaran dan kecurian"}})},
       {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
-      // The cover-note screen's start-up lists.
+      // The cover-note screen's start-up lists ("3" states, and the makes, bodies and units of
+      // "Cavrel.Find.Browse" 0 to 2, are views of the code tables).
       {u"Find.Browse:0", BilingualCodeList({{u"D01", u"Driver", u"Pemandu"}, {u"D02", u"Clerk", u"Kerani"},
                                             {u"D03", u"Self-employed", u"Bekerja sendiri"}})},
-      {u"Find.Browse:3", CodeList({{u"01", u"JOHOR"}, {u"10", u"SELANGOR"}, {u"14", u"WILAYAH PERSEKUTUAN"}})},
       {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
       {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
-      {u"Cavrel.Find.Browse:0", CodeList({{u"PRO", u"PROTON"}, {u"PER", u"PERODUA"}, {u"HON", u"HONDA"}})},
-      {u"Cavrel.Find.Browse:1", CodeList({{u"SAL", u"SALOON"}, {u"MPV", u"MULTI PURPOSE"}, {u"LOR", u"LORRY"}})},
-      {u"Cavrel.Find.Browse:2", CodeList({{u"CC", u"CUBIC CAPACITY"}, {u"T", u"TONNAGE"}, {u"S", u"SEATS"}})},
       {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
       {u"UlvoGlobal.Client.Find:1", CodeList({{u"MAL", u"MALAYSIAN"}, {u"OTH", u"OTHERS"}})},
       {u"UlvoGlobal.Client.Find:2", Rows({Fields({u"01", u"CLERK", u"0", u"0"}), Fields({u"02", u"TEACHER", u"1", u"1"}),
@@ -218,6 +248,8 @@ FrontEndData FixtureFrontEndData() {
       {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
+      {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
+      {u"CNREPRINT", u"COVER", u"Reprint Cover Note", u"CNReprint.htm"},
   };
   d.rolePermissions = {{u"AGENT", {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SYNCH"}},
                        {std::u16string(kAdministratorRole), {u"COVER", u"COVISSUE", u"COVENQ", u"ADMIN", u"SECUSER",
@@ -234,6 +266,12 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // Cover-note maintenance and the reprint screen, for agents and the administrator.
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
+  // The fax cover page, in a group of its own for the agents.
+  d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
+  d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
+  d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
@@ -251,9 +289,19 @@ FrontEndData FixtureFrontEndData() {
 
 std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, const FrontEndData& data,
                                                        std::shared_ptr<SystemParameterStore> parameters,
-                                                       std::shared_ptr<AgentStore> agents) {
+                                                       std::shared_ptr<AgentStore> agents,
+                                                       std::shared_ptr<CodeTableStore> codeTables) {
   auto state = std::make_shared<FrontEndState>();
   state->data = data;
+  if (!codeTables) codeTables = std::make_shared<CodeTableStore>(CodeTableRules());
+  for (const FrontEndListView& view : FrontEndListViews()) {
+    auto list = state->data.lists.find(std::u16string(view.key));
+    if (list == state->data.lists.end()) continue;
+    if (!codeTables->Replace(std::u16string(view.table), ListRows(list->second)))
+      throw std::invalid_argument("the list " + ToUtf8(view.key) + " does not fit its code table");
+    state->data.lists.erase(list);
+  }
+  state->codeTables = std::move(codeTables);
   if (agents) {
     for (const AgentRecord& agent : data.agents) agents->PutAgent(agent);
     for (const LoginUser& user : data.users) agents->PutUser(user);
@@ -301,7 +349,9 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   set(u"DazoRodazaded.Agent.GetName", agentText(&AgentRecord::name), state);
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
-    return listOf(s, u"Find.Browse:" + in);
+    const std::u16string key = u"Find.Browse:" + in;
+    if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
+    return listOf(s, key);
   }, state);
   set(u"UlvoGlobal.Client.Find", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     {
@@ -311,12 +361,21 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     return listOf(s, u"UlvoGlobal.Client.Find:" + in);
   }, state);
   set(u"Cavrel.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
-    return listOf(s, u"Cavrel.Find.Browse:" + in);
+    const std::u16string key = u"Cavrel.Find.Browse:" + in;
+    if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
+    return listOf(s, key);
   }, state);
+  for (const FrontEndListView& view : FrontEndListViews()) {
+    if (!view.key.starts_with(u"DazoRodazaded.Maintenance.")) continue;
+    const std::u16string appId(view.key);
+    const std::u16string_view table = view.table;
+    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string&) {
+      if (auto failure = s.codeTables->TakeFailure(appId)) return HandlerResult{*failure, u""};
+      return ListView(*s.codeTables, table, false);
+    }, state);
+  }
   for (std::u16string appId :
-       {u"DazoRodazaded.Maintenance.BrowseClass", u"DazoRodazaded.Maintenance.BrowseClassType",
-        u"DazoRodazaded.Maintenance.BrowseState", u"DazoRodazaded.Maintenance.BrowseBranch",
-        u"DazoRodazaded.Maintenance.BrowseClaimGroup",
+       {u"DazoRodazaded.Maintenance.BrowseClaimGroup",
         u"Cavrel.Maintenance.BrowseMotorTariffRegion", u"Orvellan.Maintenance.BrowseCover",
         u"Orvellan.Maintenance.BrowseCoverByClass", u"Orvellan.Maintenance.BrowsePlan"}) {
     set(appId, [listOf, appId](FrontEndState& s, const std::u16string&, const std::u16string&) { return listOf(s, appId); },

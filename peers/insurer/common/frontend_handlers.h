@@ -11,20 +11,27 @@
 //   "DazoRodazaded.Find.Browse"               "1" mortgagees, "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
 //                                             prefixes, and the cover-note screen's "0" driver
-//                                             occupations (code, English, Malay), "3" states, "7" security devices, "13"
+//                                             occupations (code, English, Malay), "3" states (the
+//                                             code table "State"), "7" security devices, "13"
 //                                             towns, "14" risk locations; other lists empty
 //   "Cavrel.Find.Browse"                      "3" scopes of cover (code, English, Malay), "0" makes,
-//                                             "1" bodies, "2" units, "7" tariff regions, "6" U+FFFB
+//                                             "1" bodies, "2" units (the code tables "VehicleMake",
+//                                             "VehicleBody", "VehicleUOM"), "7" tariff regions, "6" U+FFFB
 //                                             class the uses of every fixture class and of "PC"
 //                                             (code, English, Malay); other lists empty
 //   "UlvoGlobal.Client.Find"                  "1" nationalities, "2" occupations (code, text and
 //                                             the nature-of-business and employer flags), "3"
 //                                             natures of business, "4" countries; any other input
 //                                             the country list
-//   "DazoRodazaded.Maintenance.BrowseClass", "…BrowseClassType", "…BrowseState", "…BrowseBranch",
-//   "…BrowseClaimGroup",
+//   "DazoRodazaded.Maintenance.BrowseClass", "…BrowseClassType", "…BrowseState", "…BrowseBranch"
+//                                             the code tables "Class", "ClassType", "State", "Branch"
+//                                             as the store browses them (1 for an empty table; a
+//                                             failure queued with the store's FailNext)
+//   "DazoRodazaded.Maintenance.BrowseClaimGroup",
 //   "Cavrel.Maintenance.BrowseMotorTariffRegion", "Orvellan.Maintenance.BrowseCover",
 //   "…BrowseCoverByClass", "…BrowsePlan"      fixed code lists
+// The lists of code tables are views of one CodeTableStore: rows of the code and the fields after
+// the stamp, in code order; a Find list of an empty table is empty (0 and "").
 //   "UlvoGIUWR.CoverNote.GetECNoteStatus"     cover note U+FFFB vehicle -> the status; kNotFound
 //   "UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus" cover note -> its road-tax status as the error number
 //   "Cavrel.Claim.Read"                       claim key -> claim status details; kNotFound
@@ -46,6 +53,7 @@
 
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/stores/agent_store.h"
+#include "peers/insurer/stores/code_table_store.h"
 #include "peers/insurer/stores/parameter_store.h"
 
 namespace pelmar::peers {
@@ -71,7 +79,9 @@ struct FrontEndData {
   // The parameter values put in the state's parameter store when installed (code -> value);
   // the list ("Find.Browse" "2") is rows of ParameterListRow() of the store.
   std::map<std::u16string, std::u16string> systemParameters;
-  std::map<std::u16string, std::u16string> lists;             // AppID or "Find.Browse:<n>" -> list
+  // AppID or "Find.Browse:<n>" -> list. A list that is a view of a code table (FrontEndListViews())
+  // set here becomes that table's rows when the handlers are installed.
+  std::map<std::u16string, std::u16string> lists;
   std::map<std::u16string, std::u16string> ecnoteStatus;      // cover note -> status
   std::map<std::u16string, std::int32_t> roadTaxStatus;       // cover note -> status
   std::map<std::u16string, std::u16string> claims;            // claim key -> details
@@ -96,15 +106,29 @@ FrontEndData FixtureFrontEndData();
 // from the parameter store: the one given (such as the global dialogs' Parameters(), so both answer
 // one set), with data.systemParameters set in it, or one of its own holding data.systemParameters.
 // Tests and the demo change a value while a screen runs with parameters->SetValue.
+// The code tables: the store given (such as the code-master handlers', so both answer one set of
+// tables; it needs the rules of the tables viewed, CodeTableRules()), or one of its own with
+// CodeTableRules() and FixtureCodeTables(); a view list in data.lists replaces its table's rows
+// (a row of another width than the table's throws std::invalid_argument) and leaves data.lists.
 struct FrontEndState {
   std::mutex mutex;
   FrontEndData data;
   std::shared_ptr<AgentStore> agents;
   std::shared_ptr<SystemParameterStore> parameters;
+  std::shared_ptr<CodeTableStore> codeTables;
 };
 std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server,
                                                        const FrontEndData& data = FixtureFrontEndData(),
                                                        std::shared_ptr<SystemParameterStore> parameters = nullptr,
-                                                       std::shared_ptr<AgentStore> agents = nullptr);
+                                                       std::shared_ptr<AgentStore> agents = nullptr,
+                                                       std::shared_ptr<CodeTableStore> codeTables = nullptr);
+
+// The lists that are views of a code table: the key of the list in FrontEndData::lists and the
+// table. The keys that are AppIDs are the code-master browses of their tables.
+struct FrontEndListView {
+  std::u16string_view key;
+  std::u16string_view table;
+};
+const std::vector<FrontEndListView>& FrontEndListViews();
 
 }  // namespace pelmar::peers

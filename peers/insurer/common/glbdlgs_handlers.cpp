@@ -616,7 +616,25 @@ constexpr SqlShape kSqlShapes[] = {
 
 }  // namespace
 
+// The maintenance read's latest NCD request of a cover note: the reference of the last request
+// written for it (field 17) that is neither an enquiry nor an ISM cancellation; "" when none.
+constexpr std::u16string_view kLastNcdRequestStart =
+    u"SELECT TOP 1 RefNo FROM NCDRequestMast WHERE CoverNoteNumber= ";
+constexpr std::u16string_view kLastNcdRequestEnd = u" AND DocType NOT IN ('ENQ','CCN') ORDER BY ReqSeq DESC";
+
 HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
+  if (StartsNoCase(statement, kLastNcdRequestStart)) {
+    std::u16string number;
+    std::u16string_view rest;
+    if (!ReadLiteral(std::u16string_view(statement).substr(kLastNcdRequestStart.size()), number, rest) ||
+        !EqualsNoCase(rest, kLastNcdRequestEnd))
+      return {kBadStatement, u""};
+    std::u16string reference;
+    for (const auto& fields : requests_->Written())
+      if (fields.size() == 18 && EqualsNoCase(fields[17], number) && fields[4] != u"ENQ" && fields[4] != u"CCN")
+        reference = fields[3];
+    return {0, reference};
+  }
   for (const SqlShape& shape : kSqlShapes) {
     if (!StartsNoCase(statement, shape.keywords)) continue;
     std::optional<Rows> rows = shape.read(data_, statement, std::u16string_view(statement).substr(shape.keywords.size()));

@@ -1,5 +1,7 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -134,9 +136,30 @@ HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16stri
   return {1, u""};
 }
 
+HandlerResult CancelReadNote(CoverNoteState& state, const std::vector<std::u16string>& request) {
+  const std::u16string& number = request[1];
+  const std::u16string& agent = request[2];
+  std::u16string owner;
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.cancelAnswerOnRequest != 0) return {std::exchange(state.cancelAnswerOnRequest, 0), u""};
+    auto issued = state.data.issuedNotes.find(number);
+    if (issued != state.data.issuedNotes.end()) owner = issued->second;
+  }
+  if (owner.empty()) owner = state.store->stock.OwnerOf(number);
+  if (!owner.empty() && owner != agent) return {1, u""};
+  std::lock_guard lock(state.store->mutex);
+  auto note = state.store->data.coverNotes.find(number);
+  if (note == state.store->data.coverNotes.end() || note->second.fields.empty()) return {2, u""};
+  if (note->second.status == 2) return {3, u""};
+  note->second.status = 2;
+  return {0, u""};
+}
+
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string&, const std::u16string& input) {
   std::vector<std::u16string> in = SplitText(input, kParam);
   if (in.size() == 5 && in[4] == u"V") return VoidStockNumber(state, in);
+  if (in.size() == 5 && in[4] == u"C") return CancelReadNote(state, in);
   if (in.size() != 4 || in[3] != u"C") return {5, u""};
   std::lock_guard lock(state.mutex);
   auto note = state.data.issuedNotes.find(in[0]);

@@ -36,6 +36,12 @@
 //                                             cancelled (the reason kept); 1 the note is another
 //                                             agent's; 2 no such note; 3 already cancelled; 5 an
 //                                             input of another shape or action
+//   "UlvoGIUWR.CoverNote.CancelWithReason"    user U+FFFB number U+FFFB agent U+FFFB reason U+FFFB "C"
+//                                             (the maintenance screen) -> 0 cancels the note in the
+//                                             store the read answers from (it then reads 2 with its
+//                                             record); 1 another agent's note; 2 a note the store
+//                                             holds no record of, or cancelAnswerOnRequest; 3
+//                                             cancelled already
 //   "UlvoGIUWR.CoverNote.GetRiskReason"       referred-risk reference -> 0 and the reasons text as
 //                                             the underwriter wrote it (lines by CR LF); 1 and ""
 //                                             for a reference the server does not hold
@@ -81,6 +87,7 @@ struct CoverNoteState {
   CoverNoteData data;
   std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
   std::shared_ptr<CoverNoteStore> store = std::make_shared<CoverNoteStore>();
+  std::int32_t cancelAnswerOnRequest = 0;  // the next maintenance cancellation answers it (not 0)
 
   StockMark MarkOf(const std::u16string& number) const { return store->stock.MarkOf(number); }
   // Uses a number of the agent's stock for a cover note written (CoverNoteStock::UseNumber); a
@@ -111,6 +118,8 @@ HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& 
 HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input);
 HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
+// CancelWithReason's cancellation of a read note: user, number, agent, reason, "C".
+HandlerResult CancelReadNote(CoverNoteState& state, const std::vector<std::u16string>& request);
 HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input);
 
 // Installs the handlers over a copy of data and a store (none: a store of its own holding the

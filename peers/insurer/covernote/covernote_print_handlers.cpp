@@ -70,6 +70,19 @@ const CoverNotePrintData& FixtureCoverNotePrintData() {
         {29, u"14/12/2027"}, {31, u""}, {37, u"Hino"}, {38, u"2021"}, {39, u"300 Series"}, {40, u"LB-9"},
         {42, u"KG"}, {43, u"H-1"}, {44, u"C-1"}, {61, u""}, {62, u""}, {63, u""}, {67, u"T"}, {85, u"C"},
         {117, u""}, {122, u"02"}, {129, u"TCH-5"}, {195, u"N"}, {33, u"12000"}})};
+    // A-000200 paid online, with the fields the maintenance screen and the reprints read besides.
+    {
+      FixturePrintedCoverNote paid = d.coverNotes[u"A-000200"];
+      const std::map<int, std::u16string> more = {
+          {6, u"PETALING JAYA"}, {21, u"6"}, {45, u"5"}, {48, u"1250.00"}, {57, u"45000"}, {58, u"1,190.00"}, {68, u"VPC0000215"},
+          {84, u"Agent One Sdn Bhd"}, {108, u"W"},
+          {132, Items({u"PAY0215", u"1190.00", u"VISA", u"4111111111111111", u"14/12/2026"})}, {133, u"A"},
+          {134, u"APV-0215"}, {156, u"0"}, {164, u"PERSONAL EFFECTS"}, {167, u"False"}, {168, u"True"},
+          {169, u"False"}, {170, u"0"}, {171, u"Clause 1?Windscreen"}, {172, u""}, {173, u""}, {174, u""},
+          {175, u""}, {197, u"0"}};
+      for (const auto& [n, v] : more) paid.fields.at(static_cast<std::size_t>(n)) = v;
+      d.coverNotes[u"A-000215"] = paid;
+    }
     d.coverNotes[u"A-000202"] = {2, CoverNoteFields({{3, u"CANCELLED NOTE"}})};
     d.coverNotes[u"A-000203"] = {2, {}};
     d.coverNotes[u"A-000204"] = {4, {}};

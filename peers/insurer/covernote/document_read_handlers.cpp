@@ -115,6 +115,34 @@ const DocumentReadData& FixtureDocumentReadData() {
     d.renewals[u"VPR0000204"] = {5, u"VPR0000204", renewalRecord(u"CANCELLED RENEWAL", u"WRN 204", u"0")};
 
     d.proposals = FixtureProposals();
+    // A new business proposed with online payment: the cover note issued on it is paid online.
+    {
+      std::map<int, std::u16string> f = {{2, u"SITI AMINAH BINTI YUSOF"},
+                                         {3, u"12 JALAN AMPANG\r\nTAMAN MELAWATI"},
+                                         {4, u"50450"},
+                                         {5, u"KUALA LUMPUR"},
+                                         {6, u"14"},
+                                         {7, u"P"},
+                                         {8, u"850505-10-6262"},
+                                         {9, u"A7654321"},
+                                         {22, u"01"},
+                                         {27, u"WPC 8831"},
+                                         {29, u"P01"},
+                                         {149, u"01"},
+                                         {30, u"15/12/2026"},
+                                         {31, u"14/12/2027"},
+                                         {47, u"False"},
+                                         {90, u"0"},
+                                         {91, u"0"},
+                                         {92, u"0"},
+                                         {121, u"03"},
+                                         {138, u"W"}};
+      // No premium yet: the amounts of the proposal's premium are 0.
+      for (int i : {35, 66, 84, 85, 86, 87, 88, 89, 103, 104, 105, 106, 107, 108, 163, 165}) f.emplace(i, u"0");
+      f.emplace(34, u"45000");
+      for (int i = 56; i <= 61; ++i) f.emplace(i, u"0");
+      d.proposals[u"A0001/P0004"] = {0, u"", DocumentFields(kProposalFieldCount, f)};
+    }
 
     // Client records: code, name, old IC, new IC, business registration, gender, date of birth,
     // marital status, nationality, address (lines by LF), town, postcode, state, a further value,
@@ -159,10 +187,17 @@ std::u16string Upper(std::u16string text) {
 }
 }  // namespace
 
+// The name and the number come as quoted text (apostrophes doubled); the match is on the values.
+static std::u16string Unquoted(std::u16string text) {
+  for (std::size_t at = text.find(u"''"); at != std::u16string::npos; at = text.find(u"''", at + 1))
+    text.erase(at, 1);
+  return text;
+}
+
 HandlerResult ValidateClient(const DocumentReadData& data, const std::u16string& input) {
   const auto p = Split(input, ParamSeparator);
   if (p.size() != 2 || p[1].empty()) return {kMalformed, u""};
-  const std::u16string identity = Upper(p[1]);
+  const std::u16string identity = Upper(Unquoted(p[1]));
   std::vector<std::u16string> found;
   for (const auto& [code, fields] : data.clients) {
     bool matches = false;

@@ -51,7 +51,8 @@ std::vector<std::u16string> DocumentFields(std::size_t n, const std::map<int, st
 // on 01/03/2026, 4), VPC0000104 (endorsement pending, 5), VPC0000199 (server failure, 99).
 // Renewals: VPR0000200 (0), VPR0000201 (renewed, 2), VPR0000202 (forced read only, 3, not yet
 // renewed), VPR0000203 (no permission, 4), VPR0000204 (cancelled, 5). Proposals: those of the
-// proposal store's fixture (FixtureProposals). Clients (25-field client
+// proposal store's fixture (FixtureProposals) and A0001's P0004 (SITI AMINAH BINTI YUSOF, a
+// private car WPC 8831, paid online: pay mode "W", read 0). Clients (25-field client
 // records): CL0001 (a person, IC 800111-01-1123, old IC A1234567), CL0002 (a company, 123456-K).
 const DocumentReadData& FixtureDocumentReadData();
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/agent_store.h"
 #include "peers/insurer/stores/record_view.h"
 
 namespace pelmar::peers {
@@ -80,10 +81,38 @@ HandlerResult ProposalStore::Read(const std::u16string& input, std::size_t width
   return ReadProposalOf(proposals_, input, width);
 }
 
-void InstallProposalReadHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store) {
-  server.SetHandler(u"Cavrel.Proposal.Read", [store](const std::u16string&, const std::u16string& in) {
+SessionAgent FixtureSessionAgent(const std::u16string& userId) {
+  for (const LoginUser& u : FixtureLoginUsers())
+    if (u.userId == userId) return {u.agentCode, u.accessType};
+  return {};
+}
+
+bool MayReadDocumentOf(const SessionAgent& user, const std::u16string& key) {
+  if (user.agentType == u"H" || user.agentType == u"M") return true;
+  const std::size_t slash = key.find(u'/');
+  const std::u16string agent = slash == std::u16string::npos ? key : key.substr(0, slash);
+  return !user.agentCode.empty() && agent == user.agentCode;
+}
+
+std::vector<std::u16string> ReadLayoutOfSaveString(const std::u16string& saveString) {
+  std::vector<std::u16string> f = SplitText(saveString, client::FieldSeparator);
+  if (f.size() > kProposalFieldCount) {
+    f[kProposalFieldCount - 1] = f[kProposalFieldCount];
+    f.resize(kProposalFieldCount);
+  }
+  return f;
+}
+
+Handler ProposalReadHandler(std::shared_ptr<ProposalStore> store, SessionAgentOf users) {
+  return [store, users](const std::u16string& userId, const std::u16string& in) -> HandlerResult {
+    const auto p = SplitText(in, client::ParamSeparator);
+    if (p.size() == 4 && !MayReadDocumentOf(users(userId), p[0])) return {kRecordNotFound, u""};
     return store->Read(in);
-  });
+  };
+}
+
+void InstallProposalReadHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store, SessionAgentOf users) {
+  server.SetHandler(u"Cavrel.Proposal.Read", ProposalReadHandler(std::move(store), std::move(users)));
 }
 
 }  // namespace pelmar::peers

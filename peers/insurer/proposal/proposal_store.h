@@ -6,8 +6,13 @@
 //                           -> status (0 read, 2 invalid class, 3 cover note generated); the record
 //                           at kProposalFieldCount (183) fields
 // A proposal without fields answers an empty record; a key the store does not hold 1 and "", a
-// malformed input 98.
+// malformed input 98. A key of another agent than the session user's is answered (as one the store
+// does not hold) only to a user of agent type "H" or "M".
+// A proposal kept as the save string lays it out (184 slots) is answered at the read's 183: the
+// risk location of the save's slot 183 in slot 182.
 #include <cstddef>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,7 +49,24 @@ class ProposalStore {
   DocumentMap proposals_;
 };
 
-// "Cavrel.Proposal.Read" over the store.
-void InstallProposalReadHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store);
+// The session user's agent code and agent type, "" when the user is unknown.
+struct SessionAgent {
+  std::u16string agentCode;
+  std::u16string agentType;
+};
+using SessionAgentOf = std::function<SessionAgent(const std::u16string& userId)>;
+// The fixture users' (FixtureLoginUsers).
+SessionAgent FixtureSessionAgent(const std::u16string& userId);
+// Whether the session user may read a document whose key ("agent/number") it names: its own
+// agent's, or any for agent types "H" and "M".
+bool MayReadDocumentOf(const SessionAgent& user, const std::u16string& key);
+
+// The read record of a save string: its slots, the risk location (slot 183) moved to slot 182.
+std::vector<std::u16string> ReadLayoutOfSaveString(const std::u16string& saveString);
+
+// "Cavrel.Proposal.Read" over the store, for the session users `users` knows.
+Handler ProposalReadHandler(std::shared_ptr<ProposalStore> store, SessionAgentOf users = FixtureSessionAgent);
+void InstallProposalReadHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store,
+                                SessionAgentOf users = FixtureSessionAgent);
 
 }  // namespace pelmar::peers

@@ -51,6 +51,12 @@ const std::vector<LoginUser>& FixtureLoginUsers() {
        kLoginBlockedPasswords, true, false, false, false},
       {u"agent08", u"Secret08", u"Devi Rani", u"AGENT", u"A0008", u"10-Oct-2022", u"01-Jan-2026", u"A",
        kLoginBlockedInactivity, true, false, false, false},
+      // A head-office user (agent type "H") and a manager (agent type "M"): they read the documents
+      // of every agent.
+      {u"head01", u"Head0001", u"Head Office Desk", u"STAFF", u"HQ001", u"01-Jan-2020", u"01-Jan-2026", u"H", 0, true,
+       false, false, false},
+      {u"manager01", u"Manager01", u"Regional Manager", u"STAFF", u"HQ002", u"01-Jan-2020", u"01-Jan-2026", u"M", 0,
+       true, false, false, false},
   };
   return users;
 }

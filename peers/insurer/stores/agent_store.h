@@ -80,7 +80,7 @@ std::vector<AgentRecord> FixtureAgents();
 // (A0002, PG) of the role AGENT and clerk01 (branch KL) of the administrator's role "ADMIN", all
 // three active; agent03 to agent08 (A0003 to A0008, no security record), of whom agent03 may not
 // work offline and agent04 to agent08 are refused (agent inactive, password expired, user inactive,
-// blocked for passwords, blocked for inactivity).
+// blocked for passwords, blocked for inactivity); head01 (agent type "H") and manager01 ("M").
 const std::vector<LoginUser>& FixtureLoginUsers();
 
 // Thread-safe; records are handed out as copies.

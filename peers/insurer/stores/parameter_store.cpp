@@ -37,7 +37,11 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1123", u"Seconds to wait for ISM", u"5"},
           // The menu keys of the submission screens (the enquiry's submission screen of a user).
           {u"1142", u"", u"M1302"},
-          {u"1143", u"", u"M1310"}};
+          {u"1143", u"", u"M1310"},
+          // The terms-and-conditions documents of the fax cover page: the English one named, the
+          // Malay one left to its default name.
+          {u"1146", u"English terms and conditions document", u"MOTO_TnC_E_2026.pdf"},
+          {u"1147", u"Malay terms and conditions document", u""}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {

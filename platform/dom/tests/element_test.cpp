@@ -208,6 +208,15 @@ TEST(DomTable, HeadBodyRowsCellsAndDeletion) {
   EXPECT_EQ(doc->GetElementById(u"ACCLOGROW2"), nullptr);
   EXPECT_EQ(ErrNumber([&] { table->DeleteRow(9); }), kErrInvalidIndex);
   EXPECT_EQ(ErrNumber([&] { table->InsertRow(9); }), kErrInvalidIndex);
+  auto row1 = doc->GetElementById(u"ACCLOGROW1");
+  EXPECT_EQ(ErrNumber([&] { row1->InsertCell(3); }), kErrInvalidIndex);
+  EXPECT_EQ(ErrNumber([&] { container->InsertCell(-1); }), kErrNotSupported) << "cells go into rows only";
+  // An element cannot go inside itself or inside what it holds, with children or without.
+  auto lone = doc->CreateElement(u"SPAN");
+  EXPECT_EQ(ErrNumber([&] { lone->AppendChild(lone); }), kErrInvalidIndex);
+  EXPECT_EQ(ErrNumber([&] { row1->Cells()[0]->AppendChild(table); }), kErrInvalidIndex);
+  EXPECT_EQ(ErrNumber([&] { row1->AppendChild(row1); }), kErrInvalidIndex);
+  EXPECT_EQ(row1->Parent()->Parent(), table) << "a refused move leaves the tree as it was";
   while (!table->Rows().empty()) table->DeleteRow(-1);
   table->DeleteRow(-1);  // nothing left: nothing happens
   EXPECT_TRUE(table->Rows().empty());

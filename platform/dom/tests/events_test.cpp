@@ -22,8 +22,10 @@ class RecordingHost : public Host {
   void BehaviorEvent(Element& element, const std::u16string& url, Event& event) override {
     behaviorEvents.push_back(url + u" " + event.type + u" " + element.Id() + u" src=" + event.srcElement->Id());
   }
+  bool BehaviorsHear(std::u16string_view type) const override { return type != u"propertychange" || hearsPropertyChanges; }
   std::vector<std::u16string> scripts;
   std::vector<std::u16string> behaviorEvents;
+  bool hearsPropertyChanges = true;
 };
 
 class DomEvents : public ::testing::Test {
@@ -113,6 +115,74 @@ TEST_F(DomEvents, PropertyChangeFiresOnEveryWrite) {
   El(u"UIF_ID_Msg")->SetValue(u"cmdSave");
   El(u"UIF_ID_Msg")->SetInnerHTML(u"cmdReset");
   EXPECT_EQ(commands, (std::vector<std::u16string>{u"value:cmdSave", u"value:cmdSave", u"innerHTML:cmdReset"}));
+}
+
+// Writes nobody listens to are not dispatched; every listener there is still hears every write,
+// in order (attached handlers, those bound by id, behaviours), with the property and the element.
+TEST_F(DomEvents, PropertyChangeReachesEveryListenerAndOnlyThem) {
+  Load(u"<div id=box></div><span id=quiet></span><span id=styled style='behavior:url(Behaviors/Entry.htc)'>"
+       u"</span><span id=later></span>");
+  std::vector<std::u16string> heard;
+  auto note = [&](std::u16string who) {
+    return [&heard, who](Event& e) {
+      heard.push_back(who + u" " + e.type + u" " + e.propertyName + u" src=" + e.srcElement->Id());
+    };
+  };
+  El(u"box")->AttachEvent(u"onpropertychange", note(u"attached"));
+  doc->Bind(u"BOX", u"propertychange", note(u"bound"));
+  El(u"box")->AddBehavior(u"Behaviors/Grid.htc");
+  El(u"quiet")->AttachEvent(u"onclick", note(u"click"));
+  doc->Bind(u"quiet", u"blur", note(u"blur"));
+  struct Write {
+    const char16_t* what;
+    std::function<void(const ElementPtr&)> write;
+  };
+  const std::vector<Write> writes = {
+      {u"title", [](const ElementPtr& e) { e->SetAttribute(u"title", u"t"); }},
+      {u"className", [](const ElementPtr& e) { e->SetAttribute(u"class", u"c"); }},
+      {u"style.textAlign", [](const ElementPtr& e) { e->SetStyle(u"text-align", u"right"); }},
+      {u"innerText", [](const ElementPtr& e) { e->SetInnerText(u"x"); }},
+      {u"tabIndex", [](const ElementPtr& e) { e->SetTabIndex(3); }},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(std::string(w.what, w.what + std::char_traits<char16_t>::length(w.what)));
+    heard.clear();
+    host.behaviorEvents.clear();
+    for (auto id : {u"box", u"quiet", u"styled", u"later"}) w.write(El(id));
+    std::u16string p = w.what;
+    EXPECT_EQ(heard, (std::vector<std::u16string>{u"attached propertychange " + p + u" src=box",
+                                                  u"bound propertychange " + p + u" src=box"}));
+    EXPECT_EQ(host.behaviorEvents, (std::vector<std::u16string>{u"Behaviors/Grid.htc propertychange box src=box",
+                                                                u"Behaviors/Entry.htc propertychange styled src=styled"}));
+  }
+  // A handler bound after the writes, or an element taking a bound id, hears what follows.
+  heard.clear();
+  doc->Bind(u"later", u"onpropertychange", note(u"later"));
+  auto quiet = El(u"quiet");
+  quiet->SetAttribute(u"id", u"later");
+  quiet->SetAttribute(u"title", u"u");
+  EXPECT_EQ(heard, (std::vector<std::u16string>{u"later propertychange id src=later",
+                                                u"later propertychange title src=later"}));
+  heard.clear();
+  doc->UnbindAll();
+  quiet->SetAttribute(u"title", u"v");
+  EXPECT_TRUE(heard.empty());
+}
+
+// A host whose behaviours act on no property change gets none; handlers still do, and the
+// behaviours still get the events the host hears.
+TEST_F(DomEvents, BehavioursGetOnlyTheEventsTheirHostHears) {
+  Load(u"<span id=cell style='behavior:url(Behaviors/Entry.htc)'></span>");
+  host.hearsPropertyChanges = false;
+  std::vector<std::u16string> heard;
+  doc->Bind(u"cell", u"onpropertychange", [&](Event& e) { heard.push_back(e.propertyName); });
+  El(u"cell")->AddBehavior(u"Behaviors/Grid.htc");
+  El(u"cell")->SetAttribute(u"onClicked", u"Row_OnClicked{#+#}1");
+  El(u"cell")->SetStyle(u"visibility", u"hidden");
+  El(u"cell")->Click();
+  EXPECT_EQ(heard, (std::vector<std::u16string>{u"onclicked", u"style.visibility"}));
+  EXPECT_EQ(host.behaviorEvents, (std::vector<std::u16string>{u"Behaviors/Entry.htc click cell src=cell",
+                                                              u"Behaviors/Grid.htc click cell src=cell"}));
 }
 
 TEST_F(DomEvents, ReadOnlyRaisesBlurAndKeysDisabledRaisesNothing) {

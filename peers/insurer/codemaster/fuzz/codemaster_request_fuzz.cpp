@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "peers/insurer/codemaster/code_table_store.h"
+#include "peers/insurer/stores/code_table_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelmar::peers;

@@ -1,4 +1,4 @@
-#include "peers/insurer/codemaster/code_table_store.h"
+#include "peers/insurer/stores/code_table_store.h"
 
 #include <algorithm>
 
@@ -56,6 +56,16 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
   return rules;
 }
 
+std::vector<CodeTableRule> FrontEndListTableRules() {
+  return {{u"Branch", 2, true}, {u"Class", 2, true}, {u"State", 2, false}};
+}
+
+std::vector<CodeTableRule> CodeTableRules() {
+  std::vector<CodeTableRule> rules = CodeMasterTableRules();
+  for (CodeTableRule& rule : FrontEndListTableRules()) rules.push_back(std::move(rule));
+  return rules;
+}
+
 std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
   return {
       {u"AgentType", {Row(u"A", {u"AGENT"}), Row(u"B", {u"BROKER"}), Row(u"H", {u"HEAD OFFICE"})}},
@@ -69,6 +79,11 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
       {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
+      {u"Branch", {Row(u"KL", {u"Kuala Lumpur"}), Row(u"PG", {u"Penang"})}},
+      {u"Class", {Row(u"PC01", {u"Private car"}), Row(u"MC01", {u"Motorcycle"}), Row(u"CV01", {u"Goods vehicle"})}},
+      // The states of the postcodes (14, 07, 01) and of the cover-note screen's list (01, 10, 14).
+      {u"State", {Row(u"01", {u"JOHOR"}), Row(u"07", {u"PULAU PINANG"}), Row(u"10", {u"SELANGOR"}),
+                  Row(u"14", {u"WILAYAH PERSEKUTUAN"})}},
   };
 }
 
@@ -97,6 +112,19 @@ bool CodeTableStore::Put(const std::u16string& table, const CodeTableRow& row) {
   if (!rule || row.fields.size() + 1 != rule->width) return false;
   std::lock_guard lock(mutex_);
   tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+  return true;
+}
+
+bool CodeTableStore::Replace(const std::u16string& table, const std::vector<CodeTableRow>& rows) {
+  const CodeTableRule* rule = Rule(table);
+  if (!rule) return false;
+  for (const CodeTableRow& row : rows)
+    if (row.fields.size() + 1 != rule->width) return false;
+  std::lock_guard lock(mutex_);
+  Table& stored = tables_[table];
+  stored.clear();
+  for (const CodeTableRow& row : rows)
+    stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
   return true;
 }
 

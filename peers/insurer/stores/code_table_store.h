@@ -50,7 +50,13 @@ enum class CodeTableOperation { Read, Write, Delete, Browse };
 // The rules of the tables of the code-master pages built so far: the eight shared tables of a
 // code and a description, and "Source" (description, type, source group, two flags).
 std::vector<CodeTableRule> CodeMasterTableRules();
-// Seeds: rows per table.
+// The tables whose lists the front end's handlers answer as views of the store besides those of
+// the code-master pages: "Branch", "Class" (code and description, stamped) and "State" (code and
+// description, no stamp; the codes of the postcodes and of the cover-note screen's state list).
+std::vector<CodeTableRule> FrontEndListTableRules();
+// Both: the rules of the one store the server program's handlers share.
+std::vector<CodeTableRule> CodeTableRules();
+// Seeds: rows per table (rows of a table the store has no rule for are not kept).
 std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables();
 
 class CodeTableStore {
@@ -67,6 +73,9 @@ class CodeTableStore {
   // Puts a record as a write would, with a new stamp; false for a table without a rule or a
   // record of another width (fields after the stamp).
   bool Put(const std::u16string& table, const CodeTableRow& row);
+  // The table's rows become these (each with a new stamp); false, and nothing changed, for a table
+  // without a rule or a row of another width.
+  bool Replace(const std::u16string& table, const std::vector<CodeTableRow>& rows);
 
   // The next request of appId answers status (and "") without running.
   void FailNext(const std::u16string& appId, std::int32_t status);

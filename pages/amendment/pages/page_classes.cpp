@@ -1,0 +1,74 @@
+#include "pages/amendment/pages/page_classes.h"
+
+#include "pages/amendment/mod_cn_amend_adm.h"
+#include "pages/amendment/pages/main_page.h"
+#include "pages/toolkit/grids/claim.h"
+#include "pages/toolkit/grids/driver.h"
+#include "pages/toolkit/grids/ext_cover.h"
+#include "pages/toolkit/server_calls.h"
+#include "platform/automation/error.h"
+
+namespace pelmar::amendment {
+
+namespace {
+
+template <class T>
+ClassInfo PageInfo(const PageClassName& name) {
+  ClassInfo info;
+  info.clsid = *name.clsid;
+  info.progId = name.progId;
+  info.description = name.progId;
+  info.threading = ThreadingModel::Apartment;
+  info.create = [] { return std::make_shared<T>(); };
+  return info;
+}
+
+// The grid of the tab page, built empty in its containers.
+void BuildGrid(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& doc) {
+  using namespace covernote;
+  dom::ElementPtr command = doc->GetElementById(u"esExecuteCommand");
+  if (tabId == kTabVehicle) {
+    cx.DriverGrid_ = std::make_unique<toolkit::grids::Driver>(cx);
+    auto e = cx.Elements(toolkit::grids::GridKind::Driver);
+    cx.DriverGrid_->BuildHeader(command, e.headerContainer);
+    cx.DriverGrid_->BuildUI(command, e.bodyContainer);
+  } else if (tabId == kTabNCD) {
+    cx.ClaimGrid_ = std::make_unique<toolkit::grids::Claim>(cx);
+    auto e = cx.Elements(toolkit::grids::GridKind::Claim);
+    cx.ClaimGrid_->BuildHeader(command, e.headerContainer);
+    cx.ClaimGrid_->BuildUI(command, e.bodyContainer);
+  } else if (tabId == kTabPremium || tabId == kTabRatedPremium) {
+    cx.ExtCoverGrid = std::make_unique<toolkit::grids::ExtCover>(cx);
+    auto e = cx.Elements(toolkit::grids::GridKind::ExtCover);
+    cx.ExtCoverGrid->BuildHeader(command, e.headerContainer);
+    cx.ExtCoverGrid->BuildUI(command, e.bodyContainer, cx.State.ExtCoverCatalogue);
+  }
+}
+
+}  // namespace
+
+void AmendmentTabPage::DHTMLPage_Load() {
+  try {
+    AmendmentComponent& cx = Component();
+    cx.State.CurrentPage = tabId_;
+    PageLoaded = true;
+    cx.LoadedPage = GetDocument();
+    BuildGrid(cx, tabId_, GetDocument());
+    modCNAmendAdm::RestorePageState(cx, tabId_, GetDocument());
+  } catch (const std::exception& e) {
+    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
+  }
+}
+
+void AmendmentTabPage::DHTMLPage_Unload() {
+  if (PageLoaded) PageLoaded = false;
+}
+
+std::vector<ClassInfo> PageClassInfos() {
+  return {PageInfo<CNAAMain>(kPageClasses[0]), PageInfo<CNAACov>(kPageClasses[1]),
+          PageInfo<CNAAVeh>(kPageClasses[2]),  PageInfo<CNAAClaims>(kPageClasses[3]),
+          PageInfo<CNAAPrm>(kPageClasses[4]),  PageInfo<CNAANPrm>(kPageClasses[5]),
+          PageInfo<CNAAOPrm>(kPageClasses[6])};
+}
+
+}  // namespace pelmar::amendment
