@@ -43,6 +43,7 @@
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
       peers::InstallStatementHandlers(server);
+      peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       peers::InstallAmendmentHandlers(server, coverNotes);

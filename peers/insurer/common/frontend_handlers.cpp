@@ -272,6 +272,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
   d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
   d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
+  // The risk-assessment criteria, for the administrator's role.
+  d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
