@@ -161,7 +161,9 @@ TEST_F(CriteriaModuleTest, LeavingATabForEveryAnswer) {
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].text, u"Save changes made in \"" + BStr(tab == kClassTab ? u"Class" : tab == kFactorsTab ? u"Factors" : u"Scores") + u"\"?");
         EXPECT_EQ(boxes[0].caption, u"Save");
-        if (answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel) EXPECT_EQ(boxes.size(), 1u);
+        if (answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel) {
+          EXPECT_EQ(boxes.size(), 1u);
+        }
       }
       if (answer == Answer::YesDuplicates) {
         ASSERT_EQ(boxes.size(), 2u);
@@ -196,7 +198,9 @@ TEST_F(CriteriaModuleTest, LeavingATabForEveryAnswer) {
         EXPECT_EQ(ById(level.firstRow)->All(u"lblDescription")->Value(), u"Edited");
         EXPECT_TRUE(Changed(tab));
         EXPECT_EQ(State().TabMessage, u"");
-        if (tab == kScoresTab) EXPECT_EQ(ById(u"lnkDelete")->GetStyle().Visibility(), u"hidden");
+        if (tab == kScoresTab) {
+          EXPECT_EQ(ById(u"lnkDelete")->GetStyle().Visibility(), u"hidden");
+        }
       }
     }
   }
