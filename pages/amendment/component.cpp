@@ -1,6 +1,7 @@
 // The amendment component: the entry the grids and the shared cover-note procedures work on.
 #include "pages/amendment/amendment_state.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
+#include "pages/covernote/entry/entry_procedures.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
@@ -18,20 +19,7 @@ uiutility::IValidation& AmendmentComponent::SharedValidation() {
 }
 
 toolkit::grids::GridElements AmendmentComponent::Elements(toolkit::grids::GridKind kind) {
-  dom::DocumentPtr page = LoadedPage.lock();
-  if (!page) return {};
-  switch (kind) {
-    case toolkit::grids::GridKind::Claim:
-      return {page->GetElementById(u"AccHeaderTbl"), page->GetElementById(u"AccTbl"),
-              page->GetElementById(u"lnkAccDelete")};
-    case toolkit::grids::GridKind::ExtCover:
-      return {page->GetElementById(u"divExtCoverHeader"), page->GetElementById(u"divExtCover"),
-              page->GetElementById(u"lnkExtDelete")};
-    case toolkit::grids::GridKind::Driver:
-      return {page->GetElementById(u"divNPersonHeader"), page->GetElementById(u"divNPerson"),
-              page->GetElementById(u"lnkDeleteNPerson")};
-  }
-  return {};
+  return cn::TabGridElements(LoadedPage.lock(), kind);
 }
 
 cn::ExtendedCoverLists AmendmentComponent::ExtendedCovers() {

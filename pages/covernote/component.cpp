@@ -17,20 +17,7 @@ void CoverNoteComponent::SetPremiumTab(const BStr& tabId) {
 }
 
 toolkit::grids::GridElements CoverNoteComponent::Elements(toolkit::grids::GridKind kind) {
-  auto page = LoadedPage();
-  if (!page) return {};
-  switch (kind) {
-    case toolkit::grids::GridKind::Claim:
-      return {page->GetElementById(u"AccHeaderTbl"), page->GetElementById(u"AccTbl"),
-              page->GetElementById(u"lnkAccDelete")};
-    case toolkit::grids::GridKind::ExtCover:
-      return {page->GetElementById(u"divExtCoverHeader"), page->GetElementById(u"divExtCover"),
-              page->GetElementById(u"lnkExtDelete")};
-    case toolkit::grids::GridKind::Driver:
-      return {page->GetElementById(u"divNPersonHeader"), page->GetElementById(u"divNPerson"),
-              page->GetElementById(u"lnkDeleteNPerson")};
-  }
-  return {};
+  return modCoverNote::TabGridElements(LoadedPage(), kind);
 }
 
 modCoverNote::ExtendedCoverLists CoverNoteComponent::ExtendedCovers() {

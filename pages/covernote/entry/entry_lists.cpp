@@ -102,4 +102,20 @@ BStr GetAuthorisedDriverCode(EntryHost& entry, bool driverCover, std::int32_t na
   return u"9";
 }
 
+toolkit::grids::GridElements TabGridElements(const dom::DocumentPtr& page, toolkit::grids::GridKind kind) {
+  if (!page) return {};
+  switch (kind) {
+    case toolkit::grids::GridKind::Claim:
+      return {page->GetElementById(u"AccHeaderTbl"), page->GetElementById(u"AccTbl"),
+              page->GetElementById(u"lnkAccDelete")};
+    case toolkit::grids::GridKind::ExtCover:
+      return {page->GetElementById(u"divExtCoverHeader"), page->GetElementById(u"divExtCover"),
+              page->GetElementById(u"lnkExtDelete")};
+    case toolkit::grids::GridKind::Driver:
+      return {page->GetElementById(u"divNPersonHeader"), page->GetElementById(u"divNPerson"),
+              page->GetElementById(u"lnkDeleteNPerson")};
+  }
+  return {};
+}
+
 }  // namespace pelmar::covernote::modCoverNote

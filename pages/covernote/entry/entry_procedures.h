@@ -57,6 +57,11 @@ void AddExtendedCover(EntryHost& entry, const BStr& code);
 void AddExtendedCoverFull(EntryHost& entry, const BStr& code);
 BStr GetAuthorisedDriverCode(EntryHost& entry, bool driverCover, std::int32_t namedDriverIndex);
 
+// ---- the grids' elements ----
+// The containers and delete link of a grid on a tab page of the cover-note screen's layout (the
+// amendment's tab pages share it); none when no page is given.
+toolkit::grids::GridElements TabGridElements(const dom::DocumentPtr& page, toolkit::grids::GridKind kind);
+
 // ---- the NCD tab ----
 // The previous insurance and the claims of the NCD page into the entry; the family's named-driver
 // rule runs in between. Raises 91 when the entry holds no claims grid.
