@@ -1066,6 +1066,7 @@ WindowPtr Element::ContentWindow() {
     std::u16string name = Name().empty() ? Id() : Name();
     contentWindow_ = std::make_shared<Window>(outer->GetRuntime(), outer, name);
     contentWindow_->document_ = Document::Create(contentWindow_);
+    d->frameWindows_ = true;
   }
   return contentWindow_;
 }
