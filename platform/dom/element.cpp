@@ -239,9 +239,10 @@ ElementPtr Element::InsertBefore(const ElementPtr& child, const ElementPtr& befo
 }
 
 ElementPtr Element::RemoveChild(const ElementPtr& child) {
-  auto pos = std::find(children_.begin(), children_.end(), child);
-  if (pos == children_.end()) RaiseVb(kErrInvalidIndex, u"The element is not a child");
-  children_.erase(pos);
+  // Looked for from the end: rows and cells mostly go from there.
+  auto found = std::find(children_.rbegin(), children_.rend(), child);
+  if (found == children_.rend()) RaiseVb(kErrInvalidIndex, u"The element is not a child");
+  children_.erase(std::next(found).base());
   child->parent_.reset();
   if (auto d = doc_.lock()) {
     if (auto active = d->active_.lock(); active && child->Contains(*active)) d->active_.reset();
@@ -798,9 +799,41 @@ void DetachAt(const std::vector<ElementPtr>& items, int index, std::u16string ou
   if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, std::move(outOfRange));
   items[index]->Detach();
 }
+
+// The last of a table's or section's rows in the order Rows() lists them, without listing them:
+// emptying a table of thousands of rows from the end takes no longer than filling it.
+ElementPtr LastRowOf(const Element& e) {
+  auto lastOf = [](const Element& section) -> ElementPtr {
+    const auto& nodes = section.ChildNodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+      if ((*it)->Is(u"TR")) return *it;
+    return nullptr;
+  };
+  if (e.Is(u"THEAD") || e.Is(u"TBODY") || e.Is(u"TFOOT")) return lastOf(e);
+  if (!e.Is(u"TABLE")) RaiseVb(kErrNotSupported);
+  const auto& nodes = e.ChildNodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if ((*it)->Is(u"TFOOT"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if ((*it)->Is(u"TR")) return *it;
+    if ((*it)->Is(u"TBODY"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  }
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if ((*it)->Is(u"THEAD"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  return nullptr;
+}
 }  // namespace
 
-void Element::DeleteRow(int index) { DetachAt(Rows(), index, u"Row index out of range"); }
+void Element::DeleteRow(int index) {
+  if (index == -1) {
+    if (ElementPtr last = LastRowOf(*this)) last->Detach();
+    return;
+  }
+  DetachAt(Rows(), index, u"Row index out of range");
+}
 
 ElementPtr Element::InsertCell(int index) {
   // Appending needs no look at the cells there are (as for rows).
