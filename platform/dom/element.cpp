@@ -262,8 +262,16 @@ bool Element::Contains(const Element& other) const {
 }
 
 void Element::ReplaceChildren(std::vector<ElementPtr> nodes) {
-  auto old = children_;
-  for (auto& c : old) RemoveChild(c);
+  // The old children go all at once (one by one from the front would move the rest each time).
+  std::vector<ElementPtr> old;
+  old.swap(children_);
+  if (auto d = doc_.lock()) {
+    if (auto active = d->active_.lock()) {
+      for (const auto& c : old)
+        if (c->Contains(*active)) d->active_.reset();
+    }
+  }
+  for (auto& c : old) c->parent_.reset();
   for (auto& n : nodes) AppendChild(n);
 }
 
@@ -347,6 +355,8 @@ const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16stri
       return k;
     }
   }
+  // Most elements carry a few attributes: room for them at once rather than growing one by one.
+  if (attrs.empty()) attrs.reserve(4);
   return attrs.emplace_back(std::move(key), std::move(value)).first;
 }
 }  // namespace
@@ -357,7 +367,7 @@ void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
     style_.SetCssText(value);
     return;
   }
-  StoreAttribute(key, std::move(value));
+  StoreIn(attrs_, std::move(key), std::move(value));
 }
 
 void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
