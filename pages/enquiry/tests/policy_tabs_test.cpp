@@ -199,6 +199,28 @@ TEST_F(PolicyTabsTest, HistoryListsTheRecordsThenTheCurrentPolicy) {
   EXPECT_EQ(Invoke(hist, u"g_RecCount").ToBStr(), u"4");
 }
 
+// A history row opens the frame again in the endorsement view of that row's risk and date.
+TEST_F(PolicyTabsTest, AHistoryRowOpensItsEndorsement) {
+  ShowPolicy();
+  server.Answer(kFindEH, In({u"VP0001", u"AG001", u"0"}),
+                Records({{u"VP0001", u"100", u"01/03/2021", u"28/02/2022", u"WXY1", u"3", u"15/02/2021"}}));
+  auto fields = PolicyFields();
+  fields[2] = u"ENDORSED NAME";
+  server.Answer(u"Cavrel.Policy.ReadEH", In({u"VP0001", u"3", u"15-Feb-2021", u"AG001", u"0"}), Joined(fields));
+  ASSERT_TRUE(fe.ChooseTab(u"POLHistEnq"));
+  auto link = Tab()->GetElementById(u"divEnquiry")->GetElementsByTagName(u"table")[0]->Rows()[0]->All(u"lblPolicyNo");
+  ASSERT_TRUE(link);
+  dom::user::Click(link);
+  fe.Settle();
+  EXPECT_EQ(fe.CurrentPage(), u"PolMain.htm");
+  EXPECT_TRUE(Shared().PolicyEnquiry.PolicyEnquiryMode);
+  EXPECT_EQ(fe.FocusedTab(), u"POLCover");
+  EXPECT_EQ(Text(u"lblName"), u"ENDORSED NAME");
+  EXPECT_EQ(fe.Title(), u"Motor Endorsement Enquiry : VP0001");
+  for (const auto& button : fe.CommandButtons()) EXPECT_FALSE(button.enabled) << ToUtf8(button.id);
+  for (auto cookie : {u"EnquiryPolicyNo", u"EnquiryEffDate", u"IsEnquiryMode"}) EXPECT_FALSE(fe.Cookies().Get(cookie));
+}
+
 TEST_F(PolicyTabsTest, HistoryAnswersThatAreEmptyOverTheLimitOrShort) {
   struct Case {
     const char* name;
