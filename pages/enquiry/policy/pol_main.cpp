@@ -32,9 +32,14 @@ std::vector<BStr> CodeList(const BStr& text) {
   return toolkit::modStdFunc::Split(text, RecordSeparator());
 }
 
+// A list call that fails in any way (an error number, no remote-call component) gives no list.
 BStr ServerList(const BStr& appId, const BStr& input) {
   BStr result;
-  stdui::CallClientProxy(appId, input, result);  // a failed call leaves the result empty
+  try {
+    if (stdui::CallClientProxy(appId, input, result) != 0 && result.empty()) return {};
+  } catch (const ComError&) {
+    return {};
+  }
   return result;
 }
 
@@ -110,16 +115,22 @@ void POLMain::DHTMLPage_Initialize() {
 }
 
 void POLMain::DHTMLPage_Load() {
-  auto& shared = Shared();
-  shared.CurrentPageName = kPolMainPage;
-  PageLoaded = true;
-  shared.PolicyEnquiry.PolicyEnquiryMode = vb::CStr(stdui::GetCookie(PageWindow(), u"IsEnquiryMode")) == u"Yes";
-  InitPage();
-  InsertCommands();
-  // The policy data starts empty before the Cover tab loads: this front end loads a focused tab
-  // at once, and the Cover tab reads the policy handed over into it.
-  modEnquiry::ClearPolicyData(shared);
-  InsertTabs();
+  // An error of the load (a session value missing from the registry) is reported as the page
+  // runtime reported it, in a box; the frame stays as far as it came.
+  try {
+    auto& shared = Shared();
+    shared.CurrentPageName = kPolMainPage;
+    PageLoaded = true;
+    shared.PolicyEnquiry.PolicyEnquiryMode = vb::CStr(stdui::GetCookie(PageWindow(), u"IsEnquiryMode")) == u"Yes";
+    InitPage();
+    InsertCommands();
+    // The policy data starts empty before the Cover tab loads: this front end loads a focused tab
+    // at once, and the Cover tab reads the policy handed over into it.
+    modEnquiry::ClearPolicyData(shared);
+    InsertTabs();
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+  }
 }
 
 void POLMain::InitPage() {
