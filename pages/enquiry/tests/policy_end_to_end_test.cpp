@@ -196,6 +196,16 @@ TEST_F(PolicyEnquiryEndToEnd, APolicyByItsCoverNoteAndAnUnknownNumber) {
   EXPECT_EQ(Boxes(), u"Record Not Found.\n");
   EXPECT_EQ(Text(u"lblName"), u"");
   EXPECT_EQ(fe->Title(), u"Policy Enquiry");
+
+  // The policy the server answers with status 2 is shown once the user confirms its vehicle.
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(u"True;WBL 101"));
+  go(u"VPC0000101");
+  EXPECT_EQ(fe->Title(), u"Policy Enquiry : VPC0000101");
+  EXPECT_EQ(Text(u"lblName"), u"BLOCKED RENEWAL");
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(u"True;WXY 9"));
+  go(u"VPC0000101");
+  EXPECT_EQ(Boxes(), u"Record Not Found.\nRecord Not Found.\n");
+  EXPECT_EQ(Text(u"lblName"), u"");
 }
 
 }  // namespace

@@ -164,6 +164,22 @@ TEST_F(PolicyEnquiryTest, CoverTabStatusTable) {
     EXPECT_EQ(Shared().EnquiryPolicyNo, c.policyNo);
     EXPECT_EQ(Shared().Policy.InsuredName, c.insured);
     EXPECT_EQ(TabEl(u"txtPolicyNoOrCNoteNo")->Value(), c.box);
+    if (!c.dialogAnswers.empty()) {
+      ASSERT_FALSE(fe.Dialogs().empty());
+      const auto& dialog = fe.Dialogs().back();
+      if (c.status == 2) {
+        EXPECT_EQ(dialog.argument.ToBStr(), u"ForceReadRenewal");
+        EXPECT_EQ(dialog.features,
+                  u"status=no; dialogwidth=400px; dialogheight=280px; help: no; resizable: no; center: yes';");
+      } else {
+        // The risks as the dialog lists them: records by U+FFFF, fields by U+FFFE.
+        EXPECT_EQ(dialog.argument.ToBStr(), BStr(u"Enquiry Options") + kI + u"AG001" + kI + kI + u"VP0002" + kF + u"1" +
+                                                kF + u"WXY1" + kR + u"VP0002" + kF + u"2" + kF + u"WXY2");
+      }
+    }
+    // Whatever the read left, the frame goes on: the next tab loads.
+    EXPECT_TRUE(fe.ChooseTab(u"POLVeh"));
+    EXPECT_EQ(fe.CurrentTabPage(), u"POLVeh.htm");
   }
 }
 
