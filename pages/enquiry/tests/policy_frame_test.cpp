@@ -212,6 +212,16 @@ TEST_F(PolicyEnquiryTest, AReadFillsTheLabelsAndKeepsItsKeys) {
   EXPECT_EQ(TabEl(u"txtPolicyNoOrCNoteNo")->Value(), u"A-000100");
   EXPECT_EQ(Text(u"lblName"), u"TAN AH KOW");
 
+  // Enter in the box or on Go reads as Go does.
+  for (const char16_t* id : {u"txtPolicyNoOrCNoteNo", u"cmdGo"}) {
+    server.calls.clear();
+    TabEl(u"txtPolicyNoOrCNoteNo")->SetValue(u"A-000100");
+    server.Answer(kReadByCN, In({u"A-000100", u"AG001", u"0"}), BStr(u"A-000100") + kP + Joined(PolicyFields()));
+    dom::user::Key(TabEl(id), 13);
+    fe.Settle();
+    EXPECT_EQ(CallsOf(kReadByCN).size(), 1u) << ToUtf8(id);
+  }
+
   // Go with an empty box: the message and no call.
   ui->ClearTranscript();
   Go(u"");
