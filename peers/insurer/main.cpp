@@ -45,6 +45,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
+#include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/error.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
+      peers::InstallPolicyEnquiryHandlers(server, documents->policies);
       peers::InstallStatementHandlers(server);
       peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.

@@ -275,6 +275,9 @@ FrontEndData FixtureFrontEndData() {
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
+  // The policy enquiry, under the cover-note group, for agents and the administrator.
+  d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},

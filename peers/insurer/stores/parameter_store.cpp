@@ -41,7 +41,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           // The terms-and-conditions documents of the fax cover page: the English one named, the
           // Malay one left to its default name.
           {u"1146", u"English terms and conditions document", u"MOTO_TnC_E_2026.pdf"},
-          {u"1147", u"Malay terms and conditions document", u""}};
+          {u"1147", u"Malay terms and conditions document", u""},
+          // The named-driver occupation the policy enquiry shows empty.
+          {u"1009", u"Occupation not shown", u"D03"}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {
