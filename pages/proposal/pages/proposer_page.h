@@ -74,7 +74,6 @@ class Proposer : public ProposalTabPage {
   bool MayEdit() const;
   void SetButtons(bool enable);
   void AfterRead();
-  dom::Window& Frame() const;
 };
 
 }  // namespace pelmar::proposal

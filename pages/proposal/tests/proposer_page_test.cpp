@@ -442,8 +442,12 @@ TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
     El(c.box)->Blur();
     EXPECT_EQ(BoxTexts(), c.boxes);
     EXPECT_EQ(Val(c.box), c.after);
-    if (c.focus) EXPECT_EQ(Page()->ActiveElement()->Id(), c.focus);
-    if (c.other) EXPECT_EQ(Val(c.other), c.otherValue);
+    if (c.focus) {
+      EXPECT_EQ(Page()->ActiveElement()->Id(), c.focus);
+    }
+    if (c.other) {
+      EXPECT_EQ(Val(c.other), c.otherValue);
+    }
   }
 }
 
