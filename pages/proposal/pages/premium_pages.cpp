@@ -149,7 +149,8 @@ void SavePremiumPage(ProposalComponent& cx, const dom::DocumentPtr& p) {
   r.LoadingPct = page::Value(p, u"txtLoadPct");
   r.LoadingAmt = page::Value(p, u"txtLoadAmt");
   r.NCDYears = page::Value(p, u"selNCDPct");
-  if (page::El(p, u"selNCDPct")->Options().empty()) {
+  // A level the list does not hold leaves no option chosen: no percentage, as for an empty list.
+  if (page::El(p, u"selNCDPct")->SelectedIndex() < 0) {
     r.NCDPct.clear();
     r.HasPreviousInsurer = false;
   } else {

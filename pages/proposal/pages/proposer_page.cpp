@@ -243,6 +243,7 @@ void Proposer::Attach(const dom::WindowPtr& window) {
   d->Bind(u"lnkGo", u"click", [this] { lnkGo_onclick(); });
   d->Bind(u"lnkGo1", u"click", [this] { lnkGo1_onclick(); });
   d->Bind(u"lnkGo2", u"click", [this] { lnkGo2_onclick(); });
+  AttachSearches(d);
   for (const auto& [box, link] : {std::pair{u"txtProposalNo", u"lnkGo"}, std::pair{u"txtQuotationNo", u"lnkGo1"},
                                   std::pair{u"txtClientCode", u"lnkGo2"}}) {
     BStr target = link;
