@@ -85,7 +85,6 @@ BStr LocalList(toolkit::ToolkitState& t, uiutility::MotorUIFindSourceConstants s
 
 void Fill(const dom::DocumentPtr& p, BStrView id, const std::vector<BStr>& records) {
   dom::ElementPtr list = page::El(p, id);
-  list->SetInnerHTML(u"");
   ui_::FillSelectOptions(list, records, 0, 1, true, Variant(), false);
 }
 

@@ -194,6 +194,51 @@ TEST_F(TabPagesTest, TheVehiclePageRestoresTheRecordAndGivesItBack) {
   EXPECT_TRUE(component->State.RatedRecalcNeeded);
 }
 
+TEST_F(TabPagesTest, TheInsuredsOwnRowByItsName) {
+  struct Case {
+    const char16_t* name;
+    const char16_t* insuredType;
+    bool newIC;
+    const char16_t* shownIC;   // the row's identity number after the restore
+    bool givenBack;            // the insured takes the row's values at the save
+  };
+  const Case cases[] = {
+      {u"TAN AH KOW", u"P", true, u"800101-14-5555", true},
+      {u"INSURED", u"P", true, u"800101-14-5555", true},
+      {u"INSURED", u"P", false, u"A1234567", true},
+      {u"LIM AH BENG", u"P", true, u"", false},
+      // A company's rows are never the insured's own.
+      {u"TAN AH KOW", u"C", true, u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name) + " " + ToUtf8(c.insuredType));
+    ProposalRecord& r = Open();
+    r.InsuredType = c.insuredType;
+    r.InsuredName = u"TAN AH KOW";
+    r.NRIC = u"800101-14-5555";
+    r.OldIC = u"A1234567";
+    r.DateOfBirth = u"01-Jan-1980";
+    r.LicenceDate = u"02-Feb-2000";
+    r.Gender = u"F";
+    component->State.NewIdentityCard = c.newIC;
+    r.DriverNames = {c.name};
+    r.DriverICNos = {u""};
+    r.DriverDOBs = {u""};
+    r.DriverLicenceDates = {u"01-Jan-2001"};
+    r.DriverGenders = {u""};
+    Show(kTabVehicle);
+    EXPECT_EQ(Cell(u"rowDrv0", u"txtICNo")->Value(), BStr(c.shownIC));
+    // The row's values changed on the page go back to the insured at the save.
+    Cell(u"rowDrv0", u"txtDOB")->SetValue(u"02-Jan-1980");
+    r.DateOfBirth = u"01-Jan-1980";
+    Leave();
+    EXPECT_EQ(r.DateOfBirth, c.givenBack ? u"02-Jan-1980" : u"01-Jan-1980");
+    EXPECT_EQ(r.DriverDOBs, TextList{u"02-Jan-1980"});
+    fe.Show(u"about:blank");
+    fe.Settle();
+  }
+}
+
 TEST_F(TabPagesTest, TheVehicleClassRules) {
   struct Case {
     const char16_t* category;
