@@ -8,6 +8,7 @@
 #include "pages/proposal/pages/tab_pages.h"
 #include "pages/proposal/tests/proposal_testkit.h"
 #include "pages/toolkit/grids/premium_page_rules.h"
+#include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 
 namespace pelmar::proposal::test {
@@ -357,6 +358,49 @@ TEST_F(TabPagesTest, TheModelSearchByItsAnswer) {
   EXPECT_EQ(r.SeatCapacity, u"");
 }
 
+TEST_F(TabPagesTest, TheVehiclePagesHandlers) {
+  ProposalRecord& r = Open();
+  r.MakeCode = u"PRO";
+  r.Model = u"SAGA 1.3";
+  r.BodyType = u"SALOON";
+  r.SeatCapacity = u"5";
+  r.Capacity = u"1300";
+  r.CapacityUOM = u"C";
+  r.ScopeOfCover = u"ND";
+  r.DriverNames = {u"LIM AH BENG"};
+  Show(kTabVehicle);
+  // Another make clears the model's details.
+  component->State.RatedRecalcNeeded = false;
+  ASSERT_TRUE(dom::user::Choose(El(u"cboMake"), u"PER"));
+  EXPECT_EQ(r.MakeCode, u"PER");
+  for (const char16_t* id : {u"txtModel", u"txtBody", u"txtSeatCap", u"cboUOM"}) EXPECT_EQ(Val(id), u"") << ToUtf8(id);
+  EXPECT_EQ(Val(u"txtCapacity"), u"0.00");
+  EXPECT_TRUE(component->State.RatedRecalcNeeded);
+  // The trade-plate make: the model typed is looked up and fills the page.
+  server.Answer(u"DazoRodazaded.Validation.VehicleModel", u"TRADE PLATE MODEL",
+                Records({{u"TPM", u"TPX", u"TRADE PLATE MODEL", u"1", u"C", u"-", u"0"}}));
+  ASSERT_TRUE(dom::user::Choose(El(u"cboMake"), u"TPM"));
+  El(u"txtModel")->SetReadOnly(false);
+  Type(u"txtModel", u"TRADE PLATE MODEL");
+  EXPECT_EQ(r.ModelCode, u"TPX");
+  EXPECT_EQ(Val(u"txtCapacity"), u"1.00");
+  EXPECT_EQ(Val(u"txtBody"), u"-");
+  EXPECT_EQ(Val(u"txtSeatCap"), u"");
+  // A named person added, then removed only on Yes; the delete link is hidden either way.
+  El(u"lnkNPAdd")->Click();
+  ASSERT_TRUE(El(u"rowDrv1"));
+  for (int answer : {ui::IDNO, ui::IDYES}) {
+    dom::user::Click(Cell(u"rowDrv1", u"txtRelationship"));
+    ui->Answer(answer);
+    El(u"lnkNPDelete")->Click();
+    fe.Settle();
+    EXPECT_EQ(El(u"lnkNPDelete")->GetStyle().Get(u"visibility"), u"hidden");
+    EXPECT_EQ(El(u"rowDrv1") != nullptr, answer == ui::IDNO);
+  }
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{u"This action will remove the highlighted row.\r\nDo you wish to proceed?",
+                                          u"This action will remove the highlighted row.\r\nDo you wish to proceed?"}));
+}
+
 // ---- NCD ----
 
 TEST_F(TabPagesTest, TheNCDPageStateFollowsTheNCDPercentage) {
@@ -668,6 +712,30 @@ TEST_F(TabPagesTest, TheGoodsPageRoundTripAndItsRules) {
     fe.Show(u"about:blank");
     fe.Settle();
   }
+}
+
+TEST_F(TabPagesTest, TheGoodsPagesTrailerAndModification) {
+  ProposalRecord& r = Open(u"CommercialVehicle");
+  r.HasModification = true;
+  r.ModificationRemarks = u"CRANE";
+  r.VehicleNo = u"WXY1234";
+  Show(kTabGoods);
+  // A blank typed into the trailer number is swallowed.
+  dom::user::Type(El(u"txtTrailerNo"), u"T 1");
+  EXPECT_EQ(Val(u"txtTrailerNo"), u"T1");
+  // A trailer awaiting its registration behind a registered vehicle is refused.
+  Type(u"txtTrailerNo", u"new");
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!"});
+  EXPECT_EQ(Val(u"txtTrailerNo"), u"");
+  // Unticking the modification erases and locks its remarks.
+  EXPECT_FALSE(El(u"txtModificationRemarks")->Disabled());
+  El(u"chkModification")->Click();
+  EXPECT_EQ(Val(u"txtModificationRemarks"), u"");
+  EXPECT_TRUE(El(u"txtModificationRemarks")->Disabled());
+  EXPECT_EQ(El(u"lblModificationRem")->ClassName(), u"clsLabel");
+  Leave();
+  EXPECT_FALSE(r.HasModification);
+  EXPECT_EQ(r.ModificationRemarks, u"");
 }
 
 TEST_F(TabPagesTest, TheDriverDeclarationsLabelRule) {
