@@ -401,6 +401,20 @@ TEST_F(TabPagesTest, TheVehiclePagesHandlers) {
                                           u"This action will remove the highlighted row.\r\nDo you wish to proceed?"}));
 }
 
+TEST_F(TabPagesTest, TheVehiclePagesListsFromTheLocalTables) {
+  SetUseLocalTable(u"1");
+  localSystemParameters = Records({{u"1009", u"99"}, {u"1031", u"NEW"}, {u"1065", u"PU"}});
+  Open();
+  server.calls.clear();
+  int browsed = localBrowses;
+  Show(kTabVehicle);
+  for (const BStr& call : server.calls) EXPECT_FALSE(call.starts_with(u"Cavrel.Find.Browse")) << ToUtf8(call);
+  for (const BStr& call : server.calls) EXPECT_FALSE(call.starts_with(u"Cavrel.Find.BrowseUOM")) << ToUtf8(call);
+  // Makes, bodies and the occupations of the named persons.
+  EXPECT_GE(localBrowses - browsed, 3);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 // ---- NCD ----
 
 TEST_F(TabPagesTest, TheNCDPageStateFollowsTheNCDPercentage) {
