@@ -284,7 +284,7 @@ ProposalRecord MapQuotationRecord(ProposalComponent& cx, const std::vector<BStr>
   for (const Slot& s : kQuotationSlots) r.*s.member = Convert(Field(f, s.slot), s.conv);
   BStr vehicle = Field(f, 2);
   if (toolkit::modStdUI::IsTrailerClass(cx.Toolkit(), r.ClassCode)) {
-    r.VehicleNo = u"-";
+    r.VehicleNo = BStr(u"-");
     r.TrailerNo = vehicle;
   } else {
     r.VehicleNo = vehicle;
@@ -297,7 +297,7 @@ ProposalRecord MapQuotationRecord(ProposalComponent& cx, const std::vector<BStr>
                              &R::DriverLicenceNos, &R::DriverLicenceDates, &R::DriverGenders})
     r.*list = TextList{BStr()};
   for (const auto& [slot, list] : kClaimLists) r.*list = TextList{BStr()};
-  r.AirconSumInsured = r.MaxLadenWeight = r.MaxUnladenWeight = r.NoOfPassengers = u"0";
+  r.AirconSumInsured = r.MaxLadenWeight = r.MaxUnladenWeight = r.NoOfPassengers = BStr(u"0");
   r.OccupationCode = toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1009);
   r.Occupation.clear();
   return r;

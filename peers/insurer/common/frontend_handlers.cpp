@@ -207,7 +207,11 @@ FrontEndData FixtureFrontEndData() {
       // "Cavrel.Find.Browse" 0 to 2, are views of the code tables).
       {u"Find.Browse:0", BilingualCodeList({{u"D01", u"Driver", u"Pemandu"}, {u"D02", u"Clerk", u"Kerani"},
                                             {u"D03", u"Self-employed", u"Bekerja sendiri"}})},
-      {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
+      // The security devices with the flag of a device that needs a maintenance period.
+      {u"Find.Browse:7", Rows({Fields({u"01", u"Alarm", u"0"}), Fields({u"02", u"Immobiliser", u"0"}),
+                               Fields({u"03", u"GPS tracker", u"1"})})},
+      // The insurers of the previous-insurance searches.
+      {u"Find.Browse:6", CodeList({{u"INS01", u"ALPHA INSURANCE"}, {u"INS02", u"BETA ASSURANCE"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
       {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
       {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},

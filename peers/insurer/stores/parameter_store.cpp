@@ -30,6 +30,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
           {u"1007", u"", u"AR"},
           {u"1031", u"", u"NEWREG"},
+          // The make and model of the trade-plate classes.
+          {u"1034", u"Trade-plate vehicle make", u"TP"},
+          {u"1029", u"Trade-plate vehicle model", u"TP000"},
           {u"1091", u"", u"WS;PA"},
           {u"1092", u"", u"SRCC;LLP"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
