@@ -41,6 +41,7 @@
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
+#include "peers/insurer/payment/knockoff_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
+      // After the global dialogs': the payment search answers from the knock-off's payments.
+      peers::InstallKnockOffHandlers(server);
       peers::InstallCodeMasterHandlers(server, codeTables);
       peers::InstallQuotationReadHandler(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()));
       peers::InstallReadUserHandler(server, frontEnd);

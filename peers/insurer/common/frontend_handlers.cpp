@@ -212,6 +212,8 @@ FrontEndData FixtureFrontEndData() {
                                Fields({u"03", u"GPS tracker", u"1"})})},
       // The insurers of the previous-insurance searches.
       {u"Find.Browse:6", CodeList({{u"INS01", u"ALPHA INSURANCE"}, {u"INS02", u"BETA ASSURANCE"}})},
+      // The knock-off reasons.
+      {u"Find.Browse:12", CodeList({{u"01", u"FULL PAYMENT"}, {u"02", u"PARTIAL PAYMENT"}, {u"03", u"CONTRA"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
       {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
       {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
@@ -276,6 +278,10 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
   d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
   d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
+  // The payment knock-off, for agents and the administrator (who may also type a payment in).
+  d.menus.push_back({u"KNOCKOFF", u"PAYMENT", u"Payment Knock-Off", u"KOMain.htm"});
+  for (const std::u16string& role : {std::u16string(u"AGENT"), std::u16string(kAdministratorRole)})
+    d.rolePermissions[role].insert({u"PAYMENT", u"KNOCKOFF"});
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
