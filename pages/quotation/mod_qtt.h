@@ -56,6 +56,16 @@ void ShowDeclineMessage(QuotationComponent& cx, dom::Window& window);
 // The sum of amount texts, rounded to whole units; an error is shown and gives 0.
 Currency SumAmountList(const TextList& amounts);
 
+// ---- the tab pages and the record ----
+// "Cover" or "Premium" copied into the record; other ids nothing. SaveCoverPage shows its errors
+// and ends the copy; SavePremiumPage passes them on.
+void SavePage(QuotationComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
+void SaveCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page);
+void SavePremiumPage(QuotationComponent& cx, const dom::DocumentPtr& page);
+// The record into the page of the tab; other ids nothing.
+void ShowPage(QuotationComponent& cx, const BStr& tabId, const dom::DocumentPtr& page, dom::Window& window);
+void ShowCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+
 // ---- the Premium page's writing, which a calculation on the Premium page runs ----
 // The record into the Premium page, then the cover grid rebuilt in the kept grid elements.
 void ShowPremiumPage(QuotationComponent& cx, const dom::DocumentPtr& page);

@@ -34,6 +34,12 @@ struct QuotationSession {
   std::vector<BStr> CommercialClasses;
   std::vector<BStr> MotorcycleClasses;
   std::vector<BStr> UnitsOfMeasure;
+  std::vector<BStr> ScopesOfCover;
+  std::vector<BStr> TariffRegions;
+  std::vector<BStr> States;
+  std::vector<BStr> Nationalities;
+  std::vector<BStr> TownAreas;
+  std::vector<BStr> RiskLocations;
 };
 
 // The module values kept beside the record.
@@ -60,6 +66,17 @@ struct QuotationState {
   dom::ElementPtr ExtGridHeader;
   dom::ElementPtr ExtGridBody;
   dom::ElementPtr ExtGridEvent;
+  dom::ElementPtr ExtDeleteLink;
+  // The frame's and the tab pages'.
+  bool CoverAfterReset = false;    // while the frame's reset shows the Cover tab again
+  bool PremiumAfterReset = false;  // set by the reset; the next vehicle sum-insured blur only clears it
+  bool CoverPageInitialised = false;
+  bool PremiumPageInitialised = false;
+  BStr LastEnquiryResult;
+  // A quotation was just read into the record: the tab switch that redraws the Cover page does not
+  // copy the page, which still shows what it showed before the read, over it.
+  bool RecordJustRead = false;
+  BStr ScopeAtLastRefresh;  // the scope of cover the Premium page's last refresh saw
 };
 
 class QuotationComponent : public dom::ComponentContext, public covernote::modCoverNote::EntryHost {
