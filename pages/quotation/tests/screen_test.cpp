@@ -11,6 +11,7 @@
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "platform/automation/clock.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 
@@ -272,6 +273,34 @@ TEST_F(ScreenTest, AnEnquiryFromThePremiumTabIsReadByTheCoverTab) {
   EXPECT_EQ(Value(u"txtName"), u"ENQUIRED");
   ASSERT_FALSE(fe.Dialogs().empty());
   EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), u"Quotation Enquiry\uFFFDA0001\uFFFDagent01");
+}
+
+// The remote-call component of the scripted server, failing with an error on one operation.
+class FailingProxy : public AutomationObject, public client::IClientProxy {
+ public:
+  FailingProxy(toolkit::test::ScriptedServer& server, BStr failing) : inner_(server), failing_(std::move(failing)) {}
+  std::int32_t Execute(const std::u16string& appId, const std::u16string& input, std::u16string& result) override {
+    if (appId == failing_) RaiseError(462, u"The remote server machine does not exist or is unavailable");
+    return inner_.Execute(appId, input, result);
+  }
+
+ private:
+  toolkit::test::ScriptedProxy inner_;
+  BStr failing_;
+};
+
+TEST_F(ScreenTest, AFailingCatalogueCallIsShownAndNothingIsCalculated) {
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this] { return std::make_shared<FailingProxy>(server, u"Cavrel.Find.FindExtendedCoverDetails"); };
+  ClassRegistry::Instance().Register(proxy);
+  Open();
+  server.calls.clear();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts().back().find(u"462"), BStr::npos);
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
 }
 
 TEST_F(ScreenTest, HeadOfficeUsersMayNotSaveOrPrint) {
