@@ -137,6 +137,24 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   EXPECT_EQ(cx->Record.VehicleSumInsured, u"50,000");
   EXPECT_TRUE(fe->CommandButton(u"cmdSave")->enabled);
 
+  // A record whose data string cannot be built is not written: the error is shown.
+  auto writes = [&] {
+    std::size_t n = 0;
+    for (const auto& request : server->Requests()) n += request.appId == u"Cavrel.Quotation.Write";
+    return n;
+  };
+  const std::size_t before = writes();
+  cx->Record.ExtCodes = {u"WS"};
+  cx->Record.ExtPremiums = {u"not an amount"};
+  cx->Record.ExtSumsInsured = cx->Record.ExtPercentages = cx->Record.ExtMethods = cx->Record.ExtMinPremiums = {u"0"};
+  cx->State.ExtUserPremiumFlags = {false};
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].substr(0, 3), u"13:");
+  EXPECT_EQ(writes(), before);
+
   // A saved proposal names the quotation: it reads with the message and Save disabled, and the
   // server refuses to write it.
   std::vector<std::u16string> proposal(peers::kProposalFieldCount);

@@ -303,6 +303,21 @@ TEST_F(ScreenTest, AFailingCatalogueCallIsShownAndNothingIsCalculated) {
   for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
 }
 
+TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 7);  // a server error, not a kind
+  QuotationComponent& cx = Open();
+  cx.Record.ScopeOfCoverKind = 1;
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(cx.Record.ScopeOfCoverKind, 1);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts()[0].find(u"error 7"), BStr::npos);
+
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 0);
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(cx.Record.ScopeOfCoverKind, 0);
+}
+
 TEST_F(ScreenTest, HeadOfficeUsersMayNotSaveOrPrint) {
   WriteSession(u"H");
   QuotationComponent& cx = Open();
