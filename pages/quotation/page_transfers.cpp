@@ -234,6 +234,8 @@ void ShowCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page, dom::Wi
     toolkit::modStdUI::FillSelectOptions(use, cx.Toolkit().ClassUseList, 0, 1, true, Variant(), false);
   FillList(page, u"selUOM", cx.Session.UnitsOfMeasure);
 
+  // The group's switch below sets the number of drivers by the scope shown: it shows the record's.
+  SetValue(page, u"selSOC", r.ScopeOfCover);
   const char16_t* group = r.ClassType == u"PRIVATE" ? u"optPC" : r.ClassType == u"COMMERCIAL" ? u"optCV" : u"optMC";
   SetChecked(page, group, true);
   El(page, group)->Click();

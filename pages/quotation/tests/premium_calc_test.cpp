@@ -233,10 +233,11 @@ TEST_F(PremiumCalcTest, ChecksBeforeTheCall) {
     modQtt::CalculatePremium(cx, Window(), nullptr);
     const auto boxes = ui->Transcript();
     ASSERT_EQ(boxes.size(), 1u) << c.name;
-    if (c.box == u"*")
+    if (c.box == u"*") {
       EXPECT_EQ(boxes[0].caption, u"Invalid Data") << c.name;
-    else
+    } else {
       EXPECT_EQ(boxes[0].text, c.box) << c.name;
+    }
     EXPECT_EQ(TabsFocused(), std::vector<BStr>{c.tab}) << c.name;
     for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos) << c.name;
     EXPECT_TRUE(cx.State.PremiumFactorsChanged) << c.name;  // no calculation ran

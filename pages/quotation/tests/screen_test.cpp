@@ -30,17 +30,17 @@ class ScreenTest : public toolkit::test::PageServicesTest {
     ui->SetActiveWindow(1);
     server.Answer(u"DazoRodazaded.Find.Browse", u"2",
                   Records({{u"1001", u"TP"}, {u"1008", u"AN"}, {u"1011", u"ND"}, {u"1021", u"AD"}, {u"1025", u"6"},
-                           {u"1026", u"10"}, {u"1061", u"ND"}, {u"1065", u"PU"}, {u"1066", u"CU"}}));
+                           {u"1026", u"10"}, {u"1037", u"TP1"}, {u"1061", u"ND"}, {u"1065", u"PU"}, {u"1066", u"CU"}}));
     server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2024 10:00:00 AM");
     server.Answer(u"Cavrel.Find.Browse", u"3", Records({{u"CO", u"COMPREHENSIVE"}, {u"ND", u"NAMED DRIVERS"},
                                                         {u"TP", u"THIRD PARTY"}}));
     server.Answer(u"Cavrel.Find.Browse", u"7", Records({{u"W", u"WEST"}, {u"E", u"EAST"}}));
     server.Answer(u"Cavrel.Find.FindMotorClass", u"0", Records({{u"PC1", u"PRIVATE CAR"}}));
     server.Answer(u"Cavrel.Find.FindMotorClass", u"1", Records({{u"MC1", u"MOTORCYCLE"}}));
-    server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV1", u"GOODS VEHICLE"}}));
+    server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV1", u"GOODS VEHICLE"}, {u"TP1", u"TRADE PLATE"}}));
     server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBPC1", Records({{u"PU", u"Private use"}, {u"CU", u"Company use"}}));
     server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBCV1", Records({{u"G1", u"Own goods"}}));
-    for (const char16_t* cls : {u"", u"PC1", u"CV1", u"MC1"})
+    for (const char16_t* cls : {u"", u"PC1", u"CV1", u"MC1", u"TP1"})
       server.Answer(u"Cavrel.Find.BrowseUOM", cls, Records({{u"C", u"CC"}, {u"T", u"TONNES"}}));
     server.Answer(u"DazoRodazaded.Find.Browse", u"3", Records({{u"KUL", u"KUALA LUMPUR"}}));
     server.Answer(u"UlvoGlobal.Client.Find", u"1", Records({{u"MAL", u"MALAYSIAN"}}));
@@ -316,6 +316,94 @@ TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
   ASSERT_TRUE(fe.ChooseTab(u"Cover"));
   ASSERT_TRUE(fe.ChooseTab(u"Premium"));
   EXPECT_EQ(cx.Record.ScopeOfCoverKind, 0);
+}
+
+TEST_F(ScreenTest, TheCoverPageSwitchesItsFieldsByGroupClassAndScope) {
+  Open();
+  auto checked = [&](const char16_t* id) { return covernote::page::Checked(Tab(), id); };
+  auto shown = [&](const char16_t* id) { return El(id)->GetStyle().Visibility() != u"hidden"; };
+
+  // A private car under a named-driver scope: one driver, editable; no trailer or hazard boxes.
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"1");
+  EXPECT_FALSE(El(u"txtNoDrivers")->ReadOnly());
+  EXPECT_FALSE(shown(u"chkTrailer"));
+  dom::user::Choose(El(u"selSOC"), u"CO");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"0");
+  EXPECT_TRUE(El(u"txtNoDrivers")->ReadOnly());
+
+  // Commercial: the trailer and hazard boxes unticked and shown, GST on the vehicle yes and disabled.
+  dom::user::Click(El(u"optCV"));
+  fe.Settle();
+  EXPECT_TRUE(shown(u"chkTrailer"));
+  EXPECT_TRUE(shown(u"chkHazard"));
+  EXPECT_FALSE(checked(u"chkTrailer"));
+  EXPECT_TRUE(checked(u"optGSTVehYes"));
+  EXPECT_TRUE(El(u"optGSTVehYes")->Disabled());
+  EXPECT_EQ(Value(u"selClass"), u"CV1");
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"0");
+  EXPECT_TRUE(El(u"txtNoDrivers")->ReadOnly());
+
+  // A trade-plate class: seats 0, capacity 0.00 and the server's year, all read-only.
+  dom::user::Choose(El(u"selClass"), u"TP1");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtSeat"), u"0");
+  EXPECT_EQ(Value(u"txtVehCap"), u"0.00");
+  EXPECT_EQ(Value(u"txtYearMake"), u"2024");
+  for (const char16_t* id : {u"txtSeat", u"txtVehCap", u"txtYearMake"}) EXPECT_TRUE(El(id)->ReadOnly()) << ToUtf8(id);
+
+  // Back to a private car: the boxes hidden, GST on the vehicle no and editable.
+  dom::user::Click(El(u"optPC"));
+  fe.Settle();
+  EXPECT_FALSE(shown(u"chkHazard"));
+  EXPECT_TRUE(checked(u"optGSTVehNo"));
+  EXPECT_FALSE(El(u"optGSTVehNo")->Disabled());
+  EXPECT_FALSE(El(u"txtSeat")->ReadOnly());
+
+  // A company: no driving experience, the FTZ options mandatory.
+  dom::user::Click(El(u"optCompany"));
+  fe.Settle();
+  EXPECT_TRUE(El(u"txtNoOfDrvExp")->Disabled());
+  EXPECT_FALSE(El(u"optFTZYes")->Disabled());
+  EXPECT_EQ(El(u"lblFTZ")->ClassName(), u"clsMandatoryLabel");
+  EXPECT_EQ(Value(u"selUse"), u"CU");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ScreenTest, TheCoverPageChecksSingleEntries) {
+  Open();
+  struct Case {
+    const char* name;
+    const char16_t* box;
+    BStr typed;
+    BStr after;
+    BStr message;  // "" none
+  };
+  const Case cases[] = {
+      {"no drivers become one", u"txtNoDrivers", u"", u"1", u""},
+      {"a capacity of 0", u"txtVehCap", u"0", u"1", u"Capacity MUST be greater than 0."},
+      {"seats of 0 are emptied", u"txtSeat", u"0", u"", u"Seating Capacity MUST be greater than 0."},
+      {"a year after this one is emptied", u"txtYearMake", u"2025", u"",
+       u"Year Made must be more than 1900 and less or equal to 2024"},
+      {"an effective date in the past", u"txtEffDate", u"01/01/2024", u"14-Jun-2024",
+       u"Effective date MUST NOT exceed 3 days grace period."},
+  };
+  for (const Case& c : cases) {
+    ui->ClearTranscript();
+    covernote::page::SetValue(Tab(), u"selUOM", u"C");
+    dom::user::Enter(El(c.box), c.typed);
+    fe.Settle();
+    EXPECT_EQ(Value(c.box), c.after) << c.name;
+    if (c.message.empty()) {
+      EXPECT_TRUE(BoxTexts().empty()) << c.name;
+    } else {
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{c.message}) << c.name;
+    }
+  }
+  // A good effective date sets the one-year expiry.
+  dom::user::Enter(El(u"txtEffDate"), u"15/06/2024");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtExpDate"), u"14-Jun-2025");
 }
 
 TEST_F(ScreenTest, HeadOfficeUsersMayNotSaveOrPrint) {
