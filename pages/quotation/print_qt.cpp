@@ -1,4 +1,4 @@
-// The quotation slip: its print record and its printer text, piece by piece.
+// The quotation slip: its print record and its printer text, line by line.
 #include "pages/quotation/print_qt.h"
 
 #include "pages/covernote/print/print_cn.h"
