@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
       // After the global dialogs': the payment search answers from the knock-off's payments.
       peers::InstallKnockOffHandlers(server);
       peers::InstallCodeMasterHandlers(server, codeTables);
-      peers::InstallQuotationReadHandler(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()));
+      peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
+                                      documents->proposals);
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
