@@ -139,6 +139,8 @@ bool SearchDialog::EnterPassword(std::u16string_view password) {
 
 Variant SearchDialog::AnswerFor(const DialogRow& row) const {
   auto field = [&](std::size_t i) { return i < row.size() ? row[i] : std::u16string(); };
+  // A registered credit card: its code, then the code and the card number.
+  if (Item(0) == u"SearchRegisteredCreditCard") return Variant(u"True;" + field(0) + u";" + field(0) + u"-" + field(1));
   return Variant(u"True;" + field(0) + u";" + field(1));
 }
 

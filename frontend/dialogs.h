@@ -11,7 +11,8 @@
 //                      "SearchProposalNo", "SearchQuotationNo": Search(criterion, text) finds the
 //                      documents through ReturnProposalResults / ReturnQuotationResult.
 //                      Any other search name: the rows the page wrote to "\Temp\mySelect.txt",
-//                      read through ReadTempFile. A chosen row answers "True;" code ";" text.
+//                      read through ReadTempFile. A chosen row answers "True;" code ";" text
+//                      ("SearchRegisteredCreditCard": "True;" code ";" code "-" card number).
 //   dlgEnq.htm         title U+FFFD agent code U+FFFD user id [U+FFFD further item]: rows given in
 //                      the argument ("Client Enquiry" with a list, "Enquiry Options") or found by
 //                      Search(criterion, text) through the back end of the title (EnquiryBackEnds()).

@@ -42,6 +42,7 @@
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/insurer/payment/knockoff_handlers.h"
+#include "peers/insurer/payment/creditcard_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
       peers::InstallFaxCoverHandlers(server);
       // After the global dialogs': the payment search answers from the knock-off's payments.
       peers::InstallKnockOffHandlers(server);
+      // After the global dialogs' too: their active-card list answers from the credit-card store.
+      peers::InstallCreditCardHandlers(server);
       peers::InstallCodeMasterHandlers(server, codeTables);
       peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
                                       documents->proposals);

@@ -1,6 +1,5 @@
 #include "pages/payment/knockoff/knockoff.h"
 
-#include "client/message/message.h"
 #include "pages/toolkit/session_values.h"
 #include "platform/automation/error.h"
 #include "platform/automation/thread_state.h"
@@ -167,14 +166,6 @@ bool FillSelect(const dom::ElementPtr& list, const std::vector<BStr>& rows, std:
     add(value, showCode ? value + u" - " + field(textField) : field(textField));
   }
   return true;
-}
-
-std::int32_t ShowMessage(std::int32_t number, const BStr& fillIn, const BStr& title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) RaiseError(429, u"ActiveX component can't create object", u"modKnockOff");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, fillIn, u"", u"", u"", u"", button);
-  return button;
 }
 
 BStr WriteInput(const KnockOffEntry& e) {

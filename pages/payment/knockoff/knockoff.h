@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/payment/common/show_message.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -69,7 +70,7 @@ void ApplyManualEntry(const dom::DocumentPtr& doc, bool on);
 bool FillSelect(const dom::ElementPtr& list, const std::vector<BStr>& rows, std::int32_t valueField,
                 std::int32_t textField, bool clearFirst, bool showCode);
 // Catalogue message with the fill-in text as its first option; the button pressed.
-std::int32_t ShowMessage(std::int32_t number, const BStr& fillIn, const BStr& title);
+using payment::modKnockOff::ShowMessage;
 
 // The write input: number U+FFFB agent code U+FFFB the thirteen payment fields joined by U+FFFE.
 BStr WriteInput(const KnockOffEntry& entry);

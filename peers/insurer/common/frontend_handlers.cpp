@@ -282,6 +282,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"KNOCKOFF", u"PAYMENT", u"Payment Knock-Off", u"KOMain.htm"});
   for (const std::u16string& role : {std::u16string(u"AGENT"), std::u16string(kAdministratorRole)})
     d.rolePermissions[role].insert({u"PAYMENT", u"KNOCKOFF"});
+  // The agent's own credit cards, for agents.
+  d.menus.push_back({u"CREDITCARD", u"PAYMENT", u"Credit Card Maintenance", u"CCMaintMain.htm"});
+  d.rolePermissions[u"AGENT"].insert(u"CREDITCARD");
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
