@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -72,10 +73,11 @@ class CreditCardTest : public client::testing::ProxyFixture {
     Reg().SetString(Root::LocalMachine, client::kUserIdKey, u"_CurrentUserID", user);
     Reg().SetString(Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", agent);
   }
-  void OpenScreen() {
+  // The screen as the user opens it; without the dialog pages a dialog is only its script.
+  void OpenScreen(bool dialogPages = true) {
     fe = std::make_unique<frontend::FrontEnd>();
     fe->AddPageFamily(u"payment");
-    fe->AddDialogPages();
+    if (dialogPages) fe->AddDialogPages();
     fe->Show(u"CCMaintMain.htm");
     fe->Settle();
     ui->ClearTranscript();
@@ -434,6 +436,44 @@ TEST_F(CreditCardTest, TheCardListOpensTheDialogOnlyForSeveralCardsAndLeavesNoFi
     EXPECT_EQ(Value(u"txtCode"), c.shownCode);
     EXPECT_FALSE(std::filesystem::exists(SelectionFile()));
   }
+}
+
+TEST_F(CreditCardTest, TheSelectionFileIsTheOwnersAloneAndOnlyWhileTheDialogIsOpen) {
+  // A file of an earlier search, readable by others, is replaced.
+  std::filesystem::create_directories(SelectionFile().parent_path());
+  { std::ofstream(SelectionFile()) << "old"; }
+  std::filesystem::permissions(SelectionFile(), std::filesystem::perms(0644));
+  OpenScreen(false);
+  std::string bytes;
+  std::filesystem::perms perms = std::filesystem::perms::unknown;
+  fe->AnswerDialogWith(u"dlgSrch.htm", [&](const frontend::DialogCall&) {
+    perms = std::filesystem::status(SelectionFile()).permissions();
+    std::ifstream in(SelectionFile(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return Variant(BStr(u"True;CC0001;CC0001-4111222233334444"));
+  });
+  Click(u"lnkSelectBtn");
+  EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  // The whole card list, UTF-16LE without a byte-order mark.
+  const std::u16string list = peers::CreditCardText(*store->Find(u"CC0001")) + u"\uFFFF" +
+                              peers::CreditCardText(*store->Find(u"CC0002"));
+  std::string expected;
+  for (char16_t c : list) {
+    expected.push_back(static_cast<char>(c & 0xFF));
+    expected.push_back(static_cast<char>(c >> 8));
+  }
+  EXPECT_EQ(bytes, expected);
+  EXPECT_FALSE(std::filesystem::exists(SelectionFile())) << "the dialog left it; the page removes it";
+  EXPECT_EQ(Value(u"txtCode"), u"CC0001");
+  EXPECT_EQ(Writes(), kOwnCard);
+  // An answer that is no truth value is an error of the handler; the page stays as it was.
+  fe->AnswerDialogWith(u"dlgSrch.htm", [](const frontend::DialogCall&) { return Variant(BStr(u"CC0002;x")); });
+  Click(u"lnkSelectBtn");
+  const std::vector<BStr> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind(u"13: ", 0), 0u) << ToUtf8(boxes[0]);
+  EXPECT_EQ(Value(u"txtCode"), u"CC0001");
+  EXPECT_FALSE(std::filesystem::exists(SelectionFile()));
 }
 
 TEST_F(CreditCardTest, TheTypeAndBankListsAreReadOnceWhileTheComponentStaysLoaded) {
