@@ -280,6 +280,14 @@ TEST_F(CreditCardTest, UpdateAndDeleteSendTheOwnerOfTheCardRead) {
             (std::vector<std::u16string>{
                 Fields({u"CC0002", u"5500111122223333", u"M", u"CIMB", u"AH KOW TAN", u"A0001", u"0", u"agent09"}),
                 Fields({u"CC0002", u"5500111122223333", u"M", u"", u"AH KOW TAN", u"A0001", u"1", u"agent09"})}));
+
+  // The global dialogs' list of the agent's active cards reads the same store.
+  auto dialogs = CreateAs<services::_clsGlbDlgs>(services::CLSID_clsGlbDlgs);
+  ASSERT_TRUE(dialogs);
+  BStr agent = u"A0001";
+  EXPECT_EQ(dialogs->ReadCreditCardForAgent(agent), u"0\uFFFB" + peers::CreditCardText(*store->Find(u"CC0001")));
+  agent = u"A0003";
+  EXPECT_EQ(dialogs->ReadCreditCardForAgent(agent), u"1\uFFFB");
 }
 
 TEST_F(CreditCardTest, EachWriteResultShowsItsMessageAndLocksOrLeavesTheScreen) {
