@@ -1,6 +1,7 @@
 #include "pages/amendment/pages/page_classes.h"
 
 #include "pages/amendment/mod_cn_amend_adm.h"
+#include "pages/amendment/pages/cnaa_cov.h"
 #include "pages/amendment/pages/main_page.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"

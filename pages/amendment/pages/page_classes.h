@@ -63,10 +63,8 @@ class AmendmentTabPage : public AmendmentPage {
   const char16_t* tabId_;
 };
 
-class CNAACov : public AmendmentTabPage {
- public:
-  CNAACov() : AmendmentTabPage(covernote::kTabCover) {}
-};
+// CNAACov, the Cover tab, has its own header (cnaa_cov.h).
+class CNAACov;
 class CNAAVeh : public AmendmentTabPage {
  public:
   CNAAVeh() : AmendmentTabPage(covernote::kTabVehicle) {}

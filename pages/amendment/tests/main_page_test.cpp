@@ -193,6 +193,8 @@ TEST_F(MainPageTest, EnquiryScreensHandOverIsQueuedForTheCoverTab) {
 
 TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
   AmendmentComponent& c = Open();
+  for (const BStr number : {u"AB-000123", u"AB-000124"})
+    server.Answer(u"UlvoGIUWR.CoverNote.ReadAdmin", number + u"\uFFFBA0001\uFFFB0", u"", 1);
   // On the Cover tab: the number into its box and its read button clicked.
   int reads = 0;
   fe.TabDocument()->GetElementById(u"cmdReadCNoteNo")->AttachEvent(u"onclick", [&reads] { ++reads; });
@@ -214,9 +216,13 @@ TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
   EXPECT_EQ(c.State.CurrentPage, u"COVVeh");
   EXPECT_EQ(c.State.PendingPageCommand, u"");
   fe.AnswerDialog(u"dlgEnq.htm", Variant(BStr(u"AB-000124")));
+  server.calls.clear();
   Command(u"cmdEnquiry");
-  EXPECT_EQ(c.State.PendingPageCommand, u"COVCover;ReadCoverNote;AB-000124");
+  // The Cover tab comes into view and its load carries the command out.
   EXPECT_EQ(fe.FocusedTab(), u"COVCover");
+  EXPECT_EQ(c.State.PendingPageCommand, u"");
+  EXPECT_TRUE(Called(u"UlvoGIUWR.CoverNote.ReadAdmin", u"AB-000124\uFFFBA0001\uFFFB0"));
+  EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"AB-000124");
 }
 
 TEST_F(MainPageTest, ResetAsksFirstAndStartsAFreshAmendmentOnTheCoverTab) {
