@@ -368,14 +368,16 @@ void CNAACov::txtNRIC_onblur() {
   BStr nric = vb::Trim(page::Value(p, u"txtNRIC"));
   BStr oldNric = vb::Trim(page::Value(p, u"txtOldNRIC"));
   const CoverNoteAmendmentRecord& r = s.Record;
+  // "-" stands for no number: it names no client to look for.
+  auto noNumber = [](const BStr& number) { return number.empty() || number == u"-"; };
   if (!page::Checked(p, u"optPersonalType") || page::Value(p, u"txtName").empty() ||
       !page::Value(p, u"txtClientCode").empty() || (nric.empty() && oldNric.empty()) ||
       (name == r.Name && nric == r.NRIC && oldNric == r.OldNRIC))
     return;
   s.ClientWrite[AmendmentClient::NRIC] = nric;
-  if (!page::Value(p, u"txtNRIC").empty())
+  if (!noNumber(page::Value(p, u"txtNRIC")))
     ValidateClient(name, page::Value(p, u"txtNRIC"));
-  else if (!oldNric.empty())
+  else if (!noNumber(oldNric))
     ValidateClient(name, oldNric);
 }
 
