@@ -85,6 +85,41 @@ void CNAACov::Attach(const dom::WindowPtr& window) {
   bind(u"optPersonalType_onclick", [this] { optPersonalType_onclick(); });
   bind(u"txtBusinessRegistration_onblur", [this] { txtBusinessRegistration_onblur(); });
   bind(u"txtNRIC_onblur", [this] { txtNRIC_onblur(); });
+  // A handler that answers False cancels what the event would do.
+  auto refuse = [this] {
+    if (dom::Event* e = PageWindow().CurrentEvent()) e->returnValue = false;
+  };
+  bind(u"cboState_onchange", [this] { cboState_onchange(); });
+  bind(u"optFTZYes_onclick", [this] { optFTZYes_onclick(); });
+  bind(u"optFTZNo_onclick", [this] { optFTZNo_onclick(); });
+  bind(u"txtTrailerNumber_onblur", [this] { txtTrailerNumber_onblur(); });
+  bind(u"txtEffectiveDate_onkeypress", [this] { txtEffectiveDate_onkeypress(); });
+  bind(u"txtExpiryDate_onkeypress", [this] { txtExpiryDate_onkeypress(); });
+  bind(u"txtEffectiveDate_onblur", [this] { txtEffectiveDate_onblur(); });
+  bind(u"txtExpiryDate_onblur", [this] { txtExpiryDate_onblur(); });
+  bind(u"txtDateOfIssue_onblur", [this] { txtDateOfIssue_onblur(); });
+  bind(u"txtLicenseDate_onblur", [this] { txtLicenseDate_onblur(); });
+  bind(u"txtAddress_onblur", [this] { txtAddress_onblur(); });
+  bind(u"txtPostal_onblur", [this] { txtPostal_onblur(); });
+  bind(u"txtName_onblur", [this] { txtName_onblur(); });
+  bind(u"txtHouseTel_onblur", [this] { txtHouseTel_onblur(); });
+  bind(u"txtBizTel_onblur", [this] { txtBizTel_onblur(); });
+  bind(u"txtMobileTel_onblur", [this] { txtMobileTel_onblur(); });
+  bind(u"txtEmail_onblur", [this] { txtEmail_onblur(); });
+  bind(u"txtOldNRIC_onclick", [this, refuse] {
+    if (!txtOldNRIC_onclick()) refuse();
+  });
+  bind(u"txtOldNRIC_onblur", [this] { txtOldNRIC_onblur(); });
+  bind(u"txtEmail_onkeypress", [this] { txtEmail_onkeypress(); });
+  bind(u"txtVehicleNumber_onkeypress", [this] { txtVehicleNumber_onkeypress(); });
+  bind(u"txtVehicleNumber_onblur", [this] { txtVehicleNumber_onblur(); });
+  bind(u"cboMotorCoverCode_onchange", [this] { cboMotorCoverCode_onchange(); });
+  bind(u"txtMortgagee_onkeypress", [this] { txtMortgagee_onkeypress(); });
+  bind(u"cmdSelectMortgagee_onclick", [this] { cmdSelectMortgagee_onclick(); });
+  bind(u"cmdSelectMortgagee_onkeypress", [this, refuse] {
+    if (!cmdSelectMortgagee_onkeypress()) refuse();
+  });
+  bind(u"cmdSelectMortgagee_onmouseover", [this] { cmdSelectMortgagee_onmouseover(); });
 }
 
 // ---- the load ----

@@ -88,8 +88,39 @@ class CNAACov : public AmendmentTabPage {
   void SetPersonalInsuredFields(bool clicked);
   void ApplyInsuredType();
 
+  // ---- the field rules ----
+  void cboState_onchange();
+  bool optFTZYes_onclick();
+  bool optFTZNo_onclick();
+  void txtTrailerNumber_onblur();
+  void txtEffectiveDate_onkeypress();
+  void txtExpiryDate_onkeypress();
+  void txtEffectiveDate_onblur();
+  void txtExpiryDate_onblur();
+  void txtDateOfIssue_onblur();
+  void txtLicenseDate_onblur();
+  void txtAddress_onblur();
+  void txtPostal_onblur();
+  void txtName_onblur();
+  void txtHouseTel_onblur();
+  void txtBizTel_onblur();
+  void txtMobileTel_onblur();
+  void txtEmail_onblur();
+  bool txtOldNRIC_onclick();
+  void txtOldNRIC_onblur();
+  void txtEmail_onkeypress();
+  void txtVehicleNumber_onkeypress();
+  void txtVehicleNumber_onblur();
+  void cboMotorCoverCode_onchange();
+  void txtMortgagee_onkeypress();
+  void cmdSelectMortgagee_onclick();
+  bool cmdSelectMortgagee_onkeypress();
+  void cmdSelectMortgagee_onmouseover();
+
   // The behaviour last attached to txtLicenseDate (0: none).
   std::int32_t LicenseDateBehaviour = 0;
+  // The trailer number the last blur of txtTrailerNumber saw.
+  BStr LastTrailerNumber;
 
  private:
   dom::Window& PageWindow() const;
@@ -98,6 +129,8 @@ class CNAACov : public AmendmentTabPage {
   // One validation call and what its answer leads to.
   void ValidateClient(const BStr& name, const BStr& identity);
   void FillAddressBoxes(const BStr& address);
+  // A box's trimmed value into a column of the client write, when it and the client code are filled.
+  void KeepForClientWrite(BStrView box, std::size_t column, bool upper);
 };
 
 }  // namespace pelmar::amendment
