@@ -8,6 +8,8 @@
 
 #include "pages/amendment/pages/cnaa_cov.h"
 #include "pages/amendment/tests/screen_fixture.h"
+#include "pages/toolkit/grids/claim.h"
+#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/registry_component.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
@@ -247,6 +249,48 @@ TEST_F(CoverFieldsTest, TheMortgageeSearch) {
   EXPECT_EQ(St().Record.MortgageeCode, u"");
   Page().cmdSelectMortgagee_onmouseover();
   EXPECT_EQ(El(u"cmdSelectMortgagee")->GetStyle().Get(u"cursor"), u"Hand");
+}
+
+// What the other tabs take from the cover-note screen's tabs, on the amendment's page files.
+TEST_F(CoverFieldsTest, TheOtherTabsSharedHandlers) {
+  // The NCD tab: the previous period's boxes and a claims row.
+  ASSERT_TRUE(fe.ChooseTab(u"COVNCD"));
+  fe.Settle();
+  ui->ClearTranscript();
+  El(u"txtExEffDate")->SetValue(u" ");
+  El(u"txtExEffDate")->Blur();
+  ASSERT_EQ(ui->Transcript().size(), 1u);
+  EXPECT_EQ(ui->Transcript()[0].text, u"Value must be date!");
+  EXPECT_EQ(ui->Transcript()[0].caption, u"Invalid Format");
+  EXPECT_EQ(Value(u"txtExEffDate"), u"14-Jun-2023");
+  El(u"txtExExpDate")->SetValue(u"");
+  El(u"txtExExpDate")->Blur();
+  EXPECT_EQ(Value(u"txtExExpDate"), u"13-Jun-2024");
+  El(u"txtExEffDate")->SetValue(u" 2024-02-03 ");
+  El(u"txtExEffDate")->Blur();
+  EXPECT_EQ(Value(u"txtExEffDate"), u"03-Feb-2024");
+  EXPECT_EQ(ui->Transcript().size(), 1u);
+  ASSERT_TRUE(screen->ClaimGrid());
+  std::size_t claims = screen->ClaimGrid()->BodyTable()->Rows().size();
+  El(u"lnkAccAdd")->Click();
+  EXPECT_EQ(screen->ClaimGrid()->BodyTable()->Rows().size(), claims + 1);
+
+  // The Vehicle tab: a key in the year of make changes a rating factor.
+  ASSERT_TRUE(fe.ChooseTab(u"COVVeh"));
+  fe.Settle();
+  St().PremiumFactorsChanged = false;
+  St().KeepBasicPremium = true;
+  dom::user::Key(El(u"txtYearMade"), u'2');
+  EXPECT_TRUE(St().PremiumFactorsChanged);
+  EXPECT_FALSE(St().KeepBasicPremium);
+
+  // The tariff tab: an empty extended cover.
+  ASSERT_TRUE(fe.ChooseTab(u"COVPrem"));
+  fe.Settle();
+  ASSERT_TRUE(screen->ExtCoverGrid);
+  std::size_t covers = screen->ExtCoverGrid->BodyTable()->Rows().size();
+  El(u"lnkExtAdd")->Click();
+  EXPECT_EQ(screen->ExtCoverGrid->BodyTable()->Rows().size(), covers + 1);
 }
 
 }  // namespace
