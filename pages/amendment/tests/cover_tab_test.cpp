@@ -94,10 +94,11 @@ TEST_F(CoverTabTest, ReadByStatusMessageStateAndSave) {
     ASSERT_EQ(ui->Transcript().size(), 1u);
     const auto box = ui->Transcript()[0];
     EXPECT_EQ(box.caption, u"Get Cover Note");
-    if (!c.text.empty())
+    if (!c.text.empty()) {
       EXPECT_EQ(box.text, c.text);
-    else
+    } else {
       EXPECT_EQ(box.text.substr(0, 30), u"An unknown error has occurred.");
+    }
     EXPECT_EQ(St().Record.Name, c.reset ? u"" : u"TAN AH KOW");
     EXPECT_EQ(Value(u"txtName"), c.reset ? u"" : u"TAN AH KOW");
     EXPECT_FALSE(SaveEnabled());
@@ -424,8 +425,12 @@ TEST_F(CoverTabTest, FillingAClientByTheRecordsFields) {
     EXPECT_EQ(St().ClientRead.PageClientCode, c.clientCode);
     EXPECT_EQ(St().Record.Name, vb::UCase(Value(u"txtName")));
     bool optionHandlerRan = c.record.find(u"800111") != BStr::npos || c.name[0] == 'a';
-    if (optionHandlerRan) EXPECT_TRUE(St().PremiumFactorsChanged);
-    if (c.insuredType == u"P" && optionHandlerRan) EXPECT_EQ(St().Record.ServiceTaxPercentage, u"0");
+    if (optionHandlerRan) {
+      EXPECT_TRUE(St().PremiumFactorsChanged);
+    }
+    if (c.insuredType == u"P" && optionHandlerRan) {
+      EXPECT_EQ(St().Record.ServiceTaxPercentage, u"0");
+    }
   }
 }
 
@@ -476,7 +481,9 @@ TEST_F(CoverTabTest, ValidatingANameWithAnIdentityNumber) {
     bool validated = false;
     for (const BStr& call : server.calls) validated = validated || call.starts_with(u"UlvoGlobal.Client.Validate|");
     EXPECT_EQ(validated, !c.validation.empty());
-    if (!c.validation.empty()) EXPECT_TRUE(Called(u"UlvoGlobal.Client.Validate", c.validation));
+    if (!c.validation.empty()) {
+      EXPECT_TRUE(Called(u"UlvoGlobal.Client.Validate", c.validation));
+    }
     EXPECT_EQ(Value(u"txtClientCode"), c.clientCode);
     if (c.clientCode == u"C7") {
       // One client: only empty boxes filled, then the client read and stored.
@@ -485,7 +492,9 @@ TEST_F(CoverTabTest, ValidatingANameWithAnIdentityNumber) {
       EXPECT_EQ(Value(u"cboGender"), u"F");
       EXPECT_EQ(St().ClientRead.PageClientCode, u"C7");
     }
-    if (c.clientCode == u"C8") EXPECT_EQ(Value(u"txtHouseTel"), u"0388");
+    if (c.clientCode == u"C8") {
+      EXPECT_EQ(Value(u"txtHouseTel"), u"0388");
+    }
   }
 
   // A client code present, or nothing changed against the state: no validation.
@@ -626,7 +635,9 @@ TEST_F(CoverTabTest, TheInsuredTypeOfTheState) {
     EXPECT_EQ(El(u"optPersonalType")->Checked(), c.personal);
     EXPECT_EQ(El(u"optCompanyType")->Checked(), c.company);
     EXPECT_EQ(Value(u"cboGender"), c.shownGender);
-    if (c.company) EXPECT_TRUE(El(u"txtNRIC")->Disabled());
+    if (c.company) {
+      EXPECT_TRUE(El(u"txtNRIC")->Disabled());
+    }
   }
   // The company option chosen drops the named persons.
   St().Record.NamedDrivers.NamedDriver = {u"ALI", u"BAKAR"};
