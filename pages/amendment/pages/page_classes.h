@@ -55,7 +55,8 @@ class AmendmentTabPage : public AmendmentPage {
  public:
   explicit AmendmentTabPage(const char16_t* tabId) : tabId_(tabId) {}
   // The handlers the tab takes from the cover-note screen's tabs (the NCD tab's period boxes and
-  // claims row, the Vehicle tab's year of make, the premium tabs' extended-cover row).
+  // claims row, the Vehicle tab's year of make, body search and button cursors, the premium tabs'
+  // extended-cover row).
   void Attach(const dom::WindowPtr& window) override;
   void DHTMLPage_Load() override;
   void DHTMLPage_Unload() override;

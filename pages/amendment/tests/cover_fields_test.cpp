@@ -283,6 +283,22 @@ TEST_F(CoverFieldsTest, TheOtherTabsSharedHandlers) {
   dom::user::Key(El(u"txtYearMade"), u'2');
   EXPECT_TRUE(St().PremiumFactorsChanged);
   EXPECT_FALSE(St().KeepBasicPremium);
+  // The body search writes the bodies for the dialog and takes the row chosen.
+  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                  u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  St().VehicleBodyList = Records({{u"B1", u"SALOON"}});
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;B1;SALOON")));
+  El(u"cmdSelectBody")->Click();
+  EXPECT_EQ(Value(u"txtBody"), u"SALOON");
+  EXPECT_EQ(fe.Dialogs().back().argument.ToDisplayText(), u"SearchBody");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"False;;")));
+  El(u"cmdSelectBody")->Click();
+  EXPECT_EQ(Value(u"txtBody"), u"SALOON");
+  for (const char16_t* button : {u"cmdSelectBody", u"cmdSelectModel"}) {
+    El(button)->FireEvent(u"mouseover");
+    EXPECT_EQ(El(button)->GetStyle().Get(u"cursor"), u"hand") << ToUtf8(button);
+  }
 
   // The tariff tab: an empty extended cover.
   ASSERT_TRUE(fe.ChooseTab(u"COVPrem"));

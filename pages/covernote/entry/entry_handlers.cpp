@@ -6,7 +6,9 @@
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/ext_cover.h"
+#include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
@@ -32,6 +34,18 @@ void AddEmptyClaimRow(EntryHost& entry) {
 void AddEmptyExtCoverRow(toolkit::grids::ExtCover* grid) {
   if (!grid) RaiseError(91);
   grid->Add(u"", u"0", u"0", u"0", u"", false);
+}
+
+void SearchBody(dom::Window& window, const dom::DocumentPtr& doc, const BStr& bodyList) {
+  toolkit::modStdUI::CacheDialogData(bodyList);
+  Variant answer = window.ShowModalDialog(
+      u"dlgSrch.htm", Variant(BStr(u"SearchBody")),
+      u"status=no; dialogwidth=480px; dialogheight=300px; help: no; resizable: no; center: yes';");
+  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  if (text.empty()) return;
+  std::vector<BStr> items = toolkit::modStdFunc::Split(text, u";");
+  if (items.empty() || !vb::CBool(Variant(items[0]))) return;
+  page::SetValue(doc, u"txtBody", items.size() > 2 ? items[2] : BStr());
 }
 
 namespace {

@@ -19,6 +19,9 @@ void CancelSpaceKey(dom::Window& window);
 void AddEmptyClaimRow(EntryHost& entry);
 // Appends an empty editable extended-cover row ("", "0", "0", "0", ""); raises 91 without a grid.
 void AddEmptyExtCoverRow(toolkit::grids::ExtCover* grid);
+// The vehicle body search: the body list written for "dlgSrch.htm" ("SearchBody"); a row chosen
+// (item 0 true) puts its item 2 into "txtBody". An item 0 that is no truth value raises 13.
+void SearchBody(dom::Window& window, const dom::DocumentPtr& page, const BStr& bodyList);
 // Leaving the previous policy's period boxes of the NCD tab ("txtExEffDate", "txtExExpDate"): the
 // value trimmed, a date written "dd-MMM-yyyy" (a text that is no date stays). An empty start shows
 // "Value must be date!" (title "Invalid Format") and takes the server's date a year back; an empty
