@@ -1,0 +1,188 @@
+// The six private-car notice forms: the data file, the run-time captions, the layouts of the series
+// and variants, the page setting, and notices one after another.
+#include "pages/renewal/notices/tests/notice_testkit.h"
+
+#include "platform/automation/error.h"
+
+namespace pelmar::renewal::testing {
+namespace {
+
+using report::PageOrientation;
+
+BStr Caption(PrivateCarNoticeForm& form, BStrView section, BStrView control) {
+  return form.Report().Sections(section).Controls(control).Caption();
+}
+
+int PrintError(PrivateCarNoticeForm& form, const BStr& record) {
+  try {
+    form.PrintRenNotice(record);
+  } catch (const std::exception& e) {
+    return CaughtError(e).Number();
+  }
+  return 0;
+}
+
+// One record for the dumps: long texts that must grow downward, benefits of every kind.
+BStr DumpRecord() {
+  return SampleRecord({
+      {28, u"LOT 1234, JALAN PERUSAHAAN BARU SEKSYEN 15, KAWASAN PERINDUSTRIAN BUKIT KEMUNING UTARA FASA DUA"},
+      {43, u"AGENSI INSURANS DAN PERKHIDMATAN KEWANGAN SERI MURNI BERSATU SDN BHD (CAWANGAN SHAH ALAM)"},
+      {63, u"4G15P-ENGINE-NUMBER-000123456789"},
+      {64, u"PL1BT3SNR6B012345-CHASSIS-NUMBER-THAT-GOES-ON"},
+      {132, u"Y"}, {133, u"50"}, {79, u"LL OF P'GERS"}, {84, u"10000"}, {89, u"30"},
+  });
+}
+
+TEST_F(NoticeTest, EachFormFilledFromOneRecord) {
+  const std::pair<PrivateCarNoticeForm& (*)(), const char*> forms[] = {
+      {frmNewRenNotice1, "frmNewRenNotice1.dump"},   {frmNewRenNotice1B, "frmNewRenNotice1B.dump"},
+      {frmNewRenNotice1C, "frmNewRenNotice1C.dump"}, {frmNewRenNotice2, "frmNewRenNotice2.dump"},
+      {frmNewRenNotice2B, "frmNewRenNotice2B.dump"}, {frmNewRenNotice2C, "frmNewRenNotice2C.dump"},
+  };
+  for (const auto& [form, golden] : forms) {
+    SCOPED_TRACE(golden);
+    // The page setting: only frmNewRenNotice1 turns its report to portrait; the others keep what
+    // the report has (turned here, so that a change would show).
+    form().Report().SetOrientation(PageOrientation::Landscape);
+    const size_t before = preview.Records().size();
+    form().PrintRenNotice(DumpRecord());
+    ASSERT_EQ(preview.Records().size(), before + 1);
+    const auto record = preview.Records().back();
+    EXPECT_EQ(record.report, TraitsOf(form().Kind()).name);
+    EXPECT_EQ(form().Report().Orientation(),
+              form().Kind() == NoticeFormKind::frmNewRenNotice1 ? PageOrientation::Portrait : PageOrientation::Landscape);
+    form().Report().SetOrientation(PageOrientation::Portrait);
+    form().Report().Refresh();
+    const report::Document document = form().Report().Render();
+    ExpectGolden(document.Dump(), golden);
+
+    // The windscreen row: inside the premium lines for series 1, after the policy total for series 2.
+    const auto* windscreen = document.Find(u"lblWindscreenPrem");
+    const auto* total = document.Find(u"txtTotPrem");
+    const auto* benefits = document.Find(u"lblTotAddBenPrem");
+    ASSERT_TRUE(windscreen && total && benefits);
+    if (TraitsOf(form().Kind()).series == 1) {
+      EXPECT_LT(windscreen->y, benefits->y);
+    } else {
+      EXPECT_GT(windscreen->y, total->y);
+    }
+    // Long texts grow downward.
+    EXPECT_GE(document.Find(u"txtClientAdd1")->lines.size(), 2u);
+    EXPECT_GE(document.Find(u"txtAgentName")->lines.size(), 2u);
+    EXPECT_GE(document.Find(u"txtChassisNo")->lines.size(), 2u);
+    EXPECT_EQ(document.Find(u"txtChassisNo")->Text().find(u"4G15P-ENGINE"), 0u);
+    // The computer-generated lines print once, under the benefit lines.
+    EXPECT_EQ(document.Find(u"lblComputerE"), nullptr);
+    EXPECT_NE(document.Find(u"lblAddBen")->Text().find(u"No signature required."), BStr::npos);
+    // The reply form has a page of its own.
+    EXPECT_GT(document.PageOf(document.Find(u"lblInsured")), document.PageOf(document.Find(u"txtName")));
+  }
+  // The notice points of the variants.
+  auto text = [](PrivateCarNoticeForm& form) { return form.Report().Render().Dump(); };
+  const std::string plain = text(frmNewRenNotice2()), b = text(frmNewRenNotice2B()), c = text(frmNewRenNotice1C());
+  EXPECT_NE(plain.find("The current market value (your renewal sum insured)"), std::string::npos);
+  EXPECT_NE(b.find("If the detail of your vehicle is inaccurate"), std::string::npos);
+  EXPECT_NE(c.find("minimum sum insured imposed by"), std::string::npos);
+  EXPECT_EQ(c.find("The current market value (your renewal sum insured)"), std::string::npos);
+  EXPECT_EQ(c.find("\"9.\""), std::string::npos);  // renumbered: 4 to 8
+  EXPECT_NE(plain.find("\"9.\""), std::string::npos);
+}
+
+TEST_F(NoticeTest, ReplyFormLabels) {
+  struct Case {
+    std::vector<std::pair<int, BStr>> changes;
+    const char16_t* control;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {{{50, u""}, {51, u"BR-77"}}, u"lblIC", u"BR-77"},
+      {{{50, u"800101-14-5555"}, {51, u"BR-77"}}, u"lblIC", u"800101-14-5555 / BR-77"},
+      {{{9, u""}, {10, u""}, {52, u"012-345 6789"}}, u"lblPhone", u"012-345 6789"},
+      {{{9, u"03-1111"}, {10, u""}, {52, u"012-345"}}, u"lblPhone", u"03-1111 / 012-345"},
+      {{}, u"lblPhone", u"03-1111 2222 / 03-3333 4444 / 012-345 6789"},
+      {{{30, u""}, {31, u""}, {32, u""}}, u"lblAdd3", u"  "},
+      {{}, u"lblAdd3", u"47000  SELANGOR"},
+      {{{20, u""}, {21, u"LINE4"}, {22, u""}}, u"lblBranchAdd", u"LEVEL 1, WISMA ONE\r\nJALAN SATU\r\nLINE4"},
+      {{{18, u""}, {19, u"LINE2"}, {20, u""}, {21, u""}, {22, u""}}, u"lblBranchAdd", u"\r\nLINE2"},
+      {{}, u"lblCompany", u"KUALA LUMPUR BRANCH"},
+      {{}, u"lblPolNo", u"123456"},
+      {{}, u"lblDOB", u"15/03/1980"},
+      {{{136, u"1980-13-45X"}}, u"lblDOB", u"1980-13-45X"},  // no date: printed as received
+      {{}, u"lblEmail", u"jose@example.com"},
+      {{}, u"lblNatBiz", u"CONSTRUCTION"},
+  };
+  for (const Case& c : cases) {
+    auto fields = SampleFields();
+    for (const auto& [i, value] : c.changes) fields[static_cast<size_t>(i)] = value;
+    frmNewRenNotice2().PrintRenNotice(Join(fields));
+    EXPECT_EQ(ToUtf8(Caption(frmNewRenNotice2(), u"Section5", c.control)), ToUtf8(c.expected)) << ToUtf8(c.control);
+  }
+  // The caption setter and its two siblings are silent for names that do not exist.
+  frmNewRenNotice2().SetControlCaption(u"Section9", u"lblPolNo", u"x");
+  frmNewRenNotice2().SetControlCaption(u"Section5", u"lblNothing", u"x");
+  frmNewRenNotice2().SetControlVisible(u"section5", u"lblPolNo", false);
+  frmNewRenNotice2().MoveControlTop(u"Section5", u"lblPolNo", 100);
+  const int top = frmNewRenNotice2().Report().Sections(u"Section5").Controls(u"lblPolNo").Top();
+  frmNewRenNotice2().MoveControlTop(u"Section5", u"lblPolNo", -40);
+  EXPECT_EQ(frmNewRenNotice2().Report().Sections(u"Section5").Controls(u"lblPolNo").Top(), top - 40);
+  EXPECT_TRUE(frmNewRenNotice2().Report().Sections(u"Section5").Controls(u"lblPolNo").Visible());
+}
+
+TEST_F(NoticeTest, NoticesInARowAndAFreshInstallation) {
+  ASSERT_FALSE(fs::exists(DataFile()));  // a fresh installation: nothing to replace
+  auto& de = CurrentRenNoticeModule().deRenNotice;
+  EXPECT_EQ(de.Connection1.State(), report::adStateClosed);
+  frmNewRenNotice1().PrintRenNotice(SampleRecord());
+  EXPECT_EQ(de.Connection1.State(), report::adStateOpen);
+  frmNewRenNotice1().PrintRenNotice(SampleRecord({{8, u"SECOND INSURED"}, {3, u"654321"}}));
+  frmNewRenNotice2B().PrintRenNotice(SampleRecord({{8, u"THIRD INSURED"}}));
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].document.Find(u"txtName")->Text(), u"JOS\u00c9 BIN AHMAD");
+  EXPECT_EQ(records[1].document.Find(u"txtName")->Text(), u"SECOND INSURED");
+  EXPECT_EQ(records[1].document.Find(u"txtCoverNoteNumber")->Text(), u"PVC-654321-10");
+  EXPECT_EQ(records[2].document.Find(u"txtName")->Text(), u"THIRD INSURED");
+  // One data environment for the component: every form reads the same connection.
+  EXPECT_EQ(de.Connection1.State(), report::adStateOpen);
+  EXPECT_TRUE(fs::exists(records[0].pdf));
+}
+
+TEST_F(NoticeTest, BadRecordsRaiseWithoutAPreviewAndTheFormStaysUsable) {
+  frmNewRenNotice2().PrintRenNotice(SampleRecord());
+  const std::string written = Bytes(DataFile());
+  ASSERT_EQ(preview.Records().size(), 1u);
+
+  auto fields = SampleFields();
+  fields.pop_back();  // 143 fields: the GST is missing
+  struct Case {
+    const char* what;
+    BStr record;
+    int error;
+    bool fileKept;
+  };
+  const Case cases[] = {
+      {"short record", Join(fields), 9, true},
+      {"adjustment no number", SampleRecord({{det::fAdjAmt, u"N/A"}}), 13, true},
+      {"benefit premium no number", SampleRecord({{77, u"OTHERS"}, {87, u"N/A"}}), 13, false},
+      {"benefit sum insured no number", SampleRecord({{77, u"ALL DRIVERS"}, {82, u"x"}}), 13, false},
+      {"legal liability premium no number", SampleRecord({{132, u"Y"}, {133, u""}}), 13, false},
+      {"optional cover sum insured no number", SampleRecord({{78, u""}, {115, u"abc"}}), 13, false},
+      {"optional cover premium no number", SampleRecord({{78, u""}, {120, u"abc"}}), 13, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PrintError(frmNewRenNotice2(), c.record), c.error);
+    EXPECT_EQ(preview.Records().size(), 1u);
+    const std::string now = Bytes(DataFile());
+    if (c.fileKept) {
+      EXPECT_EQ(now, written);  // the row failed before anything was written
+    }
+    EXPECT_EQ(std::count(now.begin(), now.end(), '\t'), 2 * 146);  // never half a row
+  }
+  frmNewRenNotice2().PrintRenNotice(SampleRecord({{8, u"NEXT ONE"}}));
+  ASSERT_EQ(preview.Records().size(), 2u);
+  EXPECT_EQ(preview.Records().back().document.Find(u"txtName")->Text(), u"NEXT ONE");
+}
+
+}  // namespace
+}  // namespace pelmar::renewal::testing
