@@ -300,4 +300,15 @@ void GetAddBenText(const std::vector<BStr>& f, BStr& benefitLines, BStr& currenc
   }
 }
 
+BStr GetWindscreenSeries(const std::vector<BStr>& fields) {
+  for (int k = 0; k < 5; ++k) {
+    const BStr& description = Field(fields, fAddBen1 + k);
+    if (description.empty()) continue;
+    const BStr key = vb::Trim(description);
+    if (key == u"WINDSCREEN GLASS") return u"1";
+    if (key == u"* WINDSCREEN GLASS") return u"2";
+  }
+  return u"1";
+}
+
 }  // namespace pelmar::renewal::det

@@ -53,4 +53,9 @@ void WriteRenNoticeFile(const BStr& text);
 void GetAddBenText(const std::vector<BStr>& fields, BStr& benefitLines, BStr& currencyLines, BStr& premiumLines,
                    BStr& total, BStr& windscreenSumInsured, BStr& windscreenPremium);
 
+// The windscreen series of a private car: "1" or "2" by the first of AddBen1 to AddBen5 that is
+// "WINDSCREEN GLASS" or "* WINDSCREEN GLASS" once its blanks are trimmed (exact case); "1" when
+// none is.
+BStr GetWindscreenSeries(const std::vector<BStr>& fields);
+
 }  // namespace pelmar::renewal::det

@@ -14,16 +14,25 @@ namespace pelmar::renewal {
 
 namespace {
 
+// A page whose parts need more than the designed height keeps what they need.
 constexpr NoticeFormTraits kTraits[kNoticeFormCount] = {
-    {u"frmNewRenNotice1", 1, 'P', true},   {u"frmNewRenNotice1B", 1, 'B', false},
-    {u"frmNewRenNotice1C", 1, 'C', false}, {u"frmNewRenNotice2", 2, 'P', false},
-    {u"frmNewRenNotice2B", 2, 'B', false}, {u"frmNewRenNotice2C", 2, 'C', false},
+    {u"frmNewRenNotice1", false, 1, 'P', true, "notice_points.rpt", "schedule_series1.rpt", "reply_form.rpt", 14700,
+     14161},
+    {u"frmNewRenNotice1B", false, 1, 'B', false, "notice_points_b.rpt", "schedule_series1.rpt", "reply_form.rpt",
+     14700, 14161},
+    {u"frmNewRenNotice1C", false, 1, 'C', false, "notice_points_c.rpt", "schedule_series1.rpt", "reply_form.rpt",
+     14700, 14161},
+    {u"frmNewRenNotice2", false, 2, 'P', false, "notice_points.rpt", "schedule_series2.rpt", "reply_form.rpt", 14925,
+     14141},
+    {u"frmNewRenNotice2B", false, 2, 'B', false, "notice_points_b.rpt", "schedule_series2.rpt", "reply_form.rpt",
+     14925, 14141},
+    {u"frmNewRenNotice2C", false, 2, 'C', false, "notice_points_c.rpt", "schedule_series2.rpt", "reply_form.rpt",
+     14541, 14141},
+    {u"frmMotorcycleRenNotice1", true, 0, '1', false, "mc_points1.rpt", "mc_schedule1.rpt", "reply_form_mc.rpt",
+     14130, 14141},
+    {u"frmMotorcycleRenNotice2", true, 0, '2', true, "mc_points2.rpt", "mc_schedule2.rpt", "reply_form_mc.rpt",
+     14670, 14161},
 };
-
-// The designed heights of the notice page and the reply form; a page whose parts need more
-// keeps what they need.
-constexpr int kNoticeHeight[kNoticeFormCount] = {14700, 14700, 14700, 14925, 14925, 14541};
-constexpr int kReplyHeight[kNoticeFormCount] = {14161, 14161, 14161, 14141, 14141, 14141};
 
 // The few lines whose wording differs from form to form: (forms, section, control, caption).
 struct Wording {
@@ -43,7 +52,15 @@ const Wording kWordings[] = {
     {{K::frmNewRenNotice1}, u"Section1", u"SchedGST", u" GST 6% "},
     {{K::frmNewRenNotice1}, u"Section1", u"NoticeUnderInsureEnd", u"event of a claim"},
     {{K::frmNewRenNotice1}, u"Section5", u"lblOnlineM", u"Perbaharui secara dalam talian di "},
+    {{K::frmMotorcycleRenNotice1}, u"Section5", u"lblOnlineM", u"Perbaharui    secara    dalam    talian   di"},
 };
+// Labels of a shared part that a form does not print.
+struct Hidden {
+  NoticeFormKind form;
+  const char16_t* section;
+  const char16_t* control;
+};
+const Hidden kHidden[] = {{K::frmMotorcycleRenNotice1, u"Section5", u"lblChangesM"}};
 
 report::ReportLayout ParsePart(std::string_view file, bool withReportLine) {
   std::string text = withReportLine ? std::string() : std::string("report part\n");
@@ -70,19 +87,15 @@ void Append(report::ReportLayout& layout, const report::ReportLayout& part) {
 }
 
 report::ReportLayout ComposeLayout(NoticeFormKind kind) {
-  const auto index = static_cast<size_t>(kind);
-  const NoticeFormTraits& traits = kTraits[index];
+  const NoticeFormTraits& traits = kTraits[static_cast<size_t>(kind)];
   report::ReportLayout layout = ParsePart("notice_head.rpt", true);
   layout.name = traits.name;
-  Append(layout, ParsePart(traits.variant == 'B'   ? "notice_points_b.rpt"
-                           : traits.variant == 'C' ? "notice_points_c.rpt"
-                                                   : "notice_points.rpt",
-                           false));
-  Append(layout, ParsePart(traits.series == 1 ? "schedule_series1.rpt" : "schedule_series2.rpt", false));
-  Append(layout, ParsePart("reply_form.rpt", false));
+  Append(layout, ParsePart(traits.pointsPart, false));
+  Append(layout, ParsePart(traits.schedulePart, false));
+  Append(layout, ParsePart(traits.replyPart, false));
   for (auto& section : layout.sections) {
-    if (section.name == u"Section1") section.height = std::max(section.height, kNoticeHeight[index]);
-    if (section.name == u"Section5") section.height = std::max(section.height, kReplyHeight[index]);
+    if (section.name == u"Section1") section.height = std::max(section.height, traits.noticeHeight);
+    if (section.name == u"Section5") section.height = std::max(section.height, traits.replyHeight);
   }
   for (const Wording& wording : kWordings) {
     if (std::find(wording.forms.begin(), wording.forms.end(), kind) == wording.forms.end()) continue;
@@ -91,6 +104,12 @@ report::ReportLayout ComposeLayout(NoticeFormKind kind) {
       for (auto& control : section.controls)
         if (control.name == wording.control) control.caption = wording.caption;
     }
+  }
+  for (const Hidden& hidden : kHidden) {
+    if (hidden.form != kind) continue;
+    for (auto& section : layout.sections)
+      for (auto& control : section.controls)
+        if (section.name == hidden.section && control.name == hidden.control) control.visible = false;
   }
   return layout;
 }
@@ -125,24 +144,24 @@ const report::ReportLayout& NoticeLayout(NoticeFormKind kind) {
   return layouts.at(kind);
 }
 
-PrivateCarNoticeForm::PrivateCarNoticeForm(NoticeFormKind kind, report::DataEnvironment& deRenNotice)
+NoticeForm::NoticeForm(NoticeFormKind kind, report::DataEnvironment& deRenNotice)
     : kind_(kind), deRenNotice_(deRenNotice), report_(NoticeLayout(kind)) {
   report_.Caption = u"Renewal Notice";
 }
 
-void PrivateCarNoticeForm::SetControlCaption(BStrView section, BStrView control, BStrView caption) {
+void NoticeForm::SetControlCaption(BStrView section, BStrView control, BStrView caption) {
   report::SetControlCaption(report_, section, control, caption);
 }
 
-void PrivateCarNoticeForm::SetControlVisible(BStrView section, BStrView control, bool visible) {
+void NoticeForm::SetControlVisible(BStrView section, BStrView control, bool visible) {
   WithControl(report_, section, control, [&](report::ReportControl& c) { c.SetVisible(visible); });
 }
 
-void PrivateCarNoticeForm::MoveControlTop(BStrView section, BStrView control, std::int16_t offset) {
+void NoticeForm::MoveControlTop(BStrView section, BStrView control, std::int16_t offset) {
   WithControl(report_, section, control, [&](report::ReportControl& c) { c.SetTop(c.Top() + offset); });
 }
 
-void PrivateCarNoticeForm::PrintRenNotice(const BStr& record) {
+void NoticeForm::PrintRenNotice(const BStr& record) {
   using namespace det;
   // 1, 2: the data file (the row is built whole before anything is written).
   const std::vector<BStr> f = SplitRecord(record);
@@ -167,8 +186,10 @@ void PrivateCarNoticeForm::PrintRenNotice(const BStr& record) {
   SetControlCaption(u"Section1", u"lblAddRM", currencies);
   SetControlCaption(u"Section1", u"lblAddPrem", premiums);
   SetControlCaption(u"Section1", u"lblTotAddBenPrem", total);
-  SetControlCaption(u"Section1", u"lblWindscreenSI", windscreenSI);
-  SetControlCaption(u"Section1", u"lblWindscreenPrem", windscreenPremium);
+  if (!TraitsOf(kind_).motorcycle) {
+    SetControlCaption(u"Section1", u"lblWindscreenSI", windscreenSI);
+    SetControlCaption(u"Section1", u"lblWindscreenPrem", windscreenPremium);
+  }
 
   // 6: the customer's particulars. A date of birth that is no date prints as it came.
   SetControlCaption(u"Section5", u"lblInsured", Field(f, fName));
@@ -188,25 +209,39 @@ void PrivateCarNoticeForm::PrintRenNotice(const BStr& record) {
   SetControlCaption(u"Section5", u"lblEmployer", Field(f, fClientEmpName));
   SetControlCaption(u"Section5", u"lblNatBiz", Field(f, fNatOfBiz));
 
+  // A motorcycle's excess: on the all-rider row for tariff "3", else on the excess row.
+  if (TraitsOf(kind_).motorcycle) {
+    const BStr excess = Amount(Field(f, fExcessAmtPrint));
+    const bool allRider = Field(f, fMCTariffInd) == u"3";
+    SetControlCaption(u"Section1", u"lblAllRider", allRider ? excess : BStr(u"0.00"));
+    SetControlCaption(u"Section1", u"lblExcess", allRider ? BStr(u"0.00") : excess);
+  }
+
   // 7, 8: the page setting of the form, then the preview.
   if (TraitsOf(kind_).setsPortrait) report_.SetOrientation(report::PageOrientation::Portrait);
   report_.Refresh();
   report_.Show();
 }
 
-PrivateCarNoticeForm& RenNoticeModule::Form(NoticeFormKind kind) {
+NoticeForm& RenNoticeModule::Form(NoticeFormKind kind) {
   auto& form = forms[static_cast<size_t>(kind)];
-  if (!form) form = std::make_unique<PrivateCarNoticeForm>(kind, deRenNotice);
+  if (!form) form = std::make_unique<NoticeForm>(kind, deRenNotice);
   return *form;
 }
 
 RenNoticeModule& CurrentRenNoticeModule() { return ThreadState<RenNoticeModule>::Current(); }
 
-PrivateCarNoticeForm& frmNewRenNotice1() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1); }
-PrivateCarNoticeForm& frmNewRenNotice1B() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1B); }
-PrivateCarNoticeForm& frmNewRenNotice1C() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1C); }
-PrivateCarNoticeForm& frmNewRenNotice2() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2); }
-PrivateCarNoticeForm& frmNewRenNotice2B() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2B); }
-PrivateCarNoticeForm& frmNewRenNotice2C() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2C); }
+NoticeForm& frmNewRenNotice1() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1); }
+NoticeForm& frmNewRenNotice1B() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1B); }
+NoticeForm& frmNewRenNotice1C() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice1C); }
+NoticeForm& frmNewRenNotice2() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2); }
+NoticeForm& frmNewRenNotice2B() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2B); }
+NoticeForm& frmNewRenNotice2C() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmNewRenNotice2C); }
+NoticeForm& frmMotorcycleRenNotice1() {
+  return CurrentRenNoticeModule().Form(NoticeFormKind::frmMotorcycleRenNotice1);
+}
+NoticeForm& frmMotorcycleRenNotice2() {
+  return CurrentRenNoticeModule().Form(NoticeFormKind::frmMotorcycleRenNotice2);
+}
 
 }  // namespace pelmar::renewal

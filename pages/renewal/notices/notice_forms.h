@@ -1,8 +1,9 @@
 #pragma once
-// The six private-car renewal-notice forms (frmNewRenNotice1, 1B, 1C, 2, 2B, 2C) and the data
-// environment deRenNotice they share. Each form exists once per component and thread, made at its
-// first use and kept while the component is loaded (RenNoticeModule, a ThreadState); so does
-// deRenNotice, whose connection is opened by the first notice and stays open.
+// The renewal-notice forms: six of a private car (frmNewRenNotice1, 1B, 1C, 2, 2B, 2C), two of a
+// motorcycle (frmMotorcycleRenNotice1, 2), and the data environment deRenNotice they share. Each
+// form exists once per component and thread, made at its first use and kept while the component
+// is loaded (RenNoticeModule, a ThreadState); so does deRenNotice, whose connection is opened by
+// the first notice and stays open.
 #include <array>
 #include <memory>
 
@@ -13,31 +14,40 @@
 namespace pelmar::renewal {
 
 enum class NoticeFormKind { frmNewRenNotice1, frmNewRenNotice1B, frmNewRenNotice1C, frmNewRenNotice2,
-                            frmNewRenNotice2B, frmNewRenNotice2C };
-inline constexpr int kNoticeFormCount = 6;
+                            frmNewRenNotice2B, frmNewRenNotice2C, frmMotorcycleRenNotice1,
+                            frmMotorcycleRenNotice2 };
+inline constexpr int kNoticeFormCount = 8;
 
-// What sets one form apart: its windscreen series (1 or 2), its notice variant ('P' plain, 'B',
-// 'C') and whether it turns its report to portrait before showing it.
+// What sets one form apart: a motorcycle form or not, its windscreen series (1 or 2; 0 for a
+// motorcycle), its notice variant ('P' plain, 'B', 'C'; the motorcycle form's number), whether
+// it turns its report to portrait before showing it, and the parts of its layout.
 struct NoticeFormTraits {
   const char16_t* name;
+  bool motorcycle;
   int series;
   char variant;
   bool setsPortrait;
+  const char* pointsPart;
+  const char* schedulePart;
+  const char* replyPart;
+  int noticeHeight;  // the designed heights of Section1 and Section5
+  int replyHeight;
 };
 const NoticeFormTraits& TraitsOf(NoticeFormKind kind);
 
-// The form's layout: the notice page made of the head, the variant's notice points and the
-// series' schedule, then the reply form, with the form's own wording (layouts/*.rpt).
+// The form's layout: the notice page made of the head, the form's notice points and schedule,
+// then its reply form, with the form's own wording (layouts/*.rpt).
 const report::ReportLayout& NoticeLayout(NoticeFormKind kind);
 
-// One private-car notice form over the component's deRenNotice.
-class PrivateCarNoticeForm {
+// One notice form over the component's deRenNotice.
+class NoticeForm {
  public:
-  PrivateCarNoticeForm(NoticeFormKind kind, report::DataEnvironment& deRenNotice);
+  NoticeForm(NoticeFormKind kind, report::DataEnvironment& deRenNotice);
 
   // Writes the data file of the record, reopens the report data, writes the run-time captions and
-  // shows the preview modally; returns when it closes. Handles no error: a failure ends it at its
-  // step and goes to the caller, and no preview opens.
+  // shows the preview modally; returns when it closes. A motorcycle form uses no windscreen texts
+  // and places the excess by MCTariffInd ("3": on the all-rider row). Handles no error: a failure
+  // ends it at its step and goes to the caller, and no preview opens.
   void PrintRenNotice(const BStr& record);
 
   // The caption setter every report form has: nothing for a section or control it lacks.
@@ -57,19 +67,21 @@ class PrivateCarNoticeForm {
 // The component's notice state while it is loaded.
 struct RenNoticeModule {
   report::DataEnvironment deRenNotice{u"deRenNotice"};
-  std::array<std::unique_ptr<PrivateCarNoticeForm>, kNoticeFormCount> forms;
+  std::array<std::unique_ptr<NoticeForm>, kNoticeFormCount> forms;
 
   // The form's one instance, made at first use.
-  PrivateCarNoticeForm& Form(NoticeFormKind kind);
+  NoticeForm& Form(NoticeFormKind kind);
 };
 RenNoticeModule& CurrentRenNoticeModule();
 
 // The shared instances by their form names.
-PrivateCarNoticeForm& frmNewRenNotice1();
-PrivateCarNoticeForm& frmNewRenNotice1B();
-PrivateCarNoticeForm& frmNewRenNotice1C();
-PrivateCarNoticeForm& frmNewRenNotice2();
-PrivateCarNoticeForm& frmNewRenNotice2B();
-PrivateCarNoticeForm& frmNewRenNotice2C();
+NoticeForm& frmNewRenNotice1();
+NoticeForm& frmNewRenNotice1B();
+NoticeForm& frmNewRenNotice1C();
+NoticeForm& frmNewRenNotice2();
+NoticeForm& frmNewRenNotice2B();
+NoticeForm& frmNewRenNotice2C();
+NoticeForm& frmMotorcycleRenNotice1();
+NoticeForm& frmMotorcycleRenNotice2();
 
 }  // namespace pelmar::renewal

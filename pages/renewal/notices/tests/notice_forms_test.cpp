@@ -2,6 +2,7 @@
 // and variants, the page setting, and notices one after another.
 #include "pages/renewal/notices/tests/notice_testkit.h"
 
+#include "pages/renewal/notices/notice_choice.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::renewal::testing {
@@ -9,11 +10,11 @@ namespace {
 
 using report::PageOrientation;
 
-BStr Caption(PrivateCarNoticeForm& form, BStrView section, BStrView control) {
+BStr Caption(NoticeForm& form, BStrView section, BStrView control) {
   return form.Report().Sections(section).Controls(control).Caption();
 }
 
-int PrintError(PrivateCarNoticeForm& form, const BStr& record) {
+int PrintError(NoticeForm& form, const BStr& record) {
   try {
     form.PrintRenNotice(record);
   } catch (const std::exception& e) {
@@ -34,7 +35,7 @@ BStr DumpRecord() {
 }
 
 TEST_F(NoticeTest, EachFormFilledFromOneRecord) {
-  const std::pair<PrivateCarNoticeForm& (*)(), const char*> forms[] = {
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
       {frmNewRenNotice1, "frmNewRenNotice1.dump"},   {frmNewRenNotice1B, "frmNewRenNotice1B.dump"},
       {frmNewRenNotice1C, "frmNewRenNotice1C.dump"}, {frmNewRenNotice2, "frmNewRenNotice2.dump"},
       {frmNewRenNotice2B, "frmNewRenNotice2B.dump"}, {frmNewRenNotice2C, "frmNewRenNotice2C.dump"},
@@ -78,7 +79,7 @@ TEST_F(NoticeTest, EachFormFilledFromOneRecord) {
     EXPECT_GT(document.PageOf(document.Find(u"lblInsured")), document.PageOf(document.Find(u"txtName")));
   }
   // The notice points of the variants.
-  auto text = [](PrivateCarNoticeForm& form) { return form.Report().Render().Dump(); };
+  auto text = [](NoticeForm& form) { return form.Report().Render().Dump(); };
   const std::string plain = text(frmNewRenNotice2()), b = text(frmNewRenNotice2B()), c = text(frmNewRenNotice1C());
   EXPECT_NE(plain.find("The current market value (your renewal sum insured)"), std::string::npos);
   EXPECT_NE(b.find("If the detail of your vehicle is inaccurate"), std::string::npos);
@@ -182,6 +183,77 @@ TEST_F(NoticeTest, BadRecordsRaiseWithoutAPreviewAndTheFormStaysUsable) {
   frmNewRenNotice2().PrintRenNotice(SampleRecord({{8, u"NEXT ONE"}}));
   ASSERT_EQ(preview.Records().size(), 2u);
   EXPECT_EQ(preview.Records().back().document.Find(u"txtName")->Text(), u"NEXT ONE");
+}
+
+}  // namespace
+}  // namespace pelmar::renewal::testing
+
+namespace pelmar::renewal::testing {
+namespace {
+
+using report::PageOrientation;
+
+TEST_F(NoticeTest, MotorcycleForms) {
+  const BStr motorcycle = SampleRecord({{2, u"MCY"}, {12, u"HONDA EX5"}, {66, u"110"}, {77, u"WINDSCREEN GLASS"}});
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
+      {frmMotorcycleRenNotice1, "frmMotorcycleRenNotice1.dump"},
+      {frmMotorcycleRenNotice2, "frmMotorcycleRenNotice2.dump"},
+  };
+  for (const auto& [form, golden] : forms) {
+    SCOPED_TRACE(golden);
+    form().Report().SetOrientation(PageOrientation::Landscape);
+    form().PrintRenNotice(motorcycle);
+    EXPECT_EQ(form().Report().Orientation(), form().Kind() == NoticeFormKind::frmMotorcycleRenNotice2
+                                                 ? PageOrientation::Portrait
+                                                 : PageOrientation::Landscape);
+    form().Report().SetOrientation(PageOrientation::Portrait);
+    const report::Document document = form().Report().Render();
+    ExpectGolden(document.Dump(), golden);
+    // No windscreen row; the sum insured is the market value.
+    EXPECT_EQ(document.Find(u"lblWindscreenSI"), nullptr);
+    EXPECT_EQ(document.Find(u"txtSumInsured"), nullptr);
+    EXPECT_EQ(document.Find(u"txtCurrSumInsured")->Text(), u"42,000.00");
+    // Of the changes only the sum insured; the Malay heading of the changes in form 2 only.
+    EXPECT_EQ(document.Dump().find("Windscreen Cover / "), std::string::npos);
+    EXPECT_EQ(document.Find(u"lblChangesM") != nullptr, form().Kind() == NoticeFormKind::frmMotorcycleRenNotice2);
+    EXPECT_EQ(document.Dump().find("Optional Corvinel") != std::string::npos,
+              form().Kind() == NoticeFormKind::frmMotorcycleRenNotice2);
+  }
+  // The excess by the tariff indicator.
+  struct Case {
+    const char16_t* tariff;
+    const char16_t* excess;
+    const char16_t* allRiderRow;
+    const char16_t* excessRow;
+  };
+  const Case cases[] = {
+      {u"3", u"150", u"150.00", u"0.00"},
+      {u"1", u"150", u"0.00", u"150.00"},
+      {u"3", u"1234567.5", u"1,234,567.50", u"0.00"},
+      {u"1", u"1234567.5", u"0.00", u"1,234,567.50"},
+      {u" 3", u"150", u"0.00", u"150.00"},
+  };
+  for (const Case& c : cases) {
+    frmMotorcycleRenNotice2().PrintRenNotice(SampleRecord({{2, u"MCY"}, {70, c.tariff}, {135, c.excess}}));
+    auto& report = frmMotorcycleRenNotice2().Report();
+    EXPECT_EQ(report.Sections(u"Section1").Controls(u"lblAllRider").Caption(), c.allRiderRow) << ToUtf8(c.tariff);
+    EXPECT_EQ(report.Sections(u"Section1").Controls(u"lblExcess").Caption(), c.excessRow) << ToUtf8(c.tariff);
+  }
+}
+
+TEST_F(NoticeTest, EachRecordPrintsOnItsChosenForm) {
+  const std::pair<BStr, const char16_t*> records[] = {
+      {SampleRecord({{2, u"MCY"}, {142, u"1"}, {77, u"WINDSCREEN GLASS"}}), u"frmMotorcycleRenNotice1"},
+      {SampleRecord({{78, u"* WINDSCREEN GLASS"}, {141, u"0"}}), u"frmNewRenNotice2B"},
+      {SampleRecord(), u"frmNewRenNotice1"},
+  };
+  for (const auto& [record, form] : records) frmMainRenNotice::PrintOutRenewalNotice(record);
+  const auto previews = preview.Records();
+  ASSERT_EQ(previews.size(), 3u);
+  for (size_t i = 0; i < previews.size(); ++i) EXPECT_EQ(previews[i].report, records[i].second);
+  // An empty reply fails at the contract code: no preview.
+  EXPECT_THROW(frmMainRenNotice::PrintOutRenewalNotice(u""), ComError);
+  EXPECT_EQ(preview.Records().size(), 3u);
 }
 
 }  // namespace
