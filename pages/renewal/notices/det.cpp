@@ -12,6 +12,8 @@ namespace {
 constexpr char16_t kFieldSeparator[] = u"\uFFFE";
 constexpr char16_t kCrLf[] = u"\r\n";
 
+}  // namespace
+
 // The record's column names by position (the server's RenewalList columns).
 const std::vector<BStr>& RecordColumns() {
   static const std::vector<BStr> names = [] {
@@ -56,6 +58,8 @@ const std::vector<BStr>& RecordColumns() {
   }();
   return names;
 }
+
+namespace {
 
 // How a column of the file is made.
 enum class Rule { Copy, Empty, Amount, AmountOrZero, Percentage, WholeNumber, PolicyNumber, AddressJoin, License,

@@ -32,6 +32,8 @@ const BStr& Field(const std::vector<BStr>& fields, int position);
 // The amount format "###,###,##0.00": empty stays empty, a text that is no number unchanged.
 BStr Amount(BStrView text);
 
+// The record's column names (144), in the order of the notice query.
+const std::vector<BStr>& RecordColumns();
 // The column names of the data file (146), in file order.
 const std::vector<BStr>& RenNoticeColumns();
 // The header line: every column name followed by a TAB, no line end.

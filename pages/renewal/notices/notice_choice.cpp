@@ -1,7 +1,9 @@
 #include "pages/renewal/notices/notice_choice.h"
 
 #include "pages/renewal/notices/det.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
+#include "platform/shell/shell.h"
 
 namespace pelmar::renewal {
 
@@ -22,6 +24,16 @@ NoticeFormKind ChooseNoticeForm(const std::vector<BStr>& fields) {
 void frmMainRenNotice::PrintOutRenewalNotice(const BStr& sPrintData) {
   const NoticeFormKind kind = ChooseNoticeForm(det::SplitRecord(sPrintData));
   CurrentRenNoticeModule().Form(kind).PrintRenNotice(sPrintData);
+}
+
+std::int32_t frmMainRenNotice::CallAsp(const BStr& strASPLink) {
+  try {
+    shell::OpenAddress(strASPLink, shell::WindowStyle::Hidden).Detach();
+    return 0;
+  } catch (const std::exception& error) {
+    const std::int32_t number = CaughtError(error).Number();
+    return number != 0 ? number : 5;
+  }
 }
 
 }  // namespace pelmar::renewal
