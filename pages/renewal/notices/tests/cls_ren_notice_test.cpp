@@ -12,6 +12,7 @@
 #include "platform/registry/classes.h"
 #include "platform/registry/store.h"
 #include "platform/shell/shell.h"
+#include "peers/insurer/renewal/notice_handlers.h"
 #include "services/common_functions/tests/service_fixture.h"
 
 namespace pelmar::renewal::testing {
@@ -249,6 +250,76 @@ TEST_F(RenNoticeClassTest, TheDeliverableServesTheClass) {
                                           &library),
             registry::Status::Ok);
   EXPECT_TRUE(library.ends_with(u"renewal_notices.so"));
+}
+
+}  // namespace
+}  // namespace pelmar::renewal::testing
+
+namespace pelmar::renewal::testing {
+namespace {
+
+// The stand-in's renewal list and notice statement, as clsRenNotice speaks to them.
+TEST_F(RenNoticeClassTest, AgainstTheStandInsRenewalNotices) {
+  auto state = std::make_shared<peers::RenewalNoticeState>();
+  state->data = peers::FixtureRenewalNoticeData();
+  server.handlers[BStr(kRenewalListAppId)] = [state](const BStr& in) -> services::testing::ServerReply {
+    const auto r = peers::ReadRenewalList(*state, in);
+    return {r.error, r.returnValue};
+  };
+  server.handlers[BStr(kNoticeQueryAppId)] = [state](const BStr& in) -> services::testing::ServerReply {
+    const auto r = peers::ExecuteNoticeStatement(*state, in);
+    return {r.error, r.returnValue};
+  };
+  // Both sides name the same 144 columns.
+  ASSERT_EQ(peers::RenewalListColumns(), det::RecordColumns());
+
+  // The list as the page reads it, and searches ignoring case.
+  const BStr all = ReadRenewalList(u"A");
+  ASSERT_EQ(all.substr(0, 2), u"0" + P);
+  const auto rows = SplitText(all.substr(2), R);
+  EXPECT_EQ(rows.size(), state->data.rows.size());
+  const BStr byVehicle = ReadRenewalList(u"v", u"A0001", u"bkl 2002");
+  EXPECT_NE(byVehicle.find(u"NOR AZIZAH"), BStr::npos);
+  EXPECT_EQ(byVehicle.find(R), BStr::npos);  // one row
+  EXPECT_EQ(ReadRenewalList(u"I", u"A0001", u"", u"siti"), u"0" + P + SplitText(all.substr(2), R)[1]);
+  EXPECT_EQ(ReadRenewalList(u"P", u"A0001", u"", u"", u"NONE"), u"1" + P);
+  EXPECT_EQ(ReadRenewalList(u"A", u"R0095"), u"95" + P);
+
+  // Every fixture record prints on the form its row stands for; the apostrophe is read back.
+  const std::map<BStr, const char16_t*> forms = {
+      {u"111001", u"frmNewRenNotice1"},        {u"111002", u"frmNewRenNotice2"},
+      {u"111003", u"frmNewRenNotice1B"},       {u"111004", u"frmNewRenNotice2B"},
+      {u"111005", u"frmNewRenNotice1C"},       {u"111006", u"frmNewRenNotice2C"},
+      {u"222001", u"frmMotorcycleRenNotice1"}, {u"222002", u"frmMotorcycleRenNotice2"},
+      {u"222003", u"frmMotorcycleRenNotice2"}, {u"O'1007", u"frmNewRenNotice1"},
+  };
+  BStr ticked;
+  for (const BStr& row : rows) {
+    if (SplitText(row, F)[2] == u"999001") continue;
+    ticked += (ticked.empty() ? u"" : R) + row;
+  }
+  Call(u"PrintRenewalNotice", {Variant(ticked)});
+  EXPECT_TRUE(Boxes().empty()) << (Boxes().empty() ? "" : ToUtf8(Boxes()[0].text));
+  const auto previews = preview.Records();
+  ASSERT_EQ(previews.size(), forms.size());
+  for (const auto& p : previews) {
+    const BStr number = p.document.Find(u"lblPolNo")->Text();
+    ASSERT_TRUE(forms.count(number)) << ToUtf8(number);
+    EXPECT_EQ(p.report, forms.at(number)) << ToUtf8(number);
+  }
+  for (const auto& p : previews) {
+    if (p.document.Find(u"lblPolNo")->Text() == u"222003") {
+      EXPECT_EQ(p.document.Find(u"lblAllRider")->Text(), u"150.00");
+    }
+  }
+
+  // The short record: one box, nothing printed. Any other statement is refused.
+  Call(u"PrintRenewalNotice", {Variant(rows.back())});
+  EXPECT_EQ(preview.Records().size(), forms.size());
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(peers::ExecuteNoticeStatement(*state, u"SELECT * FROM RenewalList").error, 5);
+  EXPECT_EQ(peers::ExecuteNoticeStatement(*state, NoticeQuery(u"111001", u"31/12/2024") + u" OR 1=1").error, 5);
+  EXPECT_EQ(peers::ExecuteNoticeStatement(*state, NoticeQuery(u"111001", u"01/01/1999")).error, 1);
 }
 
 }  // namespace
