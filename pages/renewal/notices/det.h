@@ -15,7 +15,7 @@ inline constexpr int kFileColumnCount = 146;
 enum RecordField : int {
   fAgentCode = 0, fBranchCode = 1, fContractCode = 2, fCoverNoteNumber = 3, fExpDate = 4,
   fName = 8, fHouseTelephone = 9, fBusinessTelephone = 10, fNCDRenewal = 13, fCompany = 16,
-  fBranchAdd1 = 18, fAgentAdd1 = 23, fClientAdd1 = 28, fClientEmail = 42, fSecurityNo1 = 50,
+  fBranchAdd1 = 18, fAgentAdd1 = 23, fClientAdd1 = 28, fBranchTel1 = 36, fClientEmail = 42, fSecurityNo1 = 50,
   fSecurityNo2 = 51, fHandphoneNo = 52, fAccCurrency = 55, fEngineNo = 63, fChassisNo = 64,
   fVehCC = 66, fMCTariffInd = 70, fPayPrem = 73, fAddBen1 = 77, fAddBenSI1 = 82, fAddBenPrem1 = 87,
   fOptCoverSI1 = 115, fOptCoverPrem1 = 120, fAdjAmt = 130, fOTCAmt = 131, fLegLiabBen = 132,

@@ -16,22 +16,26 @@ namespace {
 
 // A page whose parts need more than the designed height keeps what they need.
 constexpr NoticeFormTraits kTraits[kNoticeFormCount] = {
-    {u"frmNewRenNotice1", false, 1, 'P', true, "notice_points.rpt", "schedule_series1.rpt", "reply_form.rpt", 14700,
-     14161},
-    {u"frmNewRenNotice1B", false, 1, 'B', false, "notice_points_b.rpt", "schedule_series1.rpt", "reply_form.rpt",
-     14700, 14161},
-    {u"frmNewRenNotice1C", false, 1, 'C', false, "notice_points_c.rpt", "schedule_series1.rpt", "reply_form.rpt",
-     14700, 14161},
-    {u"frmNewRenNotice2", false, 2, 'P', false, "notice_points.rpt", "schedule_series2.rpt", "reply_form.rpt", 14925,
-     14141},
-    {u"frmNewRenNotice2B", false, 2, 'B', false, "notice_points_b.rpt", "schedule_series2.rpt", "reply_form.rpt",
-     14925, 14141},
-    {u"frmNewRenNotice2C", false, 2, 'C', false, "notice_points_c.rpt", "schedule_series2.rpt", "reply_form.rpt",
-     14541, 14141},
-    {u"frmMotorcycleRenNotice1", true, 0, '1', false, "mc_points1.rpt", "mc_schedule1.rpt", "reply_form_mc.rpt",
-     14130, 14141},
-    {u"frmMotorcycleRenNotice2", true, 0, '2', true, "mc_points2.rpt", "mc_schedule2.rpt", "reply_form_mc.rpt",
-     14670, 14161},
+    {u"frmNewRenNotice1", false, false, 1, 'P', true,
+     "notice_points.rpt", "schedule_series1.rpt", nullptr, "reply_form.rpt", 14700, 14161},
+    {u"frmNewRenNotice1B", false, false, 1, 'B', false,
+     "notice_points_b.rpt", "schedule_series1.rpt", nullptr, "reply_form.rpt", 14700, 14161},
+    {u"frmNewRenNotice1C", false, false, 1, 'C', false,
+     "notice_points_c.rpt", "schedule_series1.rpt", nullptr, "reply_form.rpt", 14700, 14161},
+    {u"frmNewRenNotice2", false, false, 2, 'P', false,
+     "notice_points.rpt", "schedule_series2.rpt", nullptr, "reply_form.rpt", 14925, 14141},
+    {u"frmNewRenNotice2B", false, false, 2, 'B', false,
+     "notice_points_b.rpt", "schedule_series2.rpt", nullptr, "reply_form.rpt", 14925, 14141},
+    {u"frmNewRenNotice2C", false, false, 2, 'C', false,
+     "notice_points_c.rpt", "schedule_series2.rpt", nullptr, "reply_form.rpt", 14541, 14141},
+    {u"frmMotorcycleRenNotice1", true, false, 0, '1', false,
+     "mc_points1.rpt", "mc_schedule1.rpt", nullptr, "reply_form_mc.rpt", 14130, 14141},
+    {u"frmMotorcycleRenNotice2", true, false, 0, '2', true,
+     "mc_points2.rpt", "mc_schedule2.rpt", nullptr, "reply_form_mc.rpt", 14670, 14161},
+    {u"frmRenNotice", false, true, 1, 'P', false,
+     "notice_points.rpt", "schedule_series1.rpt", "earlier_rows.rpt", "tear_off.rpt", 0, 0},
+    {u"frmRenNotice2", false, true, 2, 'P', false,
+     "notice_points.rpt", "schedule_series2.rpt", "earlier_rows.rpt", "tear_off.rpt", 0, 0},
 };
 
 // The few lines whose wording differs from form to form: (forms, section, control, caption).
@@ -92,6 +96,7 @@ report::ReportLayout ComposeLayout(NoticeFormKind kind) {
   layout.name = traits.name;
   Append(layout, ParsePart(traits.pointsPart, false));
   Append(layout, ParsePart(traits.schedulePart, false));
+  if (traits.extraPart) Append(layout, ParsePart(traits.extraPart, false));
   Append(layout, ParsePart(traits.replyPart, false));
   for (auto& section : layout.sections) {
     if (section.name == u"Section1") section.height = std::max(section.height, traits.noticeHeight);
@@ -172,12 +177,15 @@ void NoticeForm::PrintRenNotice(const BStr& record) {
   report::OpenReportData(deRenNotice_, u"RenNotice.txt");
   report_.SetDataSource(&deRenNotice_, u"Command1");
 
-  // 4: the branch block of the reply form.
-  SetControlCaption(u"Section5", u"lblCompany", Field(f, fCompany));
+  // 4: the branch block of the reply form (an earlier form's after its benefit block).
+  const NoticeFormTraits& traits = TraitsOf(kind_);
   BStr branch = Field(f, fBranchAdd1);
   for (int i = 1; i < 5; ++i)
     if (const BStr& line = Field(f, fBranchAdd1 + i); !line.empty()) branch += u"\r\n" + line;
-  SetControlCaption(u"Section5", u"lblBranchAdd", branch);
+  if (!traits.earlier) {
+    SetControlCaption(u"Section5", u"lblCompany", Field(f, fCompany));
+    SetControlCaption(u"Section5", u"lblBranchAdd", branch);
+  }
 
   // 5: the benefit block.
   BStr lines, currencies, premiums, total, windscreenSI, windscreenPremium;
@@ -186,9 +194,24 @@ void NoticeForm::PrintRenNotice(const BStr& record) {
   SetControlCaption(u"Section1", u"lblAddRM", currencies);
   SetControlCaption(u"Section1", u"lblAddPrem", premiums);
   SetControlCaption(u"Section1", u"lblTotAddBenPrem", total);
-  if (!TraitsOf(kind_).motorcycle) {
+  if (!traits.motorcycle) {
     SetControlCaption(u"Section1", u"lblWindscreenSI", windscreenSI);
     SetControlCaption(u"Section1", u"lblWindscreenPrem", windscreenPremium);
+  }
+
+  if (traits.earlier) {
+    // The tear-off part: the branch and the policy number; no particulars, the page as it is.
+    SetControlCaption(u"rptFooter", u"lblCompany", Field(f, fCompany));
+    SetControlCaption(u"rptFooter", u"lblBranchAdd", branch);
+    SetControlCaption(u"rptFooter", u"lblBranchTel", Field(f, fBranchTel1));
+    const BStr policy = Field(f, fContractCode) + u"-" + Field(f, fCoverNoteNumber) + u"-" + Field(f, fBranchCode);
+    SetControlCaption(u"rptFooter", u"lblCoverNoteNo1",
+                      policy + u" for a further period of 12 months from expiry date as indicated above.");
+    SetControlCaption(u"rptFooter", u"lblCoverNoteNo2",
+                      policy + u" untuk tempoh 12 bulan dari tarikh tamat seperti yang dinyatakan diatas.");
+    report_.Refresh();
+    report_.Show();
+    return;
   }
 
   // 6: the customer's particulars. A date of birth that is no date prints as it came.
@@ -210,7 +233,7 @@ void NoticeForm::PrintRenNotice(const BStr& record) {
   SetControlCaption(u"Section5", u"lblNatBiz", Field(f, fNatOfBiz));
 
   // A motorcycle's excess: on the all-rider row for tariff "3", else on the excess row.
-  if (TraitsOf(kind_).motorcycle) {
+  if (traits.motorcycle) {
     const BStr excess = Amount(Field(f, fExcessAmtPrint));
     const bool allRider = Field(f, fMCTariffInd) == u"3";
     SetControlCaption(u"Section1", u"lblAllRider", allRider ? excess : BStr(u"0.00"));
@@ -218,7 +241,7 @@ void NoticeForm::PrintRenNotice(const BStr& record) {
   }
 
   // 7, 8: the page setting of the form, then the preview.
-  if (TraitsOf(kind_).setsPortrait) report_.SetOrientation(report::PageOrientation::Portrait);
+  if (traits.setsPortrait) report_.SetOrientation(report::PageOrientation::Portrait);
   report_.Refresh();
   report_.Show();
 }
@@ -243,5 +266,7 @@ NoticeForm& frmMotorcycleRenNotice1() {
 NoticeForm& frmMotorcycleRenNotice2() {
   return CurrentRenNoticeModule().Form(NoticeFormKind::frmMotorcycleRenNotice2);
 }
+NoticeForm& frmRenNotice() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmRenNotice); }
+NoticeForm& frmRenNotice2() { return CurrentRenNoticeModule().Form(NoticeFormKind::frmRenNotice2); }
 
 }  // namespace pelmar::renewal

@@ -15,22 +15,25 @@ namespace pelmar::renewal {
 
 enum class NoticeFormKind { frmNewRenNotice1, frmNewRenNotice1B, frmNewRenNotice1C, frmNewRenNotice2,
                             frmNewRenNotice2B, frmNewRenNotice2C, frmMotorcycleRenNotice1,
-                            frmMotorcycleRenNotice2 };
-inline constexpr int kNoticeFormCount = 8;
+                            frmMotorcycleRenNotice2, frmRenNotice, frmRenNotice2 };
+inline constexpr int kNoticeFormCount = 10;
 
-// What sets one form apart: a motorcycle form or not, its windscreen series (1 or 2; 0 for a
+// What sets one form apart: a motorcycle form or not, an earlier form (the tear-off reply part
+// rptFooter, which no print run reaches) or not, its windscreen series (1 or 2; 0 for a
 // motorcycle), its notice variant ('P' plain, 'B', 'C'; the motorcycle form's number), whether
 // it turns its report to portrait before showing it, and the parts of its layout.
 struct NoticeFormTraits {
   const char16_t* name;
   bool motorcycle;
+  bool earlier;
   int series;
   char variant;
   bool setsPortrait;
   const char* pointsPart;
   const char* schedulePart;
+  const char* extraPart;  // nullptr for none
   const char* replyPart;
-  int noticeHeight;  // the designed heights of Section1 and Section5
+  int noticeHeight;  // the designed heights of Section1 and Section5 (0: as the parts need)
   int replyHeight;
 };
 const NoticeFormTraits& TraitsOf(NoticeFormKind kind);
@@ -46,8 +49,9 @@ class NoticeForm {
 
   // Writes the data file of the record, reopens the report data, writes the run-time captions and
   // shows the preview modally; returns when it closes. A motorcycle form uses no windscreen texts
-  // and places the excess by MCTariffInd ("3": on the all-rider row). Handles no error: a failure
-  // ends it at its step and goes to the caller, and no preview opens.
+  // and places the excess by MCTariffInd ("3": on the all-rider row). An earlier form writes the
+  // branch and the policy number into its tear-off part and no customer particulars. Handles no
+  // error: a failure ends it at its step and goes to the caller, and no preview opens.
   void PrintRenNotice(const BStr& record);
 
   // The caption setter every report form has: nothing for a section or control it lacks.
@@ -83,5 +87,7 @@ NoticeForm& frmNewRenNotice2B();
 NoticeForm& frmNewRenNotice2C();
 NoticeForm& frmMotorcycleRenNotice1();
 NoticeForm& frmMotorcycleRenNotice2();
+NoticeForm& frmRenNotice();
+NoticeForm& frmRenNotice2();
 
 }  // namespace pelmar::renewal

@@ -258,3 +258,43 @@ TEST_F(NoticeTest, EachRecordPrintsOnItsChosenForm) {
 
 }  // namespace
 }  // namespace pelmar::renewal::testing
+
+namespace pelmar::renewal::testing {
+namespace {
+
+TEST_F(NoticeTest, EarlierFormsPrintTheirTearOffPart) {
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
+      {frmRenNotice, "frmRenNotice.dump"},
+      {frmRenNotice2, "frmRenNotice2.dump"},
+  };
+  for (const auto& [form, golden] : forms) {
+    SCOPED_TRACE(golden);
+    form().Report().SetOrientation(report::PageOrientation::Landscape);
+    form().PrintRenNotice(SampleRecord({{130, u"15"}, {92, u"12.5"}}));
+    EXPECT_EQ(form().Report().Orientation(), report::PageOrientation::Landscape);  // left alone
+    form().Report().SetOrientation(report::PageOrientation::Portrait);
+    const report::Document document = form().Report().Render();
+    ExpectGolden(document.Dump(), golden);
+    auto caption = [&](const char16_t* control) {
+      return form().Report().Sections(u"rptFooter").Controls(control).Caption();
+    };
+    auto text = [&](const char16_t* control) { return document.Find(control)->Text(); };
+    EXPECT_EQ(caption(u"lblCoverNoteNo1"),
+              u"PVC-123456-10 for a further period of 12 months from expiry date as indicated above.");
+    EXPECT_EQ(caption(u"lblCoverNoteNo2"),
+              u"PVC-123456-10 untuk tempoh 12 bulan dari tarikh tamat seperti yang dinyatakan diatas.");
+    EXPECT_EQ(caption(u"lblBranchTel"), u"03-5555 6666");
+    EXPECT_EQ(caption(u"lblCompany"), u"KUALA LUMPUR BRANCH");
+    EXPECT_EQ(caption(u"lblBranchAdd"), u"LEVEL 1, WISMA ONE\r\nJALAN SATU\r\n50000 KUALA LUMPUR");
+    EXPECT_EQ(text(u"txtSTax"), u"12.50");
+    EXPECT_EQ(text(u"txtAdjAmt"), u"15.00");
+    EXPECT_EQ(document.PageOf(document.Find(u"lblCoverNoteNo1")), 2);  // the tear-off after the notice
+    EXPECT_EQ(document.Find(u"lblInsured"), nullptr);  // no reply form of particulars
+    EXPECT_EQ(document.Find(u"lblWindscreenPrem")->Text(), u"225.00");
+  }
+  EXPECT_NE(frmRenNotice().Report().Render().Dump().find("Please revise sum insured if inadequate."), std::string::npos);
+  EXPECT_NE(frmRenNotice2().Report().Render().Dump().find("Optional Windscreen Cover/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelmar::renewal::testing
