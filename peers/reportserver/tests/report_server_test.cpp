@@ -4,7 +4,7 @@
 
 #include <httplib.h>
 
-#include "peers/reportserver/tests/smtp_server.h"
+#include "peers/reportserver/smtp_process.h"
 #include "platform/automation/ustring.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -51,7 +51,7 @@ std::string Encode(const std::string& text) {
 }
 
 TEST(ReportServer, MailPageOverLoopback) {
-  testing::SmtpServer smtp(test::TestMachineRoot() / "maildir");
+  SmtpServer smtp(test::TestMachineRoot() / "maildir");
   ASSERT_TRUE(smtp.Running());
   ReportServer server({smtp.Url()});
   ReportServerListener listener(server);

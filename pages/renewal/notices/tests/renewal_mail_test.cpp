@@ -4,7 +4,7 @@
 #include "pages/renewal/notices/cls_ren_notice.h"
 #include "pages/renewal/notices/tests/notice_testkit.h"
 #include "peers/reportserver/report_server.h"
-#include "peers/reportserver/tests/smtp_server.h"
+#include "peers/reportserver/smtp_process.h"
 #include "platform/registry/store.h"
 #include "platform/shell/shell.h"
 #include "services/common_functions/tests/service_fixture.h"
@@ -45,7 +45,7 @@ class RenewalMailTest : public services::testing::ServiceTest {
     return BStr(agent) + D + BStr(number) + D + BStr(expiry) + D + BStr(recipient) + D + BStr(name);
   }
 
-  peers::testing::SmtpServer smtp{test::TestMachineRoot() / "maildir"};
+  peers::SmtpServer smtp{test::TestMachineRoot() / "maildir"};
   peers::ReportServer reports{{smtp.Url()}};
   peers::ReportServerListener listener{reports};
 };

@@ -1,7 +1,6 @@
 #pragma once
-// A real SMTP server for tests: Debian's aiosmtpd on a free loopback port, writing each mail into
-// a maildir that does not exist before it starts; stopped by its process id.
-#include <gtest/gtest.h>
+// A real SMTP server for the tests and the demo: Debian's aiosmtpd on a free loopback port, writing
+// each mail into a maildir that does not exist before it starts; stopped by its process id.
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -16,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace pelmar::peers::testing {
+namespace pelmar::peers {
 
 class SmtpServer {
  public:
@@ -89,4 +88,4 @@ class SmtpServer {
   pid_t pid_ = -1;
 };
 
-}  // namespace pelmar::peers::testing
+}  // namespace pelmar::peers
