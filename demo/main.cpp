@@ -15,6 +15,7 @@
 // Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
 // or an output folder the demo did not make.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -679,8 +680,11 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
   const auto mails = smtp.Mails(1);
   for (const auto& line : reports.Log()) std::printf("   report server: %s\n", line.c_str());
   if (!mails.empty()) {
-    std::ofstream(out / "printouts" / "Renewal notice mail.eml", std::ios::binary) << mails[0];
-    std::ofstream(out / kMarkName, std::ios::app) << "Renewal notice mail.eml\n";
+    // Named by the run, as the other printouts are, so that the next run replaces it.
+    const std::string name = "Renewal notice mail " + std::to_string(::getpid()) + ".eml";
+    std::ofstream(out / "printouts" / name, std::ios::binary) << mails[0];
+    std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
+    std::printf("   mail %s (%zu bytes)\n", (out / "printouts" / name).c_str(), mails[0].size());
   }
   const auto transcript = headless->Transcript();
   Outcome(mails.size() == 1 && !transcript.empty() && transcript.back().text == u"Email sent. Please check your email.",
