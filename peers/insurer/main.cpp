@@ -37,6 +37,7 @@
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
+#include "peers/insurer/renewal/notice_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
       peers::InstallEnquiryHandlers(server);
       peers::InstallPolicyEnquiryHandlers(server, documents->policies);
       peers::InstallStatementHandlers(server);
+      peers::InstallRenewalNoticeHandlers(server);
       peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);

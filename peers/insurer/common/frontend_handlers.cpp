@@ -264,6 +264,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
   d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // The renewal notices, in the same group.
+  d.menus.push_back({u"RENNOTICE", u"STMTGROUP", u"Renewal Notice", u"RenNotice.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"RENNOTICE");
   // Cover-note stock control, for the administrator's role.
   d.menus.push_back({u"CNCONTROL", u"ROOT", u"Cover Note Control", u""});
   d.menus.push_back({u"CNCSERI", u"CNCONTROL", u"Series", u"CNCSeri.htm"});
