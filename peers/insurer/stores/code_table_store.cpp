@@ -53,11 +53,16 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
                                 u"VehicleMake", u"VehicleUOM"})
     rules.push_back({table, 2, true});
   rules.push_back({u"Source", 6, true});
+  rules.push_back({u"Designation", 3, true, true});
+  rules.push_back({u"Mortgagee", 6, true, true});
+  rules.push_back({u"Postal", 4, true, true});
+  rules.push_back({u"ClassGroup", 2, false, true});
+  rules.push_back({u"GLClassGroup", 2, false, true});
   return rules;
 }
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
-  return {{u"Branch", 2, true}, {u"Class", 2, true}, {u"State", 2, false}};
+  return {{u"Branch", 2, true}, {u"Class", 8, true, true, 1}, {u"State", 2, false}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -80,7 +85,16 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
       {u"Branch", {Row(u"KL", {u"Kuala Lumpur"}), Row(u"PG", {u"Penang"})}},
-      {u"Class", {Row(u"PC01", {u"Private car"}), Row(u"MC01", {u"Motorcycle"}), Row(u"CV01", {u"Goods vehicle"})}},
+      {u"Class", {Row(u"PC01", {u"Private car", u"PC", u"GL1", u"100.00", u"10.00", u"10", u"False"}),
+                  Row(u"MC01", {u"Motorcycle", u"MC", u"GL1", u"50.00", u"5.00", u"10", u"False"}),
+                  Row(u"CV01", {u"Goods vehicle", u"CV", u"GL2", u"200.00", u"20.00", u"12.5", u"True"})}},
+      {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE"}), Row(u"MC", {u"MOTORCYCLE"}), Row(u"PC", {u"PRIVATE CAR"})}},
+      {u"GLClassGroup", {Row(u"GL1", {u"MOTOR PRIVATE"}), Row(u"GL2", {u"MOTOR COMMERCIAL"})}},
+      {u"Designation", {Row(u"MGR", {u"MANAGER", u"M"}), Row(u"CLK", {u"CLERK", u"S"})}},
+      // The mortgagees are also the cover-note screen's list ("DazoRodazaded.Find.Browse" "1").
+      {u"Mortgagee", {Row(u"MBB", {u"Maybank Berhad", u"MENARA MAYBANK\r\n100 JALAN TUN PERAK", u"50450",
+                                   u"KUALA LUMPUR", u"14"}),
+                      Row(u"PBB", {u"Public Bank Berhad", u"MENARA PUBLIC BANK", u"50450", u"KUALA LUMPUR", u"14"})}},
       // The states of the postcodes (14, 07, 01) and of the cover-note screen's list (01, 10, 14).
       {u"State", {Row(u"01", {u"JOHOR"}), Row(u"07", {u"PULAU PINANG"}), Row(u"10", {u"SELANGOR"}),
                   Row(u"14", {u"WILAYAH PERSEKUTUAN"})}},
@@ -169,7 +183,7 @@ HandlerResult CodeTableStore::Run(CodeTableOperation operation, const std::u16st
     case CodeTableOperation::Read: return Read(*rule, input);
     case CodeTableOperation::Write: return Write(*rule, input);
     case CodeTableOperation::Delete: return Delete(*rule, input);
-    case CodeTableOperation::Browse: return Browse(*rule);
+    case CodeTableOperation::Browse: return Browse(*rule, input);
   }
   return {kCodeTableBadInput, u""};
 }
@@ -208,20 +222,24 @@ HandlerResult CodeTableStore::Delete(const CodeTableRule& rule, const std::u16st
   if (parts.size() != 2) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
   auto it = table.find(parts[0]);
-  if (it == table.end() || (rule.stamped && it->second.stamp != parts[1])) return {kCodeTableNotFound, u""};
+  // The stamp alone, or a whole record whose field 0 is the stamp.
+  const std::u16string stamp = parts[1].substr(0, parts[1].find(kField));
+  if (it == table.end() || (rule.stamped && it->second.stamp != stamp)) return {kCodeTableNotFound, u""};
   table.erase(it);
   return {0, u""};
 }
 
-HandlerResult CodeTableStore::Browse(const CodeTableRule& rule) {
+HandlerResult CodeTableStore::Browse(const CodeTableRule& rule, const std::u16string& input) {
   const Table& table = tables_[rule.table];
-  if (table.empty()) return {kCodeTableNotFound, u""};
   std::vector<std::u16string> rows;
   for (const auto& [key, stored] : table) {
+    if (rule.browseByPrefix && !vb::UCase(stored.code).starts_with(vb::UCase(input))) continue;
     std::vector<std::u16string> row{stored.code};
-    row.insert(row.end(), stored.fields.begin(), stored.fields.end());
+    const std::size_t listed = rule.browseFields ? std::min(rule.browseFields, stored.fields.size()) : stored.fields.size();
+    row.insert(row.end(), stored.fields.begin(), stored.fields.begin() + static_cast<std::ptrdiff_t>(listed));
     rows.push_back(Join(row, kField));
   }
+  if (rows.empty()) return {kCodeTableNotFound, u""};
   return {0, Join(rows, kRecord)};
 }
 
