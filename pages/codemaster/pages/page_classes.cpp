@@ -1,6 +1,7 @@
 #include "pages/codemaster/pages/page_classes.h"
 
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
+#include "pages/codemaster/pages/cdm_cgrp.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/second_gen_pages.h"
@@ -48,7 +49,8 @@ std::vector<ClassInfo> PageClassInfos() {
           PageInfo<CDMDesig>(kPageClasses[4]),
           PageInfo<CDMMortg>(kPageClasses[5]),
           PageInfo<CDMPost>(kPageClasses[6]),
-          PageInfo<CDMCCIssuingBank>(kPageClasses[7])};
+          PageInfo<CDMCCIssuingBank>(kPageClasses[7]),
+          PageInfo<CDMCGrp>(kPageClasses[8])};
 }
 
 }  // namespace pelmar::codemaster

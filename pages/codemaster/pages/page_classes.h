@@ -20,6 +20,7 @@ inline const Guid CLSID_CDMDesig = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04
 inline const Guid CLSID_CDMMortg = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B06}");
 inline const Guid CLSID_CDMPost = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B07}");
 inline const Guid CLSID_CDMCCIssuingBank = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B08}");
+inline const Guid CLSID_CDMCGrp = Guid::Of(u"{65BB5650-1A45-40EB-853B-A0FD3C21AC5E}");
 
 struct PageClassName {
   const Guid* clsid;
@@ -35,6 +36,7 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_CDMMortg, u"PelmarUICodeMaster.CDMMortg", u"CDMMortg.htm"},
     {&CLSID_CDMPost, u"PelmarUICodeMaster.CDMPost", u"CDMPost.htm"},
     {&CLSID_CDMCCIssuingBank, u"PelmarUICodeMaster.CDMCCIssuingBank", u"CDMCCIssuingBank.htm"},
+    {&CLSID_CDMCGrp, u"PelmarUICodeMaster.CDMCGrp", u"CDMCGrp.htm"},
 };
 
 // What every code-master page shares: the status line of its window, and the trap of a page
