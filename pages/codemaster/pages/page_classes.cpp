@@ -2,6 +2,7 @@
 
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
 #include "pages/codemaster/pages/cdm_cgrp.h"
+#include "pages/codemaster/pages/cdm_shrtp.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/second_gen_pages.h"
@@ -50,7 +51,8 @@ std::vector<ClassInfo> PageClassInfos() {
           PageInfo<CDMMortg>(kPageClasses[5]),
           PageInfo<CDMPost>(kPageClasses[6]),
           PageInfo<CDMCCIssuingBank>(kPageClasses[7]),
-          PageInfo<CDMCGrp>(kPageClasses[8])};
+          PageInfo<CDMCGrp>(kPageClasses[8]),
+          PageInfo<CDMShrtP>(kPageClasses[9])};
 }
 
 }  // namespace pelmar::codemaster
