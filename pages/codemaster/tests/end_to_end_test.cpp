@@ -333,5 +333,71 @@ TEST_F(CodeMasterEndToEnd, ABankIsCreatedChangedAndMarkedDeleted) {
   EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
 }
 
+// The grid pages: an extended cover's rate rows added, saved and removed; a short-period list
+// edited and saved through Back's question.
+TEST_F(CodeMasterEndToEnd, TheGridPagesEditDetailRowsAgainstTheStandIn) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optMotorExtendedCover");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMCGrp.htm");
+  EXPECT_EQ(fe->Title(), u"Code Master Maintenance : Motor Extended Cover");
+  Enter(u"txtVarCode", u"ws");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN");
+  ASSERT_TRUE(E(u"Row1"));
+  Click(u"lnkAdd");
+  auto row2 = E(u"Row2");
+  ASSERT_TRUE(row2);
+  dom::user::Choose(row2->All(u"CMClassCode"), u"CV01");
+  dom::user::Choose(row2->All(u"CMCoverCode"), u"T");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  auto record = store->Record(u"MotorExtendedCover", u"WS");
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)[3], u"PC01\uFFFDCV01");
+  EXPECT_EQ((*record)[4], u"C\uFFFDT");
+  // Both rows removed and saved: no detail rows stored.
+  for (int i = 0; i < 2; ++i) {
+    Click(u"Row1");
+    ui->Answer(ui::IDOK);
+    Click(u"lnkDelete");
+  }
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ((*store->Record(u"MotorExtendedCover", u"WS"))[3], u"");
+  // A stale save: the record deleted meanwhile.
+  ASSERT_EQ(store->Run(peers::CodeTableOperation::Delete, u"MotorExtendedCover", u"WS\uFFFBWS").error, 0);
+  Enter(u"txtVarDesc", u"WINDSCREEN COVER");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  Command(u"cmdBackBttn");
+
+  Open(u"optShortPeriod");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMShrtP.htm");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  ASSERT_TRUE(E(u"Row2"));
+  Click(u"Row2");
+  ui->Answer(ui::IDOK);
+  Click(u"lnkDelete");
+  ui->ClearTranscript();
+  ui->Answer(ui::IDYES);
+  Command(u"cmdBackBttn");
+  EXPECT_EQ(ui->Transcript().at(0).text, u"Do you want to save the changes made to 'Short Period'?");
+  EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"P"), (std::vector<std::u16string>{u"", u"1", u"M", u"25"}));
+  // All rows removed: stored without detail rows.
+  Open(u"optShortPeriod");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  Click(u"Row1");
+  ui->Answer(ui::IDOK);
+  Click(u"lnkDelete");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"P"), (std::vector<std::u16string>{u"", u"", u"", u""}));
+}
+
 }  // namespace
 }  // namespace pelmar::codemaster

@@ -7,7 +7,7 @@
 namespace pelmar::peers {
 
 std::u16string CodeTablePrefix(const std::u16string& table) {
-  return table == u"MotorCover" ? u"Cavrel.Maintenance." : u"DazoRodazaded.Maintenance.";
+  return table == u"MotorCover" || table == u"MotorExtendedCover" ? u"Cavrel.Maintenance." : u"DazoRodazaded.Maintenance.";
 }
 
 std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {

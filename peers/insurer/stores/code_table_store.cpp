@@ -56,8 +56,11 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
   rules.push_back({u"Designation", 3, true, true});
   rules.push_back({u"Mortgagee", 6, true, true});
   rules.push_back({u"Postal", 4, true, true});
-  rules.push_back({u"ClassGroup", 2, false, true});
+  rules.push_back({u"ClassGroup", 3, false, true, 1, true});
   rules.push_back({u"GLClassGroup", 2, false, true});
+  rules.push_back({u"Region", 3, false, true, 0, true});
+  rules.push_back({u"MotorExtendedCover", 9, false, true, 1, true, 4});
+  rules.push_back({u"ShortPeriod", 4, false, true, 0, true, 2});
   return rules;
 }
 
@@ -88,7 +91,11 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"Class", {Row(u"PC01", {u"Private car", u"PC", u"GL1", u"100.00", u"10.00", u"10", u"False"}),
                   Row(u"MC01", {u"Motorcycle", u"MC", u"GL1", u"50.00", u"5.00", u"10", u"False"}),
                   Row(u"CV01", {u"Goods vehicle", u"CV", u"GL2", u"200.00", u"20.00", u"12.5", u"True"})}},
-      {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE"}), Row(u"MC", {u"MOTORCYCLE"}), Row(u"PC", {u"PRIVATE CAR"})}},
+      {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE", u"C"}), Row(u"MC", {u"MOTORCYCLE", u"M"}),
+                       Row(u"PC", {u"PRIVATE CAR", u"P"})}},
+      {u"Region", {Row(u"W1", {u"PENINSULAR", u"W"}), Row(u"E1", {u"BORNEO", u"E"})}},
+      {u"MotorExtendedCover", {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", u"C", u"10", u"100.00", u"50.00", u""})}},
+      {u"ShortPeriod", {Row(u"P", {u"1\uFFFD3", u"M\uFFFDM", u"25\uFFFD50"})}},
       {u"GLClassGroup", {Row(u"GL1", {u"MOTOR PRIVATE"}), Row(u"GL2", {u"MOTOR COMMERCIAL"})}},
       {u"Designation", {Row(u"MGR", {u"MANAGER", u"M"}), Row(u"CLK", {u"CLERK", u"S"})}},
       // The mortgagees are also the cover-note screen's list ("DazoRodazaded.Find.Browse" "1").
@@ -192,7 +199,7 @@ HandlerResult CodeTableStore::Read(const CodeTableRule& rule, const std::u16stri
   const Table& table = tables_[rule.table];
   auto it = table.find(input);
   if (it == table.end()) return {kCodeTableNotFound, u""};
-  std::vector<std::u16string> record{it->second.stamp};
+  std::vector<std::u16string> record{rule.keyedByCode ? it->second.code : it->second.stamp};
   record.insert(record.end(), it->second.fields.begin(), it->second.fields.end());
   return {0, Join(record, kField)};
 }
@@ -201,10 +208,16 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   std::vector<std::u16string> parts = Pieces(input, kParam);
   if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
   std::vector<std::u16string> record = Pieces(parts[1], kField);
+  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && record.back().empty()) record.resize(rule.width);
   if (record.size() != rule.width) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
   const std::u16string& code = parts[0];
   auto it = table.find(code);
+  if (rule.keyedByCode) {
+    const std::u16string& read = record[0];
+    if (read.empty() ? it != table.end() : table.find(read) == table.end()) return {kCodeTableNotFound, u""};
+    record[0] = it == table.end() ? code : it->second.code;
+  }
   if (rule.stamped) {
     const std::u16string& stamp = record[0];
     if (stamp.empty() ? it != table.end() : (it == table.end() || it->second.stamp != stamp))
@@ -212,7 +225,7 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   }
   Stored stored{it == table.end() ? code : it->second.code, rule.stamped ? NextStamp() : std::u16string(),
                 std::vector<std::u16string>(record.begin() + 1, record.end())};
-  record[0] = stored.stamp;
+  if (!rule.keyedByCode) record[0] = stored.stamp;
   table[code] = std::move(stored);
   return {0, Join(record, kField)};
 }

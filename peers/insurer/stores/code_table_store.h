@@ -45,6 +45,13 @@ struct CodeTableRule {
   bool browseByPrefix = false;
   // The fields after the code a browse row lists; 0 all.
   std::size_t browseFields = 0;
+  // No stamp: field 0 of a record is the code as last read (Read answers the code there). A write
+  // whose field 0 is empty while the code exists, or names a code that no longer exists, answers
+  // 1; a delete of a missing code answers 1.
+  bool keyedByCode = false;
+  // Another width a write may send (a record whose detail fields are one empty field when it has
+  // no detail rows); it is stored padded with empty fields.
+  std::size_t noDetailWidth = 0;
 };
 
 // A record: its code and its fields after the stamp.
@@ -59,8 +66,11 @@ enum class CodeTableOperation { Read, Write, Delete, Browse };
 // code and a description, "Source" (description, type, source group, two flags), and the
 // record pages' tables, browsed by code prefix: "Designation" (description, type), "Mortgagee"
 // (name, address lines by CR LF, postcode, town, state), "Postal" (description, city, state;
-// the postcodes of the toolkit's lookup), and the class page's lists "ClassGroup" and
-// "GLClassGroup" (code and description, no stamp).
+// the postcodes of the toolkit's lookup), the class page's list "GLClassGroup" (code and
+// description, no stamp), and the grid pages' tables keyed by code: "ClassGroup" (description,
+// class type; listed as code and description), "Region" (description, motor tariff region),
+// "MotorExtendedCover" (description, compute method, the six detail fields) and "ShortPeriod"
+// (durations, units, rates).
 std::vector<CodeTableRule> CodeMasterTableRules();
 // The tables whose lists the front end's handlers answer as views of the store besides those of
 // the code-master pages: "Branch", "Class" (the class page's record: description, class group,

@@ -165,5 +165,34 @@ TEST_F(RecordTables, IssuingBankWrites) {
   EXPECT_EQ(Ask(kM + u"ReadIssuingBank", u"B002").error, 1);
 }
 
+// The grid pages' tables carry no stamp: field 0 is the code as last read.
+TEST_F(RecordTables, TablesKeyedByTheCodeRead) {
+  const std::u16string kC = u"Cavrel.Maintenance.";
+  EXPECT_EQ(Ask(kM + u"ReadClassGroup", u"pc").returnValue, F({u"PC", u"PRIVATE CAR", u"P"}));
+  EXPECT_EQ(Ask(kM + u"BrowseClassGroup", u"P").returnValue, F({u"PC", u"PRIVATE CAR"}));
+  struct Case {
+    const char* what;
+    std::u16string appId, input;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {"a new code", kM + u"WriteRegion", u"N1" + kP + F({u"", u"NORTHERN", u"W"}), 0},
+      {"new, but the code exists", kM + u"WriteRegion", u"N1" + kP + F({u"", u"AGAIN", u"W"}), 1},
+      {"changed as read", kM + u"WriteRegion", u"N1" + kP + F({u"N1", u"NORTH", u"W"}), 0},
+      {"read code gone", kM + u"WriteRegion", u"N2" + kP + F({u"N9", u"X", u"W"}), 1},
+      {"a record of the wrong width", kM + u"WriteRegion", u"N1" + kP + F({u"N1", u"X"}), 99},
+      {"extended cover under its prefix", kC + u"WriteMotorExtendedCover",
+       u"WS" + kP + F({u"WS", u"WINDSCREEN", u"F", u"", u"", u"", u"", u"", u""}), 0},
+      {"short period", kM + u"WriteShortPeriod", u"C" + kP + F({u"", u"1", u"D", u"5"}), 0},
+      {"short period without rows", kM + u"WriteShortPeriod", u"P" + kP + u"P" + kFld, 0},
+      {"delete", kM + u"DeleteRegion", u"N1" + kP + F({u"N1", u"NORTH", u"W"}), 0},
+      {"delete again", kM + u"DeleteRegion", u"N1" + kP + F({u"N1", u"NORTH", u"W"}), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ask(c.appId, c.input).error, c.status) << c.what;
+  EXPECT_EQ(Ask(kC + u"ReadMotorExtendedCover", u"WS").returnValue, F({u"WS", u"WINDSCREEN", u"F", u"", u"", u"", u"", u"", u""}));
+  EXPECT_EQ(Ask(kM + u"ReadShortPeriod", u"C").returnValue, F({u"C", u"1", u"D", u"5"}));
+  EXPECT_EQ(Ask(kM + u"BrowseRegion", u"").returnValue, F({u"E1", u"BORNEO", u"E"}) + kRec + F({u"W1", u"PENINSULAR", u"W"}));
+}
+
 }  // namespace
 }  // namespace pelmar::peers
