@@ -118,6 +118,37 @@ void RecordPage(frontend::FrontEnd& fe, ui::HeadlessUi& headless, std::size_t pa
   fe.Settle();
 }
 
+// The grid pages (8 the extended covers on CDMCGrp, 9 the short periods): the record read into
+// the grid, a row added and one removed, save, search, delete, Back.
+void GridPage(frontend::FrontEnd& fe, ui::HeadlessUi& headless, bool extended, const std::u16string& code,
+              const std::u16string& text) {
+  auto& values = codemaster::modCodeMaster::Values();
+  values.CodeMasterPageParameter = extended ? u"CodeMaster;MotorExtendedCover" : u"CodeMaster;ShortPeriod";
+  fe.Show(extended ? u"CDMCGrp.htm" : u"CDMShrtP.htm");
+  fe.Settle();
+  auto doc = fe.MainDocument();
+  auto element = [&doc](std::u16string_view id) { return doc->GetElementById(id); };
+  if (auto box = element(u"txtVarCode")) dom::user::Enter(box, code);
+  if (auto select = element(u"cboClsTypeCode")) select->SetValue(code);
+  if (auto go = element(u"lnkGoBttn")) dom::user::Click(go);
+  if (auto add = element(u"lnkAdd")) dom::user::Click(add);
+  if (auto row = element(u"Row1")) {
+    dom::user::Click(row);
+    if (auto input = row->All(extended ? u"CMPercent" : u"lblRate")) dom::user::Enter(input, text);
+    headless.Answer(ui::IDOK);
+    if (auto remove = element(u"lnkDelete")) dom::user::Click(remove);
+  }
+  fe.ChooseCommand(u"cmdSaveBttn");
+  fe.Settle();
+  if (auto search = element(u"lnkSearchBttn")) dom::user::Click(search);
+  headless.Answer(ui::IDOK);
+  fe.ChooseCommand(u"cmdDeleteBttn");
+  fe.Settle();
+  headless.Answer(ui::IDNO);
+  fe.ChooseCommand(u"cmdBackBttn");
+  fe.Settle();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -129,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ThreadState<codemaster::CodeMasterValues>::Reset();
 
   test::FuzzInput in(data, size);
-  const std::size_t page = in.Choose(8);
+  const std::size_t page = in.Choose(10);
   const std::int32_t statuses[] = {0, 1, 99, 97};
   std::int32_t status[6];
   for (std::int32_t& s : status) s = statuses[in.Choose(4)];
@@ -155,6 +186,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fe.Settle();
     if (auto go = fe.MainDocument()->GetElementById(u"btnGo")) dom::user::Click(go);
     fe.Settle();
+    return 0;
+  }
+  if (page >= 8) {
+    GridPage(fe, *headless, page == 8, code, description);
     return 0;
   }
   if (page >= 3) {
