@@ -319,7 +319,7 @@ std::int32_t CDMCGrp::ValidateEntry() {
   return 0;
 }
 
-BStr CDMCGrp::BuildRecord() {
+BStr CDMCGrp::BuildRecord(bool keep) {
   std::vector<BStr> fields{recordLoaded_ ? loadedCode_ : BStr(), El(u"txtVarDesc")->Value(), El(u"cboVarSelect")->Value()};
   BStr record = fields[0] + FieldSeparator() + fields[1] + FieldSeparator() + fields[2];
   if (Extended()) {
@@ -327,7 +327,7 @@ BStr CDMCGrp::BuildRecord() {
     grid_->GetSaveDetails(columns[0], columns[1], columns[2], columns[3], columns[4], columns[5]);
     record += FieldSeparator() + GridDetailText(columns, grid_->GetNoOfDet());
   }
-  stored_ = std::move(fields);
+  if (keep) stored_ = std::move(fields);
   return record;
 }
 
@@ -338,7 +338,7 @@ void CDMCGrp::SaveRecord() {
     BStr code = El(u"txtVarCode")->Value();
     BStr result;
     std::int32_t status =
-        toolkit::modStdUI::CallClientProxy(AppId(u"Write"), code + toolkit::modStdFunc::ParamSeparator() + BuildRecord(), result);
+        toolkit::modStdUI::CallClientProxy(AppId(u"Write"), code + toolkit::modStdFunc::ParamSeparator() + BuildRecord(false), result);
     if (status == 0) {
       ClearScreen();
       El(u"txtVarCode")->SetValue(code);

@@ -7,7 +7,8 @@
 // for the extended covers, the grid's six detail fields.
 //
 // Removing a detail row rebuilds exactly the rows kept (none: an empty grid). A failed delete
-// shows its error and sets the status "Done".
+// shows its error and sets the status "Done". A refused or failed save leaves the stored record
+// as read, so Back still offers the changes.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,7 +56,9 @@ class CDMCGrp : public CodeMasterPage {
   void SetUpPage();
   void ReadRecord();
   std::int32_t ValidateEntry();
-  BStr BuildRecord();
+  // The record text; with `keep` its first three fields become the stored record (a save keeps
+  // them only when the write answered 0, so a refused save still leaves the change for Back).
+  BStr BuildRecord(bool keep = true);
   void SaveRecord();
   void DeleteRecord();
   void CheckChanged();

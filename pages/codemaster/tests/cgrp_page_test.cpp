@@ -260,6 +260,20 @@ TEST_F(CGrpTest, BackAsksWithTheTitle) {
   }
 }
 
+TEST_F(CGrpTest, BackStillAsksAfterARefusedSave) {
+  Open(u"ClassGroup");
+  Read(u"PC");
+  Enter(u"txtVarDesc", u"Private Vehicles");
+  server.Answer(kD + u"WriteClassGroup", u"PC\uFFFB" + F({u"PC", u"Private Vehicles", u"P"}), u"", 1);
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(BoxTexts().back(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  ClearSeen();
+  ui->Answer(ui::IDCANCEL);
+  Command(u"cmdBackBttn");
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Do you want to save the changes made to 'Class Group'?"});
+  EXPECT_FALSE(MenuShown());
+}
+
 TEST_F(CGrpTest, SearchOneRowReadsSeveralOpenTheDialog) {
   Open(u"Region");
   server.Answer(kD + u"BrowseRegion", u"W", F({u"W1", u"PENINSULAR"}));

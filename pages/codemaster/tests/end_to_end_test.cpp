@@ -399,5 +399,25 @@ TEST_F(CodeMasterEndToEnd, TheGridPagesEditDetailRowsAgainstTheStandIn) {
   EXPECT_EQ(*store->Record(u"ShortPeriod", u"P"), (std::vector<std::u16string>{u"", u"", u"", u""}));
 }
 
+// A state saved on the grid-table page is in the cover-note screen's state list.
+TEST_F(CodeMasterEndToEnd, AStateSavedIsInTheCoverNoteScreensStateList) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optState");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMCGrp.htm");
+  EXPECT_EQ(E(u"cboVarSelect")->Options().size(), 2u);  // the regions
+  Enter(u"txtVarCode", u"13");
+  Enter(u"txtVarDesc", u"sarawak");
+  dom::user::Choose(E(u"cboVarSelect"), u"E1");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"SARAWAK");
+  std::u16string list;
+  ASSERT_EQ(Call(u"DazoRodazaded.Find.Browse", u"3", list), 0);
+  EXPECT_NE(list.find(u"13\uFFFESARAWAK"), std::u16string::npos);
+  EXPECT_EQ(list.find(u"E1"), std::u16string::npos);  // the list is code and description
+  EXPECT_EQ((*store->Record(u"State", u"13"))[2], u"E1");
+}
+
 }  // namespace
 }  // namespace pelmar::codemaster

@@ -45,6 +45,17 @@ std::u16string Join(const std::vector<std::u16string>& items, std::u16string_vie
 
 CodeTableRow Row(std::u16string code, std::vector<std::u16string> fields) { return {std::move(code), std::move(fields)}; }
 
+// A row of the table's width, or of its width without detail fields.
+bool Fits(const CodeTableRule& rule, const CodeTableRow& row) {
+  return row.fields.size() + 1 == rule.width || (rule.noDetailWidth && row.fields.size() + 1 == rule.noDetailWidth);
+}
+
+std::vector<std::u16string> Padded(const CodeTableRule& rule, const CodeTableRow& row) {
+  std::vector<std::u16string> fields = row.fields;
+  fields.resize(rule.width - 1);
+  return fields;
+}
+
 }  // namespace
 
 std::vector<CodeTableRule> CodeMasterTableRules() {
@@ -65,7 +76,9 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
 }
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
-  return {{u"Branch", 2, true}, {u"Class", 8, true, true, 1}, {u"State", 2, false}};
+  // "State": description and region (the state page's record; a record without the region is
+  // taken with an empty one), listed as code and description.
+  return {{u"Branch", 2, true}, {u"Class", 8, true, true, 1}, {u"State", 3, false, false, 1, false, 2}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -103,8 +116,8 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
                                    u"KUALA LUMPUR", u"14"}),
                       Row(u"PBB", {u"Public Bank Berhad", u"MENARA PUBLIC BANK", u"50450", u"KUALA LUMPUR", u"14"})}},
       // The states of the postcodes (14, 07, 01) and of the cover-note screen's list (01, 10, 14).
-      {u"State", {Row(u"01", {u"JOHOR"}), Row(u"07", {u"PULAU PINANG"}), Row(u"10", {u"SELANGOR"}),
-                  Row(u"14", {u"WILAYAH PERSEKUTUAN"})}},
+      {u"State", {Row(u"01", {u"JOHOR", u"W1"}), Row(u"07", {u"PULAU PINANG", u"W1"}), Row(u"10", {u"SELANGOR", u"W1"}),
+                  Row(u"14", {u"WILAYAH PERSEKUTUAN", u"W1"})}},
   };
 }
 
@@ -130,9 +143,9 @@ std::u16string CodeTableStore::NextStamp() {
 
 bool CodeTableStore::Put(const std::u16string& table, const CodeTableRow& row) {
   const CodeTableRule* rule = Rule(table);
-  if (!rule || row.fields.size() + 1 != rule->width) return false;
+  if (!rule || !Fits(*rule, row)) return false;
   std::lock_guard lock(mutex_);
-  tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+  tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), Padded(*rule, row)};
   return true;
 }
 
@@ -140,12 +153,12 @@ bool CodeTableStore::Replace(const std::u16string& table, const std::vector<Code
   const CodeTableRule* rule = Rule(table);
   if (!rule) return false;
   for (const CodeTableRow& row : rows)
-    if (row.fields.size() + 1 != rule->width) return false;
+    if (!Fits(*rule, row)) return false;
   std::lock_guard lock(mutex_);
   Table& stored = tables_[table];
   stored.clear();
   for (const CodeTableRow& row : rows)
-    stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+    stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), Padded(*rule, row)};
   return true;
 }
 
@@ -208,7 +221,8 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   std::vector<std::u16string> parts = Pieces(input, kParam);
   if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
   std::vector<std::u16string> record = Pieces(parts[1], kField);
-  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && record.back().empty()) record.resize(rule.width);
+  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && (record.back().empty() || !rule.keyedByCode))
+    record.resize(rule.width);
   if (record.size() != rule.width) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
   const std::u16string& code = parts[0];

@@ -50,7 +50,7 @@ struct CodeTableRule {
   // 1; a delete of a missing code answers 1.
   bool keyedByCode = false;
   // Another width a write may send (a record whose detail fields are one empty field when it has
-  // no detail rows); it is stored padded with empty fields.
+  // no detail rows; a state without its region); it is stored padded with empty fields.
   std::size_t noDetailWidth = 0;
 };
 
@@ -75,8 +75,9 @@ std::vector<CodeTableRule> CodeMasterTableRules();
 // The tables whose lists the front end's handlers answer as views of the store besides those of
 // the code-master pages: "Branch", "Class" (the class page's record: description, class group,
 // GL class group, minimum policy and endorsement premiums, commission, fleet; stamped; its list
-// is code and description) and "State" (code and description, no stamp; the codes of the
-// postcodes and of the cover-note screen's state list).
+// is code and description) and "State" (description and region, no stamp, a record without the
+// region taken with an empty one; listed as code and description; the codes of the postcodes and
+// of the cover-note screen's state list).
 std::vector<CodeTableRule> FrontEndListTableRules();
 // Both: the rules of the one store the server program's handlers share.
 std::vector<CodeTableRule> CodeTableRules();

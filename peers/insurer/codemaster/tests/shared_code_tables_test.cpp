@@ -128,7 +128,7 @@ TEST(FrontEndListViews, AListSetInTheFrontEndsDataSeedsItsTable) {
   EXPECT_EQ(state->codeTables->Count(u"VehicleUOM"), 2u);
   EXPECT_TRUE(state->codeTables->Record(u"VehicleUOM", u"kg"));
   // A list whose rows do not fit the table is refused, not half taken.
-  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"extra";
+  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"SOUTH" + kFld + u"extra";
   auto shared = std::make_shared<CodeTableStore>(CodeTableRules());
   EXPECT_THROW(InstallFrontEndHandlers(server, data, nullptr, nullptr, shared), std::invalid_argument);
   EXPECT_EQ(shared->Count(u"State"), 4u);
