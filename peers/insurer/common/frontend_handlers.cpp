@@ -182,6 +182,7 @@ const std::vector<FrontEndListView>& FrontEndListViews() {
       {u"Cavrel.Find.Browse:1", u"VehicleBody"},
       {u"Cavrel.Find.Browse:2", u"VehicleUOM"},
       {u"Find.Browse:3", u"State"},
+      {u"Find.Browse:1", u"Mortgagee"},
   };
   return views;
 }
@@ -191,7 +192,6 @@ FrontEndData FixtureFrontEndData() {
   d.agents = FixtureAgents();
   for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
-      {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
       {u"Find.Browse:10", CodeList({{u"03", u"Kuala Lumpur"}, {u"031", u"Kuala Lumpur"}, {u"04", u"Penang"},
                                     {u"041", u"Penang"}, {u"07", u"Johor"}, {u"071", u"Johor"}})},
@@ -388,9 +388,15 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     if (!view.key.starts_with(u"DazoRodazaded.Maintenance.")) continue;
     const std::u16string appId(view.key);
     const std::u16string_view table = view.table;
-    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string&) {
+    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string& in) {
       if (auto failure = s.codeTables->TakeFailure(appId)) return HandlerResult{*failure, u""};
-      return ListView(*s.codeTables, table, false);
+      // Parameters: a code prefix, U+FFFB, the caller's mode ("0" the class page, "1" the class
+      // group page: both list the classes of the prefix). An input without U+FFFB (the common
+      // functions' class list) lists them all.
+      const std::size_t at = in.find(ParamSeparator);
+      const std::u16string prefix = at == std::u16string::npos ? std::u16string() : in.substr(0, at);
+      HandlerResult result = s.codeTables->Run(CodeTableOperation::Browse, std::u16string(table), prefix);
+      return result;
     }, state);
   }
   for (std::u16string appId :
