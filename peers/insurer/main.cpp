@@ -166,7 +166,10 @@ int main(int argc, char** argv) {
       peers::InstallKnockOffHandlers(server);
       // After the global dialogs' too: their active-card list answers from the credit-card store.
       peers::InstallCreditCardHandlers(server);
-      peers::InstallCodeMasterHandlers(server, codeTables);
+      // The card-issuing banks: the bank page's store, which the credit-card pages' bank list reads.
+      auto banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
+      peers::InstallCodeMasterHandlers(server, codeTables, banks);
+      dialogs->SetTableView(u"uCCBank", [banks] { return peers::BankTableRows(*banks); });
       peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
                                       documents->proposals);
       peers::InstallReadUserHandler(server, frontEnd);

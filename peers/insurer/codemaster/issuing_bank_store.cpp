@@ -126,4 +126,18 @@ void IssuingBankStore::FailNext(std::int32_t status) {
   failures_.push_back(status);
 }
 
+std::vector<IssuingBank> IssuingBankStore::All() const {
+  std::lock_guard lock(mutex_);
+  std::vector<IssuingBank> all;
+  for (const auto& [code, bank] : banks_) all.push_back(bank);
+  return all;
+}
+
+std::vector<std::map<std::u16string, std::u16string>> BankTableRows(const IssuingBankStore& banks) {
+  std::vector<std::map<std::u16string, std::u16string>> rows;
+  for (const IssuingBank& bank : banks.All())
+    rows.push_back({{u"Code", bank.code}, {u"Description", bank.description}, {u"DelInd", bank.deleted}});
+  return rows;
+}
+
 }  // namespace pelmar::peers

@@ -40,6 +40,7 @@ class IssuingBankStore {
   HandlerResult Write(const std::u16string& input);
 
   std::optional<IssuingBank> Bank(const std::u16string& code) const;
+  std::vector<IssuingBank> All() const;  // in code order
   // The next write answers status without acting.
   void FailNext(std::int32_t status);
 
@@ -56,5 +57,8 @@ class IssuingBankStore {
 
 // The banks of the credit-card pages' table "uCCBank" in the global dialogs' fixture.
 std::vector<IssuingBank> FixtureIssuingBanks();
+// The banks as the rows of the table "uCCBank" (Code, Description, DelInd): the view the global
+// dialogs' SQL operation answers the credit-card pages' bank list from.
+std::vector<std::map<std::u16string, std::u16string>> BankTableRows(const IssuingBankStore& banks);
 
 }  // namespace pelmar::peers

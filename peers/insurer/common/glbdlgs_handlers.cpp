@@ -629,7 +629,13 @@ constexpr std::u16string_view kLastNcdRequestStart =
     u"SELECT TOP 1 RefNo FROM NCDRequestMast WHERE CoverNoteNumber= ";
 constexpr std::u16string_view kLastNcdRequestEnd = u" AND DocType NOT IN ('ENQ','CCN') ORDER BY ReqSeq DESC";
 
+void GlbDlgsHandlers::SetTableView(const std::u16string& table, TableView rows) {
+  std::lock_guard lock(mutex_);
+  views_[table] = std::move(rows);
+}
+
 HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
+  for (const auto& [table, view] : views_) data_.tables[table] = view();
   if (StartsNoCase(statement, kLastNcdRequestStart)) {
     std::u16string number;
     std::u16string_view rest;

@@ -34,6 +34,7 @@
 //                                                  ISM cancellation ("CCN") by the confirmation
 //                                                  references of its fields 14 (B) and 15 (A)
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -145,6 +146,10 @@ class GlbDlgsHandlers {
   std::shared_ptr<SystemParameterStore> Parameters() const { return parameters_; }
   std::shared_ptr<NcdRequestStore> Requests() const { return requests_; }
   std::shared_ptr<AgentStore> Agents() const { return agents_; }
+  // A table of the SQL operation answered from another store: its rows (column -> value) are taken
+  // afresh for every statement.
+  using TableView = std::function<std::vector<std::map<std::u16string, std::u16string>>()>;
+  void SetTableView(const std::u16string& table, TableView rows);
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
@@ -161,6 +166,7 @@ class GlbDlgsHandlers {
   std::shared_ptr<SystemParameterStore> parameters_;
   std::shared_ptr<NcdRequestStore> requests_;
   std::shared_ptr<AgentStore> agents_;
+  std::map<std::u16string, TableView> views_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

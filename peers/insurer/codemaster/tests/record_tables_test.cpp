@@ -6,6 +6,7 @@
 
 #include "client/proxy/tests/proxy_fixture.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 
@@ -192,6 +193,22 @@ TEST_F(RecordTables, TablesKeyedByTheCodeRead) {
   EXPECT_EQ(Ask(kC + u"ReadMotorExtendedCover", u"WS").returnValue, F({u"WS", u"WINDSCREEN", u"F", u"", u"", u"", u"", u"", u""}));
   EXPECT_EQ(Ask(kM + u"ReadShortPeriod", u"C").returnValue, F({u"C", u"1", u"D", u"5"}));
   EXPECT_EQ(Ask(kM + u"BrowseRegion", u"").returnValue, F({u"E1", u"BORNEO", u"E"}) + kRec + F({u"W1", u"PENINSULAR", u"W"}));
+}
+
+TEST(IssuingBankView, TheCreditCardBankListReadsTheBankPagesStore) {
+  // The global dialogs' SQL operation answers "uCCBank" from the bank store: a bank the bank page
+  // creates is in the list, one it marks deleted is not.
+  auto banks = std::make_shared<IssuingBankStore>(FixtureIssuingBanks());
+  GlbDlgsHandlers dialogs(FixtureGlbDlgsData());
+  dialogs.SetTableView(u"uCCBank", [banks] { return BankTableRows(*banks); });
+  const std::u16string select = u"SELECT * FROM uCCBank WHERE DelInd = 0";
+  auto list = [&] { return dialogs.Handle(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", select); };
+  const std::u16string before = list().returnValue;
+  ASSERT_EQ(banks->Write(u"NEW\uFFFERHB BANK\uFFFE0").error, 0);
+  const std::u16string after = list().returnValue;
+  EXPECT_EQ(after, u"B001\uFFFERHB BANK\uFFFE0\uFFFF" + before);  // in code order
+  ASSERT_EQ(banks->Write(u"B001\uFFFERHB BANK\uFFFE1").error, 0);
+  EXPECT_EQ(list().returnValue, before);
 }
 
 }  // namespace
