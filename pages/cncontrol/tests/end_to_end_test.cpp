@@ -84,7 +84,7 @@ TEST_F(StockControlEndToEnd, TheMenuGroupOpensEveryStockPage) {
   fe.ToggleMenuGroup(u"CNCONTROL");
   const std::vector<std::pair<const char16_t*, const char16_t*>> entries = {
       {u"Series", u"CNCSeri.htm"}, {u"Float Control", u"CNFloat.htm"}, {u"Transfer", u"CNCTrfer.htm"},
-      {u"Issuance", u"CNCIssue.htm"}};
+      {u"Issuance", u"CNCIssue.htm"}, {u"Submission Confirmation", u"CNReplen.htm"}};
   for (const auto& [caption, page] : entries) {
     ASSERT_TRUE(fe.ChooseMenu(caption)) << ToUtf8(caption);
     EXPECT_EQ(fe.CurrentPage(), page);
