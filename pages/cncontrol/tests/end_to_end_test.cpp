@@ -9,7 +9,10 @@
 #include "pages/cncontrol/pages/cnc_seri.h"
 #include "pages/cncontrol/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/cncontrol/pages/cn_replen.h"
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
@@ -41,6 +44,9 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
     coverNotes = peers::InstallCoverNoteHandlers(*server);
     stock = peers::InstallStockControlHandlers(*server, frontEnd->agents, coverNotes->store, series);
+    submissions = peers::InstallSubmissionHandlers(*server, frontEnd->agents,
+                                                   peers::InstallGlbDlgsHandlers(*server, peers::FixtureGlbDlgsData(),
+                                                                                 frontEnd->agents));
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
     std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
@@ -72,6 +78,7 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
 
   std::vector<Guid> classes;
   std::shared_ptr<peers::StockControlState> stock;
+  std::shared_ptr<peers::SubmissionState> submissions;
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
@@ -276,6 +283,49 @@ TEST_F(StockControlEndToEnd, AnInactiveAgentGetsNoNumbersAndABrokenHistoryIsRepo
   // Sent again: the numbers are in a stock already.
   fe.ChooseCommand(u"cmdSave");
   EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
+}
+
+TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWaitsForTheAgent) {
+  // The session values the front end writes at login.
+  auto registry = toolkit::CreateRegistryComponent();
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
+                        u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
+                        u"");
+  OpenFromMenu(u"Submission Confirmation");
+  auto page = std::dynamic_pointer_cast<CNReplen>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  Enter(u"txtAgtCode", u"a0001");
+  Enter(u"txtSubmitNum", u"sub000001");
+  dom::user::Click(El(u"lnkGo"));
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  auto cnRows = page->Tables()->CNTable().BodyTable()->Rows();
+  ASSERT_EQ(cnRows.size(), 2u);
+  EXPECT_EQ(cnRows[0]->All(u"TotalPremium")->InnerText(), u"1,234.50");
+  EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"CHEQUE");
+  EXPECT_TRUE(fe.CommandButton(u"cmdConfirm")->enabled);
+  fe.ChooseCommand(u"cmdConfirm");
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_EQ(El(u"lblAuthBy")->InnerText(), u"clerk01");
+  EXPECT_EQ(El(u"lblAuthDate")->InnerText(), u"14-Jun-2024 10:00:00 AM");
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record has been updated. No amendment allowed."});
+  // Paid online: refused until the agent has confirmed its payment.
+  ui->ClearTranscript();
+  Enter(u"txtSubmitNum", u"SUB000002");
+  dom::user::Click(El(u"lnkGo"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{
+                            u"Pending online payment confirmation from agent. You are not allowed to authorize this "
+                            u"submission."});
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  submissions->store->SetConfirmationStatus(u"SUB000002", u"1");
+  ui->ClearTranscript();
+  dom::user::Click(El(u"lnkGo"));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 1u);
+  EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"ONLINE PAYMENT");
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// Fuzz target: any input of any submission operation (the reads, the confirmation, the two SQL
+// statements), one after another on one store, is answered with a number and leaves every
+// submission readable.
+#include <cstddef>
+#include <cstdint>
+
+#include "peers/insurer/cncontrol/submission_handlers.h"
+#include "platform/testsupport/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pelmar;
+  static const char16_t* const kOperations[] = {
+      u"UlvoGIUWR.CoverNote.ReadSubmissionBE", u"UlvoGIUWR.CoverNote.ConfirmSubmission",
+      u"UlvoGIUWR.CoverNote.ReadSubmissionEx", u"DazoRodazaded.Maintenance.ExecuteSQLStmt"};
+  peers::SubmissionState state;
+  state.agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+  state.store = std::make_shared<peers::SubmissionStore>();
+  for (auto& submission : peers::FixtureSubmissions()) state.store->Put(std::move(submission));
+  test::FuzzInput input(data, size);
+  while (!input.Empty()) {
+    const char16_t* appId = kOperations[input.Choose(std::size(kOperations))];
+    peers::RunSubmission(state, appId, input.Text());
+  }
+  for (const auto& submission : state.store->All()) {
+    peers::SubmissionReadRecord(submission);
+    peers::SubmissionListRecord(submission);
+  }
+  return 0;
+}

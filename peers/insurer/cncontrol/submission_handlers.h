@@ -1,0 +1,68 @@
+#pragma once
+// The stand-in's submission operations, over the submission store (inputs joined by U+FFFB):
+//   "UlvoGIUWR.CoverNote.ReadSubmissionBE"  user, number, own agent, agent -> 0 and 33 fields:
+//        0 stamp, 1 agent, 2 date, the lists (items by U+FFFD, one per cover note) 3 dates,
+//        4 numbers, 5 vehicles, 6 total premiums, 7 commissions, 8 amounts, 31 GST on premium,
+//        28 OTC, 32 GST on commission, (one per payment) 9 modes, 10 banks, 11 cheque numbers,
+//        12 cheque dates, 13 amounts, 14 remarks; 24 authorisation number, 25 by, 26 date.
+//        1 unknown; 2 authorised and 3 uploaded (each with the record); 4 a user without the
+//        administrator's role (nothing read)
+//   "UlvoGIUWR.CoverNote.ConfirmSubmission" user, number, stamp, agent -> 0, the submission
+//        authorised by the user now; 1 a stale stamp or unknown, 2 authorised, 3 uploaded, 4 a user
+//        without the administrator's role
+//   "UlvoGIUWR.CoverNote.ReadSubmissionEx"  user, number, agent -> 0 and the 38 fields of the
+//        submission list: 1 date, lists 3-8 (dates, numbers, vehicles, gross, commission, nett),
+//        payment lists 9-13, 14 remark lines, lists 15 status, 16 service tax, 17 stamp duty,
+//        18 and 19 the approval ids, list 24 payable, 29-31 the authorisation, lists 32 OTC,
+//        33 class codes, 34 transaction types, 35 and 36 the GST amounts, 37 the GST number;
+//        1 unknown
+//   "DazoRodazaded.Maintenance.ExecuteSQLStmt"  "SELECT PayMode FROM SubmissionPayment WHERE
+//        SubmissionCode = '…'" (one row per payment, in payment order, rows by U+FFFB) and
+//        "SELECT ConfirmationStatus FROM Submission WHERE SubmissionCode = '…'" (one row, none for
+//        an unknown submission) from the store; every other statement goes to the global dialogs'
+//        operation
+// 99 for a malformed input. Fail modes: QueueError answers the next request of an AppID with an
+// error without acting; `fieldCount` cuts the two reads' records; `unequalLists` drops the last
+// item of the vehicle list.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "peers/insurer/cncontrol/submission_store.h"
+#include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/agent_store.h"
+
+namespace pelmar::peers {
+
+class GlbDlgsHandlers;
+
+struct SubmissionState {
+  std::shared_ptr<SubmissionStore> store;
+  std::shared_ptr<AgentStore> agents;       // the users' roles
+  std::shared_ptr<GlbDlgsHandlers> dialogs; // the other SQL statements (none: refused)
+  std::size_t fieldCount = 0;               // 0: whole records
+  bool unequalLists = false;
+
+  void QueueError(const std::u16string& appId, std::int32_t error);
+  std::optional<std::int32_t> TakeQueued(const std::u16string& appId);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::u16string, std::deque<std::int32_t>> queued_;
+};
+
+// The 33 fields of the confirmation page's read and the 38 of the submission list.
+std::u16string SubmissionReadRecord(const Submission& submission);
+std::u16string SubmissionListRecord(const Submission& submission);
+
+HandlerResult RunSubmission(SubmissionState& state, const std::u16string& appId, const std::u16string& input);
+
+// Installs the operations over a store of the fixture submissions (or the one given).
+std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
+                                                           std::shared_ptr<GlbDlgsHandlers> dialogs = nullptr,
+                                                           std::shared_ptr<SubmissionStore> store = nullptr);
+
+}  // namespace pelmar::peers
