@@ -5,6 +5,7 @@
 
 #include "client/message/message.h"
 #include "pages/cncontrol/mod_cn_control.h"
+#include "pages/cncontrol/report/cn_sub_dlg.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
@@ -397,7 +398,11 @@ void CNReplen::ViewReport() {
       u"UlvoGIUWR.CoverNote.ReadSubmissionEx", currentUserID_ + kParams + number + kParams + agent, data);
   if (error == 0 || error == 2 || error == 3) {
     std::int32_t submissionClass = 0;
-    if (previewer_) previewer_(number, agent, data, submissionClass);
+    if (previewer_) {
+      previewer_(number, agent, data, submissionClass);
+    } else {
+      CNSubDlg().PreviewSubmission(number, agent, data, submissionClass);
+    }
   } else {
     El(u"txtSubmitNum")->Focus();
   }

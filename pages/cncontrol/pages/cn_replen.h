@@ -40,8 +40,8 @@ class CNReplen : public CNControlPage {
   void ShowEnquiry();
   void ResetPage();
 
-  // What previews the report (number, agent code, the ReadSubmissionEx answer, class); none until
-  // the report is built in.
+  // What previews the report (number, agent code, the ReadSubmissionEx answer, class) in place of
+  // CNSubDlg.PreviewSubmission (tests).
   using Previewer = std::function<void(BStr&, BStr&, BStr&, std::int32_t&)>;
   void SetPreviewer(Previewer previewer) { previewer_ = std::move(previewer); }
 

@@ -11,6 +11,9 @@
 #include "pages/toolkit/registry_component.h"
 #include "pages/cncontrol/pages/cn_replen.h"
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "platform/db/setup_databases.h"
+#include "platform/registry/store.h"
+#include "platform/report/report.h"
 #include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
@@ -326,6 +329,21 @@ TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWai
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 1u);
   EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"ONLINE PAYMENT");
+  // The report of the submission on show, through the machine's work table.
+  auto& store = registry::Current();
+  store.CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Server", u"(local)");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Database",
+                  u"Submission");
+  db::SetUpDatabases(std::filesystem::path(PELMAR_INSTALL_DIR) / "databases");
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+  fe.ChooseCommand(u"cmdPrint");
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u) << (BoxTexts().empty() ? "" : ToUtf8(BoxTexts().back()));
+  EXPECT_EQ(records[0].document.Find(u"lblSubmissionNo")->Text(), u"SUB000002");
+  EXPECT_EQ(records[0].document.Find(u"lblRemarks")->Text(), u"ONLINE PAYMENT\r\nApproval ID: APP-778");
+  EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,700.00");
 }
 
 }  // namespace
