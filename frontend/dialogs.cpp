@@ -152,6 +152,8 @@ const std::vector<EnquiryBackEnd>& EnquiryBackEnds() {
       {u"CoverNote Enquiry", u"ReturnCoverNoteResults", u"AU"},
       {u"Renewal Enquiry", u"ReturnRenewalResults", u"A"},
       {u"Policy Enquiry", u"ReturnPolicyResults", u"A"},
+      // Criterion, text, the clerk's agent code, the dates (empty), every agent, the kind ("M"), user.
+      {u"SubmissionAuth Enquiry", u"ReturnSubmissionAuthorizationResult", u"AFT-IU"},
   };
   return backEnds;
 }
@@ -183,6 +185,8 @@ void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view te
 Variant EnquiryDialog::AnswerFor(const DialogRow& row) const {
   auto field = [&](std::size_t i) { return i < row.size() ? row[i] : std::u16string(); };
   if (Item(0) == u"Enquiry Options") return Variant(field(0) + u"?" + field(1));
+  // A submission: its number and its agent code.
+  if (Item(0) == u"SubmissionAuth Enquiry") return Variant(field(0) + u"\uFFFD" + field(1));
   if ((Item(0) == u"Proposal Enquiry" || Item(0) == u"Quotation Enquiry") && (agentType_ == u"H" || agentType_ == u"M"))
     return Variant(field(static_cast<std::size_t>(agentColumn_)) + u"?" + field(0));
   return Variant(field(0));

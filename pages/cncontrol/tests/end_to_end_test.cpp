@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "client/proxy/tests/proxy_fixture.h"
+#include "frontend/dialogs.h"
 #include "frontend/frontend.h"
 #include "pages/cncontrol/pages/cn_float.h"
 #include "pages/cncontrol/pages/cnc_issue.h"
@@ -24,6 +25,7 @@
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/ui/headless.h"
+#include "services/global_dialogs/glb_dlgs.h"
 #include "services/security_rights/security.h"
 
 namespace pelmar::cncontrol {
@@ -37,7 +39,7 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
   void SetUp() override {
     ProxyFixture::SetUp();
     std::vector<ClassInfo> infos = {client::ClientProxy::Class(), toolkit::RegistryComponentClass(),
-                                    services::Security::Class()};
+                                    services::Security::Class(), services::clsGlbDlgs::Class()};
     for (const ClassInfo& info : PageClassInfos()) infos.push_back(info);
     for (const ClassInfo& info : infos) {
       ClassRegistry::Instance().Register(info);
@@ -329,6 +331,16 @@ TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWai
   EXPECT_TRUE(BoxTexts().empty());
   EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 1u);
   EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"ONLINE PAYMENT");
+  // The authorisation search of the enquiry dialog finds the confirmed submission and reads it.
+  fe.AddDialogPages();
+  fe.AnswerDialogWith(u"dlgEnq.htm", frontend::SearchAndChooseScript(u"2", u"AUT000001", u"SUB000001"));
+  ui->ClearTranscript();
+  fe.ChooseCommand(u"cmdEnquiry");
+  EXPECT_EQ(El(u"txtSubmitNum")->Value(), u"SUB000001");
+  EXPECT_EQ(El(u"txtAgtCode")->Value(), u"A0001");
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record has been updated. No amendment allowed."});
   // The report of the submission on show, through the machine's work table.
   auto& store = registry::Current();
   store.CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission");
@@ -341,9 +353,10 @@ TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWai
   fe.ChooseCommand(u"cmdPrint");
   const auto records = preview.Records();
   ASSERT_EQ(records.size(), 1u) << (BoxTexts().empty() ? "" : ToUtf8(BoxTexts().back()));
-  EXPECT_EQ(records[0].document.Find(u"lblSubmissionNo")->Text(), u"SUB000002");
-  EXPECT_EQ(records[0].document.Find(u"lblRemarks")->Text(), u"ONLINE PAYMENT\r\nApproval ID: APP-778");
-  EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,700.00");
+  EXPECT_EQ(records[0].document.Find(u"lblSubmissionNo")->Text(), u"SUB000001");
+  EXPECT_EQ(records[0].document.Find(u"lblAuthNum")->Text(), u"AUT000001");
+  EXPECT_EQ(records[0].document.Find(u"lblRemarks")->Text(), u"Handed in at the KL branch\r\nSecond line");
+  EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,049.32");  // the cancelled note adds nothing
 }
 
 }  // namespace

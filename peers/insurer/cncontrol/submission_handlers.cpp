@@ -1,5 +1,7 @@
 #include "peers/insurer/cncontrol/submission_handlers.h"
 
+#include <algorithm>
+
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
@@ -106,12 +108,56 @@ HandlerResult Sql(SubmissionState& state, const std::u16string& statement) {
   return {kBadStatement, u""};
 }
 
+// The authorisation search of the global dialogs: user, filter (text ";" agent ";" kind, apostrophes
+// doubled), the searching user's agent code, the criterion: 0 number, 1 agent code, 2 authorisation
+// number, 3 date (every submission), 4 authorised by. Rows: number, agent, date, authorisation
+// number, authorised by; by number. 1 when none.
+HandlerResult BrowseAuth(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 4) return {kUnknown, u""};
+  auto filter = SplitText(vb::Replace(in[1], u"''", u"'"), u";");
+  if (filter.size() != 3) return {kUnknown, u""};
+  const std::u16string& text = filter[0];
+  const std::u16string& agent = filter[1];
+  const std::u16string& kind = filter[2];
+  const std::int32_t code = static_cast<std::int32_t>(vb::Val(in[3]));
+  std::vector<std::u16string> rows;
+  auto all = state.store->All();
+  std::sort(all.begin(), all.end(), [](const Submission& a, const Submission& b) { return a.number < b.number; });
+  for (const auto& s : all) {
+    if (!agent.empty() && !EqualsNoCase(agent, s.agent)) continue;
+    if (!kind.empty() && !EqualsNoCase(kind, s.kind)) continue;
+    const std::u16string searched = code == 0   ? s.number
+                                    : code == 1 ? s.agent
+                                    : code == 2 ? s.authNumber
+                                    : code == 4 ? s.authBy
+                                                : std::u16string();
+    if (code != 3 && ToUpper(searched).find(ToUpper(text)) == std::u16string::npos) continue;
+    rows.push_back(JoinText({s.number, s.agent, s.date, s.authNumber, s.authBy}, kField));
+  }
+  if (rows.empty()) return {1, u""};
+  return {0, JoinText(rows, u"\uFFFF")};
+}
+
+// The export of a submission: user, number, field, agent; one line per cover note (number, date,
+// vehicle, nett amount, comma-separated), lines by CR LF. 1 for an unknown submission.
+HandlerResult Export(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 4) return {kUnknown, u""};
+  auto found = state.store->FindNumber(in[1]);
+  if (!found) return {1, u""};
+  std::vector<std::u16string> lines;
+  for (const auto& note : found->coverNotes)
+    lines.push_back(JoinText({note.number, note.date, note.vehicle, note.amount}, u","));
+  return {0, JoinText(lines, u"\r\n")};
+}
+
 using Operation = HandlerResult (*)(SubmissionState&, const std::vector<std::u16string>&);
 const std::map<std::u16string, Operation>& Operations() {
   static const std::map<std::u16string, Operation> operations = {
       {u"UlvoGIUWR.CoverNote.ReadSubmissionBE", ReadBE},
       {u"UlvoGIUWR.CoverNote.ConfirmSubmission", Confirm},
       {u"UlvoGIUWR.CoverNote.ReadSubmissionEx", ReadEx},
+      {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", BrowseAuth},
+      {u"UlvoGIUWR.CoverNote.ExportTransaction", Export},
   };
   return operations;
 }

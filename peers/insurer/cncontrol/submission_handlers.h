@@ -21,6 +21,11 @@
 //        "SELECT ConfirmationStatus FROM Submission WHERE SubmissionCode = '…'" (one row, none for
 //        an unknown submission) from the store; every other statement goes to the global dialogs'
 //        operation
+//   "UlvoGIUWR.CoverNote.BrowseSubmissionAuth"  the global dialogs' authorisation search over the
+//        store: user, "text;agent;kind", own agent, criterion (0 number, 1 agent, 2 authorisation
+//        number, 3 every date, 4 authorised by) -> number, agent, date, authorisation number, by
+//   "UlvoGIUWR.CoverNote.ExportTransaction"  user, number, field, agent -> one line per cover note
+//        (number, date, vehicle, nett amount); 1 unknown
 // 99 for a malformed input. Fail modes: QueueError answers the next request of an AppID with an
 // error without acting; `fieldCount` cuts the two reads' records; `unequalLists` drops the last
 // item of the vehicle list.

@@ -132,6 +132,44 @@ TEST_F(SubmissionHandlersTest, ListReadCarriesTheReportFields) {
   EXPECT_EQ(Run(kReadEx, In({u"clerk01", u"SUB000009", u"A0001"})).error, 1);
 }
 
+TEST_F(SubmissionHandlersTest, AuthorisationSearchAndExportAreViewsOfTheStore) {
+  const std::u16string kSearch = u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth";
+  Run(kConfirm, In({u"clerk01", u"SUB000001", Stamp(u"SUB000001"), u"A0001"}));
+  struct Case {
+    std::u16string filter, code;
+    std::vector<std::u16string> numbers;  // empty: error 1
+  };
+  const Case cases[] = {
+      {u"sub;;M", u"0", {u"SUB000001", u"SUB000002"}},
+      {u"000002;;M", u"0", {u"SUB000002"}},
+      {u"a0001;A0001;M", u"1", {u"SUB000001", u"SUB000002"}},
+      {u";A0002;M", u"3", {}},
+      {u"AUT;;M", u"2", {u"SUB000001"}},
+      {u"clerk;;M", u"4", {u"SUB000001"}},
+      {u";;N", u"3", {}},
+      {u"O''Brien;;M", u"0", {}},
+  };
+  for (const Case& c : cases) {
+    auto r = Run(kSearch, In({u"clerk01", c.filter, u"", c.code}));
+    std::vector<std::u16string> numbers;
+    for (const auto& row : SplitText(r.returnValue, u"\uFFFF")) numbers.push_back(SplitText(row, F).at(0));
+    if (c.numbers.empty()) {
+      EXPECT_EQ(r.error, 1) << ToUtf8(c.filter);
+    } else {
+      EXPECT_EQ(r.error, 0) << ToUtf8(c.filter);
+      EXPECT_EQ(numbers, c.numbers) << ToUtf8(c.filter);
+    }
+  }
+  auto row = SplitText(Run(kSearch, In({u"clerk01", u"SUB000001;;M", u"", u"0"})).returnValue, F);
+  EXPECT_EQ(row, (std::vector<std::u16string>{u"SUB000001", u"A0001", u"12-Jun-2024", u"AUT000001", u"clerk01"}));
+  EXPECT_EQ(Run(kSearch, In({u"clerk01", u"x", u"", u"0"})).error, 99);
+
+  const std::u16string kExport = u"UlvoGIUWR.CoverNote.ExportTransaction";
+  EXPECT_EQ(Run(kExport, In({u"clerk01", u"SUB000001", u"F07", u"A0001"})).returnValue,
+            u"A-000101,03-Jun-2024,WAA1234,1049.32\r\nA-000102,05-Jun-2024,WBB5678,680");
+  EXPECT_EQ(Run(kExport, In({u"clerk01", u"SUB000009", u"F07", u"A0001"})).error, 1);
+}
+
 TEST_F(SubmissionHandlersTest, FailModes) {
   state.QueueError(kReadBE, 5);
   EXPECT_EQ(Run(kReadBE, In({u"clerk01", u"SUB000001", u"HQ", u"A0001"})).error, 5);
