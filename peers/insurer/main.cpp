@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       // Submissions; the other SQL statements still go to the global dialogs' operation.
-      peers::InstallSubmissionHandlers(server, agents, dialogs);
+      peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
     }

@@ -1,6 +1,7 @@
 #include "peers/insurer/cncontrol/submission_handlers.h"
 
 #include <algorithm>
+#include <set>
 
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "platform/automation/variant.h"
@@ -150,6 +151,77 @@ HandlerResult Export(SubmissionState& state, const std::vector<std::u16string>& 
   return {0, JoinText(lines, u"\r\n")};
 }
 
+// The read fields of a written cover note the submission takes.
+constexpr std::size_t kIssueDateField = 2, kTotalPremiumField = 24, kVehicleField = 25, kClassField = 27;
+
+std::u16string ReadField(const FixturePrintedCoverNote& note, std::size_t n) {
+  return n < note.fields.size() ? note.fields[n] : std::u16string();
+}
+
+// The agent's written cover notes that no submission holds, by number.
+std::map<std::u16string, FixturePrintedCoverNote> Outstanding(SubmissionState& state, const std::u16string& agent) {
+  std::map<std::u16string, FixturePrintedCoverNote> notes;
+  if (!state.coverNotes) return notes;
+  std::set<std::u16string> submitted;
+  for (const auto& s : state.store->All())
+    for (const auto& note : s.coverNotes) submitted.insert(note.number);
+  std::lock_guard lock(state.coverNotes->mutex);
+  for (const auto& [number, note] : state.coverNotes->data.coverNotes) {
+    if (note.status != 0 || submitted.count(number) != 0) continue;
+    if (!EqualsNoCase(state.coverNotes->stock.OwnerOf(number), agent)) continue;
+    if (state.coverNotes->stock.MarkOf(number) != StockMark::Used) continue;
+    notes.emplace(number, note);
+  }
+  return notes;
+}
+
+std::u16string DateOnly(const std::u16string& text) {
+  if (!vb::IsDate(Variant(text))) return text;
+  return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
+}
+
+HandlerResult BrowseOutstanding(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 1) return {kUnknown, u""};
+  std::vector<std::u16string> rows;
+  for (const auto& [number, note] : Outstanding(state, in[0])) {
+    rows.push_back(JoinText({number, DateOnly(ReadField(note, kIssueDateField)), ReadField(note, kVehicleField),
+                             ReadField(note, kTotalPremiumField)},
+                            kField));
+  }
+  if (rows.empty()) return {1, u""};
+  return {0, JoinText(rows, u"\uFFFF")};
+}
+
+HandlerResult WriteNew(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 4 || in[0].empty() || in[1].empty()) return {kUnknown, u""};
+  auto payment = SplitText(in[2], kItem);
+  if (payment.size() != 5) return {kUnknown, u""};
+  const auto outstanding = Outstanding(state, in[0]);
+  Submission submission;
+  submission.agent = ToUpper(in[0]);
+  submission.date = vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy");
+  for (const auto& number : SplitText(in[1], kItem)) {
+    auto it = outstanding.find(number);
+    if (it == outstanding.end()) return {1, u""};
+    const std::u16string premium = ReadField(it->second, kTotalPremiumField);
+    submission.coverNotes.push_back({DateOnly(ReadField(it->second, kIssueDateField)), number,
+                                     ReadField(it->second, kVehicleField), premium, u"0", u"0", u"0", u"0", premium,
+                                     u"", u"0", u"0", premium, ReadField(it->second, kClassField), u"N"});
+  }
+  submission.payments.push_back({payment[0], payment[1], payment[2], payment[3], payment[4], u""});
+  if (!in[3].empty()) submission.remarks = SplitText(in[3], kItem);
+  return {0, state.store->Put(std::move(submission))};
+}
+
+HandlerResult ReadOne(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 2) return {kUnknown, u""};
+  auto found = state.store->Find(in[0], in[1]);
+  if (!found) return {1, u""};
+  std::vector<std::u16string> numbers;
+  for (const auto& note : found->coverNotes) numbers.push_back(note.number);
+  return {0, JoinText({found->number, found->agent, found->date, JoinText(numbers, kItem)}, kField)};
+}
+
 using Operation = HandlerResult (*)(SubmissionState&, const std::vector<std::u16string>&);
 const std::map<std::u16string, Operation>& Operations() {
   static const std::map<std::u16string, Operation> operations = {
@@ -158,6 +230,9 @@ const std::map<std::u16string, Operation>& Operations() {
       {u"UlvoGIUWR.CoverNote.ReadSubmissionEx", ReadEx},
       {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", BrowseAuth},
       {u"UlvoGIUWR.CoverNote.ExportTransaction", Export},
+      {u"UlvoGIUWR.CoverNote.BrowseOSSubmission", BrowseOutstanding},
+      {u"UlvoGIUWR.CoverNote.WriteSubmission", WriteNew},
+      {u"UlvoGIUWR.CoverNote.ReadSubmission", ReadOne},
   };
   return operations;
 }
@@ -255,8 +330,10 @@ HandlerResult RunSubmission(SubmissionState& state, const std::u16string& appId,
 
 std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
                                                            std::shared_ptr<GlbDlgsHandlers> dialogs,
-                                                           std::shared_ptr<SubmissionStore> store) {
+                                                           std::shared_ptr<SubmissionStore> store,
+                                                           std::shared_ptr<CoverNoteStore> coverNotes) {
   auto state = std::make_shared<SubmissionState>();
+  state->coverNotes = std::move(coverNotes);
   state->agents = std::move(agents);
   state->dialogs = std::move(dialogs);
   if (!store) {

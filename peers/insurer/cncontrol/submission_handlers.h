@@ -26,6 +26,13 @@
 //        number, 3 every date, 4 authorised by) -> number, agent, date, authorisation number, by
 //   "UlvoGIUWR.CoverNote.ExportTransaction"  user, number, field, agent -> one line per cover note
 //        (number, date, vehicle, nett amount); 1 unknown
+//   "UlvoGIUWR.CoverNote.BrowseOSSubmission"  agent -> the agent's cover notes written and in no
+//        submission (number, issue date, vehicle, total premium; records by U+FFFF, by number); 1 none
+//   "UlvoGIUWR.CoverNote.WriteSubmission"  agent, cover-note numbers (by U+FFFD), the payment (mode,
+//        bank, cheque number, cheque date, amount by U+FFFD), remark lines (by U+FFFD) -> 0 and the new
+//        submission's number, dated today; 1 a note that is not outstanding for the agent
+//   "UlvoGIUWR.CoverNote.ReadSubmission"  agent, number -> number, agent, date, the cover-note numbers
+//        (by U+FFFD); 1 unknown
 // 99 for a malformed input. Fail modes: QueueError answers the next request of an AppID with an
 // error without acting; `fieldCount` cuts the two reads' records; `unequalLists` drops the last
 // item of the vehicle list.
@@ -39,6 +46,7 @@
 #include "peers/insurer/cncontrol/submission_store.h"
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/stores/agent_store.h"
+#include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
 
@@ -48,6 +56,7 @@ struct SubmissionState {
   std::shared_ptr<SubmissionStore> store;
   std::shared_ptr<AgentStore> agents;       // the users' roles
   std::shared_ptr<GlbDlgsHandlers> dialogs; // the other SQL statements (none: refused)
+  std::shared_ptr<CoverNoteStore> coverNotes; // the notes written (none: no outstanding notes)
   std::size_t fieldCount = 0;               // 0: whole records
   bool unequalLists = false;
 
@@ -68,6 +77,7 @@ HandlerResult RunSubmission(SubmissionState& state, const std::u16string& appId,
 // Installs the operations over a store of the fixture submissions (or the one given).
 std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
                                                            std::shared_ptr<GlbDlgsHandlers> dialogs = nullptr,
-                                                           std::shared_ptr<SubmissionStore> store = nullptr);
+                                                           std::shared_ptr<SubmissionStore> store = nullptr,
+                                                           std::shared_ptr<CoverNoteStore> coverNotes = nullptr);
 
 }  // namespace pelmar::peers

@@ -170,6 +170,51 @@ TEST_F(SubmissionHandlersTest, AuthorisationSearchAndExportAreViewsOfTheStore) {
   EXPECT_EQ(Run(kExport, In({u"clerk01", u"SUB000009", u"F07", u"A0001"})).error, 1);
 }
 
+TEST_F(SubmissionHandlersTest, OutstandingNotesAreSubmittedOnce) {
+  state.coverNotes = std::make_shared<CoverNoteStore>();
+  auto& stock = state.coverNotes->stock;
+  stock.AddRange(u"A0001", u"Q", 1, 3);
+  stock.AddRange(u"A0002", u"Q", 4, 4);
+  for (const char16_t* number : {u"Q-000001", u"Q-000002", u"Q-000004"}) {
+    stock.UseNumber(number == std::u16string(u"Q-000004") ? u"A0002" : u"A0001", number);
+    state.coverNotes->Add(number, {0, CoverNoteFields({{2, u"2024-06-10 09:30:00"}, {24, u"500.00"}, {25, u"WXY1"},
+                                                       {27, u"01"}})});
+  }
+  state.coverNotes->Add(u"Q-000003", {0, CoverNoteFields({{25, u"UNUSED"}})});  // its number not used
+  const std::u16string kBrowse = u"UlvoGIUWR.CoverNote.BrowseOSSubmission";
+  const std::u16string kWrite = u"UlvoGIUWR.CoverNote.WriteSubmission";
+  auto browse = Run(kBrowse, u"A0001");
+  ASSERT_EQ(browse.error, 0);
+  auto rows = SplitText(browse.returnValue, u"\uFFFF");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], JoinText({u"Q-000001", u"10-Jun-2024", u"WXY1", u"500.00"}, F));
+  const std::u16string payment = JoinText({u"Q", u"MAYBANK", u"777", u"14-Jun-2024", u"1000"}, I);
+  struct Case {
+    std::u16string input;
+    std::int32_t error;
+  };
+  const Case writes[] = {
+      {In({u"A0001", u"Q-000004", payment, u""}), 1},            // another agent's note
+      {In({u"A0001", u"Q-000003", payment, u""}), 1},            // not written
+      {In({u"A0001", u"Q-000001", u"Q", u""}), 99},              // a short payment
+      {In({u"A0001", JoinText({u"Q-000001", u"Q-000002"}, I), payment, u"by hand"}), 0},
+      {In({u"A0001", u"Q-000001", payment, u""}), 1},            // submitted already
+  };
+  std::u16string number;
+  for (const Case& c : writes) {
+    auto r = Run(kWrite, c.input);
+    EXPECT_EQ(r.error, c.error) << ToUtf8(c.input);
+    if (r.error == 0) number = r.returnValue;
+  }
+  EXPECT_EQ(number, u"SUB000003");
+  EXPECT_EQ(Run(kBrowse, u"A0001").error, 1);
+  EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.ReadSubmission", In({u"A0001", number})).returnValue,
+            JoinText({u"SUB000003", u"A0001", u"14-Jun-2024", std::u16string(u"Q-000001") + I + u"Q-000002"}, F));
+  auto f = Fields(Run(kReadBE, In({u"clerk01", number, u"HQ", u"A0001"})));
+  EXPECT_EQ(f[9], u"Q");
+  EXPECT_EQ(f[8], std::u16string(u"500.00") + I + u"500.00");
+}
+
 TEST_F(SubmissionHandlersTest, FailModes) {
   state.QueueError(kReadBE, 5);
   EXPECT_EQ(Run(kReadBE, In({u"clerk01", u"SUB000001", u"HQ", u"A0001"})).error, 5);
