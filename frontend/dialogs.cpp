@@ -3,6 +3,7 @@
 #include "frontend/script.h"
 #include "frontend/test_print_page.h"
 #include "frontend/cn_maint_page.h"
+#include "frontend/cn_submit_page.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 
@@ -236,6 +237,7 @@ std::vector<ClassInfo> DialogPageClasses() {
       dom::PageClassInfo<LoginDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A05}", u"PelmarFrontEnd.dlgLogin"),
       TestPrintPageClass(),
       CNMaintPageClass(),
+      CNSubmitPageClass(),
   };
 }
 
