@@ -2,7 +2,8 @@
 // on. Each round times both sides, the one and then the other first in turn:
 //   (1) Go on a submission of 1,000 cover notes and 100 payments (the read answered in process,
 //       split, checked and drawn with totals) against building the same cells with bare DOM calls
-//       (insertRow, insertCell, innerText); target within 2 times;
+//       (insertRow with its id and class, insertCell with id, width and alignment, innerText of the
+//       text shown); target within 2 times;
 //   (2) a caption sort of the cover-note table (Amount Payable) against redrawing its rows alone
 //       (clear and add again in the order they have); target within 1.5 times;
 //   (3) a preview of 1,000 rows (the work table filled in one transaction, read back grouped, the
@@ -161,7 +162,40 @@ struct Times {
 };
 Times g_times;
 
-void BareCells(frontend::FrontEnd& fe, const std::vector<Note>& notes, const std::vector<Payment>& payments) {
+// The same cells as the page draws them (row id and class; each cell's id, width and alignment;
+// the texts as shown), written with bare DOM calls.
+struct BareCell {
+  const char16_t* id;
+  const char16_t* width;
+  const char16_t* align;
+};
+constexpr BareCell kNoteCells[] = {{u"CNDate", u"14%", u""},      {u"CNNum", u"13%", u""},
+                                   {u"VehicleNum", u"13%", u""},  {u"TotalPremium", u"12%", u"right"},
+                                   {u"GSTPremium", u"10%", u"right"}, {u"", u"2%", u""},
+                                   {u"Commision", u"10%", u"right"}, {u"GSTComm", u"10%", u"right"},
+                                   {u"", u"2%", u""},              {u"CNAmount", u"12%", u"right"},
+                                   {u"", u"2%", u""}};
+constexpr BareCell kPaymentCells[] = {{u"PayMode", u"10%", u""},     {u"ChequeBank", u"22%", u""},
+                                      {u"ChequeNum", u"17%", u""},   {u"ChequeDate", u"12%", u""},
+                                      {u"PaymentAmount", u"12%", u"right"}, {u"", u"2%", u""},
+                                      {u"Remarks", u"24%", u""},     {u"", u"1%", u""}};
+
+void BareRow(const dom::ElementPtr& table, int n, const BareCell* cells, std::size_t count,
+             const std::vector<BStr>& texts) {
+  auto row = table->InsertRow(-1);
+  row->SetId(u"Row" + ToText(n));
+  row->SetClassName(n % 2 ? u"clsOddRow" : u"clsEvenRow");
+  for (std::size_t i = 0; i < count; ++i) {
+    auto cell = row->InsertCell(-1);
+    if (*cells[i].id) cell->SetId(cells[i].id);
+    cell->SetAttribute(u"width", cells[i].width);
+    if (*cells[i].align) cell->SetAttribute(u"align", cells[i].align);
+    cell->SetInnerText(texts[i]);
+  }
+}
+
+void BareCells(frontend::FrontEnd& fe, const std::vector<std::vector<BStr>>& noteTexts,
+               const std::vector<std::vector<BStr>>& paymentTexts) {
   auto doc = fe.MainDocument();
   auto container = doc->GetElementById(u"divBare");
   container->SetInnerText(u"");
@@ -169,17 +203,21 @@ void BareCells(frontend::FrontEnd& fe, const std::vector<Note>& notes, const std
   auto payTable = doc->CreateElement(u"TABLE");
   container->AppendChild(cnTable);
   container->AppendChild(payTable);
-  for (const auto& n : notes) {
-    auto row = cnTable->InsertRow(-1);
-    for (const BStr* text : {&n.date, &n.number, &n.vehicle, &n.premium, &n.gst, &n.commission, &n.gstCommission,
-                             &n.amount})
-      row->InsertCell(-1)->SetInnerText(*text);
+  int n = 0;
+  for (const auto& texts : noteTexts) BareRow(cnTable, ++n, kNoteCells, std::size(kNoteCells), texts);
+  n = 0;
+  for (const auto& texts : paymentTexts) BareRow(payTable, ++n, kPaymentCells, std::size(kPaymentCells), texts);
+}
+
+// The texts the page shows in each cell.
+std::vector<std::vector<BStr>> ShownTexts(const dom::ElementPtr& body) {
+  std::vector<std::vector<BStr>> rows;
+  for (const auto& row : body->Rows()) {
+    std::vector<BStr> texts;
+    for (const auto& cell : row->Cells()) texts.push_back(cell->InnerText());
+    rows.push_back(std::move(texts));
   }
-  for (const auto& p : payments) {
-    auto row = payTable->InsertRow(-1);
-    for (const BStr* text : {&p.mode, &p.bank, &p.cheque, &p.date, &p.amount, &p.remark})
-      row->InsertCell(-1)->SetInnerText(*text);
-  }
+  return rows;
 }
 
 void TimePage(frontend::FrontEnd& fe, Times& t) {
@@ -206,15 +244,20 @@ void TimeRedraw(frontend::FrontEnd& fe, const std::vector<Note>& notes, Times& t
   t.redraw += Seconds(start);
 }
 
-void TimeGo(frontend::FrontEnd& fe, const std::vector<Note>& notes, const std::vector<Payment>& payments, Times& t,
-            bool pageFirst) {
+void TimeGo(frontend::FrontEnd& fe, const std::vector<Note>& notes, Times& t, bool pageFirst) {
+  static std::vector<std::vector<BStr>> noteTexts, paymentTexts;
   auto bare = [&] {
     auto start = Clock::now();
-    BareCells(fe, notes, payments);
+    BareCells(fe, noteTexts, paymentTexts);
     t.bareCells += Seconds(start);
   };
-  if (!pageFirst) bare();
+  if (!pageFirst && !noteTexts.empty()) bare();
   TimePage(fe, t);
+  if (noteTexts.empty()) {
+    auto page = std::dynamic_pointer_cast<cncontrol::CNReplen>(fe.CurrentPageClass());
+    noteTexts = ShownTexts(page->Tables()->CNTable().BodyTable());
+    paymentTexts = ShownTexts(page->Tables()->PayTable().BodyTable());
+  }
   TimeRedraw(fe, notes, t);
   if (pageFirst) bare();
 }
@@ -283,10 +326,10 @@ void Measure(benchmark::State& state) {
     dom::user::Enter(fe.MainDocument()->GetElementById(u"txtAgtCode"), u"A0001");
     dom::user::Enter(fe.MainDocument()->GetElementById(u"txtSubmitNum"), u"SUB1");
     Times warm;
-    TimeGo(fe, notes, payments, warm, true);
+    TimeGo(fe, notes, warm, true);
     TimePreview(notes, warm, true);
     for (int round = 0; round < kRounds; ++round) {
-      TimeGo(fe, notes, payments, g_times, round % 2 == 0);
+      TimeGo(fe, notes, g_times, round % 2 == 0);
       TimePreview(notes, g_times, round % 2 == 0);
     }
     state.SetIterationTime(g_times.go + g_times.sort + g_times.preview);

@@ -376,7 +376,14 @@ void ConfirmationTable::AddRow(const std::vector<BStr>& values) {
 }
 
 void ConfirmationTable::ClearRows() {
-  if (TableBuilt() && RowCount() > 0) DeleteNumberedRows();
+  if (TableBuilt() && RowCount() > 0) {
+    // The last row, as many times as there are rows: the rows are looked up once, not per row.
+    auto rows = bodyTable_->Rows();
+    for (std::int32_t i = RowCount(); i > 0 && !rows.empty(); --i) {
+      rows.back()->Detach();
+      rows.pop_back();
+    }
+  }
   ResetRowNumbers();
 }
 
