@@ -1,9 +1,12 @@
 #include "peers/insurer/cncontrol/submission_handlers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 
@@ -222,6 +225,48 @@ HandlerResult ReadOne(SubmissionState& state, const std::vector<std::u16string>&
   return {0, JoinText({found->number, found->agent, found->date, JoinText(numbers, kItem)}, kField)};
 }
 
+// The authorised submissions not uploaded yet of an agent ("" every agent): agent, number, date by
+// number; 1 none.
+HandlerResult BrowseConfirmed(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 1) return {kUnknown, u""};
+  auto all = state.store->All();
+  std::sort(all.begin(), all.end(), [](const Submission& a, const Submission& b) { return a.number < b.number; });
+  std::vector<std::u16string> rows;
+  for (const auto& s : all) {
+    if (s.uploaded || s.authNumber.empty()) continue;
+    if (!in[0].empty() && !EqualsNoCase(in[0], s.agent)) continue;
+    rows.push_back(JoinText({s.agent, s.number, s.date}, kField));
+  }
+  if (rows.empty()) return {1, u""};
+  return {0, JoinText(rows, u"\uFFFF")};
+}
+
+// Uploads an authorised submission into a folder of the machine: "[agent]-[number]-MTCNOTE.TXT",
+// one line per cover note (number, date, vehicle, total premium, nett amount), and
+// "[agent]-[number]-MTCNEXT.TXT", its extended covers (none kept: an empty file); the submission is
+// then uploaded. 1 an unknown, unauthorised or uploaded submission, or a folder that does not exist
+// or lies outside the machine root.
+HandlerResult Upload(SubmissionState& state, const std::vector<std::u16string>& in) {
+  if (in.size() != 3) return {kUnknown, u""};
+  auto found = state.store->Find(in[0], in[1]);
+  if (!found || found->uploaded || found->authNumber.empty()) return {1, u""};
+  if (auto it = state.uploadErrors.find(ToUpper(found->number)); it != state.uploadErrors.end()) return {it->second, u""};
+  std::error_code ec;
+  const auto folder = std::filesystem::weakly_canonical(files::ToLocalPath(in[2]), ec);
+  const auto root = std::filesystem::weakly_canonical(files::MachineRoot(), ec);
+  const auto inside = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end()).first == root.end();
+  if (ec || !inside || !std::filesystem::is_directory(folder)) return {1, u""};
+  std::vector<std::u16string> lines;
+  for (const auto& note : found->coverNotes)
+    lines.push_back(JoinText({note.number, note.date, note.vehicle, note.totalPremium, note.amount}, u","));
+  const std::u16string stem = found->agent + u"-" + found->number;
+  files::WriteAnsiBinary(folder / ToUtf8(stem + u"-MTCNOTE.TXT"), lines.empty() ? u"" : JoinText(lines, u"\r\n") + u"\r\n",
+                       false);
+  files::WriteAnsiBinary(folder / ToUtf8(stem + u"-MTCNEXT.TXT"), u"", false);
+  state.store->MarkUploaded(found->number);
+  return {0, u""};
+}
+
 using Operation = HandlerResult (*)(SubmissionState&, const std::vector<std::u16string>&);
 const std::map<std::u16string, Operation>& Operations() {
   static const std::map<std::u16string, Operation> operations = {
@@ -233,6 +278,8 @@ const std::map<std::u16string, Operation>& Operations() {
       {u"UlvoGIUWR.CoverNote.BrowseOSSubmission", BrowseOutstanding},
       {u"UlvoGIUWR.CoverNote.WriteSubmission", WriteNew},
       {u"UlvoGIUWR.CoverNote.ReadSubmission", ReadOne},
+      {u"UlvoGIUWR.CoverNote.BrowseSubmission", BrowseConfirmed},
+      {u"UlvoGIUWR.CoverNote.UploadSubmission", Upload},
   };
   return operations;
 }

@@ -33,6 +33,13 @@
 //        submission's number, dated today; 1 a note that is not outstanding for the agent
 //   "UlvoGIUWR.CoverNote.ReadSubmission"  agent, number -> number, agent, date, the cover-note numbers
 //        (by U+FFFD); 1 unknown
+//   "UlvoGIUWR.CoverNote.BrowseSubmission"  agent ("" every agent) -> the authorised submissions not
+//        uploaded (agent, number, date by U+FFFE, records by U+FFFF); 1 none
+//   "UlvoGIUWR.CoverNote.UploadSubmission"  agent, number, folder -> 0, the files
+//        "[agent]-[number]-MTCNOTE.TXT" (one line per cover note) and "…-MTCNEXT.TXT" written into the
+//        folder (a Windows path of the machine) and the submission marked uploaded; 1 an unknown,
+//        unauthorised or uploaded submission, a folder that does not exist or lies outside the
+//        machine root; `uploadErrors` answers a submission with its error without acting
 // 99 for a malformed input. Fail modes: QueueError answers the next request of an AppID with an
 // error without acting; `fieldCount` cuts the two reads' records; `unequalLists` drops the last
 // item of the vehicle list.
@@ -59,6 +66,7 @@ struct SubmissionState {
   std::shared_ptr<CoverNoteStore> coverNotes; // the notes written (none: no outstanding notes)
   std::size_t fieldCount = 0;               // 0: whole records
   bool unequalLists = false;
+  std::map<std::u16string, std::int32_t> uploadErrors;  // by upper-case submission number
 
   void QueueError(const std::u16string& appId, std::int32_t error);
   std::optional<std::int32_t> TakeQueued(const std::u16string& appId);

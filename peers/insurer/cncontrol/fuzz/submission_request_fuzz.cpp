@@ -1,6 +1,6 @@
 // Fuzz target: any input of any submission operation (the reads, the confirmation, the two SQL
-// statements, the searches, the export, the outstanding notes and the write), one after another on
-// one store, is answered with a number and leaves every
+// statements, the searches, the export, the outstanding notes, the write, the confirmed list and the
+// upload into any folder), one after another on one store, is answered with a number and leaves every
 // submission readable.
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       u"UlvoGIUWR.CoverNote.ReadSubmissionEx", u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
       u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", u"UlvoGIUWR.CoverNote.ExportTransaction",
       u"UlvoGIUWR.CoverNote.BrowseOSSubmission", u"UlvoGIUWR.CoverNote.WriteSubmission",
-      u"UlvoGIUWR.CoverNote.ReadSubmission"};
+      u"UlvoGIUWR.CoverNote.ReadSubmission", u"UlvoGIUWR.CoverNote.BrowseSubmission",
+      u"UlvoGIUWR.CoverNote.UploadSubmission"};
   peers::SubmissionState state;
   state.agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
   state.store = std::make_shared<peers::SubmissionStore>();

@@ -1,10 +1,14 @@
 // The stand-in's submission operations over a store of the fixture submissions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
+#include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 
 namespace pelmar::peers {
 namespace {
@@ -213,6 +217,40 @@ TEST_F(SubmissionHandlersTest, OutstandingNotesAreSubmittedOnce) {
   auto f = Fields(Run(kReadBE, In({u"clerk01", number, u"HQ", u"A0001"})));
   EXPECT_EQ(f[9], u"Q");
   EXPECT_EQ(f[8], std::u16string(u"500.00") + I + u"500.00");
+}
+
+TEST_F(SubmissionHandlersTest, ConfirmedSubmissionsAreListedAndUploadedOnce) {
+  const std::u16string kBrowse = u"UlvoGIUWR.CoverNote.BrowseSubmission";
+  const std::u16string kUpload = u"UlvoGIUWR.CoverNote.UploadSubmission";
+  EXPECT_EQ(Run(kBrowse, u"").error, 1);  // none authorised yet
+  Run(kConfirm, In({u"clerk01", u"SUB000001", Stamp(u"SUB000001"), u"A0001"}));
+  EXPECT_EQ(Run(kBrowse, u"").returnValue, JoinText({u"A0001", u"SUB000001", u"12-Jun-2024"}, F));
+  EXPECT_EQ(Run(kBrowse, u"a0001").error, 0);
+  EXPECT_EQ(Run(kBrowse, u"A0002").error, 1);
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Upload"));
+  struct Case {
+    std::u16string input;
+    std::int32_t error;
+  };
+  const Case cases[] = {
+      {In({u"A0001", u"SUB000002", u"C:\\Upload\\"}), 1},   // not authorised
+      {In({u"A0001", u"SUB000001", u"C:\\Missing\\"}), 1},  // no such folder
+      {In({u"A0001", u"SUB000001"}), 99},
+      {In({u"A0001", u"SUB000001", u"C:\\Upload\\"}), 0},
+      {In({u"A0001", u"SUB000001", u"C:\\Upload\\"}), 1},   // uploaded already
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(kUpload, c.input).error, c.error) << ToUtf8(c.input);
+  const auto folder = files::ToLocalPath(u"C:\\Upload");
+  EXPECT_EQ(files::ReadAnsiText(folder / "A0001-SUB000001-MTCNOTE.TXT"),
+            u"A-000101,03-Jun-2024,WAA1234,1234.50,1049.32\r\nA-000102,05-Jun-2024,WBB5678,800,680\r\n");
+  EXPECT_TRUE(std::filesystem::exists(folder / "A0001-SUB000001-MTCNEXT.TXT"));
+  EXPECT_EQ(Run(kReadBE, In({u"clerk01", u"SUB000001", u"HQ", u"A0001"})).error, 3);
+  EXPECT_EQ(Run(kBrowse, u"").error, 1);  // listed no more
+  // An error asked for a submission: answered without acting.
+  Run(kConfirm, In({u"clerk01", u"SUB000002", Stamp(u"SUB000002"), u"A0001"}));
+  state.uploadErrors[u"SUB000002"] = 99;
+  EXPECT_EQ(Run(kUpload, In({u"A0001", u"SUB000002", u"C:\\Upload\\"})).error, 99);
+  EXPECT_FALSE(state.store->FindNumber(u"SUB000002")->uploaded);
 }
 
 TEST_F(SubmissionHandlersTest, FailModes) {
