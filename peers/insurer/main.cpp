@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv) {
       peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
+      // Submissions; the other SQL statements still go to the global dialogs' operation.
+      peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);

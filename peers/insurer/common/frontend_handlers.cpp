@@ -275,6 +275,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // The submission confirmation, in the same group.
+  d.menus.push_back({u"CNREPLEN", u"CNCONTROL", u"Submission Confirmation", u"CNReplen.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNREPLEN");
   // Cover-note maintenance and the reprint screen, for agents and the administrator.
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   // The fax cover page, in a group of its own for the agents.
