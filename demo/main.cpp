@@ -15,6 +15,7 @@
 // Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
 // or an output folder the demo did not make.
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -793,6 +794,50 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
           "the notice of the private car e-mailed through the report server's page and SMTP");
 }
 
+// A text as one word of a shell command line.
+std::string ShellWord(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The last step: the patch package made from the same build, copied onto the machine and run as a
+// person runs it (the confirmation answered OK), with the machine's registration tools.
+void UpgradeWithThePatch(const fs::path& source, const fs::path& root) {
+  Step("The patch package of this build installed on the machine");
+  const fs::path build = fs::path(PELMAR_DEMO_LIBRARY_DIR).parent_path();
+  std::error_code ec;
+  for (auto [program, target] : {std::pair{"pelmar_regsvr32", "drive_c/Windows/System32/RegSvr32.exe"},
+                                 {"pelmar_regedit", "drive_c/Windows/Regedit.exe"}}) {
+    fs::create_directories((root / target).parent_path(), ec);
+    fs::copy_file(build / "bin" / program, root / target, fs::copy_options::overwrite_existing, ec);
+  }
+  std::u16string before;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &before);
+  const fs::path package = root / "drive_c" / "PelmarPatch";
+  const fs::path log = root / "patch.log";
+  const std::string make = "PELMAR_BUILD=" + ShellWord(build.string()) + " bash " +
+                           ShellWord((source / "scripts" / "make-patch-package").string()) + " " +
+                           ShellWord(package.string()) + " > " + ShellWord(log.string()) + " 2>&1";
+  const int made = std::system(make.c_str());
+  std::size_t libraries = 0;
+  for (const auto& file : fs::directory_iterator(package / "Ui", ec)) libraries += file.path().extension() == ".dll";
+  std::printf("   package %s: %zu component libraries, the pages and the registry file (make-patch-package exit %d)\n",
+              package.c_str(), libraries, WEXITSTATUS(made));
+  const std::string run = "printf 'OK\\n' | PELMAR_ROOT=" + ShellWord(root.string()) + " " +
+                          ShellWord((package / "pelmar_setup").string()) + " >> " + ShellWord(log.string()) + " 2>&1";
+  const int setup = std::system(run.c_str());
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Pelmar") != std::string::npos || line.find("proceed") != std::string::npos)
+      std::printf("   setup: %s\n", line.c_str());
+  std::u16string after;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &after);
+  std::printf("   \"Version\" before %s, after %s\n", U8(before).c_str(), U8(after).c_str());
+  Outcome(WEXITSTATUS(made) == 0 && WEXITSTATUS(setup) == 0 && before == u"2.4.8" && after == u"2.4.9",
+          "the machine upgraded from 2.4.8 to 2.4.9, every library of the patch copied and registered");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -923,6 +968,8 @@ int main(int argc, char** argv) {
     std::printf("   agent02 on the same workstation: error %d\n", other.error);
     if (other.error != 0) ShowMessage(2310006, u"Pelmar Login");
     Outcome(other.error == 6, "only one offline user per workstation while the server cannot be reached");
+
+    UpgradeWithThePatch(source, root);
 
     Step("Leaving");
     std::int32_t answer = ShowMessage(2010005, u"Pelmar", u"Pelmar");
