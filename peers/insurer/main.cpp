@@ -44,6 +44,7 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
+#include "peers/insurer/admin/renewal_download.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
       peers::InstallPolicyEnquiryHandlers(server, documents->policies);
       peers::InstallStatementHandlers(server);
       peers::InstallCriteriaHandlers(server);
+      peers::InstallRenewalDownloadHandler(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       peers::InstallAmendmentHandlers(server, coverNotes);

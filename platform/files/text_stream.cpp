@@ -42,6 +42,14 @@ void TextStream::Skip(long n) {
   at_ += static_cast<std::size_t>(n);
 }
 
+std::u16string TextStream::ReadAll() {
+  if (!open_ || !file_.empty()) RaiseError(54);
+  if (at_ >= text_.size()) RaiseError(62);
+  std::u16string rest = text_.substr(at_);
+  at_ = text_.size();
+  return rest;
+}
+
 bool TextStream::AtEndOfStream() const {
   if (!open_ || !file_.empty()) RaiseError(54);
   return at_ >= text_.size();

@@ -25,6 +25,8 @@ class TextStream {
   // Reading: moves n characters on; past the end raises 62.
   void Skip(long n);
   bool AtEndOfStream() const;
+  // Reading: the rest of the stream; at the end raises 62.
+  std::u16string ReadAll();
   // Writing: the text and CR LF, on disk when the call returns.
   void WriteLine(std::u16string_view text);
   void Close();

@@ -48,6 +48,10 @@ TEST_F(TextStreamTest, FixedReadsAndSkipsToTheEnd) {
   EXPECT_EQ(ErrorNumber([&] { in->Read(1); }), 62);
   EXPECT_EQ(ErrorNumber([&] { in->Skip(1); }), 62);
   EXPECT_EQ(ErrorNumber([&] { in->WriteLine(u"x"); }), 54);
+  EXPECT_EQ(ErrorNumber([&] { in->ReadAll(); }), 62);
+  auto again = OpenTextFileForReading(u"C:\\Data\\in.txt", false);
+  again->Skip(6);
+  EXPECT_EQ(again->ReadAll(), u"\r\nab");
 }
 
 TEST_F(TextStreamTest, OpeningMissingFilesAndFolders) {
