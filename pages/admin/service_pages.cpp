@@ -1,5 +1,6 @@
 #include "pages/admin/service_pages.h"
 
+#include "pages/admin/backup/dbs_main.h"
 #include "pages/admin/download/dld_main.h"
 #include "pages/admin/synch/db_synch.h"
 
@@ -20,7 +21,8 @@ ClassInfo Info(const Guid& clsid, const char16_t* name) {
 }  // namespace
 
 std::vector<ClassInfo> ServicePageClassInfos() {
-  return {Info<DBSynch>(CLSID_DBSynch, u"DBSynch"), Info<DLDMain>(CLSID_DLDMain, u"DLDMain")};
+  return {Info<DBSMain>(CLSID_DBSMain, u"DBSMain"), Info<DBSynch>(CLSID_DBSynch, u"DBSynch"),
+          Info<DLDMain>(CLSID_DLDMain, u"DLDMain")};
 }
 
 }  // namespace pelmar::admin

@@ -1,5 +1,5 @@
 #pragma once
-// The registrations of the local-database service pages: DBSynch and DLDMain
+// The registrations of the local-database service pages: DBSMain, DBSynch and DLDMain
 // ("PelmarUIAdminServices.<class>").
 #include <vector>
 

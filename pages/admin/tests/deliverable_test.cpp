@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend.h"
+#include "pages/admin/backup/dbs_main.h"
 #include "pages/admin/criteria/cm_main.h"
 #include "pages/admin/download/dld_main.h"
 #include "pages/admin/synch/db_synch.h"
@@ -36,6 +37,7 @@ TEST_F(AdminServicesTest, EveryPageClassIsCreatedByClassIdentifierAndProgrammati
       {&CLSID_CMClsGrp, u"PelmarUIAdminServices.CMClsGrp"},
       {&CLSID_CMFactor, u"PelmarUIAdminServices.CMFactor"},
       {&CLSID_CMScores, u"PelmarUIAdminServices.CMScores"},
+      {&CLSID_DBSMain, u"PelmarUIAdminServices.DBSMain"},
       {&CLSID_DBSynch, u"PelmarUIAdminServices.DBSynch"},
       {&CLSID_DLDMain, u"PelmarUIAdminServices.DLDMain"}};
   for (const auto& [clsid, progId] : classes) {

@@ -2,12 +2,14 @@
 // loopback HTTP, through the real remote-call, synchronisation and message components, in the
 // headless front end, on a workstation whose local database is made from the local schema.
 #include <filesystem>
+#include <fstream>
 
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
 #include "frontend/frontend.h"
+#include "pages/admin/backup/dbs_main.h"
 #include "pages/admin/download/dld_main.h"
 #include "pages/admin/service_pages.h"
 #include "pages/admin/synch/db_synch.h"
@@ -18,6 +20,7 @@
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_server.h"
 #include "platform/dom/user_input.h"
 #include "platform/ui/headless.h"
 
@@ -38,6 +41,14 @@ class ServicesEndToEnd : public client::testing::ProxyFixture {
                   u"AG1");
     reg.SetString(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"FTP Renewal Data Path",
                   u"ftp.insurer.example/renewal/");
+    // What the backup and restore read.
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"User ID", u"sa");
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"Default Password", u"");
+    reg.SetString(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"Backup File",
+                  u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+    reg.SetString(registry::Root::LocalMachine, u"Software\\Microsoft\\MSSQLServer\\Setup", u"SQLPath", u"C:\\MSSQL");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data"));
+    db::CreateDatabase(u"(local)", u"Master");
     std::filesystem::create_directories(files::ToLocalPath(u"D:\\Logs\\"));
     db::CreateDatabase(u"(local)", u"PelmarClient");
     local = db::Connection::Create();
@@ -54,7 +65,8 @@ class ServicesEndToEnd : public client::testing::ProxyFixture {
     clock->Set(vb::DateSerial(2005, 1, 5) + vb::TimeSerial(21, 7, 3));
 
     std::vector<ClassInfo> infos = {client::ClientProxy::Class(), client::MessageClass(),
-                                    toolkit::RegistryComponentClass(), client::ClientSynch::Class()};
+                                    toolkit::RegistryComponentClass(), client::ClientSynch::Class(),
+                                    db::SQLServer::Class()};
     for (const ClassInfo& info : ServicePageClassInfos()) infos.push_back(info);
     for (const ClassInfo& info : infos) {
       ClassRegistry::Instance().Register(info);
@@ -207,6 +219,129 @@ TEST_F(ServicesEndToEnd, DownloadStoresTheTakenRecordsAndLogsTheRest) {
   EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Download: Download is completed.\r\n4 out of 4 records are "
                                                  u"downloaded."});
   EXPECT_EQ(renewals->Records().size(), 4u);
+}
+
+// The rows of the local State table, "code=description" joined by ",".
+std::u16string StateRows(db::Connection& local) {
+  std::u16string rows;
+  auto rs = local.Execute(u"SELECT StateCode, Description FROM State ORDER BY StateCode");
+  for (; !rs->Eof(); rs->MoveNext())
+    rows += (rows.empty() ? u"" : u",") + rs->GetFields().Item(0).Value().ToBStr() + u"=" +
+            rs->GetFields().Item(1).Value().ToBStr();
+  return rows;
+}
+
+class BackupEndToEnd : public ServicesEndToEnd {
+ protected:
+  void ShowDatabasePage(const char16_t* mode) {
+    if (mode) fe->Cookies().Set(u"Database", mode);
+    fe->Show(u"DBSMain.htm");
+    fe->Settle();
+  }
+  void ClickLink() {
+    dom::user::Click(El(u"lnkBackup"));
+    fe->Settle();
+  }
+  void Synchronise() {
+    ShowSynch();
+    ClickSynch();
+  }
+  std::int64_t Tick() const { return clock->TickMs(); }
+};
+
+TEST_F(BackupEndToEnd, RowsWrittenAfterTheBackupAreGoneAfterTheRestore) {
+  Synchronise();
+  ASSERT_EQ(StateRows(*local), u"01=Johor");
+  ui->ClearTranscript();
+
+  ShowDatabasePage(u"Backup");
+  EXPECT_EQ(fe->Title(), u"Backup Database");
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"Click\"Backup\" button\r\nto make a backup of the database.");
+  EXPECT_EQ(El(u"lnkBackup")->InnerHTML(), u"<IMG src=\"images/backupdatabase.gif\"><BR>Backup");
+  EXPECT_FALSE(fe->Cookies().Get(u"Database"));  // read once and deleted
+  std::int64_t start = Tick();
+  ClickLink();
+  EXPECT_EQ(Tick() - start, 45000);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Backup: Database is successfully backed-up as\r\n\"C:\\Program "
+                                                 u"Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak\"\r\nPlease store the "
+                                                 u"backup copy to another device/ media."});
+  EXPECT_TRUE(std::filesystem::exists(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak")));
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+
+  synch->Edit([](peers::SynchFixture& f) {
+    f.reference[0].rows.push_back(peers::FixtureRow(u"State", {{u"StateCode", u"14"}, {u"Description", u"Kuala Lumpur"}}));
+  });
+  Synchronise();
+  ASSERT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
+  ui->ClearTranscript();
+
+  ShowDatabasePage(u"Restore");
+  EXPECT_EQ(fe->Title(), u"Restore Database");
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"Click\"Restore\" button to restore the database.");
+  start = Tick();
+  ClickLink();
+  EXPECT_EQ(Tick() - start, 15000);
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[0].caption, u"Restore Database");
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+}
+
+TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie) {
+  Synchronise();
+  ui->ClearTranscript();
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const auto bak = files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+  ui->ClearTranscript();
+
+  // Cancel on the warning runs nothing.
+  ShowDatabasePage(u"Restore");
+  std::int64_t start = Tick();
+  ui->Answer(2);
+  ClickLink();
+  EXPECT_EQ(ui->Transcript().size(), 1u);
+  EXPECT_EQ(Tick(), start);
+
+  // A file that is no backup: the description under "Restore", the database as it was.
+  std::ofstream(bak, std::ios::binary) << "not a backup";
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+  EXPECT_NE(ui->Transcript()[1].text.find(u"incorrectly formed"), std::u16string::npos);
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Restoring Database...");
+
+  // An unknown server: 2310007 (its catalogue text has no placeholder) and the task stops with its
+  // status.
+  Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"ELSEWHERE");
+  ShowDatabasePage(u"Backup");
+  ui->ClearTranscript();
+  start = Tick();
+  ClickLink();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"MSDE Database: Failed to restart % Service!"});
+  EXPECT_EQ(Tick() - start, 15000);
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Backing-up database...");
+  EXPECT_EQ(ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak"), "not a backup");
+
+  // A missing "Backup File" value.
+  Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
+  Reg().DeleteValue(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"Backup File");
+  ShowDatabasePage(u"Backup");
+  ui->ClearTranscript();
+  ClickLink();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Backup: RegQueryValueEx failed!"});
+
+  // Without the cookie the page shows nothing and its link does nothing.
+  ShowDatabasePage(nullptr);
+  ui->ClearTranscript();
+  start = Tick();
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"");
+  EXPECT_EQ(El(u"lnkBackup")->InnerHTML(), u"");
+  ClickLink();
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(Tick(), start);
 }
 
 }  // namespace

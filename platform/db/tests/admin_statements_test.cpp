@@ -14,6 +14,7 @@
 #include "platform/automation/error.h"
 #include "platform/db/ado.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_server.h"
 #include "platform/files/machine.h"
 
 namespace pelmar::db {
@@ -181,6 +182,30 @@ TEST_F(AdminStatementsTest, AFailedBackupKeepsThePreviousFile) {
             S_OK);
   EXPECT_NE(ErrorOf([&] { master->Execute(u"BACKUP DATABASE Nobody TO DISK = 'C:\\Backup\\x.bak' WITH INIT"); }), S_OK);
   EXPECT_FALSE(fs::exists(files::ToLocalPath(u"C:\\Backup\\x.bak")));
+}
+
+}  // namespace
+}  // namespace pelmar::db
+
+namespace pelmar::db {
+namespace {
+
+TEST(SQLServerTest, OnlyTheLocalServerWithItsFolderStarts) {
+  SQLServer server;
+  EXPECT_EQ(server.Start(false, u"(local)", u"sa", u""), E_FAIL);  // no folder yet
+  CreateDatabase(u"(local)", u"Master");
+  struct Case {
+    const char16_t* name;
+    HRESULT expected;
+  } cases[] = {{u"(local)", S_OK}, {u"(LOCAL)", S_OK}, {u".", S_OK},          {u"localhost", S_OK},
+               {u"PC07", E_FAIL},  {u"", E_FAIL},      {u"..\\x", E_FAIL},     {u"local/..", E_FAIL}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(server.Start(false, c.name, u"sa", u"secret"), c.expected) << ToUtf8(c.name);
+    EXPECT_EQ(server.Connect(c.name, u"sa", u"secret"), c.expected) << ToUtf8(c.name);
+    EXPECT_EQ(server.DisConnect(), S_OK);
+  }
+  EXPECT_NE(server.LastError().find(u"Service Control Error"), std::u16string::npos);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ISQLServer>(SQLServer::Class().create()));
 }
 
 }  // namespace
