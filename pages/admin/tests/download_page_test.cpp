@@ -130,15 +130,20 @@ TEST_F(DownloadPageTest, StatusesPerRecordGiveTheLogAndTheSummary) {
 }
 
 TEST_F(DownloadPageTest, ExtensionLinesTravelWithTheirRecord) {
-  WriteFile(u"C:\\Renewal\\MTRNPOL.TXT", Header(u"A001", u"2") + PolicyRecords({Policy(u"P1"), Policy(u"P2")}));
-  WriteFile(u"C:\\Renewal\\MTRNEXT.TXT", Extensions({Extension(u"P2", u"E1", u"1", u"a", u"5.00"),
+  // The disk option's "A:\\" loses its separator and the transfer puts it back.
+  WriteFile(u"A:\\MTRNPOL.TXT", Header(u"A001", u"2") + PolicyRecords({Policy(u"P1"), Policy(u"P2")}));
+  WriteFile(u"A:\\MTRNEXT.TXT", Extensions({Extension(u"P2", u"E1", u"1", u"a", u"5.00"),
                                                      Extension(u"P2", u"E2", u"2", u"b", u"6.00")}));
   Answer(Policy(u"P1"), 0);
   server.Answer(kRenewalDownloadAppId,
                 Expected(Policy(u"P2"), {u"E1\uFFFDE2", u"1\uFFFD2", u"a\uFFFDb", u"5.00\uFFFD6.00"}) + u"\uFFFB1", u"");
-  Download(u"C:\\Renewal\\");
+  dom::user::Click(El(u"optDisk"));
+  EXPECT_EQ(El(u"txtPath")->Value(), u"A:\\");
+  dom::user::Click(El(u"cmdDownload"));
+  fe.Settle();
   EXPECT_EQ(Boxes(), std::vector<std::u16string>{
                          u"Download: Download is completed.\r\n2 out of 2 records are downloaded."});
+  EXPECT_TRUE(files::FileExists(u"A:\\DOWNLOAD.LOG"));
 }
 
 TEST_F(DownloadPageTest, ShortAndMalformedLinesAreLoggedAndTheRunGoesOn) {

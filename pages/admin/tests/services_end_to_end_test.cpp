@@ -293,6 +293,7 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
   ShowDatabasePage(u"Backup");
   ClickLink();
   const auto bak = files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+  const std::string good = ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
   ui->ClearTranscript();
 
   // Cancel on the warning runs nothing.
@@ -313,6 +314,21 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
   EXPECT_EQ(StateRows(*local), u"01=Johor");
   EXPECT_EQ(fe->MainWindow()->Status(), u"Restoring Database...");
 
+  // Another connection in the middle of a write: the restore fails and changes nothing.
+  std::ofstream(bak, std::ios::binary).write(good.data(), static_cast<std::streamsize>(good.size()));
+  {
+    auto other = db::Connection::Create();
+    other->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
+    other->Execute(u"BEGIN IMMEDIATE");
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u);
+    EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+    EXPECT_NE(ui->Transcript()[1].text.find(u"in use"), std::u16string::npos);
+    other->Execute(u"ROLLBACK");
+  }
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+
   // An unknown server: 2310007 (its catalogue text has no placeholder) and the task stops with its
   // status.
   Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"ELSEWHERE");
@@ -323,7 +339,7 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
   EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"MSDE Database: Failed to restart % Service!"});
   EXPECT_EQ(Tick() - start, 15000);
   EXPECT_EQ(fe->MainWindow()->Status(), u"Backing-up database...");
-  EXPECT_EQ(ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak"), "not a backup");
+  EXPECT_EQ(ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak"), good);
 
   // A missing "Backup File" value.
   Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
