@@ -124,6 +124,7 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                         u"testprint_cn.dll"};
   contents.libraries.push_back(u"cnstock_pages.dll");  // the stock-control pages
   contents.libraries.push_back(u"covernote_maint.dll");  // the maintenance class
+  contents.libraries.push_back(u"renewal_notices.dll");  // the renewal-notice class
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -149,7 +150,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                  {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"},
                  {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"},
-                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"}};
+                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"},
+                 {"renewal_notices.dll", u"PelmarRenewalNotices.clsRenNotice"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;

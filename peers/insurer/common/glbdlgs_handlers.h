@@ -107,6 +107,9 @@ struct GlbDlgsData {
   std::map<std::u16string, std::u16string> authorisations;    // submission -> record
   // Tables readable by one key: table -> rows of column -> value.
   std::map<std::u16string, std::vector<std::map<std::u16string, std::u16string>>> tables;
+  // The declared column order of a table ("SELECT *" answers its cells in it; the other tables
+  // answer theirs by column name).
+  std::map<std::u16string, std::vector<std::u16string>> columnOrder;
   std::map<std::u16string, std::vector<SearchRow>> searches;  // plain AppID -> rows
   std::size_t searchLimit = 50;
   std::size_t pageSize = 2;

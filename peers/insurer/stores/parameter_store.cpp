@@ -30,8 +30,13 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
           {u"1007", u"", u"AR"},
           {u"1031", u"", u"NEWREG"},
+          // The make and model of the trade-plate classes.
+          {u"1034", u"Trade-plate vehicle make", u"TP"},
+          {u"1029", u"Trade-plate vehicle model", u"TP000"},
           {u"1091", u"", u"WS;PA"},
           {u"1092", u"", u"SRCC;LLP"},
+          // The sender of the renewal-notice mails.
+          {u"1111", u"Sender of the renewal-notice mails", u"renewals@agency.example"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
           {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
           {u"1123", u"Seconds to wait for ISM", u"5"},

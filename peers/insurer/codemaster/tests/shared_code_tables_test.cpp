@@ -80,8 +80,8 @@ TEST_F(OneCodeTableStore, TheFrontEndsListsAndTheCodeMasterBrowsesAnswerOneStore
   // empty table is empty.
   std::vector<std::u16string> ids;
   for (const auto& id : CodeTableAppIds(*store)) ids.push_back(id.appId);
-  for (const std::u16string& browse : {u"BrowseClassType", u"BrowseBranch", u"BrowseState", u"BrowseClass"})
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), u"DazoRodazaded.Maintenance." + browse), 0) << ToUtf8(browse);
+  for (const char16_t* browse : {u"BrowseClassType", u"BrowseBranch", u"BrowseState", u"BrowseClass"})
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), std::u16string(u"DazoRodazaded.Maintenance.") + browse), 0) << ToUtf8(browse);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), u"DazoRodazaded.Maintenance.WriteState"), 1);
   store->FailNext(u"DazoRodazaded.Maintenance.BrowseBranch", 99);
   EXPECT_EQ(Ask(u"DazoRodazaded.Maintenance.BrowseBranch", u"").error, 99);
