@@ -325,6 +325,11 @@ bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
   std::u16string page = entry->page;
   Record(u"menu: " + entry->caption);
   LeaveFields();
+  // Entries whose scripts set a cookie for the page they open: menu key, cookie, value.
+  static const std::u16string_view kMenuCookies[][3] = {{u"DBBACKUP", u"Database", u"Backup"},
+                                                         {u"DBRESTORE", u"Database", u"Restore"}};
+  for (const auto& [key, cookie, value] : kMenuCookies)
+    if (entry->key == key) Cookies().Set(cookie, value);
   Show(page);
   Settle();
   return true;

@@ -197,7 +197,7 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
   EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"ADMIN",
-                                                 u"SYNCH", u"STMTGROUP", u"STMTACC", u"RENNOTICE", u"PAYMENT", u"COVERPAGE", u"KNOCKOFF",
+                                                 u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE", u"PAYMENT", u"COVERPAGE", u"KNOCKOFF",
                                                  u"CREDITCARD"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
@@ -208,6 +208,14 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_EQ(fe->CurrentPage(), u"COVMain.htm");
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(fe->Title(), u"Issue Cover Note");
+  // The two database entries open one page, told apart by the cookie set before it is shown.
+  fe->AddPage(u"DBSMain.htm", u"<body></body>");
+  fe->MainWindow()->ExecScript(u"ToggleMenuGroup('ADMIN')");
+  for (const auto& [caption, mode] : {std::pair{u"Backup Database", u"Backup"}, {u"Restore Database", u"Restore"}}) {
+    ASSERT_TRUE(fe->ChooseMenu(caption));
+    EXPECT_EQ(fe->CurrentPage(), u"DBSMain.htm");
+    EXPECT_EQ(fe->Cookies().Get(u"Database"), std::optional<std::u16string>(mode));
+  }
   // Closing the group hides its entries again; the administrator's menu has the user screen.
   EXPECT_TRUE(fe->ChooseMenu(u"Cover Note"));
   EXPECT_FALSE(fe->MenuShown(u"COVISSUE"));

@@ -48,6 +48,7 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
+#include "peers/insurer/admin/renewal_download.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
       peers::InstallStatementHandlers(server);
       peers::InstallRenewalNoticeHandlers(server);
       peers::InstallCriteriaHandlers(server);
+      peers::InstallRenewalDownloadHandler(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       // Submissions; the other SQL statements still go to the global dialogs' operation.

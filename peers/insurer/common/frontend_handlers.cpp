@@ -251,7 +251,7 @@ FrontEndData FixtureFrontEndData() {
       {u"COVENQ", u"COVER", u"Cover Note Enquiry", u"ENQMain.htm"},
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
-      {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"SYNCH", u"ADMIN", u"Synchronise", u"DBSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
       {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
@@ -294,6 +294,13 @@ FrontEndData FixtureFrontEndData() {
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
+  // The renewal-data download, for agents and the administrator.
+  d.menus.push_back({u"DOWNLOAD", u"ADMIN", u"Download Data", u"DLDMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"DOWNLOAD");
+  // Backup and restore of the local database, one page told apart by the cookie the front end sets.
+  d.menus.push_back({u"DBBACKUP", u"ADMIN", u"Backup Database", u"DBSMain.htm"});
+  d.menus.push_back({u"DBRESTORE", u"ADMIN", u"Restore Database", u"DBSMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"DBBACKUP", u"DBRESTORE"});
   // The policy enquiry, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
