@@ -1,5 +1,7 @@
 #include "frontend/frontend.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -241,6 +243,8 @@ void FrontEnd::FocusTab(const std::u16string& id) {
   }
   // A frame page that moved to another tab while handling this one keeps its choice.
   if (tabFocusCalls_ != mine) return;
+  // The tab page loading now focuses its own tab: the tab is marked, the page is not loaded again.
+  if (!loadingTabPage_.empty() && EqualsNoCase(loadingTabPage_, page)) return;
   try {
     LoadTabPage(page);
   } catch (const ComError& e) {
@@ -256,7 +260,14 @@ void FrontEnd::LoadTabPage(const std::u16string& page) {
   }
   Record(u"load: " + page + u" in UIF_ID_UserEx" + (FindPage(page) ? u"" : u" (no such page)"));
   currentTabPage_ = page;
-  LoadInto(*frame, page);
+  const std::u16string outer = std::exchange(loadingTabPage_, page);
+  try {
+    LoadInto(*frame, page);
+  } catch (...) {
+    loadingTabPage_ = outer;
+    throw;
+  }
+  loadingTabPage_ = outer;
 }
 
 std::u16string FrontEnd::BuildMenu(std::u16string_view role, std::u16string_view root) {
@@ -477,6 +488,9 @@ void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, d
   auto doc = element.OwnerDocument();
   auto window = doc ? doc->ParentWindow() : nullptr;
   if (!window) return;
+  // A click that unloaded the element's page (a row opening another tab) reaches no further
+  // behaviour of that page as it bubbles: the window shows another document now.
+  if (window->GetDocument() != doc) return;
   Record(u"behaviour: " + std::u16string(attribute) + u" of " + element.Id() + u": " + script);
   RunScript(script, *window, [this](const std::u16string& name, const std::vector<Variant>& args) {
     return CallFunction(name, args);
