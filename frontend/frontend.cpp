@@ -336,6 +336,9 @@ bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
   std::u16string page = entry->page;
   Record(u"menu: " + entry->caption);
   LeaveFields();
+  // The enquiry entries open the one search page in their mode, through the cookie it reads.
+  for (const auto& [key, mode] : kEnquiryMenuModes)
+    if (EqualsNoCase(entry->key, key)) runtime_->Cookies().Set(u"Enquiry", mode);
   Show(page);
   Settle();
   return true;

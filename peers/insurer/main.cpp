@@ -45,6 +45,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/error.h"
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
+      peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

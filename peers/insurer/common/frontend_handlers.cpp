@@ -275,6 +275,20 @@ FrontEndData FixtureFrontEndData() {
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
+  // The enquiries: the search page in its modes (the front end sets the cookie "Enquiry" of each),
+  // the online NCD confirmation and the ISM enquiry, for agents and the administrator.
+  d.menus.push_back({u"ENQUIRY", u"ROOT", u"Enquiry", u""});
+  d.menus.push_back({u"ENQRENEW", u"ENQUIRY", u"Renewal List Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQCANCEL", u"ENQUIRY", u"Cover Note Cancellation", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQPROP", u"ENQUIRY", u"Proposal Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQSUBMIT", u"ENQUIRY", u"Submission Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQENDT", u"ENQUIRY", u"Motor Endorsement Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQONLINE", u"ENQUIRY", u"Online Payment Submission", u"ENQMain.htm"});
+  d.menus.push_back({u"NCDCONF", u"ENQUIRY", u"Online NCD Confirmation", u"NCDMain.htm"});
+  d.menus.push_back({u"ISMENQ", u"ENQUIRY", u"Motor ISM Enquiry", u"ISMMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions)
+    menus.insert({u"ENQUIRY", u"ENQRENEW", u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE",
+                  u"NCDCONF", u"ISMENQ"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
