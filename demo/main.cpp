@@ -35,6 +35,8 @@
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
@@ -479,8 +481,8 @@ void FindIssuedNotes(peers::InsurerServer& insurer, const road::IssueServer& iss
   }
 }
 
-void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
-                     const fs::path& libraries) {
+road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
+                                  const fs::path& libraries) {
   Step("The cover-note screen from the menu");
   road::IssueServer issue = road::InstallIssueHandlers(insurer, road::PrintKind::PrePrintedForm);
   Outcome(true, "the stand-in rates, numbers (agent A0001's stock A-000501 to A-000520), writes and reads back "
@@ -515,7 +517,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   Outcome(opened && fe.Title() == u"Issue Cover Note" && fe.FocusedTab() == u"COVCover" &&
               road.Shown(u"txtCoverNoteNumber") == u"A-000501",
           "the screen opened in issue mode on the Cover tab with the agent's next number");
-  if (!opened) return;
+  if (!opened) return issue;
 
   // The first: a goods vehicle paid in cash, printed on the pre-printed form; the proposal form
   // the issue of a commercial vehicle prints, shown and printed from the preview as a PDF.
@@ -577,11 +579,16 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
   // opens, so it is opened again).
   Step("The office switches to the banded report; the screen opened again");
   issue.frontEnd->parameters->SetValue(u"1047", u"1");
+  // The office also asks ISM for the NCD a new business brings from its previous insurer (1124).
+  issue.frontEnd->parameters->SetValue(u"1124", u"1");
   preview.Answer(report::PreviewAction::Print);
   opened = road.OpenFromMenu(role);
   Outcome(opened && road.Shown(u"txtCoverNoteNumber") == u"A-000502", "the screen opened again with A-000502");
-  // A new business read from its proposal P0004, which the customer pays online (pay mode "W").
+  // A new business read from its proposal P0004, which the customer pays online (pay mode "W");
+  // its NCD from ALPHA INSURANCE is enquired from ISM on the NCD tab and confirmed at the issue.
   road::IssueEntry second;
+  second.exInsurerChoice = road::kIsmInsurerChoice;
+  second.exVehicleNumber = road::kIsmVehicle;
   second.documentNumber = u"P0004";
   second.name = u"SITI AMINAH BINTI YUSOF";
   second.newIc = u"850505-10-6262";
@@ -609,6 +616,13 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
     return answer;
   });
   if (opened && IssueOne(fe, road, *headless, issue, second, u"A-000502", 1)) {
+    const auto requests = issue.dialogs->WrittenRequests();
+    for (const auto& request : requests)
+      std::printf("   ISM request %s: %s for vehicle %s, cover note %s\n", U8(request.size() > 3 ? request[3] : u"").c_str(),
+                  U8(request.size() > 4 ? request[4] : u"").c_str(), U8(request.size() > 11 ? request[11] : u"").c_str(),
+                  U8(request.size() > 17 ? request[17] : u"").c_str());
+    Outcome(requests.size() == 2 && requests[0][4] == u"ENQ" && requests[1][4] == u"CFO" && requests[1][17] == u"A-000502",
+            "the NCD enquired from ISM on the NCD tab and confirmed to ISM at the issue");
     Outcome(payments == 1 && WrittenField(issue, 1, 108) == u"W",
             "paid online once, through the payment dialog, for the premium confirmed; the note written with pay mode "
             "\"" + U8(WrittenField(issue, 1, 108)) + "\"");
@@ -626,6 +640,7 @@ void IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const s
             "acknowledgement as a PDF through the print command");
   }
   FindIssuedNotes(insurer, issue, libraries, role, {{u"A-000501", first.vehicleNumber}, {u"A-000502", second.vehicleNumber}});
+  return issue;
 }
 
 // The agent prints an English fax cover page from the menu: the server issues its reference, the
@@ -665,6 +680,94 @@ void PrintFaxCoverPage(peers::InsurerServer& insurer, const fs::path& out, const
               records[0].action == report::PreviewAction::Print && files.size() == 1 &&
               files[0].extension() == ".pdf",
           "the server issued the reference of one English cover page, shown in the preview and printed as a PDF");
+}
+
+// The agent reprints the note paid online on the reprint screen (cover note and receipt, proposal
+// form, schedule and certificate four times, ISM slip), then cancels it on the maintenance screen.
+void ReprintAndCancel(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                      const std::u16string& role, const road::IssueServer& issue) {
+  Step("The reprint screen from the menu: A-000502 read and reprinted");
+  peers::InstallMaintenanceHandlers(insurer, issue.stored, issue.dialogs->Requests(), issue.ism);
+  peers::InstallUIUtilityHandlers(insurer);  // the number check asks for the series
+  Outcome(RegisterDeliverable(libraries / "covernote_maint.so"), "deliverable covernote_maint registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  auto boxes = std::make_shared<road::BoxAnswers>(headless);
+  ui::ScopedUserInterface boxesScope(boxes);
+  for (const char16_t* question : {u"Proceed to print Cover Note", u"Proceed to print payment acknowledgment receipt",
+                                   u"Proceed to print Proposal Form", u"Schedule & CI"})
+    boxes->When(question, ui::IDOK);
+  // The previews in turn: the cover note and the proposal form printed from the preview; the four
+  // schedules, printed before they are shown, closed; the ISM slip printed.
+  report::HeadlessPreview preview;
+  for (auto action : {report::PreviewAction::Print, report::PreviewAction::Print, report::PreviewAction::Close,
+                      report::PreviewAction::Close, report::PreviewAction::Close, report::PreviewAction::Close,
+                      report::PreviewAction::Print})
+    preview.Answer(action);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"maintenance");
+  fe.AddDialogPages();
+  bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Cover Note") && fe.ChooseMenu(u"Reprint Cover Note") &&
+                fe.CurrentPage() == u"CNReprint.htm";
+  std::printf("   menu \"Cover Note\" > \"Reprint Cover Note\" shows %s\n", U8(fe.CurrentPage()).c_str());
+  Outcome(opened, "the reprint screen opened");
+  if (!opened) return;
+  auto el = [&fe](const char16_t* id) { return fe.MainDocument()->GetElementById(id); };
+  auto go = [&] {
+    dom::user::Enter(el(u"txtCoverNoteNo"), u"A-000502");
+    dom::user::Click(el(u"cmdGo"));
+    fe.Settle();
+  };
+  auto press = [&](const char16_t* id) {
+    dom::user::Click(el(id));
+    fe.Settle();
+    if (!el(u"lblScriptError")->InnerText().empty())
+      std::printf("   script error: %s\n", U8(el(u"lblScriptError")->InnerText()).c_str());
+  };
+  go();
+  std::printf("   read: status %s, insured \"%s\", vehicle %s, premium %s, NCD reference %s, NCD %s%% from %s\n",
+              U8(el(u"lblPos1")->InnerText()).c_str(), U8(el(u"lblPos2")->InnerText()).c_str(),
+              U8(el(u"lblPos4")->InnerText()).c_str(), U8(el(u"lblPos7")->InnerText()).c_str(),
+              U8(el(u"lblPos16")->InnerText()).c_str(), U8(el(u"lblPos20")->InnerText()).c_str(),
+              U8(el(u"lblPos21")->InnerText()).c_str());
+  Outcome(el(u"lblPos1")->InnerText() == u"0" && Saw(*headless, u"Your Online Payment is Approved.\r\nYour Approval ID "
+                                                                  u"is: \r\nAPV-PAY-20261214-0001"),
+          "the note read, its online payment approved");
+  press(u"cmdPrintCNote");
+  press(u"cmdPrintPForm");
+  for (int i = 0; i < 4; ++i) {
+    go();
+    press(u"cmdPrintSchedule");
+  }
+  go();
+  press(u"cmdPrintISMSlip");
+  const auto records = preview.Records();
+  std::vector<std::u16string> shown;
+  for (const auto& record : records) shown.push_back(record.report);
+  std::string reports;
+  for (const auto& r : shown) reports += (reports.empty() ? "" : ", ") + U8(r);
+  std::printf("   reports shown and printed: %s\n", reports.c_str());
+  auto files = CollectPrintouts(spooled, out / "printouts", "A-000502 reprint");
+  Outcome(Saw(*headless, u"Proposal Form printed successfully.") &&
+              Saw(*headless, u"e-Policy printed successfully and updated as printed in Pelmar.") &&
+              el(u"lblPos13")->InnerText() == u"1" && records.size() == 7 && files.size() == 8,
+          "cover note and receipt, proposal form, four schedules (the fourth a reprint) and the ISM slip printed");
+
+  Step("The maintenance screen: A-000502 cancelled");
+  boxes->When(u"cancel", ui::IDYES);
+  fe.Show(u"CNMaint.htm");
+  go();
+  el(u"txtReason")->SetValue(u"WRONG ENTRY");
+  press(u"cmdCancel");
+  go();
+  std::printf("   read again: status %s\n", U8(el(u"lblPos1")->InnerText()).c_str());
+  Outcome(Saw(*headless, u"This cover note has been cancelled.") && el(u"lblPos1")->InnerText() == u"2",
+          "the note cancelled with its reason, and read as cancelled");
 }
 
 }  // namespace
@@ -782,7 +885,8 @@ int main(int argc, char** argv) {
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
-    IssueCoverNotes(insurer, out, role, libraries);
+    const road::IssueServer issued = IssueCoverNotes(insurer, out, role, libraries);
+    ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
 
     Step("Offline login with the server unreachable");

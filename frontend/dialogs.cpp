@@ -164,6 +164,13 @@ void EnquiryDialog::DHTMLPage_Load() {
 }
 
 void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view text) {
+  // The payment enquiry of the knock-off: the pay type and the cover note's agent come with the
+  // argument; criterion "0" searches the number typed, "1" the dates (none here: every payment).
+  if (Item(0) == u"Payment Enquiry") {
+    ShowSearchResult(CallGlobalDialogs(u"ReturnPaymentListResult", {std::u16string(criterion), Item(3),
+                                                                    std::u16string(text), u"", u"", Item(4)}));
+    return;
+  }
   const EnquiryBackEnd* backEnd = nullptr;
   for (const auto& b : EnquiryBackEnds())
     if (b.title == Item(0)) backEnd = &b;
@@ -183,6 +190,11 @@ void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view te
 Variant EnquiryDialog::AnswerFor(const DialogRow& row) const {
   auto field = [&](std::size_t i) { return i < row.size() ? row[i] : std::u16string(); };
   if (Item(0) == u"Enquiry Options") return Variant(field(0) + u"?" + field(1));
+  if (Item(0) == u"Payment Enquiry") {
+    std::u16string items;
+    for (std::size_t i = 0; i < row.size(); ++i) items += (i ? std::u16string(1, kItem) : u"") + row[i];
+    return Variant(items);
+  }
   if ((Item(0) == u"Proposal Enquiry" || Item(0) == u"Quotation Enquiry") && (agentType_ == u"H" || agentType_ == u"M"))
     return Variant(field(static_cast<std::size_t>(agentColumn_)) + u"?" + field(0));
   return Variant(field(0));

@@ -17,7 +17,9 @@
 //                      Search(criterion, text) through the back end of the title (EnquiryBackEnds()).
 //                      A chosen row answers its field 0; "Enquiry Options" field 0 "?" field 1; a
 //                      proposal or quotation chosen by an agent of type "H" or "M" the row's agent
-//                      code (field AgentColumn()) "?" field 0.
+//                      code (field AgentColumn()) "?" field 0. "Payment Enquiry" (title U+FFFD
+//                      user id U+FFFD "" U+FFFD pay type U+FFFD agent code) searches through
+//                      ReturnPaymentListResult and a chosen row answers its fields joined by U+FFFD.
 //   dlgPrnCN.htm, dlgOnlinePay.htm, dlgCNMaint.htm: show their argument (items at ";" and U+FFFB)
 //                      and answer what the script composes (Answer).
 //   dlgOnlinePayDetails.htm: shows the payment's details read through ReadOnlinePaymentDetails.

@@ -1,7 +1,5 @@
 #include "frontend/frontend.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -243,8 +241,6 @@ void FrontEnd::FocusTab(const std::u16string& id) {
   }
   // A frame page that moved to another tab while handling this one keeps its choice.
   if (tabFocusCalls_ != mine) return;
-  // The tab page loading now focuses its own tab: the tab is marked, the page is not loaded again.
-  if (!loadingTabPage_.empty() && EqualsNoCase(loadingTabPage_, page)) return;
   try {
     LoadTabPage(page);
   } catch (const ComError& e) {
@@ -260,14 +256,7 @@ void FrontEnd::LoadTabPage(const std::u16string& page) {
   }
   Record(u"load: " + page + u" in UIF_ID_UserEx" + (FindPage(page) ? u"" : u" (no such page)"));
   currentTabPage_ = page;
-  const std::u16string outer = std::exchange(loadingTabPage_, page);
-  try {
-    LoadInto(*frame, page);
-  } catch (...) {
-    loadingTabPage_ = outer;
-    throw;
-  }
-  loadingTabPage_ = outer;
+  LoadInto(*frame, page);
 }
 
 std::u16string FrontEnd::BuildMenu(std::u16string_view role, std::u16string_view root) {

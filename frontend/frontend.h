@@ -231,8 +231,6 @@ class FrontEnd : public dom::Host {
   std::map<std::u16string, Page, LessNoCase> pages_;
   std::u16string currentPage_;
   std::u16string currentTabPage_;
-  // The tab page whose load runs now ("" outside a tab load).
-  std::u16string loadingTabPage_;
   std::u16string title_;
   std::vector<CmdButton> buttons_;
   std::vector<TabButton> tabs_;

@@ -323,8 +323,9 @@ namespace {
 // The code is one of a list's (records whose field 0 is the code), or the list is not loaded.
 bool ListedOrUnloaded(const std::vector<BStr>& records, const BStr& code) {
   if (records.empty()) return true;
+  // An empty record (a list ending in a record separator) holds no code.
   for (const BStr& record : records)
-    if (Split(record, FieldSeparator()).front() == code) return true;
+    if (BStrView(record).substr(0, record.find(FieldSeparator())) == code) return true;
   return false;
 }
 

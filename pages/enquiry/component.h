@@ -20,6 +20,11 @@ class EnquiryComponent : public dom::ComponentContext {
   // that window is gone.
   EnquiryState& Shared() const;
   toolkit::ToolkitState& Toolkit() { return toolkit_; }
+  // A page that made the component before it was bound to its window gives that window here
+  // (nothing changes while the first window lives).
+  void BindWindow(const dom::WindowPtr& window) {
+    if (window_.expired()) window_ = window;
+  }
 
  private:
   std::weak_ptr<dom::Window> window_;

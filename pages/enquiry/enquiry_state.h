@@ -44,6 +44,12 @@ struct PolicyHistoryValues {
 // What the policy enquiry's pages share besides the record: how it was read, the code lists of
 // the frame page and the key of the last read by cover-note number.
 struct PolicyEnquiryState {
+  // The endorsement view: the frame was opened from a history row ("IsEnquiryMode" "Yes").
+  bool PolicyEnquiryMode = false;
+  // The effective date of the endorsement on view.
+  BStr CurEndorsementDate;
+  // The answer of the last "Policy Enquiry" dialog.
+  BStr PolicyEnquiryAnswer;
   bool ReadByCoverNote = false;
   std::vector<BStr> PolicyRecord;
   std::vector<BStr> StateList, TownList, RiskLocationList, ScopeOfCoverList, ClassUseList, SecurityDeviceList,

@@ -9,6 +9,7 @@
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
+#include "platform/automation/oledate.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
@@ -25,7 +26,18 @@ using namespace detail;
 BStr EnquiryDateText(const BStr& text) {
   double date = 0;
   if (text.empty() || !vb::TryParseDate(text, date)) return text;
-  return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
+  // Format(date, "dd-MMM-yyyy") written out: a page of results formats thousands of dates.
+  const DateParts parts = SplitOleDate(date);
+  if (parts.year < 1000) return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
+  BStr shown;
+  shown.reserve(11);
+  shown += static_cast<char16_t>(u'0' + parts.day / 10);
+  shown += static_cast<char16_t>(u'0' + parts.day % 10);
+  shown += u'-';
+  shown += vb::MonthName(parts.month, true);
+  shown += u'-';
+  for (int unit = 1000; unit > 0; unit /= 10) shown += static_cast<char16_t>(u'0' + parts.year / unit % 10);
+  return shown;
 }
 
 BStr EnquiryAmountText(const BStr& text) {
@@ -469,14 +481,15 @@ bool Enquiry::AddForSL(const BStr& SubmitNo, const BStr& SubmitDate, const BStr&
 
 bool Enquiry::AddEH(const BStr& PolicyNo, const BStr& VehicleNo, const BStr& EffDate, const BStr& ExpDate,
                     const BStr& Premium, const BStr& Current, const BStr& RiskNo, const BStr& TransDate) {
-  return AddRow({{u"lblPolicyNo", CellDef::Link, u"15%"},
-                 {u"lblRiskNo", CellDef::Plain, u"10%"},
-                 {u"lblTransDate", CellDef::Plain, u"15%"},
-                 {u"lblVehicleNo", CellDef::Plain, u"15%"},
-                 {u"lblEffDate", CellDef::Plain, u"15%"},
-                 {u"lblExpDate", CellDef::Plain, u"15%"},
-                 {u"txtPremium", CellDef::Plain, u"14%"},
-                 {u"lblCurrent", CellDef::Plain, u"1%"}},
+  static const std::vector<CellDef> cells = {{u"lblPolicyNo", CellDef::Link, u"15%"},
+                                             {u"lblRiskNo", CellDef::Plain, u"10%"},
+                                             {u"lblTransDate", CellDef::Plain, u"15%"},
+                                             {u"lblVehicleNo", CellDef::Plain, u"15%"},
+                                             {u"lblEffDate", CellDef::Plain, u"15%"},
+                                             {u"lblExpDate", CellDef::Plain, u"15%"},
+                                             {u"txtPremium", CellDef::Plain, u"14%"},
+                                             {u"lblCurrent", CellDef::Plain, u"1%"}};
+  return AddRow(cells,
                 {{u"lblPolicyNo", PolicyNo},
                  {u"lblRiskNo", RiskNo},
                  {u"lblTransDate", TransDate, RowText::Date},

@@ -11,9 +11,15 @@ namespace pelmar::proposal {
 
 namespace cn = covernote::modCoverNote;
 
-// The Proposer page's steps are the module's; the other tab pages enter theirs.
+// The tab pages' steps are the module's.
 ProposalComponent::ProposalComponent() {
   Steps[kTabProposer] = {modProposal::SaveProposerPage, modProposal::RestoreProposerPage};
+  Steps[kTabVehicle] = {modProposal::SaveVehiclePage, modProposal::RestoreVehiclePage};
+  Steps[kTabNCD] = {modProposal::SaveNCDPage, modProposal::RestoreNCDPage};
+  Steps[kTabPremium] = {modProposal::SavePremiumPage, modProposal::RestorePremiumPage};
+  Steps[kTabRatedPremium] = {modProposal::SaveRatedPremiumPage, modProposal::RestoreRatedPremiumPage};
+  Steps[kTabGoods] = {modProposal::SaveGoodsPage, modProposal::RestoreGoodsPage};
+  Steps[kTabDriver] = {modProposal::SaveDriversPage, modProposal::RestoreDriversPage};
 }
 ProposalComponent::~ProposalComponent() = default;
 

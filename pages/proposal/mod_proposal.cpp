@@ -97,7 +97,7 @@ void ResetProposal(ProposalComponent& cx) {
                      &r.RMTResult20,      &r.ExtraLoadingAmt,  &r.GSTPct,           &r.GSTAmt,
                      &r.PremiumResult43,  &r.PremiumResult44,  &r.PremiumResult45,  &r.PremiumResult46,
                      &r.PremiumResult47,  &r.PremiumResult48})
-    *zero = u"0";
+    *zero = BStr(u"0");
   for (BStr* hundred : {&r.RMTNCDYearRate, &r.RMTCapacityRate, &r.RMTVehicleAgeRate, &r.RMTSumInsuredRate, &r.RMTRate})
     *hundred = u"100";
 

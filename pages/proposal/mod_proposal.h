@@ -51,6 +51,35 @@ void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover);
 // The address of the four boxes: lines 1 to 3, then line 4 and any further lines joined by blanks.
 std::vector<BStr> AddressBoxLines(const BStr& address);
 
+// ---- the other tab pages' steps (entered by the component) and their rules ----
+void SaveVehiclePage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestoreVehiclePage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+// The make chosen: the model details cleared, the rated premium to be calculated again.
+void ChangeVehicleMake(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ClearModelDetails(const dom::DocumentPtr& page);
+// The identity-number tests of the insured's row of the named persons (the toolkit's rules).
+bool IsNewNRIC(BStrView text);
+bool IsOldNRIC(BStrView text);
+void SaveNCDPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestoreNCDPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+// The NCD page's "yes" and "no" states of the previous insurer.
+void ApplyPreviousInsurerYes(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyPreviousInsurerNo(const dom::DocumentPtr& page);
+void SavePremiumPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestorePremiumPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+void SaveRatedPremiumPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestoreRatedPremiumPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+void SaveGoodsPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestoreGoodsPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+void ApplyModificationRule(const dom::DocumentPtr& page);
+void SaveDriversPage(ProposalComponent& cx, const dom::DocumentPtr& page);
+void RestoreDriversPage(ProposalComponent& cx, const dom::DocumentPtr& page, dom::Window& window);
+// The four declaration rules of the driver declarations page.
+void ApplyInsuranceRefusalRule(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyTrafficOffenceRule(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyLicenceSuspendedRule(ProposalComponent& cx, const dom::DocumentPtr& page);
+void ApplyPreviousClaimRule(ProposalComponent& cx, const dom::DocumentPtr& page);
+
 // ---- the record strings (184 slots joined by U+FFFE); empty after an error, which is shown ----
 BStr BuildSaveString(ProposalComponent& cx);
 BStr BuildSnapshotString(ProposalComponent& cx);
@@ -72,6 +101,8 @@ void RebuildExtCoverGrid(ProposalComponent& cx);
 void RefreshExtCoverDetails(ProposalComponent& cx);
 
 // ---- helpers of the pages ----
+// Two amounts added, with two decimals and grouping; empty when either is empty.
+BStr AddAmounts(const BStr& a, const BStr& b);
 // Years from the date to the server's current date (year minus year); "" raises 13.
 std::int32_t GetYearsSince(const BStr& dateText);
 // The occupation code of an occupation text (ignoring case) in the occupation search list; the

@@ -110,6 +110,16 @@ struct ProposalState {
   bool ExtCoverCatalogueStale = false;
   // The date from which the rated premium tab is used (parameter 1127), once read.
   BStr NewPremiumDate;
+  // The named persons counted at the Vehicle page's last save (1 at each load of that page).
+  std::int32_t SavedNamedDriverCount = 1;
+  // The Vehicle page's make list (fetched once, kept while not empty) and body list (fetched at
+  // each load, for the body search); the NCD page's insurer list for its search.
+  BStr VehicleMakeText, VehicleBodyText, InsurerList;
+  // The tariff page's service tax percentage and stamp duty as last shown (by its restore or by
+  // the blur of their boxes).
+  BStr ShownServiceTaxPct, ShownStampDuty;
+  // What a premium page does at its next load: page id, U+FFFE, action, U+FFFE, message.
+  BStr PendingPremiumAction;
   // The driving age last stored by a licence-date check of the named-persons grid.
   BStr MinDrivingAge;
 

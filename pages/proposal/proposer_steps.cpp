@@ -27,18 +27,17 @@ void Display(const dom::DocumentPtr& p, BStrView id, bool shown) {
   page::El(p, id)->SetStyle(u"display", shown ? u"" : u"none");
 }
 
-// Two amounts added with two decimals; empty when either is empty.
-BStr AddAmounts(const BStr& a, const BStr& b) {
-  if (vb::Trim(a).empty() || vb::Trim(b).empty()) return BStr();
-  return vb::FormatNumber(Variant(vb::CDbl(Variant(a)) + vb::CDbl(Variant(b))), 2);
-}
-
 // The default occupation code: its text is never shown.
 BStr OccupationText(ProposalComponent& cx) {
   return cx.Record.OccupationCode == cx.State.Parameters.DefaultOccupation ? BStr() : cx.Record.Occupation;
 }
 
 }  // namespace
+
+BStr AddAmounts(const BStr& a, const BStr& b) {
+  if (vb::Trim(a).empty() || vb::Trim(b).empty()) return BStr();
+  return vb::FormatNumber(Variant(vb::CDbl(Variant(a)) + vb::CDbl(Variant(b))), 2);
+}
 
 std::vector<BStr> AddressBoxLines(const BStr& address) {
   std::vector<BStr> lines = Split(vb::Replace(vb::Replace(address, u"\r\n", u"\n"), u"\n", u"\r\n"), u"\r\n");

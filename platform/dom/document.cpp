@@ -428,7 +428,9 @@ void Window::LoadPage(std::u16string_view html, std::shared_ptr<PageClass> page)
 }
 
 void Window::UnloadPage() {
-  if (document_) {
+  // Only a document whose frames were given windows has frame pages to unload: a page of many
+  // rows is not searched for them.
+  if (document_ && document_->frameWindows_) {
     for (auto& f : document_->GetElementsByTagName(u"IFRAME"))
       if (f->contentWindow_) f->contentWindow_->UnloadPage();
     for (auto& f : document_->GetElementsByTagName(u"FRAME"))

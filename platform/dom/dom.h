@@ -446,6 +446,7 @@ class Document : public std::enable_shared_from_this<Document> {
   std::u16string valueAtFocus_;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<EventHandler>> bound_;
   bool boundPropertyChange_ = false;  // a propertychange handler is bound by some id
+  bool frameWindows_ = false;  // some frame element of this document has its window
 };
 
 // What the browser settles after markup is parsed below root: one chosen option per list, one

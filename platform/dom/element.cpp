@@ -239,9 +239,10 @@ ElementPtr Element::InsertBefore(const ElementPtr& child, const ElementPtr& befo
 }
 
 ElementPtr Element::RemoveChild(const ElementPtr& child) {
-  auto pos = std::find(children_.begin(), children_.end(), child);
-  if (pos == children_.end()) RaiseVb(kErrInvalidIndex, u"The element is not a child");
-  children_.erase(pos);
+  // Looked for from the end: rows and cells mostly go from there.
+  auto found = std::find(children_.rbegin(), children_.rend(), child);
+  if (found == children_.rend()) RaiseVb(kErrInvalidIndex, u"The element is not a child");
+  children_.erase(std::next(found).base());
   child->parent_.reset();
   if (auto d = doc_.lock()) {
     if (auto active = d->active_.lock(); active && child->Contains(*active)) d->active_.reset();
@@ -261,8 +262,16 @@ bool Element::Contains(const Element& other) const {
 }
 
 void Element::ReplaceChildren(std::vector<ElementPtr> nodes) {
-  auto old = children_;
-  for (auto& c : old) RemoveChild(c);
+  // The old children go all at once (one by one from the front would move the rest each time).
+  std::vector<ElementPtr> old;
+  old.swap(children_);
+  if (auto d = doc_.lock()) {
+    if (auto active = d->active_.lock()) {
+      for (const auto& c : old)
+        if (c->Contains(*active)) d->active_.reset();
+    }
+  }
+  for (auto& c : old) c->parent_.reset();
   for (auto& n : nodes) AppendChild(n);
 }
 
@@ -346,6 +355,8 @@ const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16stri
       return k;
     }
   }
+  // Most elements carry a few attributes: room for them at once rather than growing one by one.
+  if (attrs.empty()) attrs.reserve(4);
   return attrs.emplace_back(std::move(key), std::move(value)).first;
 }
 }  // namespace
@@ -356,7 +367,7 @@ void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
     style_.SetCssText(value);
     return;
   }
-  StoreAttribute(key, std::move(value));
+  StoreIn(attrs_, std::move(key), std::move(value));
 }
 
 void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
@@ -798,9 +809,41 @@ void DetachAt(const std::vector<ElementPtr>& items, int index, std::u16string ou
   if (index < 0 || index >= n) RaiseVb(kErrInvalidIndex, std::move(outOfRange));
   items[index]->Detach();
 }
+
+// The last of a table's or section's rows in the order Rows() lists them, without listing them:
+// emptying a table of thousands of rows from the end takes no longer than filling it.
+ElementPtr LastRowOf(const Element& e) {
+  auto lastOf = [](const Element& section) -> ElementPtr {
+    const auto& nodes = section.ChildNodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+      if ((*it)->Is(u"TR")) return *it;
+    return nullptr;
+  };
+  if (e.Is(u"THEAD") || e.Is(u"TBODY") || e.Is(u"TFOOT")) return lastOf(e);
+  if (!e.Is(u"TABLE")) RaiseVb(kErrNotSupported);
+  const auto& nodes = e.ChildNodes();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if ((*it)->Is(u"TFOOT"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if ((*it)->Is(u"TR")) return *it;
+    if ((*it)->Is(u"TBODY"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  }
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if ((*it)->Is(u"THEAD"))
+      if (ElementPtr row = lastOf(**it)) return row;
+  return nullptr;
+}
 }  // namespace
 
-void Element::DeleteRow(int index) { DetachAt(Rows(), index, u"Row index out of range"); }
+void Element::DeleteRow(int index) {
+  if (index == -1) {
+    if (ElementPtr last = LastRowOf(*this)) last->Detach();
+    return;
+  }
+  DetachAt(Rows(), index, u"Row index out of range");
+}
 
 ElementPtr Element::InsertCell(int index) {
   // Appending needs no look at the cells there are (as for rows).
@@ -1066,6 +1109,7 @@ WindowPtr Element::ContentWindow() {
     std::u16string name = Name().empty() ? Id() : Name();
     contentWindow_ = std::make_shared<Window>(outer->GetRuntime(), outer, name);
     contentWindow_->document_ = Document::Create(contentWindow_);
+    d->frameWindows_ = true;
   }
   return contentWindow_;
 }

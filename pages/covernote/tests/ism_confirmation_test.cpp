@@ -175,6 +175,20 @@ TEST_F(IsmConfirmationTest, TheTabsGiveTheRequestData) {
   CollectNCDRequestData(cx(), u"COVPrem", Tab());  // another tab gives nothing
 }
 
+TEST_F(IsmConfirmationTest, AnInsurerListEndingInASeparatorStillGivesTheInsurersCode) {
+  // The list as the server sends it, its last record empty: the confirmation of INS01 is still
+  // built with the PIAM code of the insurers table.
+  State().InsurerList = u"000\uFFFE[NONE]\uFFFFINS01\uFFFEALPHA INSURANCE\uFFFF";
+  server.Answer(kSqlAppId, u"SELECT PIAMCode FROM Insurer WHERE JPJCode = 'INS01'", u"101");
+  State().NCDRequestKeys[2] = u"INS01";
+  BuildISMConfirmationRequest(cx());
+  ASSERT_GT(State().ISMConfirmRequest.size(), 3u);
+  EXPECT_EQ(State().ISMConfirmRequest[3], u"101");
+  State().NCDRequestKeys[2] = u"INS09";  // not in the list
+  BuildISMConfirmationRequest(cx());
+  EXPECT_EQ(State().ISMConfirmRequest[3], u"");
+}
+
 // ---- the answer applied ----
 
 TEST_F(IsmConfirmationTest, TheAnswersLevelStepsDownOrIsClampedToTheNCDTable) {

@@ -23,7 +23,13 @@ namespace pelmar::covernote::road {
 
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, int numbers) {
   IssueServer installed;
-  installed.dialogs = peers::InstallGlbDlgsHandlers(server);
+  peers::GlbDlgsData dialogs = peers::FixtureGlbDlgsData();
+  dialogs.ism.push_back({kAgentCode, u"WPC8831", u"850505106262",
+                         peers::IsmNcdResponse(u"101", u"NCD000", u"3", u"01012026", u"2", u"01012025", u"31122025",
+                                               u"CFA0502", u"CFB0502"),
+                         2});
+  installed.ism = dialogs.ism;
+  installed.dialogs = peers::InstallGlbDlgsHandlers(server, std::move(dialogs));
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
@@ -186,6 +192,10 @@ void IssueRoad::Tick(std::u16string_view id, Problems& problems) {
   }
 }
 
+void IssueRoad::Click(std::u16string_view id, Problems& problems) {
+  if (auto element = Find(id, problems)) dom::user::Click(element);
+}
+
 Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Problems problems;
   if (!ChooseTab(u"COVCover", problems)) return problems;
@@ -260,12 +270,23 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   return problems;
 }
 
-Problems IssueRoad::FillNCDTab(const IssueEntry&) {
+Problems IssueRoad::FillNCDTab(const IssueEntry& e) {
   Problems problems;
   if (!ChooseTab(u"COVNCD", problems)) return problems;
-  // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
-  if (auto none = fe_.TabDocument()->GetElementById(u"optExInsurerNo"); none && none->Shown() && !none->Disabled())
-    Tick(u"optExInsurerNo", problems);
+  if (e.exInsurerChoice.empty()) {
+    // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
+    if (auto none = fe_.TabDocument()->GetElementById(u"optExInsurerNo"); none && none->Shown() && !none->Disabled())
+      Tick(u"optExInsurerNo", problems);
+    return problems;
+  }
+  // The previous insurer chosen in its search, the previous vehicle typed, and the NCD enquired
+  // from ISM: the question answered Yes, the wait shown until ISM's answer fills the tab.
+  Tick(u"optExInsurerYes", problems);
+  fe_.AnswerDialog(u"dlgSrch.htm", Variant(e.exInsurerChoice));
+  Click(u"lnkSearchExInsurer", problems);
+  Type(u"txtExVehNo", e.exVehicleNumber, problems);
+  boxes_.When(u"This ISM enquiry is for", ui::IDYES);
+  Click(u"lnkNCDISM", problems);
   return problems;
 }
 

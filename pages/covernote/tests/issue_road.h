@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/ui/headless.h"
 
@@ -44,7 +45,14 @@ struct IssueServer {
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
   std::shared_ptr<peers::CoverNoteIssueState> checks;  // the clients written
   std::shared_ptr<peers::ProposalFormState> proposalForms;  // the notes whose proposal form was printed
+  std::vector<peers::IsmNcdScenario> ism;  // ISM's answers, by agent, vehicle and identity number
 };
+
+// The road's vehicle whose NCD ISM knows: WPC 8831 of identity number 850505-10-6262, insured by
+// ALPHA INSURANCE ("INS01") before; ISM answers the NCD enquiry after two polls with level 3 from
+// 1 January 2026, and confirms it.
+inline constexpr char16_t kIsmVehicle[] = u"WPC 8831";
+inline constexpr char16_t kIsmInsurerChoice[] = u"True;INS01;ALPHA INSURANCE";
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file
 // (system parameter 1047 "0"), or as the banded report.
@@ -106,6 +114,11 @@ struct IssueEntry {
   std::vector<std::u16string> hazardousGoods = {u"NO"};
   std::u16string goodsDescription;
   std::u16string claims = u"0";
+  // The previous insurer, where the NCD tab asks: the insurer search's answer ("True;INS01;ALPHA
+  // INSURANCE") and the previous vehicle number; with them the NCD is enquired from ISM on the
+  // tab (the question answered Yes) and confirmed at the issue. Empty: no previous insurer.
+  std::u16string exInsurerChoice;
+  std::u16string exVehicleNumber;
   std::u16string sumInsured = u"45000";
   std::vector<std::u16string> region = {u"WEST MALAYSIA"};
   // The first the list offers; none chosen when empty (online payment comes with a document read
@@ -189,6 +202,7 @@ class IssueRoad {
   void Type(std::u16string_view id, std::u16string_view text, Problems& problems);
   void Pick(std::u16string_view id, const std::vector<std::u16string>& shownTexts, Problems& problems);
   void Tick(std::u16string_view id, Problems& problems);
+  void Click(std::u16string_view id, Problems& problems);
   dom::ElementPtr Find(std::u16string_view id, Problems& problems) const;
 
   frontend::FrontEnd& fe_;

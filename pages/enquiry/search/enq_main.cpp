@@ -90,6 +90,12 @@ ModeSetUp SetUpOf(std::int32_t mode) {
 
 BStr WithoutSpaces(const BStr& key) { return vb::Replace(key, u" ", u""); }
 
+// Whether a load of the search page in the ISM frame is focusing its own tab (per browser window).
+struct SearchPageLoading {
+  bool focusingMain = false;
+};
+constexpr char16_t kSearchPageLoadingKey[] = u"enquiry_pages.ENQMain";
+
 }  // namespace
 
 BStr NextPageCondition(const BStr& lastKey) { return u"> '" + toolkit::QuoteSql(WithoutSpaces(lastKey)) + u"'"; }
@@ -163,7 +169,20 @@ void ENQMain::DHTMLPage_Load() {
   dom::Window& win = Win();
   if (s.InISMFrame) {
     s.CurrentPageName = u"ENQMain";
-    toolkit::modUIFSDK::TabFocus(win, u"ENQMain");
+    // The front end loads the tab shown again when it is focused: that load, which does not focus
+    // it once more, does the rest, and this one ends.
+    SearchPageLoading& loading = win.WindowValues<SearchPageLoading>(kSearchPageLoadingKey);
+    if (!loading.focusingMain) {
+      loading.focusingMain = true;
+      try {
+        toolkit::modUIFSDK::TabFocus(win, u"ENQMain");
+      } catch (...) {
+        loading.focusingMain = false;
+        throw;
+      }
+      loading.focusingMain = false;
+      if (win.GetDocument() != GetDocument()) return;
+    }
     toolkit::modUIFSDK::DisableTabButton(win, u"ISMDetails");
     toolkit::modStdUI::SetCookie(win, u"Enquiry", u"7");
     s.EnquiryMode = ModeOfCookie(toolkit::modStdUI::GetCookie(win, u"Enquiry"));

@@ -14,7 +14,7 @@
 namespace pelmar::enquiry {
 namespace {
 
-TEST(EnquiryPagesTest, EveryPageClassIsCreatedWithItsInterfaceAndMembers) {
+TEST(SearchPagesDeliverableTest, EveryPageClassIsCreatedWithItsInterfaceAndMembers) {
   test::UseInMemoryRegistry();
   ASSERT_TRUE(test::RegisterDeliverable(ENQUIRY_PAGES_LIBRARY));
   registry::InstallClassResolver();

@@ -76,7 +76,9 @@ TEST_F(NCDPageTest, AnswersOfTheNCDRead) {
     const std::size_t mark = server.calls.size();
     Go(c.typed);
     EXPECT_EQ(CallsSince(mark).size(), c.asked ? 1u : 0u);
-    if (c.asked) EXPECT_EQ(CallsSince(mark)[0], u"Cavrel.NCD.ReadNCD|" + c.typed + P + u"AG001");
+    if (c.asked) {
+      EXPECT_EQ(CallsSince(mark)[0], u"Cavrel.NCD.ReadNCD|" + c.typed + P + u"AG001");
+    }
     EXPECT_EQ(Labels(), c.labels);
     if (c.box.empty()) {
       EXPECT_TRUE(ui->Transcript().empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/enquiry/tests/enquiry_testkit.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::enquiry::test {
 namespace {
@@ -145,6 +146,18 @@ TEST_F(ResultTableTest, RowsPerKind) {
   ASSERT_EQ(ui->Transcript().size(), 1u);
   EXPECT_EQ(ui->Transcript()[0].text, u"Type mismatch");
   EXPECT_EQ(ui->Transcript()[0].style, ui::MB_OK);
+}
+
+TEST(EnquiryDateTextTest, WritesWhatTheDateFormatWrites) {
+  // Dates as the server sends them, with times, leap days, the first years the runtime takes and
+  // texts that are no date: the row text is always Format(date, "dd-MMM-yyyy") or the text as sent.
+  for (const char16_t* text : {u"01/03/2024", u"29/02/2024", u"31/12/9999", u"1/1/100", u"15/06/0999",
+                               u"31/12/2024 23:59:59", u"2024-03-01", u"01/03/2024 12:30:00", u"",
+                               u"32/13/2024", u"TBA", u"  05/05/1985  "}) {
+    double date = 0;
+    const BStr expected = vb::TryParseDate(text, date) ? vb::Format(Variant::Date(date), u"dd-MMM-yyyy") : BStr(text);
+    EXPECT_EQ(ToUtf8(EnquiryDateText(text)), ToUtf8(expected)) << ToUtf8(text);
+  }
 }
 
 TEST_F(ResultTableTest, ClearAndHighlight) {

@@ -3,6 +3,7 @@
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/proposer_page.h"
+#include "pages/proposal/pages/tab_pages.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
@@ -31,20 +32,29 @@ ClassInfo PageInfo(const PageClassName& name) {
 
 }  // namespace
 
+dom::Window& ProposalTabPage::Frame() const {
+  auto window = BaseWindow();
+  if (!window) RaiseError(91);
+  return *window;
+}
+
+bool ProposalTabPage::BeginLoad() {
+  ProposalComponent& cx = Component();
+  if (cx.State.ContactPromptShown && ReturnsToProposer(tabId_)) {
+    toolkit::modUIFSDK::TabFocus(Frame(), kTabProposer);
+    return false;
+  }
+  cx.State.CurrentTab = tabId_;
+  PageLoaded = true;
+  if (dom::ElementPtr body = GetDocument()->Body()) cx.State.PageBackColour = body->GetStyle().BackgroundColor();
+  cx.LoadedPage = GetDocument();
+  return true;
+}
+
 void ProposalTabPage::DHTMLPage_Load() {
   try {
-    ProposalComponent& cx = Component();
-    auto window = BaseWindow();
-    if (!window) RaiseError(91);
-    if (cx.State.ContactPromptShown && ReturnsToProposer(tabId_)) {
-      toolkit::modUIFSDK::TabFocus(*window, kTabProposer);
-      return;
-    }
-    cx.State.CurrentTab = tabId_;
-    PageLoaded = true;
-    if (dom::ElementPtr body = GetDocument()->Body()) cx.State.PageBackColour = body->GetAttribute(u"bgColor");
-    cx.LoadedPage = GetDocument();
-    modProposal::RestorePageFromRecord(cx, tabId_, GetDocument(), *window);
+    if (!BeginLoad()) return;
+    modProposal::RestorePageFromRecord(Component(), tabId_, GetDocument(), Frame());
   } catch (const std::exception& e) {
     toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
   }

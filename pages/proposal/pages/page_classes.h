@@ -63,39 +63,17 @@ class ProposalTabPage : public ProposalPage {
   const char16_t* TabId() const { return tabId_; }
   bool PageLoaded = false;
 
+ protected:
+  // The start of a load: false when the page only sent the user back to the Proposer tab; else
+  // the tab is shown, the page loaded and its document the one the grids work on.
+  bool BeginLoad();
+  dom::Window& Frame() const;
+
  private:
   const char16_t* tabId_;
 };
 
-// Proposer, the first tab page, is in pages/proposer_page.h.
-class Vehicle : public ProposalTabPage {
- public:
-  Vehicle() : ProposalTabPage(kTabVehicle) {}
-};
-class Goods : public ProposalTabPage {
- public:
-  Goods() : ProposalTabPage(kTabGoods) {}
-};
-class Drivers : public ProposalTabPage {
- public:
-  Drivers() : ProposalTabPage(kTabDriver) {}
-};
-class Claims : public ProposalTabPage {
- public:
-  Claims() : ProposalTabPage(kTabNCD) {}
-};
-class Premium : public ProposalTabPage {
- public:
-  Premium() : ProposalTabPage(kTabPremium) {}
-};
-class NewPremium : public ProposalTabPage {
- public:
-  NewPremium() : ProposalTabPage(kTabRatedPremium) {}
-};
-class Assess : public ProposalTabPage {
- public:
-  Assess() : ProposalTabPage(kTabAssess) {}
-};
+// Proposer is in pages/proposer_page.h; the other tab pages are in pages/tab_pages.h.
 
 // The registrations of the nine page classes in the order of kPageClasses: the deliverable
 // proposal_pages publishes them; tests may register them in-process.

@@ -53,8 +53,6 @@ bool FlagSet(const BStr& flag) {
 
 bool HeadOffice(const ProposalState& s) { return s.SessionAgentType == u"H" || s.SessionAgentType == u"M"; }
 
-BStr FieldAt(const std::vector<BStr>& f, std::size_t i) { return i < f.size() ? f[i] : BStr(); }
-
 // The elements' settings at load: upper case, maximum length and behaviours.
 struct ElementSetting {
   const char16_t* id;
@@ -104,12 +102,6 @@ const ElementSetting kSettings[] = {
 const char16_t* const kTelephones[] = {u"txtBusTel", u"txtHouseTel", u"txtMobileTel"};
 
 }  // namespace
-
-dom::Window& Proposer::Frame() const {
-  auto window = BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
 
 bool Proposer::MayEdit() const {
   const ProposalState& s = Component().State;
@@ -251,6 +243,7 @@ void Proposer::Attach(const dom::WindowPtr& window) {
   d->Bind(u"lnkGo", u"click", [this] { lnkGo_onclick(); });
   d->Bind(u"lnkGo1", u"click", [this] { lnkGo1_onclick(); });
   d->Bind(u"lnkGo2", u"click", [this] { lnkGo2_onclick(); });
+  AttachSearches(d);
   for (const auto& [box, link] : {std::pair{u"txtProposalNo", u"lnkGo"}, std::pair{u"txtQuotationNo", u"lnkGo1"},
                                   std::pair{u"txtClientCode", u"lnkGo2"}}) {
     BStr target = link;

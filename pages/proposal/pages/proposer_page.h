@@ -28,6 +28,12 @@ class Proposer : public ProposalTabPage {
   void lnkGo_onclick();
   void lnkGo1_onclick();
   void lnkGo2_onclick();
+  // The searches and enquiries of the reads, and the occupation, business and mortgagee searches.
+  void lnkSearch_onclick();
+  void lnkSearch1_onclick();
+  void lnkSearch2_onclick();
+  void lnkSearchOcc_onclick(const char16_t* box);
+  void lnkSearchMort_onclick();
 
   // ---- the insured's field checks ----
   void txtNRIC_onblur();
@@ -74,7 +80,11 @@ class Proposer : public ProposalTabPage {
   bool MayEdit() const;
   void SetButtons(bool enable);
   void AfterRead();
-  dom::Window& Frame() const;
+  void AttachSearches(const dom::DocumentPtr& d);
+  // The client of the code read and shown, and the army identity number marked (lnkGo2's steps).
+  void ReadClientIntoPage(const BStr& code);
+  // A search dialog opened with DialogOpen set; its answer.
+  Variant OpenDialog(const char16_t* url, const BStr& argument, const char16_t* features);
 };
 
 }  // namespace pelmar::proposal

@@ -270,15 +270,20 @@ void Proposer::lnkGo2_onclick() {
   try {
     BStr code = vb::Trim(page::Value(p, u"txtClientCode"));
     page::SetValue(p, u"txtClientCode", code);
-    BStr client = ReadClient(code);
-    if (!client.empty()) ShowClient(client);
-    if (ui_::CheckNewIC(page::Value(p, u"txtNRIC"), false) == u"0") {
-      page::SetChecked(p, u"chkArmyIC", true);
-      page::SetValue(p, u"txtOldIC", u"-");
-      page::SetFieldReadOnly(p, u"txtOldIC");
-    }
+    ReadClientIntoPage(code);
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
+  }
+}
+
+void Proposer::ReadClientIntoPage(const BStr& code) {
+  dom::DocumentPtr p = GetDocument();
+  BStr client = ReadClient(code);
+  if (!client.empty()) ShowClient(client);
+  if (ui_::CheckNewIC(page::Value(p, u"txtNRIC"), false) == u"0") {
+    page::SetChecked(p, u"chkArmyIC", true);
+    page::SetValue(p, u"txtOldIC", u"-");
+    page::SetFieldReadOnly(p, u"txtOldIC");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/uiutility/formatting.h"
+#include "frontend/dialogs.h"
 #include "client/uiutility/validation.h"
 #include "pages/covernote/component.h"
 #include "pages/covernote/pages/page_classes.h"
@@ -118,6 +119,39 @@ TEST_F(HandOverEndToEnd, TheFrameStartsFromTheStandInsListsAndParameters) {
     EXPECT_FALSE(cx->Record.UseCode.empty());
     EXPECT_TRUE(ui->Transcript().empty());
   }
+}
+
+TEST_F(HandOverEndToEnd, TheVehicleAndNCDPagesWorkOnTheStandInsLists) {
+  dom::DocumentPtr proposer = fe->TabDocument();
+  proposer->GetElementById(u"txtHouseTel")->SetValue(u"0312345678");
+  proposer->GetElementById(u"txtEmail")->SetValue(u"tan@example.com");
+  ASSERT_TRUE(fe->ChooseTab(u"Vehicle"));
+  dom::DocumentPtr vehicle = fe->TabDocument();
+  auto values = [](const dom::ElementPtr& list) {
+    std::vector<BStr> out;
+    for (const dom::ElementPtr& option : list->Options()) out.push_back(option->Value());
+    return out;
+  };
+  // The issue road's makes and security devices.
+  EXPECT_EQ(values(vehicle->GetElementById(u"cboMake")), (std::vector<BStr>{u"01", u"02"}));
+  EXPECT_EQ(values(vehicle->GetElementById(u"cboSecurityDevice")), (std::vector<BStr>{u"01", u"02"}));
+  // The stand-in's flag says which device needs its maintenance period.
+  for (const auto& [device, label] : {std::pair{u"02", u"clsMandatoryLabel"}, std::pair{u"01", u"clsLabel"}}) {
+    dom::ElementPtr list = vehicle->GetElementById(u"cboSecurityDevice");
+    list->SetValue(device);
+    list->FireEvent(u"change");
+    EXPECT_EQ(vehicle->GetElementById(u"lblMaintenanceFrom")->ClassName(), BStr(label));
+  }
+  // The NCD page's insurer search over the stand-in's insurers, "[NONE]" first.
+  ASSERT_TRUE(fe->ChooseTab(u"NCD"));
+  EXPECT_EQ(proposal->Record.SecurityDevice, u"01");
+  EXPECT_NE(proposal->State.InsurerList.find(u"000\uFFFE[NONE]\uFFFFINS01"), BStr::npos);
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"INS02"));
+  fe->TabDocument()->GetElementById(u"lnkSearchExInsurer")->Click();
+  fe->Settle();
+  EXPECT_EQ(proposal->Record.ExInsurerCode, u"INS02");
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtExInsurer")->Value(), u"BETA ASSURANCE");
+  EXPECT_TRUE(ui->Transcript().empty());
 }
 
 TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {

@@ -256,8 +256,9 @@ TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
     EXPECT_EQ(numberBox, c.numberBox);
     bool focused = std::find(fe.Scripts().begin(), fe.Scripts().end(), u"TabFocus('Proposer')") != fe.Scripts().end();
     EXPECT_EQ(focused, !c.answer.empty());
-    if (c.tab != u"Proposer")
+    if (c.tab != u"Proposer") {
       EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtProposalNo")->Value(), c.answer);
+    }
   }
 }
 

@@ -2,10 +2,13 @@
 // company, the switch between them, and the reads of a proposal and a quotation by status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/proposal/tests/proposal_testkit.h"
+#include "platform/files/machine.h"
 
 namespace pelmar::proposal::test {
 namespace {
@@ -442,8 +445,12 @@ TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
     El(c.box)->Blur();
     EXPECT_EQ(BoxTexts(), c.boxes);
     EXPECT_EQ(Val(c.box), c.after);
-    if (c.focus) EXPECT_EQ(Page()->ActiveElement()->Id(), c.focus);
-    if (c.other) EXPECT_EQ(Val(c.other), c.otherValue);
+    if (c.focus) {
+      EXPECT_EQ(Page()->ActiveElement()->Id(), c.focus);
+    }
+    if (c.other) {
+      EXPECT_EQ(Val(c.other), c.otherValue);
+    }
   }
 }
 
@@ -478,6 +485,78 @@ TEST_F(ProposerPageTest, ANewInsuredIsLookedUpAmongTheClients) {
   El(u"txtNRIC")->SetValue(u"800111011123");
   El(u"txtNRIC")->Blur();
   for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"Validate"), BStr::npos);
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test
+
+namespace pelmar::proposal::test {
+namespace {
+
+// The searches and enquiries of the Proposer page: the dialog each opens, and what its answer
+// does; a closed dialog or a row not chosen changes nothing, "[NONE]" empties.
+TEST_F(ProposerPageTest, TheSearchLinksByTheirAnswers) {
+  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                  u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  struct Case {
+    const char16_t* link;
+    const char16_t* url;
+    BStr argument;
+    const char16_t* answer;
+    const char16_t* box;
+    const char16_t* shown;
+    BStr call;  // the read the answer leads to, or none
+  };
+  const BStr P = u"\uFFFB", D = u"\uFFFD";
+  const Case cases[] = {
+      {u"lnkSearch", u"dlgSrch.htm", u"SearchProposalNo", u"True;P0009;TAN", u"txtProposalNo", u"P0009",
+       u"Cavrel.Proposal.Read|A0001/P0009" + P + u"agent01" + P + u"A0001" + P + u"0"},
+      {u"lnkSearch", u"dlgSrch.htm", u"SearchProposalNo", u"False", u"txtProposalNo", u"", BStr()},
+      {u"lnkSearch1", u"dlgEnq.htm", u"Quotation Enquiry" + D + u"A0001" + D + u"agent01", u"Q0007",
+       u"txtQuotationNo", u"Q0007", u"Cavrel.Quotation.Read|A0001/Q0007" + P + u"agent01" + P + u"A0001"},
+      {u"lnkSearch1", u"dlgEnq.htm", u"Quotation Enquiry" + D + u"A0001" + D + u"agent01", u"", u"txtQuotationNo",
+       u"", BStr()},
+      {u"lnkSearch2", u"dlgEnq.htm", u"Client Enquiry" + D + u"A0001" + D + u"agent01", u" C0001 ", u"txtClientCode",
+       u"C0001", u"UlvoGlobal.Client.Read|C0001"},
+      {u"lnkSearchOcc", u"dlgSrch.htm", u"SearchOccupation", u"True;11;CLERK", u"txtOccupation", u"CLERK", BStr()},
+      {u"lnkSearchOcc", u"dlgSrch.htm", u"SearchOccupation", u"True;99;[NONE]", u"txtOccupation", u"", BStr()},
+      {u"lnkSearchOcc1", u"dlgSrch.htm", u"SearchOccupation", u"True;12;TRADER", u"txtOccupationB", u"TRADER", BStr()},
+      {u"lnkSearchMort", u"dlgSrch.htm", u"SearchMortgagee", u"True;MBB;MAYBANK", u"txtMortgagee", u"MAYBANK", BStr()},
+      {u"lnkSearchMort", u"dlgSrch.htm", u"SearchMortgagee", u"False", u"txtMortgagee", u"", BStr()},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.link) + " " + ToUtf8(c.answer));
+    El(c.box)->SetValue(u"");
+    server.calls.clear();
+    ui->ClearTranscript();
+    fe.AnswerDialog(c.url, Variant(BStr(c.answer)));
+    std::size_t before = fe.Dialogs().size();
+    El(c.link)->Click();
+    fe.Settle();
+    ASSERT_EQ(fe.Dialogs().size(), before + 1);
+    EXPECT_EQ(fe.Dialogs().back().url, BStr(c.url));
+    EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), c.argument);
+    EXPECT_EQ(Val(c.box), BStr(c.shown));
+    EXPECT_FALSE(component->State.DialogOpen);
+    bool called = std::find(server.calls.begin(), server.calls.end(), c.call) != server.calls.end();
+    EXPECT_EQ(called, !c.call.empty());
+  }
+  // The codes the occupation and mortgagee searches leave in the record.
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;11;CLERK")));
+  El(u"lnkSearchOcc")->Click();
+  EXPECT_EQ(component->Record.OccupationCode, u"11");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;99;[NONE]")));
+  El(u"lnkSearchOcc")->Click();
+  EXPECT_EQ(component->Record.OccupationCode, u"99");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;MBB;MAYBANK")));
+  El(u"lnkSearchMort")->Click();
+  EXPECT_EQ(component->Record.MortgageeCode, u"MBB");
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;;[NONE]")));
+  El(u"lnkSearchMort")->Click();
+  EXPECT_EQ(component->Record.MortgageeCode, u"");
+  EXPECT_EQ(Val(u"txtMortgagee"), u"[NONE]");
 }
 
 }  // namespace

@@ -207,7 +207,13 @@ FrontEndData FixtureFrontEndData() {
       // "Cavrel.Find.Browse" 0 to 2, are views of the code tables).
       {u"Find.Browse:0", BilingualCodeList({{u"D01", u"Driver", u"Pemandu"}, {u"D02", u"Clerk", u"Kerani"},
                                             {u"D03", u"Self-employed", u"Bekerja sendiri"}})},
-      {u"Find.Browse:7", CodeList({{u"01", u"Alarm"}, {u"02", u"Immobiliser"}})},
+      // The security devices with the flag of a device that needs a maintenance period.
+      {u"Find.Browse:7", Rows({Fields({u"01", u"Alarm", u"0"}), Fields({u"02", u"Immobiliser", u"0"}),
+                               Fields({u"03", u"GPS tracker", u"1"})})},
+      // The insurers of the previous-insurance searches.
+      {u"Find.Browse:6", CodeList({{u"INS01", u"ALPHA INSURANCE"}, {u"INS02", u"BETA ASSURANCE"}})},
+      // The knock-off reasons.
+      {u"Find.Browse:12", CodeList({{u"01", u"FULL PAYMENT"}, {u"02", u"PARTIAL PAYMENT"}, {u"03", u"CONTRA"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
       {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
       {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
@@ -272,6 +278,10 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
   d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
   d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
+  // The payment knock-off, for agents and the administrator (who may also type a payment in).
+  d.menus.push_back({u"KNOCKOFF", u"PAYMENT", u"Payment Knock-Off", u"KOMain.htm"});
+  for (const std::u16string& role : {std::u16string(u"AGENT"), std::u16string(kAdministratorRole)})
+    d.rolePermissions[role].insert({u"PAYMENT", u"KNOCKOFF"});
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
@@ -289,6 +299,9 @@ FrontEndData FixtureFrontEndData() {
   for (auto& [role, menus] : d.rolePermissions)
     menus.insert({u"ENQUIRY", u"ENQRENEW", u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE",
                   u"NCDCONF", u"ISMENQ"});
+  // The policy enquiry, under the cover-note group, for agents and the administrator.
+  d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},

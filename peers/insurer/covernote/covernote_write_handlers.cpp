@@ -28,6 +28,13 @@ std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>&
     if (static_cast<std::size_t>(from) < written.size()) read[static_cast<std::size_t>(to)] = written[static_cast<std::size_t>(from)];
   for (int i : kNumericReadFields)
     if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = std::u16string(u"0");
+  // The server's own flag: a note just written has not had its schedule printed.
+  read[170] = u"0";
+  // A note paid online carries the gateway's payment (reference first); the gateway approved it.
+  if (written.size() > 132 && written[108] == u"W" && !written[132].empty()) {
+    read[133] = u"A";
+    read[134] = u"APV-" + written[132].substr(0, written[132].find(u'\uFFFD'));
+  }
   return read;
 }
 

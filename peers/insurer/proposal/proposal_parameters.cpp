@@ -20,10 +20,8 @@ const std::map<std::u16string, std::u16string>& ProposalParameters() {
       {u"1021", u"AD"},           // all drivers
       {u"1025", u"6"},            // default service tax
       {u"1026", u"10"},           // default stamp duty
-      {u"1029", u"TPMODEL"},      // the model of trade-plate classes
       {u"1030", u"INSURED"},      // the first named driver of a private car
       {u"1031", u"NEWREG"},       // a vehicle awaiting registration
-      {u"1034", u"TPMAKE"},       // the make of trade-plate classes
       {u"1037", u"TP01"},         // trade-plate classes
       {u"1040", u"TR01"},         // trailer classes
       {u"1047", u"0"},            // cover notes printed on the pre-printed form

@@ -30,6 +30,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
           {u"1007", u"", u"AR"},
           {u"1031", u"", u"NEWREG"},
+          // The make and model of the trade-plate classes.
+          {u"1034", u"Trade-plate vehicle make", u"TP"},
+          {u"1029", u"Trade-plate vehicle model", u"TP000"},
           {u"1091", u"", u"WS;PA"},
           {u"1092", u"", u"SRCC;LLP"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
@@ -41,7 +44,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           // The terms-and-conditions documents of the fax cover page: the English one named, the
           // Malay one left to its default name.
           {u"1146", u"English terms and conditions document", u"MOTO_TnC_E_2026.pdf"},
-          {u"1147", u"Malay terms and conditions document", u""}};
+          {u"1147", u"Malay terms and conditions document", u""},
+          // The named-driver occupation the policy enquiry shows empty.
+          {u"1009", u"Occupation not shown", u"D03"}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {

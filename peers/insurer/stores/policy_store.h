@@ -3,7 +3,7 @@
 // and its record in the order of the widest read layout the stand-in knows (the read layout is the
 // only name its fields have here); each read is a view of it at the width its pages read, so a page
 // family that reads more fields adds them to the record without changing a narrower read.
-//   "Cavrel.Policy.Read", "…ReadEx"  number U+FFFB record at kPolicyFieldCount (125) fields; a
+//   "Cavrel.Policy.Read", "…ReadEx"  number U+FFFB record at kPolicyFieldCount (129) fields; a
 //                                    policy of several risks (status 3) answers its risks as they are
 //   "Cavrel.Renewal.Read"            number U+FFFB record at kRenewalFieldCount (119) fields
 // A document without fields answers an empty record; a number the store does not hold 1 and "", a
@@ -25,7 +25,8 @@ struct FixtureDocument {
   std::vector<std::u16string> fields;  // the record; none: an empty part
 };
 
-inline constexpr std::size_t kPolicyFieldCount = 125;
+// The cover-note screen reads the first 125 fields; the policy enquiry reads up to field 128.
+inline constexpr std::size_t kPolicyFieldCount = 129;
 inline constexpr std::size_t kRenewalFieldCount = 119;
 
 // Policies by number, or number U+FFFB option (a risk of a policy of several); renewals by number.

@@ -222,6 +222,28 @@ TEST(DomTable, HeadBodyRowsCellsAndDeletion) {
   EXPECT_TRUE(table->Rows().empty());
 }
 
+TEST(DomElement, DeleteLastRowFollowsTheRowOrderOfEverySection) {
+  // Rows in a head, two bodies, a row straight under the table and two feet (one empty): the last
+  // row is always the one Rows() lists last, and a section's own deleteRow(-1) keeps to it.
+  auto doc = Document::Parse(
+      u"<table id=t><tfoot id=f1><tr id=f1a></tr></tfoot><thead><tr id=h1></tr><tr id=h2></tr></thead>"
+      u"<tbody id=b1><tr id=b1a></tr><tr id=b1b></tr></tbody><tbody id=b2></tbody><tfoot id=f2></tfoot></table>");
+  auto table = doc->GetElementById(u"t");
+  table->AppendChild(doc->CreateElement(u"TR"))->SetId(u"loose");
+  doc->GetElementById(u"b1")->DeleteRow(-1);
+  EXPECT_EQ(doc->GetElementById(u"b1b"), nullptr);
+  std::vector<std::u16string> gone;
+  while (!table->Rows().empty()) {
+    auto last = table->Rows().back();
+    table->DeleteRow(-1);
+    EXPECT_EQ(last->Parent(), nullptr) << ToUtf8(last->Id());
+    gone.push_back(last->Id());
+  }
+  EXPECT_EQ(gone, (std::vector<std::u16string>{u"f1a", u"loose", u"b1a", u"h2", u"h1"}));
+  doc->GetElementById(u"b2")->DeleteRow(-1);  // an empty section: nothing happens
+  EXPECT_EQ(ErrNumber([&] { doc->CreateElement(u"DIV")->DeleteRow(-1); }), kErrNotSupported);
+}
+
 TEST(DomElement, ApplyElementOutsideWrapsTheElement) {
   auto doc = Document::Parse(u"<div id=outer><span id=s>x</span></div>");
   auto s = doc->GetElementById(u"s");

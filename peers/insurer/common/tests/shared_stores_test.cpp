@@ -53,6 +53,17 @@ TEST_F(OneParameterSet, TheListAndTheReadsAgreeAlsoAfterAChange) {
             u"1001" + kFld + u"Third-party cover codes" + kFld + u"03");
 }
 
+TEST_F(OneParameterSet, TheInsurersAndTheSecurityDevicesWithTheirMaintenanceFlag) {
+  EXPECT_EQ(Answer(u"DazoRodazaded.Find.Browse", u"6"),
+            u"INS01" + kFld + u"ALPHA INSURANCE" + kRec + u"INS02" + kFld + u"BETA ASSURANCE");
+  EXPECT_EQ(Answer(u"DazoRodazaded.Find.Browse", u"7"), u"01" + kFld + u"Alarm" + kFld + u"0" + kRec + u"02" + kFld +
+                                                          u"Immobiliser" + kFld + u"0" + kRec + u"03" + kFld +
+                                                          u"GPS tracker" + kFld + u"1");
+  // The trade-plate make and model are the stand-in's trade-plate vehicle.
+  EXPECT_EQ(ListRow(u"1034"), u"TP");
+  EXPECT_EQ(ListRow(u"1029"), u"TP000");
+}
+
 class OneAgentStore : public client::testing::ProxyFixture {
  protected:
   void SetUp() override {
