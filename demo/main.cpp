@@ -46,6 +46,7 @@
 #include "peers/insurer/renewal/notice_handlers.h"
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -447,7 +448,47 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   return written == number;
 }
 
-road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role) {
+// The agent finds the cover notes just issued on the cover-note enquiry, by vehicle number typed
+// as the search box takes it (no blanks).
+void FindIssuedNotes(peers::InsurerServer& insurer, const road::IssueServer& issue, const fs::path& libraries,
+                     const std::u16string& role,
+                     const std::vector<std::pair<std::u16string, std::u16string>>& issued) {
+  Step("The cover-note enquiry from the menu");
+  peers::InstallEnquirySearchHandlers(insurer, issue.dialogs, issue.stored, peers::FixtureGlbDlgsData().ism);
+  Outcome(RegisterDeliverable(libraries / "enquiry_pages.so"), "deliverable enquiry_pages registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"enquiry");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Cover Note") &&
+                      fe.ChooseMenu(u"Cover Note Enquiry") && fe.CurrentPage() == u"ENQMain.htm";
+  Outcome(opened && fe.Title() == u"Cover Note Enquiry", "menu \"Cover Note\" > \"Cover Note Enquiry\" shows the search page");
+  if (!opened) return;
+  auto doc = fe.MainDocument();
+  for (const auto& [number, vehicle] : issued) {
+    auto box = doc->GetElementById(u"txtSearch");
+    box->SetValue(u"");
+    dom::user::Choose(doc->GetElementById(u"selSearch"), u"3");  // Vehicle Number
+    dom::user::Focus(box);
+    dom::user::Type(box, vehicle);
+    dom::user::Click(doc->GetElementById(u"lnkSearch"));
+    fe.Settle();
+    std::vector<std::u16string> numbers;
+    for (const auto& row : doc->GetElementById(u"divEnquiry")->GetElementsByTagName(u"TR"))
+      if (auto cell = row->All(u"lblPolicyNo")) numbers.push_back(cell->InnerText());
+    std::string shown;
+    for (const auto& n : numbers) shown += (shown.empty() ? "" : ", ") + U8(n);
+    std::printf("   vehicle typed \"%s\" (box \"%s\"): %s\n", U8(vehicle).c_str(), U8(box->Value()).c_str(),
+                shown.empty() ? "nothing found" : shown.c_str());
+    Outcome(std::find(numbers.begin(), numbers.end(), number) != numbers.end() &&
+                doc->GetElementById(u"lblTotal")->InnerText() == ToText(static_cast<long long>(numbers.size())),
+            "cover note " + U8(number) + " found by its vehicle number " + U8(vehicle));
+  }
+}
+
+road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
+                                  const fs::path& libraries) {
   Step("The cover-note screen from the menu");
   road::IssueServer issue = road::InstallIssueHandlers(insurer, road::PrintKind::PrePrintedForm);
   Outcome(true, "the stand-in rates, numbers (agent A0001's stock A-000501 to A-000520), writes and reads back "
@@ -604,6 +645,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
             "the cover note shown as the banded report and printed from the preview as a PDF, the payment "
             "acknowledgement as a PDF through the print command");
   }
+  FindIssuedNotes(insurer, issue, libraries, role, {{u"A-000501", first.vehicleNumber}, {u"A-000502", second.vehicleNumber}});
   return issue;
 }
 
@@ -953,7 +995,7 @@ int main(int argc, char** argv) {
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
-    const road::IssueServer issued = IssueCoverNotes(insurer, out, role);
+    const road::IssueServer issued = IssueCoverNotes(insurer, out, role, libraries);
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
     RenewalNotices(insurer, out, libraries, role);
