@@ -130,9 +130,9 @@ TEST_F(IssuedNoteMaintenance, ANoteIssuedWithItsNCDConfirmedAndPaidOnlineIsRepri
   ASSERT_EQ(Position(1), u"0") << Transcript();
   EXPECT_NE(Position(2).find(u"SITI AMINAH BINTI YUSOF"), std::u16string::npos) << ToUtf8(Position(2));
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Your Online Payment is Approved.\r\nYour Approval ID is: \r\nAPV-PAY-0501"});
-  // The NCD confirmed: ISM's reference and the level it confirmed.
+  // The NCD confirmed: ISM's reference and the percentage of the level it confirmed.
   EXPECT_EQ(Position(16), u"CFA0502");
-  EXPECT_EQ(Position(20), u"3");
+  EXPECT_EQ(Position(20), u"38.33");  // level 3
   answers->When(u"Proceed to print Cover Note", ui::IDOK);
   answers->When(u"Proceed to print Proposal Form", ui::IDOK);
   Press(u"cmdPrintCNote");

@@ -1,4 +1,5 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/stores/ncd_request_store.h"
 
 #include <utility>
 
@@ -21,8 +22,7 @@ const CoverNoteData& FixtureCoverNoteData() {
   static const CoverNoteData data = [] {
     CoverNoteData d;
     d.comprehensiveCovers = {u"01", u"02"};
-    const std::vector<std::pair<std::u16string, std::u16string>> levels = {
-        {u"0", u"0"}, {u"1", u"25"}, {u"2", u"30"}, {u"3", u"38.33"}, {u"4", u"45"}, {u"5", u"55"}};
+    const std::vector<std::pair<std::u16string, std::u16string>> levels = PrivateCarNcdScale();
     for (auto cls : {u"P01", u"P02", u"C01", u"C02"}) d.ncdLevels[cls] = levels;
     d.ncdLevels[u"M01"] = {{u"0", u"0"}, {u"1", u"15"}};
     const FixtureExtendedCover windscreen{u"WS", u"Windscreen", u"15", u"0", u"50", u"P"};

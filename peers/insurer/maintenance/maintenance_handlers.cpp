@@ -49,10 +49,13 @@ HandlerResult ReadNCDRequestByRefNo(const NcdRequestStore& requests, const std::
   r[11] = sent[7];
   r[15] = sent[9];   // vehicle class
   r[18] = sent[12];  // the new vehicle number
-  r[28] = answer[5];
+  // ISM answers levels; the record carries each level and its percentage.
+  r[27] = answer[5];
+  r[28] = NcdPercentOfLevel(answer[5]);
   r[29] = answer[6];
   r[30] = answer[4];
-  r[32] = answer[8];
+  r[31] = answer[8];
+  r[32] = NcdPercentOfLevel(answer[8]);
   r[33] = answer[9];
   r[39] = sent[5];   // the previous policy
   r[40] = answer[10];

@@ -6,6 +6,19 @@
 
 namespace pelmar::peers {
 
+const std::vector<std::pair<std::u16string, std::u16string>>& PrivateCarNcdScale() {
+  static const std::vector<std::pair<std::u16string, std::u16string>> scale = {
+      {u"0", u"0"}, {u"1", u"25"}, {u"2", u"30"}, {u"3", u"38.33"}, {u"4", u"45"}, {u"5", u"55"}};
+  return scale;
+}
+
+std::u16string NcdPercentOfLevel(const std::u16string& level) {
+  for (const auto& [l, percent] : PrivateCarNcdScale())
+    if (l == level) return percent;
+  return u"";
+}
+
+
 std::u16string NcdRequestStore::Keep(std::u16string_view prefix, NcdRequestKind kind, std::size_t answeredBy,
                                      std::vector<std::u16string> fields) {
   std::lock_guard lock(mutex_);

@@ -26,6 +26,12 @@ struct NcdRequest {
   int polls = 0;
 };
 
+// The private-car NCD scale of the stand-in: level ("0" to "5") and percentage ("0", "25", "30",
+// "38.33", "45", "55"); the cover-note lookups' NCD table and the NCD request records use it.
+const std::vector<std::pair<std::u16string, std::u16string>>& PrivateCarNcdScale();
+// The percentage of a level of that scale; "" for a level it does not have.
+std::u16string NcdPercentOfLevel(const std::u16string& level);
+
 // Thread-safe; requests are handed out as copies.
 class NcdRequestStore {
  public:

@@ -49,6 +49,11 @@ TEST(MaintenanceHandlers, NcdRequestByReference) {
     EXPECT_EQ(f[6], u"CFO");
     EXPECT_EQ(f[9], u"WXY1234");
     EXPECT_EQ(f[10], u"800101145678");
+    // The levels ISM answered, and their percentages where the maintenance and the enquiry read them.
+    EXPECT_EQ(f[27], u"3");
+    EXPECT_EQ(f[28], u"38.33");
+    EXPECT_EQ(f[31], u"2");
+    EXPECT_EQ(f[32], u"30");
     EXPECT_EQ(f[29], scenarios[0].response[6]);
     EXPECT_EQ(f[30], scenarios[0].response[4]);
     EXPECT_EQ(f[40], scenarios[0].response[10]);
