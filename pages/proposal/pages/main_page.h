@@ -46,8 +46,10 @@ class Main : public ProposalPage {
   void ContactReminder();
 
   // ---- the commands whose workflows live in their own code; each is one method ----
-  virtual void CalculateTariffPremium() {}
-  virtual void CalculateRatedPremium() {}
+  // The calculations (premium_calc.h); true when the server's answer was accepted.
+  virtual bool CalculateTariffPremium();
+  // The page shown saved into the record first.
+  virtual bool CalculateRatedPremium();
   virtual void SaveProposal() {}
   virtual void PrintProposal() {}
 
