@@ -50,7 +50,8 @@ class Main : public ProposalPage {
   virtual bool CalculateTariffPremium();
   // The page shown saved into the record first.
   virtual bool CalculateRatedPremium();
-  virtual void SaveProposal() {}
+  // Save Proposal (save_workflow.h); true when the proposal was written.
+  virtual bool SaveProposal();
   virtual void PrintProposal() {}
 
  protected:
