@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
       peers::InstallProposalWriteHandler(server, documents->proposals);
+      peers::InstallVehicleModelSpecHandler(server);
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
       peers::InstallCodeMasterHandlers(server, codeTables);

@@ -79,4 +79,22 @@ void InstallProposalWriteHandler(InsurerServer& server, std::shared_ptr<Proposal
   server.SetHandler(u"Cavrel.Proposal.Write", ProposalWriteHandler(std::move(store), std::move(users)));
 }
 
+HandlerResult FindVehicleModelSpec(const std::u16string& modelCode) {
+  struct Spec {
+    const char16_t *code, *sumInsured, *capacity, *seats, *body;
+  };
+  static const Spec kSpecs[] = {{u"P01SAGA", u"35000", u"1299", u"5", u"SALOON"},
+                                {u"P02WIRA", u"42000", u"1498", u"5", u"SALOON"},
+                                {u"D01MYVI", u"48000", u"1495", u"5", u"HATCHBACK"}};
+  for (const Spec& s : kSpecs)
+    if (modelCode == s.code)
+      return {0, JoinText({s.sumInsured, s.capacity, s.seats, s.body}, client::FieldSeparator)};
+  return {0, u""};
+}
+
+void InstallVehicleModelSpecHandler(InsurerServer& server) {
+  server.SetHandler(u"Cavrel.Find.FindVehicleModelSpec",
+                    [](const std::u16string&, const std::u16string& in) { return FindVehicleModelSpec(in); });
+}
+
 }  // namespace pelmar::peers

@@ -22,4 +22,9 @@ Handler ProposalWriteHandler(std::shared_ptr<ProposalStore> store, SessionAgentO
 void InstallProposalWriteHandler(InsurerServer& server, std::shared_ptr<ProposalStore> store,
                                  SessionAgentOf users = FixtureSessionAgent);
 
+// "Cavrel.Find.FindVehicleModelSpec" model code -> sum insured U+FFFE capacity U+FFFE seats U+FFFE
+// body of the fixture's models (P01SAGA, P02WIRA, D01MYVI); "" for a code it does not know.
+HandlerResult FindVehicleModelSpec(const std::u16string& modelCode);
+void InstallVehicleModelSpecHandler(InsurerServer& server);
+
 }  // namespace pelmar::peers
