@@ -106,10 +106,11 @@ TEST_F(CommercialFormTest, EveryColumnFromTheRecord) {
       {"TYPEOFGOODS", u"Passengers"}};
   for (const auto& [name, value] : Columns(d)) {
     auto it = expected.find(name);
-    if (it != expected.end())
+    if (it != expected.end()) {
       EXPECT_EQ(value, it->second) << name;
-    else if (value != u"X")
+    } else if (value != u"X") {
       EXPECT_EQ(value, u"") << name;
+    }
   }
   // Scope ND is in the named-driver list (1061); use SB and class PV; female; hired, no goods or passengers.
   EXPECT_EQ(Ticked(d), (std::set<std::string>{"Q7AYes", "Q7BNo", "Q7CNo", "Q8SchoolBus", "CompCover", "BusUse",

@@ -231,7 +231,9 @@ TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   ASSERT_EQ(s.CurrentTab, premiumTab);
   ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
   fe->Settle();
-  if (!s.RatedPremiumTab) EXPECT_EQ(s.LastTariffStatus, 0);
+  if (!s.RatedPremiumTab) {
+    EXPECT_EQ(s.LastTariffStatus, 0);
+  }
   EXPECT_FALSE(r.TotalPremium.empty());
   EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
   EXPECT_FALSE(s.ExtCoverChanged);

@@ -318,7 +318,9 @@ TEST_F(PremiumCalcTest, TheTariffStatuses) {
       EXPECT_EQ(Icons().front(), c.icon);
       EXPECT_EQ(ui->Transcript().front().caption, u"Decline Generation");
     }
-    if (c.icon == ui::MB_ICONSTOP) EXPECT_EQ(fe.FocusedTab(), u"Vehicle");
+    if (c.icon == ui::MB_ICONSTOP) {
+      EXPECT_EQ(fe.FocusedTab(), u"Vehicle");
+    }
   }
 }
 

@@ -177,7 +177,9 @@ TEST_F(SaveTest, EachCheckEndsTheSaveWithItsMessageTitleAndTab) {
     } else {
       EXPECT_EQ(BoxTexts(), c.boxes);
     }
-    if (!c.title.empty() && !Boxes().empty()) EXPECT_EQ(Boxes().front().caption, c.title);
+    if (!c.title.empty() && !Boxes().empty()) {
+      EXPECT_EQ(Boxes().front().caption, c.title);
+    }
     EXPECT_EQ(TabFocused(), c.tab);
     EXPECT_EQ(r.ProposalNo, numberBefore);
   }
