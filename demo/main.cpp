@@ -15,6 +15,7 @@
 // Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
 // or an output folder the demo did not make.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +41,10 @@
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
+#include "frontend/renewal_notice_page.h"
+#include "peers/insurer/renewal/notice_handlers.h"
+#include "peers/reportserver/report_server.h"
+#include "peers/reportserver/smtp_process.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -728,6 +733,66 @@ void ReprintAndCancel(peers::InsurerServer& insurer, const fs::path& out, const 
           "the note cancelled with its reason, and read as cancelled");
 }
 
+// The agent prints the renewal notices of two rows from the menu (a private car and a motorcycle)
+// and e-mails one: the report server stand-in sends the mail to an SMTP server on loopback.
+void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                    const std::u16string& role) {
+  Step("Renewal notices from the menu");
+  peers::InstallRenewalNoticeHandlers(insurer);
+  Outcome(RegisterDeliverable(libraries / "renewal_notices.so"), "deliverable renewal_notices registered");
+  peers::SmtpServer smtp(files::MachineRoot() / "maildir");
+  peers::ReportServer reports({smtp.Url()});
+  peers::ReportServerListener reportListener(reports);
+  registry::Current().SetString(Root::LocalMachine, kUiKey, u"Https Url", reportListener.BaseUrl());
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  frontend::AddRenewalNoticePage(fe);
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Statements") &&
+                      fe.ChooseMenu(u"Renewal Notice") && fe.CurrentPage() == u"RenNotice.htm";
+  Outcome(opened, "menu \"Statements\" > \"Renewal Notice\" shows RenNotice.htm");
+  if (!opened) return;
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  dom::user::Enter(el(u"txtAgentCode"), u"A0001");
+  dom::user::Click(el(u"cmdSearch"));
+  Outcome(el(u"chkRow1") && el(u"chkRow8"), "the agent's renewal list, one tick box a row");
+  if (!el(u"chkRow1") || !el(u"chkRow8")) return;
+  dom::user::Click(el(u"chkRow1"));
+  dom::user::Click(el(u"chkRow8"));
+  dom::user::Click(el(u"cmdPrint"));
+  const auto records = preview.Records();
+  for (const auto& r : records) std::printf("   %s: %s\n", U8(r.report).c_str(), U8(r.document.Find(u"lblPolNo")->Text()).c_str());
+  auto files = CollectPrintouts(spooled, out / "printouts", "Renewal notice");
+  Outcome(records.size() == 2 && records[0].report == u"frmNewRenNotice1" &&
+              records[1].report == u"frmMotorcycleRenNotice2" && files.size() == 2,
+          "a private car and a motorcycle printed, each on its form, as PDFs");
+
+  dom::user::Click(el(u"chkRow8"));
+  dom::user::Click(el(u"cmdEmail"));
+  shell::WaitForStartedProcesses();
+  const auto mails = smtp.Mails(1);
+  for (const auto& line : reports.Log()) std::printf("   report server: %s\n", line.c_str());
+  if (!mails.empty()) {
+    // Named by the run, as the other printouts are, so that the next run replaces it.
+    const std::string name = "Renewal notice mail " + std::to_string(::getpid()) + ".eml";
+    std::ofstream(out / "printouts" / name, std::ios::binary) << mails[0];
+    std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
+    std::printf("   mail %s (%zu bytes)\n", (out / "printouts" / name).c_str(), mails[0].size());
+  }
+  const auto transcript = headless->Transcript();
+  Outcome(mails.size() == 1 && !transcript.empty() && transcript.back().text == u"Email sent. Please check your email.",
+          "the notice of the private car e-mailed through the report server's page and SMTP");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -846,6 +911,7 @@ int main(int argc, char** argv) {
     const road::IssueServer issued = IssueCoverNotes(insurer, out, role);
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
+    RenewalNotices(insurer, out, libraries, role);
 
     Step("Offline login with the server unreachable");
     listener.reset();

@@ -11,13 +11,16 @@
 //                      "SearchProposalNo", "SearchQuotationNo": Search(criterion, text) finds the
 //                      documents through ReturnProposalResults / ReturnQuotationResult.
 //                      Any other search name: the rows the page wrote to "\Temp\mySelect.txt",
-//                      read through ReadTempFile. A chosen row answers "True;" code ";" text.
+//                      read through ReadTempFile. A chosen row answers "True;" code ";" text
+//                      ("SearchRegisteredCreditCard": "True;" code ";" code "-" card number).
 //   dlgEnq.htm         title U+FFFD agent code U+FFFD user id [U+FFFD further item]: rows given in
 //                      the argument ("Client Enquiry" with a list, "Enquiry Options") or found by
 //                      Search(criterion, text) through the back end of the title (EnquiryBackEnds()).
 //                      A chosen row answers its field 0; "Enquiry Options" field 0 "?" field 1; a
 //                      proposal or quotation chosen by an agent of type "H" or "M" the row's agent
-//                      code (field AgentColumn()) "?" field 0.
+//                      code (field AgentColumn()) "?" field 0. "Payment Enquiry" (title U+FFFD
+//                      user id U+FFFD "" U+FFFD pay type U+FFFD agent code) searches through
+//                      ReturnPaymentListResult and a chosen row answers its fields joined by U+FFFD.
 //   dlgPrnCN.htm, dlgOnlinePay.htm, dlgCNMaint.htm: show their argument (items at ";" and U+FFFB)
 //                      and answer what the script composes (Answer).
 //   dlgOnlinePayDetails.htm: shows the payment's details read through ReadOnlinePaymentDetails.
@@ -99,7 +102,7 @@ class SearchDialog : public StandInDialog {
 };
 
 // The back-end member of an enquiry title and the arguments it takes after criterion and text:
-// "A" agent code, "U" user id, "I" the further item, "F"/"T" date from and to (empty).
+// "A" agent code, "U" user id, "I" the further item, "F"/"T" date from and to (empty), "-" empty.
 struct EnquiryBackEnd {
   std::u16string_view title;
   std::u16string_view member;

@@ -17,6 +17,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
+#include "platform/db/setup_databases.h"
 #include "platform/registry/machine_setup.h"
 #include "platform/registry/store.h"
 
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
   try {
     auto result = registry::SetUpMachine(file);
     if (!result.ok) return fail("line " + std::to_string(result.line) + " of " + file + ": " + result.message);
+    // The databases of the data sources that bring their scripts (install/databases beside the file).
+    db::SetUpDatabases(fs::path(file).parent_path() / "databases");
   } catch (const ComError& e) {
     return fail(ToUtf8(e.Description()));
   } catch (const fs::filesystem_error& e) {

@@ -197,7 +197,8 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
   EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"ADMIN",
-                                                 u"SYNCH", u"STMTGROUP", u"STMTACC", u"PAYMENT", u"COVERPAGE"}));
+                                                 u"SYNCH", u"STMTGROUP", u"STMTACC", u"RENNOTICE", u"PAYMENT", u"COVERPAGE", u"KNOCKOFF",
+                                                 u"CREDITCARD"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
   fe->MainWindow()->ExecScript(u"ToggleMenuGroup('COVER')");

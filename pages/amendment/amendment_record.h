@@ -155,6 +155,8 @@ struct AmendmentClient {
     EmpName = 21, Field22 = 22, kCount = 23
   };
   std::array<BStr, kCount> Fields;
+  // The client code the page showed when the record was stored (upper case, trimmed).
+  BStr PageClientCode;
   BStr& operator[](Field f) { return Fields[f]; }
   const BStr& operator[](Field f) const { return Fields[f]; }
 };

@@ -71,6 +71,8 @@ struct AmendmentEntryState {
   TextList MotorCoverList, StateList, VehicleMakeList, OccupationList, RegionList, SecurityDeviceList,
       NationalityList, NatBizList, InsOccList, TownList, RiskLocList;
   BStr VehicleBodyList;
+  // The mortgagee search's rows ("[NONE]" first), fetched at the first search and kept.
+  BStr MortgageeSearchList;
   BStr InsurerList;
   BStr VehicleListsClassCode;
   TextList UOMList;

@@ -138,9 +138,11 @@ void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::Doc
   s.OriginalRecord = r;
 
   // 19: the client records; fields 19 to 21 (insured type, business nature, employer) stay.
-  for (AmendmentClient* client : {&s.ClientRead, &s.ClientWrite})
+  for (AmendmentClient* client : {&s.ClientRead, &s.ClientWrite}) {
+    client->PageClientCode.clear();
     for (std::size_t i = 0; i < AmendmentClient::kCount; ++i)
       if (i < AmendmentClient::InsuredType || i > AmendmentClient::EmpName) client->Fields[i].clear();
+  }
 }
 
 void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page) {

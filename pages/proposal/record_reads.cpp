@@ -3,6 +3,7 @@
 #include "pages/proposal/record_reads.h"
 
 #include "pages/covernote/page_access.h"
+#include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
@@ -222,23 +223,37 @@ ClientRecord EnteredFromRecord(const ProposalRecord& r, const ClientRecord& stor
 }
 
 // ---- the quotation record ----
+// The positions of the quotation data string are the quotation screen's (quotation_record.h).
+using namespace quotation;
 const Slot kQuotationSlots[] = {
-    {1, &R::InsuredName}, {4, &R::InsuredType}, {5, &R::ClassCode}, {6, &R::ScopeOfCover}, {59, &R::UseCode},
-    {7, &R::EffectiveDate}, {8, &R::ExpiryDate}, {10, &R::Gender}, {11, &R::MakeCode}, {12, &R::ModelCode},
-    {13, &R::YearOfMake}, {14, &R::Capacity}, {15, &R::CapacityUOM}, {16, &R::SeatCapacity},
-    {21, &R::VehicleSumInsured}, {22, &R::TrailerSumInsured}, {23, &R::TotalExtSumInsured},
-    {24, &R::BasicTariffPremium}, {25, &R::TrailerPremium}, {26, &R::TariffPremium}, {27, &R::AllRiderPremium},
-    {28, &R::LoadingPct}, {29, &R::LoadingAmt}, {30, &R::NCDYears}, {31, &R::NCDPct}, {32, &R::NCDAmt},
-    {33, &R::RMTUseRate}, {34, &R::RMTStateRate}, {35, &R::RMTDriverRate}, {36, &R::RMTGenderRate},
-    {37, &R::RMTNCDYearRate}, {38, &R::RMTVehicleMakeRate}, {39, &R::RMTCapacityRate}, {40, &R::RMTVehicleAgeRate},
-    {41, &R::RMTSumInsuredRate}, {42, &R::RMTRate}, {43, &R::BasicPremium}, {44, &R::TotalExtPremium},
-    {45, &R::RebateAmt}, {46, &R::ExcessAmt}, {47, &R::GrossPremium}, {49, &R::RMTResult19}, {50, &R::RMTResult20},
-    {51, &R::ServiceTaxPct}, {52, &R::ServiceTaxAmt}, {53, &R::StampDuty}, {54, &R::TotalPremium},
-    {60, &R::FTZInd}, {61, &R::TariffRegion}, {62, &R::ExcessType}, {63, &R::ExtraLoadingAmt}, {64, &R::OTCAmount},
-    {65, &R::Address}, {66, &R::PostCode}, {67, &R::City}, {68, &R::StateCode}, {69, &R::GSTPct}, {70, &R::GSTAmt},
-    {71, &R::PremiumResult43}, {72, &R::PremiumResult44}, {73, &R::PremiumResult45}, {74, &R::PremiumResult46},
-    {75, &R::PremiumResult47}, {76, &R::PremiumResult48}, {77, &R::GSTRegistered}, {78, &R::GSTRegNo},
-    {79, &R::VehicleForBusiness}, {80, &R::TownArea}, {82, &R::Nationality}, {83, &R::RiskLocation},
+    {kQdInsuredName, &R::InsuredName}, {kQdInsuredType, &R::InsuredType}, {kQdClassCode, &R::ClassCode},
+    {kQdScopeOfCover, &R::ScopeOfCover}, {kQdUseCode, &R::UseCode}, {kQdEffectiveDate, &R::EffectiveDate},
+    {kQdExpiryDate, &R::ExpiryDate}, {kQdGender, &R::Gender}, {kQdMakeCode, &R::MakeCode},
+    {kQdModelCode, &R::ModelCode}, {kQdYearOfMake, &R::YearOfMake}, {kQdCapacity, &R::Capacity},
+    {kQdCapacityUOM, &R::CapacityUOM}, {kQdSeatCapacity, &R::SeatCapacity},
+    {kQdVehicleSumInsured, &R::VehicleSumInsured}, {kQdTrailerSumInsured, &R::TrailerSumInsured},
+    {kQdTotalExtSumInsured, &R::TotalExtSumInsured}, {kQdReserved1, &R::BasicTariffPremium},
+    {kQdReserved2, &R::TrailerPremium}, {kQdTariffPremium, &R::TariffPremium},
+    {kQdAllRiderPremium, &R::AllRiderPremium}, {kQdLoadingPct, &R::LoadingPct}, {kQdLoadingAmt, &R::LoadingAmt},
+    {kQdNCDPct, &R::NCDYears}, {kQdNCDText, &R::NCDPct}, {kQdNCDAmt, &R::NCDAmt},
+    {kQdRatedUseRate, &R::RMTUseRate}, {kQdRatedStateRate, &R::RMTStateRate},
+    {kQdRatedDriverRate, &R::RMTDriverRate}, {kQdRatedGenderRate, &R::RMTGenderRate},
+    {kQdRatedNCDYearRate, &R::RMTNCDYearRate}, {kQdRatedVehicleMakeRate, &R::RMTVehicleMakeRate},
+    {kQdRatedCapacityRate, &R::RMTCapacityRate}, {kQdRatedVehicleAgeRate, &R::RMTVehicleAgeRate},
+    {kQdRatedSumInsuredRate, &R::RMTSumInsuredRate}, {kQdReserved3, &R::RMTRate},
+    {kQdReserved4, &R::BasicPremium}, {kQdTotalExtPremium, &R::TotalExtPremium},
+    {kQdPremiumResult8, &R::RebateAmt}, {kQdExcessAmt, &R::ExcessAmt}, {kQdTotalPremium, &R::GrossPremium},
+    {kQdRatedResult19, &R::RMTResult19}, {kQdRatedResult20, &R::RMTResult20},
+    {kQdServiceTaxPct, &R::ServiceTaxPct}, {kQdServiceTaxAmt, &R::ServiceTaxAmt}, {kQdStampDuty, &R::StampDuty},
+    {kQdPayableAmount, &R::TotalPremium}, {kQdFTZInd, &R::FTZInd}, {kQdTariffRegion, &R::TariffRegion},
+    {kQdExcessType, &R::ExcessType}, {kQdExtraLoadingAmt, &R::ExtraLoadingAmt}, {kQdOTCAmount, &R::OTCAmount},
+    {kQdAddress, &R::Address}, {kQdPostCode, &R::PostCode}, {kQdTown, &R::City}, {kQdStateCode, &R::StateCode},
+    {kQdGSTPct, &R::GSTPct}, {kQdGSTAmt, &R::GSTAmt}, {kQdPremiumResult43, &R::PremiumResult43},
+    {kQdPremiumResult44, &R::PremiumResult44}, {kQdPremiumResult45, &R::PremiumResult45},
+    {kQdPremiumResult46, &R::PremiumResult46}, {kQdPremiumResult47, &R::PremiumResult47},
+    {kQdPremiumResult48, &R::PremiumResult48}, {kQdGSTRegistered, &R::GSTRegistered},
+    {kQdGSTRegNo, &R::GSTRegNo}, {kQdGSTVehicleFlag, &R::VehicleForBusiness}, {kQdTownArea, &R::TownArea},
+    {kQdNationality, &R::Nationality}, {kQdRiskLocation, &R::RiskLocation},
 };
 
 }  // namespace
@@ -282,15 +297,15 @@ ProposalRecord MapQuotationRecord(ProposalComponent& cx, const std::vector<BStr>
   ProposalRecord r = EmptyRecord();
   r.QuotationNo = number;
   for (const Slot& s : kQuotationSlots) r.*s.member = Convert(Field(f, s.slot), s.conv);
-  BStr vehicle = Field(f, 2);
+  BStr vehicle = Field(f, quotation::kQdVehicleNo);
   if (toolkit::modStdUI::IsTrailerClass(cx.Toolkit(), r.ClassCode)) {
     r.VehicleNo = BStr(u"-");
     r.TrailerNo = vehicle;
   } else {
     r.VehicleNo = vehicle;
   }
-  r.GoodsChemical = Flag(Field(f, 18));
-  ReadExtCovers(cx, r, f, 55);
+  r.GoodsChemical = Flag(Field(f, quotation::kQdHazardInd));
+  ReadExtCovers(cx, r, f, quotation::kQdExtCodes);
 
   r.DriverNames = {toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1030)};
   for (TextList R::* list : {&R::DriverICNos, &R::DriverOccupations, &R::DriverDOBs, &R::DriverRelationships,

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
@@ -38,10 +39,13 @@
 #include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
+#include "peers/insurer/renewal/notice_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
+#include "peers/insurer/payment/knockoff_handlers.h"
+#include "peers/insurer/payment/creditcard_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
@@ -162,18 +166,30 @@ int main(int argc, char** argv) {
       peers::InstallVehicleModelSpecHandler(server);
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
-      peers::InstallCodeMasterHandlers(server, codeTables);
-      peers::InstallQuotationReadHandler(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()));
+      // After the global dialogs': the payment search answers from the knock-off's payments.
+      peers::InstallKnockOffHandlers(server);
+      // After the global dialogs' too: their active-card list answers from the credit-card store.
+      peers::InstallCreditCardHandlers(server);
+      // The card-issuing banks: the bank page's store, which the credit-card pages' bank list reads.
+      auto banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
+      peers::InstallCodeMasterHandlers(server, codeTables, banks);
+      dialogs->SetTableView(u"uCCBank", [banks] { return peers::BankTableRows(*banks); });
+      peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
+                                      documents->proposals);
       peers::InstallReadUserHandler(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);
       peers::InstallPolicyEnquiryHandlers(server, documents->policies);
       peers::InstallStatementHandlers(server);
+      peers::InstallRenewalNoticeHandlers(server);
       peers::InstallCriteriaHandlers(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
+      // Submissions; the other SQL statements still go to the global dialogs' operation.
+      peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
       peers::InstallAmendmentHandlers(server, coverNotes);
+      peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);

@@ -1,6 +1,9 @@
 #include "pages/amendment/pages/page_classes.h"
 
 #include "pages/amendment/mod_cn_amend_adm.h"
+#include "pages/amendment/pages/cnaa_cov.h"
+#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/covernote/page_access.h"
 #include "pages/amendment/pages/main_page.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
@@ -46,6 +49,38 @@ void BuildGrid(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr
 }
 
 }  // namespace
+
+void AmendmentTabPage::Attach(const dom::WindowPtr& window) {
+  AmendmentPage::Attach(window);
+  using namespace covernote;
+  namespace page = covernote::page;
+  dom::DocumentPtr doc = GetDocument();
+  auto bind = [doc](const char16_t* name, std::function<void()> handler) {
+    doc->Bind(name, [handler = std::move(handler)] {
+      try {
+        handler();
+      } catch (const std::exception& e) {
+        toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
+      }
+    });
+  };
+  BStr tab = tabId_;
+  if (tab == kTabNCD) {
+    bind(u"txtExEffDate_onblur", [this] { modCoverNote::LeaveExEffDate(GetDocument()); });
+    bind(u"txtExExpDate_onblur", [this] { modCoverNote::LeaveExExpDate(GetDocument()); });
+    bind(u"lnkAccAdd_onclick", [this] { modCoverNote::AddEmptyClaimRow(Component()); });
+  } else if (tab == kTabVehicle) {
+    bind(u"txtYearMade_onkeypress", [this] { modCoverNote::RatedFactorChanged(Component()); });
+    bind(u"cmdSelectBody_onclick", [this] {
+      modCoverNote::SearchBody(*BaseWindow(), GetDocument(), Component().State.VehicleBodyList);
+    });
+    bind(u"cmdSelectBody_onmouseover", [this] { page::El(GetDocument(), u"cmdSelectBody")->SetStyle(u"cursor", u"hand"); });
+    bind(u"cmdSelectModel_onmouseover",
+         [this] { page::El(GetDocument(), u"cmdSelectModel")->SetStyle(u"cursor", u"hand"); });
+  } else if (tab == kTabPremium || tab == kTabRatedPremium) {
+    bind(u"lnkExtAdd_onclick", [this] { modCoverNote::AddEmptyExtCoverRow(Component().ExtCoverGrid.get()); });
+  }
+}
 
 void AmendmentTabPage::DHTMLPage_Load() {
   try {

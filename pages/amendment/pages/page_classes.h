@@ -54,6 +54,10 @@ class AmendmentPage : public AutomationObject, public dom::PageClass {
 class AmendmentTabPage : public AmendmentPage {
  public:
   explicit AmendmentTabPage(const char16_t* tabId) : tabId_(tabId) {}
+  // The handlers the tab takes from the cover-note screen's tabs (the NCD tab's period boxes and
+  // claims row, the Vehicle tab's year of make, body search and button cursors, the premium tabs'
+  // extended-cover row).
+  void Attach(const dom::WindowPtr& window) override;
   void DHTMLPage_Load() override;
   void DHTMLPage_Unload() override;
   const char16_t* TabId() const { return tabId_; }
@@ -63,10 +67,8 @@ class AmendmentTabPage : public AmendmentPage {
   const char16_t* tabId_;
 };
 
-class CNAACov : public AmendmentTabPage {
- public:
-  CNAACov() : AmendmentTabPage(covernote::kTabCover) {}
-};
+// CNAACov, the Cover tab, has its own header (cnaa_cov.h).
+class CNAACov;
 class CNAAVeh : public AmendmentTabPage {
  public:
   CNAAVeh() : AmendmentTabPage(covernote::kTabVehicle) {}

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "client/uiutility/formatting.h"
 #include "frontend/frontend.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/toolkit/server_calls.h"
@@ -15,11 +16,32 @@
 
 namespace pelmar::amendment::test {
 
+// The cover-note number check of the family's tests: one or two letters, "-" and six digits.
+class SeriesFormatting : public uiutility::Formatting {
+ public:
+  HRESULT CheckIsCoverNoteNumber(const BStr& value, BStr& message, BStr& title, std::int32_t& status) override {
+    std::size_t dash = value.find(u'-');
+    bool ok = (dash == 1 || dash == 2) && value.size() == dash + 7;
+    for (std::size_t i = 0; ok && i < value.size(); ++i)
+      ok = i < dash ? (value[i] >= u'A' && value[i] <= u'Z') : i == dash || (value[i] >= u'0' && value[i] <= u'9');
+    status = value.empty() ? -1 : ok ? 0 : 2;
+    if (status == 2) {
+      message = u"Format of Cover Note No. is incorrect.";
+      title = u"Invalid Format";
+    }
+    return S_OK;
+  }
+};
+
 class AmendmentTest : public toolkit::test::PageServicesTest {
  protected:
   void SetUp() override {
     PageServicesTest::SetUp();
     UseRealUtilityClasses();
+    ClassInfo formatting = uiutility::Formatting::Class();
+    formatting.create = [] { return std::make_shared<SeriesFormatting>(); };
+    ClassRegistry::Instance().Unregister(formatting.clsid);
+    ClassRegistry::Instance().Register(formatting);
     SetUseLocalTable(u"0");
     ui->SetActiveWindow(1);
     SetParameters({});

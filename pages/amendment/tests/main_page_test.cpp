@@ -5,7 +5,7 @@
 
 #include "client/uiutility/find.h"
 #include "pages/amendment/pages/main_page.h"
-#include "pages/amendment/tests/amendment_testkit.h"
+#include "pages/amendment/tests/screen_fixture.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
 
@@ -38,57 +38,7 @@ class LocalTables : public AutomationObject, public uiutility::IFind {
   BStr parameters_;
 };
 
-class MainPageTest : public AmendmentTest {
- protected:
-  void SetUp() override {
-    AmendmentTest::SetUp();
-    const std::pair<const char16_t*, const char16_t*> serverLists[] = {
-        {u"Cavrel.Find.Browse", u"3"},         {u"DazoRodazaded.Find.Browse", u"3"}, {u"Cavrel.Find.Browse", u"1"},
-        {u"Cavrel.Find.Browse", u"0"},         {u"DazoRodazaded.Find.Browse", u"0"}, {u"Cavrel.Find.Browse", u"7"},
-        {u"DazoRodazaded.Find.Browse", u"7"},  {u"UlvoGlobal.Client.Find", u"1"},    {u"UlvoGlobal.Client.Find", u"2"},
-        {u"UlvoGlobal.Client.Find", u"3"},     {u"DazoRodazaded.Find.Browse", u"13"},
-        {u"DazoRodazaded.Find.Browse", u"14"}};
-    for (const auto& [appId, input] : serverLists)
-      server.Answer(appId, input, Records({{BStr(input) + u"A", u"first"}, {BStr(input) + u"B", u"second"}}));
-    server.Answer(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode", u"A0001", u"W");
-    SetNewPremiumDate(u"01-Jan-2030");
-    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
-    fe.AddPageFamily(u"amendment");
-    auto registry = toolkit::CreateRegistryComponent();
-    const BStr key(toolkit::modStdUI::kUserIdKey);
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentUserID", u"admin01");
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentCode", u"A0001");
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentType", u"H");
-  }
-  void TearDown() override {
-    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
-    AmendmentTest::TearDown();
-  }
-  void SetNewPremiumDate(const BStr& date) {
-    server.Answer(u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"1127",
-                  BStr(u"1127\uFFFENew premium\uFFFE") + date);
-  }
-  AmendmentComponent& Open() {
-    fe.Show(u"CNAAMain.htm");
-    fe.Settle();
-    auto page = fe.CurrentPageClass();
-    EXPECT_TRUE(page) << "CNAAMain was not created";
-    screen = std::dynamic_pointer_cast<AmendmentComponent>(page->Context());
-    return *screen;
-  }
-  void Command(const BStr& id) {
-    fe.MainDocument()->GetElementById(u"UIF_ID_Msg")->SetValue(id);
-    fe.Settle();
-  }
-  bool Called(const BStr& appId, const BStr& input) const {
-    for (const BStr& call : server.calls)
-      if (call == appId + u"|" + input) return true;
-    return false;
-  }
-  bool Visible(BStrView tab) const { return fe.Tab(tab) && fe.Tab(tab)->visible; }
-
-  std::shared_ptr<AmendmentComponent> screen;
-};
+class MainPageTest : public AmendmentScreenTest {};
 
 TEST_F(MainPageTest, LoadFillsTheStateFromTheServerOrTheLocalTables) {
   for (BStr local : {u"0", u"1"}) {
@@ -193,6 +143,8 @@ TEST_F(MainPageTest, EnquiryScreensHandOverIsQueuedForTheCoverTab) {
 
 TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
   AmendmentComponent& c = Open();
+  for (const BStr number : {u"AB-000123", u"AB-000124"})
+    server.Answer(u"UlvoGIUWR.CoverNote.ReadAdmin", number + u"\uFFFBA0001\uFFFB0", u"", 1);
   // On the Cover tab: the number into its box and its read button clicked.
   int reads = 0;
   fe.TabDocument()->GetElementById(u"cmdReadCNoteNo")->AttachEvent(u"onclick", [&reads] { ++reads; });
@@ -214,9 +166,13 @@ TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
   EXPECT_EQ(c.State.CurrentPage, u"COVVeh");
   EXPECT_EQ(c.State.PendingPageCommand, u"");
   fe.AnswerDialog(u"dlgEnq.htm", Variant(BStr(u"AB-000124")));
+  server.calls.clear();
   Command(u"cmdEnquiry");
-  EXPECT_EQ(c.State.PendingPageCommand, u"COVCover;ReadCoverNote;AB-000124");
+  // The Cover tab comes into view and its load carries the command out.
   EXPECT_EQ(fe.FocusedTab(), u"COVCover");
+  EXPECT_EQ(c.State.PendingPageCommand, u"");
+  EXPECT_TRUE(Called(u"UlvoGIUWR.CoverNote.ReadAdmin", u"AB-000124\uFFFBA0001\uFFFB0"));
+  EXPECT_EQ(fe.TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"AB-000124");
 }
 
 TEST_F(MainPageTest, ResetAsksFirstAndStartsAFreshAmendmentOnTheCoverTab) {

@@ -25,7 +25,9 @@ class RangePagesTest : public CNControlTest {
       fe.Settle();
       if (c.box) {
         EXPECT_EQ(BoxTexts(), std::vector<BStr>{c.box}) << c.what;
-        if (!ui->Transcript().empty()) EXPECT_EQ(ui->Transcript()[0].caption, u"Invalid entry") << c.what;
+        if (!ui->Transcript().empty()) {
+          EXPECT_EQ(ui->Transcript()[0].caption, u"Invalid entry") << c.what;
+        }
       } else {
         EXPECT_TRUE(BoxTexts().empty()) << c.what;
       }

@@ -1,7 +1,11 @@
 #include "pages/codemaster/pages/page_classes.h"
 
+#include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
+#include "pages/codemaster/pages/cdm_cgrp.h"
+#include "pages/codemaster/pages/cdm_shrtp.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
+#include "pages/codemaster/pages/second_gen_pages.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"
 
@@ -39,7 +43,16 @@ ClassInfo PageInfo(const PageClassName& name) {
 }  // namespace
 
 std::vector<ClassInfo> PageClassInfos() {
-  return {PageInfo<CDMMain>(kPageClasses[0]), PageInfo<CDMShare>(kPageClasses[1]), PageInfo<CDMSourz>(kPageClasses[2])};
+  return {PageInfo<CDMMain>(kPageClasses[0]),
+          PageInfo<CDMShare>(kPageClasses[1]),
+          PageInfo<CDMSourz>(kPageClasses[2]),
+          PageInfo<CDMClass>(kPageClasses[3]),
+          PageInfo<CDMDesig>(kPageClasses[4]),
+          PageInfo<CDMMortg>(kPageClasses[5]),
+          PageInfo<CDMPost>(kPageClasses[6]),
+          PageInfo<CDMCCIssuingBank>(kPageClasses[7]),
+          PageInfo<CDMCGrp>(kPageClasses[8]),
+          PageInfo<CDMShrtP>(kPageClasses[9])};
 }
 
 }  // namespace pelmar::codemaster

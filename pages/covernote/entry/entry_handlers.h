@@ -4,6 +4,10 @@
 #include "pages/covernote/entry/entry_host.h"
 #include "platform/dom/dom.h"
 
+namespace pelmar::toolkit::grids {
+class ExtCover;
+}
+
 namespace pelmar::covernote::modCoverNote {
 
 // A rating factor of the rated premium changed (the state, the year of make): the rated premium
@@ -13,5 +17,17 @@ void RatedFactorChanged(EntryHost& entry);
 void CancelSpaceKey(dom::Window& window);
 // Appends an editable claims row ("", "", "", "", "0"); raises 91 when the page has no claims grid.
 void AddEmptyClaimRow(EntryHost& entry);
+// Appends an empty editable extended-cover row ("", "0", "0", "0", ""); raises 91 without a grid.
+void AddEmptyExtCoverRow(toolkit::grids::ExtCover* grid);
+// The vehicle body search: the body list written for "dlgSrch.htm" ("SearchBody"); a row chosen
+// (item 0 true) puts its item 2 into "txtBody". An item 0 that is no truth value raises 13.
+void SearchBody(dom::Window& window, const dom::DocumentPtr& page, const BStr& bodyList);
+// Leaving the previous policy's period boxes of the NCD tab ("txtExEffDate", "txtExExpDate"): the
+// value trimmed, a date written "dd-MMM-yyyy" (a text that is no date stays). An empty start shows
+// "Value must be date!" (title "Invalid Format") and takes the server's date a year back; an empty
+// end takes, without a message, a year's cover from the start. An empty box so filled keeps the
+// focus, its text selected.
+void LeaveExEffDate(const dom::DocumentPtr& page);
+void LeaveExExpDate(const dom::DocumentPtr& page);
 
 }  // namespace pelmar::covernote::modCoverNote

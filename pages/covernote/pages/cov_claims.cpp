@@ -256,34 +256,9 @@ bool COVClaims::optExInsurerNo_onclick() {
 
 // ---- the previous period and the upper-cased fields ----
 
-void COVClaims::LeaveDateBox(BStrView id, const std::function<BStr()>& whenEmpty) {
-  auto box = El(GetDocument(), id);
-  BStr value = vb::Trim(box->Value());
-  box->SetValue(value);
-  if (!value.empty()) {
-    // A text that is no date stays as it is.
-    if (vb::IsDate(Variant(value))) box->SetValue(page::FormatDate(Variant(value)));
-    return;
-  }
-  box->Select();
-  box->SetValue(whenEmpty());
-  box->Focus();
-  box->Select();
-}
+void COVClaims::txtExEffDate_onblur() { modCoverNote::LeaveExEffDate(GetDocument()); }
 
-void COVClaims::txtExEffDate_onblur() {
-  LeaveDateBox(u"txtExEffDate", [] {
-    ShowBox(u"Value must be date!", u"Invalid Format", ui::MB_OK | ui::MB_ICONEXCLAMATION);
-    return OneYearAgo();
-  });
-}
-
-void COVClaims::txtExExpDate_onblur() {
-  LeaveDateBox(u"txtExExpDate", [this] {
-    double from = vb::CDate(Variant(Value(GetDocument(), u"txtExEffDate")));
-    return DayMonthYear(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant::Date(from)));
-  });
-}
+void COVClaims::txtExExpDate_onblur() { modCoverNote::LeaveExExpDate(GetDocument()); }
 
 void COVClaims::txtExPolicyNo_onblur() {
   auto box = El(GetDocument(), u"txtExPolicyNo");

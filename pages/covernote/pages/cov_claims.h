@@ -69,9 +69,6 @@ class COVClaims : public CoverNoteTabPage {
   bool IsISMExcludedTransaction();
   dom::Window& PageWindow() const;
   void Display(BStrView id, bool shown);
-  // Leaving a date box: trimmed, a date written "dd-MMM-yyyy"; an empty box gets whenEmpty's date
-  // and keeps the focus.
-  void LeaveDateBox(BStrView id, const std::function<BStr()>& whenEmpty);
   void LabelClass(std::initializer_list<const char16_t*> ids, const char16_t* className);
 
   bool loaded_ = false;

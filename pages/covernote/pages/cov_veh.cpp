@@ -494,10 +494,7 @@ void COVVeh::txtModel_onblur() {
 
 bool COVVeh::cmdSelectBody_onclick() {
   ShowingErrors([this] {
-    toolkit::modStdUI::CacheDialogData(State().VehicleBodyList);
-    std::vector<BStr> chosen = ChosenRow(PageWindow().ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchBody"),
-                                                                      kSearchFeatures));
-    if (!chosen.empty()) SetValue(GetDocument(), u"txtBody", ItemOf(chosen, 2));
+    modCoverNote::SearchBody(PageWindow(), GetDocument(), State().VehicleBodyList);
   })();
   return false;
 }

@@ -1,5 +1,6 @@
 #include "pages/covernote/pages/premium_tab_page.h"
 
+#include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/page_access.h"
 #include "pages/covernote/pages/tab_page_parts.h"
@@ -140,9 +141,7 @@ void PremiumTabPage::DHTMLPage_Unload() {
 }
 
 bool PremiumTabPage::lnkExtAdd_onclick() {
-  tabparts::ShowingErrors([this] {
-    tabs::GridOf(State().ExtCoverGrid).Add(u"", u"0", u"0", u"0", u"", false);
-  })();
+  tabparts::ShowingErrors([this] { modCoverNote::AddEmptyExtCoverRow(State().ExtCoverGrid.get()); })();
   return false;
 }
 

@@ -126,14 +126,16 @@ BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord&
 BStr GetDocumentTypeText(const BStr& code);
 BStr GetReasonText(const BStr& documentType, const BStr& reason);
 
-// Creates a new print file in the folder (a local path): "CN" n ".txt" for a free n from 1 to 1000
-// drawn at random (at most 100 draws, then the first free n), else "CN" and a unique token; each
-// atomically, so two prints never share a file.
-std::filesystem::path CreatePrintFile(const std::filesystem::path& folder);
+// Creates a new print file in the folder (a local path): prefix n ".txt" for a free n from 1 to
+// 1000 drawn at random (at most 100 draws, then the first free n), else the prefix and a unique
+// token; each atomically, so two prints never share a file. The cover note's prefix is "CN", the
+// quotation's "Qt".
+std::filesystem::path CreatePrintFile(const std::filesystem::path& folder, const std::string& prefix = "CN");
 
-// Writes the text and a line end to a new print file and starts "Print.bat" of the installation
-// folder on it through the file association, minimised, without waiting.
-void HandToPrinter(const BStr& text);
+// Writes the text and a line end to a new print file (named with the prefix) and starts
+// "Print.bat" of the installation folder on it through the file association, minimised, without
+// waiting.
+void HandToPrinter(const BStr& text, const std::string& prefix = "CN");
 
 // ---- the ISM slip
 

@@ -196,7 +196,7 @@ BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord&
   return t;
 }
 
-std::filesystem::path CreatePrintFile(const std::filesystem::path& folder) {
+std::filesystem::path CreatePrintFile(const std::filesystem::path& folder, const std::string& prefix) {
   static thread_local std::mt19937 random = [] {
     std::uint32_t seed = 0;
     SystemRandomBytes(&seed, sizeof seed);
@@ -204,15 +204,15 @@ std::filesystem::path CreatePrintFile(const std::filesystem::path& folder) {
   }();
   std::uniform_int_distribution<int> draw(1, 1000);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto file = folder / ("CN" + std::to_string(draw(random)) + ".txt");
+    const auto file = folder / (prefix + std::to_string(draw(random)) + ".txt");
     if (files::CreateNewFile(file)) return file;
   }
   // Most numbers are taken: the first free one, and when there is none a name of its own.
   for (int n = 1; n <= 1000; ++n) {
-    const auto file = folder / ("CN" + std::to_string(n) + ".txt");
+    const auto file = folder / (prefix + std::to_string(n) + ".txt");
     if (files::CreateNewFile(file)) return file;
   }
-  return files::CreateUniqueFile(folder, "CN", ".txt");
+  return files::CreateUniqueFile(folder, prefix, ".txt");
 }
 
 void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode) {
@@ -237,9 +237,9 @@ void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode) {
   HandToPrinter(text + kEsc + u"@");
 }
 
-void HandToPrinter(const BStr& text) {
+void HandToPrinter(const BStr& text, const std::string& prefix) {
   const BStr folder = report::InstallationFolder();
-  const auto file = CreatePrintFile(files::ToLocalPath(folder));
+  const auto file = CreatePrintFile(files::ToLocalPath(folder), prefix);
   const BStr fileName = folder + u"\\" + FromUtf8(file.filename().string());
   files::WriteAnsiBinary(file, text + BStr(kCrLf), false);
   shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized).Detach();

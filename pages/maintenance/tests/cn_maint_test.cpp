@@ -51,7 +51,9 @@ TEST_F(CNMaintTest, ReadStatusTable) {
     ASSERT_EQ(row.size(), 26u);
     EXPECT_EQ(row[1], ToText(c.status));
     EXPECT_EQ(BoxTexts(), c.boxes);
-    if (!c.boxes.empty()) EXPECT_EQ(BStr(ui->Transcript().back().caption), c.caption);
+    if (!c.boxes.empty()) {
+      EXPECT_EQ(BStr(ui->Transcript().back().caption), c.caption);
+    }
     if (c.filled) {
       EXPECT_EQ(row[2], u"TAN AH KOW");
       EXPECT_EQ(row[3], u"14-Jun-2026");

@@ -182,6 +182,7 @@ const std::vector<FrontEndListView>& FrontEndListViews() {
       {u"Cavrel.Find.Browse:1", u"VehicleBody"},
       {u"Cavrel.Find.Browse:2", u"VehicleUOM"},
       {u"Find.Browse:3", u"State"},
+      {u"Find.Browse:1", u"Mortgagee"},
   };
   return views;
 }
@@ -191,7 +192,6 @@ FrontEndData FixtureFrontEndData() {
   d.agents = FixtureAgents();
   for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
-      {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
       {u"Find.Browse:10", CodeList({{u"03", u"Kuala Lumpur"}, {u"031", u"Kuala Lumpur"}, {u"04", u"Penang"},
                                     {u"041", u"Penang"}, {u"07", u"Johor"}, {u"071", u"Johor"}})},
@@ -212,6 +212,8 @@ FrontEndData FixtureFrontEndData() {
                                Fields({u"03", u"GPS tracker", u"1"})})},
       // The insurers of the previous-insurance searches.
       {u"Find.Browse:6", CodeList({{u"INS01", u"ALPHA INSURANCE"}, {u"INS02", u"BETA ASSURANCE"}})},
+      // The knock-off reasons.
+      {u"Find.Browse:12", CodeList({{u"01", u"FULL PAYMENT"}, {u"02", u"PARTIAL PAYMENT"}, {u"03", u"CONTRA"}})},
       {u"Find.Browse:13", CodeList({{u"KL", u"KUALA LUMPUR"}, {u"PJ", u"PETALING JAYA"}, {u"PG", u"GEORGETOWN"}})},
       {u"Find.Browse:14", CodeList({{u"01", u"URBAN"}, {u"02", u"RURAL"}})},
       {u"Cavrel.Find.Browse:7", CodeList({{u"W", u"WEST MALAYSIA"}, {u"E", u"EAST MALAYSIA"}})},
@@ -262,6 +264,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
   d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // The renewal notices, in the same group.
+  d.menus.push_back({u"RENNOTICE", u"STMTGROUP", u"Renewal Notice", u"RenNotice.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"RENNOTICE");
   // Cover-note stock control, for the administrator's role.
   d.menus.push_back({u"CNCONTROL", u"ROOT", u"Cover Note Control", u""});
   d.menus.push_back({u"CNCSERI", u"CNCONTROL", u"Series", u"CNCSeri.htm"});
@@ -270,12 +275,22 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // The submission confirmation, in the same group.
+  d.menus.push_back({u"CNREPLEN", u"CNCONTROL", u"Submission Confirmation", u"CNReplen.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNREPLEN");
   // Cover-note maintenance and the reprint screen, for agents and the administrator.
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   // The fax cover page, in a group of its own for the agents.
   d.menus.push_back({u"PAYMENT", u"ROOT", u"Payment", u""});
   d.menus.push_back({u"COVERPAGE", u"PAYMENT", u"Cover Page Printing", u"CoverPageMain.htm"});
   d.rolePermissions[u"AGENT"].insert({u"PAYMENT", u"COVERPAGE"});
+  // The payment knock-off, for agents and the administrator (who may also type a payment in).
+  d.menus.push_back({u"KNOCKOFF", u"PAYMENT", u"Payment Knock-Off", u"KOMain.htm"});
+  for (const std::u16string& role : {std::u16string(u"AGENT"), std::u16string(kAdministratorRole)})
+    d.rolePermissions[role].insert({u"PAYMENT", u"KNOCKOFF"});
+  // The agent's own credit cards, for agents.
+  d.menus.push_back({u"CREDITCARD", u"PAYMENT", u"Credit Card Maintenance", u"CCMaintMain.htm"});
+  d.rolePermissions[u"AGENT"].insert(u"CREDITCARD");
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
@@ -376,9 +391,15 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     if (!view.key.starts_with(u"DazoRodazaded.Maintenance.")) continue;
     const std::u16string appId(view.key);
     const std::u16string_view table = view.table;
-    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string&) {
+    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string& in) {
       if (auto failure = s.codeTables->TakeFailure(appId)) return HandlerResult{*failure, u""};
-      return ListView(*s.codeTables, table, false);
+      // Parameters: a code prefix, U+FFFB, the caller's mode ("0" the class page, "1" the class
+      // group page: both list the classes of the prefix). An input without U+FFFB (the common
+      // functions' class list) lists them all.
+      const std::size_t at = in.find(ParamSeparator);
+      const std::u16string prefix = at == std::u16string::npos ? std::u16string() : in.substr(0, at);
+      HandlerResult result = s.codeTables->Run(CodeTableOperation::Browse, std::u16string(table), prefix);
+      return result;
     }, state);
   }
   for (std::u16string appId :

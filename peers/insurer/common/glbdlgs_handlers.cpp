@@ -139,6 +139,7 @@ GlbDlgsData FixtureGlbDlgsData() {
                           {{u"Code", u"D"}, {u"Description", u"DINERS"}, {u"DelInd", u"1"}}};
   d.tables[u"uCCBank"] = {{{u"Code", u"MBB"}, {u"Description", u"MAYBANK"}, {u"DelInd", u"0"}},
                           {{u"Code", u"CIMB"}, {u"Description", u"CIMB BANK"}, {u"DelInd", u"0"}}};
+  d.columnOrder[u"uCCType"] = d.columnOrder[u"uCCBank"] = {u"Code", u"Description", u"DelInd"};
   // The submission screen of a user: ADMIN is mapped to menu key M1310 (system parameter 1143),
   // whose screen is "CNReplen.htm"; no role is mapped to M1302 (parameter 1142).
   d.tables[u"User"] = {{{u"UserId", u"agent01"}, {u"RoleKey", u"AGENT"}},
@@ -578,8 +579,14 @@ std::optional<Rows> OneKeySelect(const GlbDlgsData& data, std::u16string_view st
     auto cell = std::find_if(row.begin(), row.end(), [&](const auto& c) { return EqualsNoCase(c.first, field); });
     if (cell == row.end() || !EqualsNoCase(cell->second, value)) continue;
     std::vector<std::u16string> cells;
-    for (const auto& [name, v] : row)
-      if (column == u"*" || EqualsNoCase(name, column)) cells.push_back(v);
+    const auto order = std::find_if(data.columnOrder.begin(), data.columnOrder.end(),
+                                    [&](const auto& o) { return EqualsNoCase(o.first, tableName); });
+    if (column == u"*" && order != data.columnOrder.end()) {
+      for (const std::u16string& name : order->second) cells.push_back(Cell(row, name));
+    } else {
+      for (const auto& [name, v] : row)
+        if (column == u"*" || EqualsNoCase(name, column)) cells.push_back(v);
+    }
     rows.push_back(JoinText(cells, FieldSeparator));
     if (firstOnly) break;
   }
@@ -622,7 +629,13 @@ constexpr std::u16string_view kLastNcdRequestStart =
     u"SELECT TOP 1 RefNo FROM NCDRequestMast WHERE CoverNoteNumber= ";
 constexpr std::u16string_view kLastNcdRequestEnd = u" AND DocType NOT IN ('ENQ','CCN') ORDER BY ReqSeq DESC";
 
+void GlbDlgsHandlers::SetTableView(const std::u16string& table, TableView rows) {
+  std::lock_guard lock(mutex_);
+  views_[table] = std::move(rows);
+}
+
 HandlerResult GlbDlgsHandlers::Sql(const std::u16string& statement) {
+  for (const auto& [table, view] : views_) data_.tables[table] = view();
   if (StartsNoCase(statement, kLastNcdRequestStart)) {
     std::u16string number;
     std::u16string_view rest;

@@ -34,6 +34,7 @@
 //                                                  ISM cancellation ("CCN") by the confirmation
 //                                                  references of its fields 14 (B) and 15 (A)
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,9 @@ struct GlbDlgsData {
   std::map<std::u16string, std::u16string> authorisations;    // submission -> record
   // Tables readable by one key: table -> rows of column -> value.
   std::map<std::u16string, std::vector<std::map<std::u16string, std::u16string>>> tables;
+  // The declared column order of a table ("SELECT *" answers its cells in it; the other tables
+  // answer theirs by column name).
+  std::map<std::u16string, std::vector<std::u16string>> columnOrder;
   std::map<std::u16string, std::vector<SearchRow>> searches;  // plain AppID -> rows
   std::size_t searchLimit = 50;
   std::size_t pageSize = 2;
@@ -142,6 +146,10 @@ class GlbDlgsHandlers {
   std::shared_ptr<SystemParameterStore> Parameters() const { return parameters_; }
   std::shared_ptr<NcdRequestStore> Requests() const { return requests_; }
   std::shared_ptr<AgentStore> Agents() const { return agents_; }
+  // A table of the SQL operation answered from another store: its rows (column -> value) are taken
+  // afresh for every statement.
+  using TableView = std::function<std::vector<std::map<std::u16string, std::u16string>>()>;
+  void SetTableView(const std::u16string& table, TableView rows);
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
@@ -158,6 +166,7 @@ class GlbDlgsHandlers {
   std::shared_ptr<SystemParameterStore> parameters_;
   std::shared_ptr<NcdRequestStore> requests_;
   std::shared_ptr<AgentStore> agents_;
+  std::map<std::u16string, TableView> views_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

@@ -264,7 +264,14 @@ HandlerResult ComputeTariff(const PremiumRates& rates, const std::u16string& inp
   int code = CodeOf(rates, f[0]);
   if (code > 2) return {code, u""};
   QuoteInput in = TariffInput(f);
-  return {code, TariffResult(rates, in, Price(rates, in), f[10])};
+  std::u16string result = TariffResult(rates, in, Price(rates, in), f[10]);
+  // A quotation's record (position 35 "Q") reads its gross premium at item 12.
+  if (f[35] == u"Q") {
+    std::vector<std::u16string> items = SplitText(result, kField);
+    items[12] = items[7];
+    result = JoinText(items, kField);
+  }
+  return {code, result};
 }
 
 HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16string& input) {

@@ -1,7 +1,9 @@
 #pragma once
 // The insurer server's premium operations over fixture rates. Handlers are found by exact AppID, so
 // every spelling the client sends is registered:
-//   "Cavrel.Premium.ComputeV10"                 tariff record U+FFFB option -> the 51-item result
+//   "Cavrel.Premium.ComputeV10"                 tariff record U+FFFB option -> the 51-item result (a
+//                                               quotation's record, "Q" at position 35, also the
+//                                               gross premium at item 12)
 //   "Cavrel.Premium.ComputeV10Ex"               base U+FFFB record U+FFFB start U+FFFB option ->
 //                                               calculated (35 items) U+FFFB charged (25 items)
 //   "Cavrel.Premium.Compute"                    rated record U+FFFB option -> the 27-item result;

@@ -76,6 +76,13 @@ std::optional<FixtureDocument> ProposalStore::Find(const std::u16string& key) co
   return it->second;
 }
 
+std::optional<std::u16string> ProposalStore::KeyNaming(std::size_t slot, const std::u16string& value) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, document] : proposals_)
+    if (slot < document.fields.size() && document.fields[slot] == value) return key;
+  return std::nullopt;
+}
+
 HandlerResult ProposalStore::Read(const std::u16string& input, std::size_t width) const {
   std::lock_guard lock(mutex_);
   return ReadProposalOf(proposals_, input, width);

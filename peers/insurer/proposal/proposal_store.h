@@ -42,6 +42,8 @@ class ProposalStore {
 
   void Put(const std::u16string& key, FixtureDocument document);
   std::optional<FixtureDocument> Find(const std::u16string& key) const;
+  // The key of a proposal whose record holds `value` in `slot` (a quotation's key in slot 145).
+  std::optional<std::u16string> KeyNaming(std::size_t slot, const std::u16string& value) const;
   HandlerResult Read(const std::u16string& input, std::size_t width = kProposalFieldCount) const;
 
  private:

@@ -1,9 +1,11 @@
 #include "peers/insurer/quotation/quotation_store.h"
 
+#include <algorithm>
 #include <map>
 
 #include "client/text/delimited.h"
 #include "peers/insurer/stores/record_view.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 namespace {
@@ -42,14 +44,69 @@ void QuotationStore::Put(const std::u16string& key, FixtureDocument document) {
   quotations_[key] = std::move(document);
 }
 
+std::optional<FixtureDocument> QuotationStore::Find(const std::u16string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = quotations_.find(key);
+  if (it == quotations_.end()) return std::nullopt;
+  return it->second;
+}
+
+void QuotationStore::LinkProposals(std::shared_ptr<const ProposalStore> proposals) {
+  std::lock_guard lock(mutex_);
+  proposals_ = std::move(proposals);
+}
+
+std::optional<std::u16string> QuotationStore::ProposalOf(const std::u16string& key) const {
+  if (!proposals_) return std::nullopt;
+  return proposals_->KeyNaming(kProposalQuotationSlot, key);
+}
+
 HandlerResult QuotationStore::Read(const std::u16string& input) const {
   const auto p = SplitText(input, client::ParamSeparator);
   if (p.size() != 3) return {kMalformed, u""};
   std::lock_guard lock(mutex_);
   auto it = quotations_.find(p[0]);
   if (it == quotations_.end()) return {kRecordNotFound, u""};
-  const FixtureDocument& d = it->second;
-  return {d.status, JoinText(AtWidth(d.fields, kQuotationFieldCount), client::FieldSeparator)};
+  FixtureDocument d = it->second;
+  d.fields = AtWidth(d.fields, kQuotationFieldCount);
+  if (auto proposal = ProposalOf(p[0])) {
+    d.status = 2;
+    d.fields[3] = *proposal;
+  }
+  return {d.status, JoinText(d.fields, client::FieldSeparator)};
+}
+
+HandlerResult QuotationStore::Write(const std::u16string& input, const std::u16string& now) {
+  const auto p = SplitText(input, client::ParamSeparator);
+  if (p.size() != 4) return {kMalformed, u""};
+  std::vector<std::u16string> fields = SplitText(p[3], client::FieldSeparator);
+  if (fields.size() != kQuotationFieldCount) return {kMalformed, u""};
+  std::lock_guard lock(mutex_);
+  std::u16string key = p[0];
+  if (key.empty()) {
+    // One past the agent's highest number.
+    const std::u16string prefix = p[2] + u"/Q";
+    int highest = 0;
+    for (const auto& [stored, document] : quotations_) {
+      if (stored.rfind(prefix, 0) != 0) continue;
+      const std::u16string digits = stored.substr(prefix.size());
+      if (!digits.empty() && digits.size() <= 6 && digits.find_first_not_of(u"0123456789") == std::u16string::npos)
+        highest = std::max(highest, std::stoi(ToUtf8(digits)));
+    }
+    std::u16string number = FromUtf8(std::to_string(highest + 1));
+    while (number.size() < 4) number.insert(0, u"0");
+    key = prefix + number;
+  } else {
+    auto it = quotations_.find(key);
+    if (it == quotations_.end()) return {kRecordNotFound, u""};
+    if (ProposalOf(key)) return {2, u""};
+    const std::u16string stored = it->second.fields.empty() ? std::u16string() : it->second.fields[0];
+    if (fields[0] != stored) return {kRecordNotFound, u""};
+  }
+  fields[0] = now;
+  fields[3].clear();
+  quotations_[key] = FixtureDocument{0, u"", fields};
+  return {0, key + std::u16string(client::ParamSeparator) + now};
 }
 
 Handler QuotationReadHandler(std::shared_ptr<QuotationStore> store, SessionAgentOf users) {
@@ -62,6 +119,25 @@ Handler QuotationReadHandler(std::shared_ptr<QuotationStore> store, SessionAgent
 
 void InstallQuotationReadHandler(InsurerServer& server, std::shared_ptr<QuotationStore> store, SessionAgentOf users) {
   server.SetHandler(u"Cavrel.Quotation.Read", QuotationReadHandler(std::move(store), std::move(users)));
+}
+
+Handler QuotationWriteHandler(std::shared_ptr<QuotationStore> store, SessionAgentOf users) {
+  return [store, users](const std::u16string& userId, const std::u16string& in) -> HandlerResult {
+    const auto p = SplitText(in, client::ParamSeparator);
+    if (p.size() != 4) return {kMalformed, u""};
+    const SessionAgent user = users(userId);
+    const std::u16string key = p[0].empty() ? p[2] + u"/" : p[0];
+    if (!MayReadDocumentOf(user, key)) return {kRecordNotFound, u""};
+    const std::u16string now = vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy hh:mm:ss AMPM");
+    return store->Write(in, now);
+  };
+}
+
+void InstallQuotationHandlers(InsurerServer& server, std::shared_ptr<QuotationStore> store,
+                              std::shared_ptr<const ProposalStore> proposals, SessionAgentOf users) {
+  store->LinkProposals(std::move(proposals));
+  server.SetHandler(u"Cavrel.Quotation.Read", QuotationReadHandler(store, users));
+  server.SetHandler(u"Cavrel.Quotation.Write", QuotationWriteHandler(store, std::move(users)));
 }
 
 }  // namespace pelmar::peers

@@ -68,7 +68,9 @@ TEST_F(OneCodeTableStore, TheFrontEndsListsAndTheCodeMasterBrowsesAnswerOneStore
     EXPECT_EQ(r.returnValue, c.expected);
     // A record written through the code-master operation is in the list next.
     const std::u16string prefix = CodeTablePrefix(c.table);
-    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + kFld + u"NEW ROW");
+    // The class record has further fields, which its list does not show.
+    const std::u16string rest = c.table == u"Class" ? std::u16string(6, kFld[0]) : std::u16string();
+    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + kFld + u"NEW ROW" + rest);
     ASSERT_EQ(written.error, 0);
     EXPECT_EQ(Ask(c.appId, c.input).returnValue, c.expected + kRec + u"ZZ9" + kFld + u"NEW ROW");
     const std::u16string stamp = SplitText(written.returnValue, kFld)[0];
@@ -80,8 +82,8 @@ TEST_F(OneCodeTableStore, TheFrontEndsListsAndTheCodeMasterBrowsesAnswerOneStore
   // empty table is empty.
   std::vector<std::u16string> ids;
   for (const auto& id : CodeTableAppIds(*store)) ids.push_back(id.appId);
-  for (const std::u16string& browse : {u"BrowseClassType", u"BrowseBranch", u"BrowseState", u"BrowseClass"})
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), u"DazoRodazaded.Maintenance." + browse), 0) << ToUtf8(browse);
+  for (const char16_t* browse : {u"BrowseClassType", u"BrowseBranch", u"BrowseState", u"BrowseClass"})
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), std::u16string(u"DazoRodazaded.Maintenance.") + browse), 0) << ToUtf8(browse);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), u"DazoRodazaded.Maintenance.WriteState"), 1);
   store->FailNext(u"DazoRodazaded.Maintenance.BrowseBranch", 99);
   EXPECT_EQ(Ask(u"DazoRodazaded.Maintenance.BrowseBranch", u"").error, 99);
@@ -126,7 +128,7 @@ TEST(FrontEndListViews, AListSetInTheFrontEndsDataSeedsItsTable) {
   EXPECT_EQ(state->codeTables->Count(u"VehicleUOM"), 2u);
   EXPECT_TRUE(state->codeTables->Record(u"VehicleUOM", u"kg"));
   // A list whose rows do not fit the table is refused, not half taken.
-  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"extra";
+  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"SOUTH" + kFld + u"extra";
   auto shared = std::make_shared<CodeTableStore>(CodeTableRules());
   EXPECT_THROW(InstallFrontEndHandlers(server, data, nullptr, nullptr, shared), std::invalid_argument);
   EXPECT_EQ(shared->Count(u"State"), 4u);

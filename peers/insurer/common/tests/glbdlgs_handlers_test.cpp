@@ -277,9 +277,9 @@ TEST_F(GlbDlgsHandlersTest, StatementShapesMatchIgnoringCaseAndCarryTheirRowSepa
       {u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role", 0,
        u"AGENT" + F + u"Agent" + F + u"P1" + F + u"2" + R + u"ADMIN" + F + u"Administrator" + F + u"P9" + F + u"1"},
       {u"SELECT * FROM uCCType WHERE DelInd = 0", 0,
-       u"V" + F + u"0" + F + u"VISA" + R + u"M" + F + u"0" + F + u"MASTERCARD"},
+       u"V" + F + u"VISA" + F + u"0" + R + u"M" + F + u"MASTERCARD" + F + u"0"},
       {u"select * from uccbank where DelInd = 0", 0,
-       u"MBB" + F + u"0" + F + u"MAYBANK" + R + u"CIMB" + F + u"0" + F + u"CIMB BANK"},
+       u"MBB" + F + u"MAYBANK" + F + u"0" + R + u"CIMB" + F + u"CIMB BANK" + F + u"0"},
       {u"UPDATE Agent SET Status = 'A'", kBadStatement, u""},
       // The schedule's clause texts: "From" as the print writes it, codes as literals (an apostrophe
       // doubled), an unknown code gives no row.

@@ -1,0 +1,171 @@
+// A quotation end to end in the headless front end against the insurer-server stand-in over
+// loopback through the real remote-call component: entered, calculated, printed (which saves it
+// and prints the slip with the number it was given), read back; once a proposal names it, it
+// reads with the proposal's message and Save disabled.
+#include <gtest/gtest.h>
+
+#include "client/uiutility/formatting.h"
+#include "client/uiutility/validation.h"
+#include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/covernote/tests/issue_road.h"
+#include "pages/quotation/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "peers/insurer/quotation/quotation_store.h"
+#include "platform/dom/user_input.h"
+#include "platform/shell/shell.h"
+#include "services/global_dialogs/glb_dlgs.h"
+
+namespace pelmar::quotation::test {
+namespace {
+
+class QuotationEndToEnd : public covernote::testing::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    if (HasFatalFailure()) return;
+    auto& classes = ClassRegistry::Instance();
+    classes.Register(uiutility::Formatting::Class());
+    classes.Register(uiutility::Validation::Class());
+    classes.Register(services::clsGlbDlgs::Class());
+    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
+    covernote::road::InstallIssueHandlers(*server);
+    proposals = std::make_shared<peers::ProposalStore>();
+    quotations = std::make_shared<peers::QuotationStore>(peers::FixtureQuotations());
+    peers::InstallQuotationHandlers(*server, quotations, proposals);
+    covernote::road::WriteSession();
+    const BStr recent = u"Software\\Torvane\\Ulvo\\Pelmar\\UI\\Recent Quotation List";
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Head", u"Item");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Max", u"5");
+    fe = std::make_unique<frontend::FrontEnd>(clock);
+    fe->AddPageFamily(u"quotation");
+    fe->AddDialogPages();
+    fe->Show(u"QttMain.htm");
+    fe->Settle();
+    cx = std::dynamic_pointer_cast<QuotationComponent>(fe->CurrentPageClass()->Context());
+    ASSERT_TRUE(cx);
+  }
+  void TearDown() override {
+    cx.reset();
+    fe.reset();
+    auto& classes = ClassRegistry::Instance();
+    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
+    classes.Unregister(uiutility::CLSID_Formatting);
+    classes.Unregister(uiutility::CLSID_Validation);
+    classes.Unregister(services::clsGlbDlgs::Class().clsid);
+    PrintFixture::TearDown();
+  }
+  dom::ElementPtr El(const char16_t* id) { return fe->TabDocument()->GetElementById(id); }
+  void Type(const char16_t* id, const BStr& text) {
+    dom::ElementPtr e = El(id);
+    ASSERT_TRUE(e) << ToUtf8(id);
+    dom::user::Enter(e, text);
+    fe->Settle();
+  }
+  void Choose(const char16_t* id, const BStr& value) {
+    dom::ElementPtr e = El(id);
+    ASSERT_TRUE(e) << ToUtf8(id);
+    dom::user::Choose(e, value);
+    fe->Settle();
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+
+  std::unique_ptr<frontend::FrontEnd> fe;
+  std::shared_ptr<QuotationComponent> cx;
+  std::shared_ptr<peers::ProposalStore> proposals;
+  std::shared_ptr<peers::QuotationStore> quotations;
+};
+
+TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
+  ASSERT_EQ(fe->CurrentTabPage(), u"QttCover.htm");
+  Type(u"txtName", u"tan ah kow");
+  Type(u"txtVehNo", u"WQT88");
+  Choose(u"selUOM", u"C");
+  Type(u"txtVehCap", u"1598");
+  Type(u"txtSeat", u"5");
+  Type(u"txtYearMake", u"2020");
+  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
+  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
+  Type(u"txtVehSI", u"50000");
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts().empty() ? BStr() : BoxTexts()[0]);
+  EXPECT_EQ(cx->State.LastComputeStatus, 0);
+  EXPECT_NE(cx->Record.TotalPremium, u"0");
+  EXPECT_EQ(El(u"lblTotalPrem")->InnerText(), cx->Record.TotalPremium);
+
+  // Print saves first, then prints the slip with the number the save gave.
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdPrint"));
+  fe->Settle();
+  shell::WaitForStartedProcesses();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  const BStr number = cx->Record.QuotationNo;
+  EXPECT_EQ(number, u"Q0003");
+  EXPECT_FALSE(cx->Record.QuotationDate.empty());
+  const auto spooled = FilesIn(u"C:\\Spool");
+  ASSERT_EQ(spooled.size(), 1u);
+  EXPECT_EQ(spooled[0].filename().string().substr(0, 2), "Qt");
+  const std::string slip = Bytes(spooled[0]);
+  EXPECT_NE(slip.find("QUOTATION NO.       : \x1B-\x01Q0003\x1B-\x00"), std::string::npos);
+  EXPECT_NE(slip.find("TAN AH KOW"), std::string::npos);
+  ASSERT_TRUE(quotations->Find(u"A0001/Q0003"));
+
+  // Saved again unchanged: the same number, the stored date still current.
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  EXPECT_EQ(cx->Record.QuotationNo, u"Q0003");
+
+  // Reset and read it back.
+  ui->AnswerScript(u"OK");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdReset"));
+  fe->Settle();
+  EXPECT_EQ(cx->Record.InsuredName, u"");
+  ui->ClearTranscript();
+  Type(u"txtQuotationNo", u"Q0003");
+  dom::user::Click(El(u"lnkGo"));
+  fe->Settle();
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(cx->Record.InsuredName, u"TAN AH KOW");
+  EXPECT_EQ(El(u"txtName")->Value(), u"TAN AH KOW");
+  EXPECT_EQ(cx->Record.VehicleSumInsured, u"50,000");
+  EXPECT_TRUE(fe->CommandButton(u"cmdSave")->enabled);
+
+  // A record whose data string cannot be built is not written: the error is shown.
+  auto writes = [&] {
+    std::size_t n = 0;
+    for (const auto& request : server->Requests()) n += request.appId == u"Cavrel.Quotation.Write";
+    return n;
+  };
+  const std::size_t before = writes();
+  cx->Record.ExtCodes = {u"WS"};
+  cx->Record.ExtPremiums = {u"not an amount"};
+  cx->Record.ExtSumsInsured = cx->Record.ExtPercentages = cx->Record.ExtMethods = cx->Record.ExtMinPremiums = {u"0"};
+  cx->State.ExtUserPremiumFlags = {false};
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].substr(0, 3), u"13:");
+  EXPECT_EQ(writes(), before);
+
+  // A saved proposal names the quotation: it reads with the message and Save disabled, and the
+  // server refuses to write it.
+  std::vector<std::u16string> proposal(peers::kProposalFieldCount);
+  proposal[peers::kProposalQuotationSlot] = u"A0001/Q0003";
+  proposals->Put(u"A0001/P0042", {0, u"", proposal});
+  ui->ClearTranscript();
+  dom::user::Click(El(u"lnkGo"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
+  EXPECT_FALSE(fe->CommandButton(u"cmdSave")->enabled);
+}
+
+}  // namespace
+}  // namespace pelmar::quotation::test

@@ -1,0 +1,426 @@
+// The quotation screen on its page files in the headless front end, over the scripted server: the
+// frame's load, the tab switches carrying the pages into the record, the reset, the read of a
+// stored quotation, the enquiry and the commands refused to head-office users.
+#include <gtest/gtest.h>
+
+#include "frontend/frontend.h"
+#include "pages/covernote/page_access.h"
+#include "pages/quotation/mod_qtt.h"
+#include "pages/quotation/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/session_values.h"
+#include "pages/toolkit/tests/page_services_fixture.h"
+#include "platform/automation/clock.h"
+#include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+#include "platform/dom/user_input.h"
+
+namespace pelmar::quotation::test {
+namespace {
+
+constexpr char16_t kUnknownError[] =
+    u"An unknown error has occurred. Please consult your system administrator immediately.";
+
+class ScreenTest : public toolkit::test::PageServicesTest {
+ protected:
+  void SetUp() override {
+    PageServicesTest::SetUp();
+    UseRealUtilityClasses();
+    SetUseLocalTable(u"0");
+    ui->SetActiveWindow(1);
+    server.Answer(u"DazoRodazaded.Find.Browse", u"2",
+                  Records({{u"1001", u"TP"}, {u"1008", u"AN"}, {u"1011", u"ND"}, {u"1021", u"AD"}, {u"1025", u"6"},
+                           {u"1026", u"10"}, {u"1037", u"TP1"}, {u"1061", u"ND"}, {u"1065", u"PU"}, {u"1066", u"CU"}}));
+    server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2024 10:00:00 AM");
+    server.Answer(u"Cavrel.Find.Browse", u"3", Records({{u"CO", u"COMPREHENSIVE"}, {u"ND", u"NAMED DRIVERS"},
+                                                        {u"TP", u"THIRD PARTY"}}));
+    server.Answer(u"Cavrel.Find.Browse", u"7", Records({{u"W", u"WEST"}, {u"E", u"EAST"}}));
+    server.Answer(u"Cavrel.Find.FindMotorClass", u"0", Records({{u"PC1", u"PRIVATE CAR"}}));
+    server.Answer(u"Cavrel.Find.FindMotorClass", u"1", Records({{u"MC1", u"MOTORCYCLE"}}));
+    server.Answer(u"Cavrel.Find.FindMotorClass", u"2", Records({{u"CV1", u"GOODS VEHICLE"}, {u"TP1", u"TRADE PLATE"}}));
+    server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBPC1", Records({{u"PU", u"Private use"}, {u"CU", u"Company use"}}));
+    server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBCV1", Records({{u"G1", u"Own goods"}}));
+    for (const char16_t* cls : {u"", u"PC1", u"CV1", u"MC1", u"TP1"})
+      server.Answer(u"Cavrel.Find.BrowseUOM", cls, Records({{u"C", u"CC"}, {u"T", u"TONNES"}}));
+    server.Answer(u"DazoRodazaded.Find.Browse", u"3", Records({{u"KUL", u"KUALA LUMPUR"}}));
+    server.Answer(u"UlvoGlobal.Client.Find", u"1", Records({{u"MAL", u"MALAYSIAN"}}));
+    server.Answer(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode", u"A0001", u"W");
+    for (const char16_t* scope : {u"CO", u"ND"}) server.Answer(u"Cavrel.Find.GetScopeOfCover", scope, u"", 0);
+    server.Answer(u"Cavrel.Find.GetScopeOfCover", u"TP", u"", 1);
+    server.Answer(u"Cavrel.Find.FindNCD", u"PC1", Records({{u"0", u"0"}, {u"1", u"25"}}));
+    for (const char16_t* scope : {u"CO", u"ND", u"TP"})
+      server.Answer(u"Cavrel.Find.FindExtendedCoverDetails", BStr(u"PC1\uFFFB") + scope,
+                    Records({{u"WS", u"Windscreen", u"15", u"0", u"50", u"P"}, {u"AN", u"Add named", u"0", u"20",
+                                                                                  u"10", u"F"}}));
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
+    fe.AddPageFamily(u"quotation");
+    fe.AddPageFamily(u"dialogs");
+    WriteSession(u"A");
+    // The recent-quotation list the installation sets up.
+    const BStr recent = u"Software\\Torvane\\Ulvo\\Pelmar\\UI\\Recent Quotation List";
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Head", u"Item");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Max", u"5");
+  }
+  void TearDown() override {
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
+    PageServicesTest::TearDown();
+  }
+
+  void WriteSession(const BStr& agentType) {
+    auto registry = toolkit::CreateRegistryComponent();
+    const BStr key(toolkit::modStdUI::kUserIdKey);
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentUserID", u"agent01");
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentCode", u"A0001");
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentType", agentType);
+  }
+
+  QuotationComponent& Open() {
+    fe.Show(u"QttMain.htm");
+    fe.Settle();
+    auto page = fe.CurrentPageClass();
+    EXPECT_TRUE(page) << "Main was not created";
+    component = std::dynamic_pointer_cast<QuotationComponent>(page->Context());
+    ui->ClearTranscript();
+    return *component;
+  }
+  dom::DocumentPtr Tab() { return fe.TabDocument(); }
+  dom::ElementPtr El(const char16_t* id) { return covernote::page::El(Tab(), id); }
+  BStr Value(const char16_t* id) { return covernote::page::Value(Tab(), id); }
+  void Type(const char16_t* id, const BStr& text) {
+    El(id)->SetValue(text);
+    fe.Settle();
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+  // The Cover page of a private car, complete.
+  void EnterCover() {
+    Type(u"txtName", u"tan ah kow");
+    Type(u"txtVehNo", u"WQT88");
+    Type(u"txtVehCap", u"1598");
+    covernote::page::SetValue(Tab(), u"selUOM", u"C");
+    Type(u"txtSeat", u"5");
+    Type(u"txtYearMake", u"2020");
+    covernote::page::SetValue(Tab(), u"cboNationality", u"MAL");
+    Type(u"txtAddress", u"7 jalan ampang");
+    Type(u"txtAddress3", u"kuala lumpur");
+  }
+
+  ScopedClock clock{std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(10, 0, 0))};
+  frontend::FrontEnd fe;
+  std::shared_ptr<QuotationComponent> component;
+};
+
+TEST_F(ScreenTest, TheFrameLoadsTheCoverTabOnAResetRecord) {
+  QuotationComponent& cx = Open();
+  EXPECT_EQ(fe.Title(), u"Motor Quotation");
+  std::vector<BStr> buttons;
+  for (const auto& b : fe.CommandButtons()) buttons.push_back(b.id);
+  EXPECT_EQ(buttons, (std::vector<BStr>{u"cmdReset", u"cmdSave", u"cmdPrint", u"cmdEnquiry", u"cmdCalculate"}));
+  ASSERT_EQ(fe.Tabs().size(), 2u);
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  EXPECT_EQ(cx.State.CurrentTab, u"Cover");
+  EXPECT_FALSE(fe.CommandButton(u"cmdCalculate")->enabled);
+  EXPECT_TRUE(fe.CommandButton(u"cmdSave")->enabled);
+  // The reset record on the page: the first private class, the default scope and use, one driver.
+  EXPECT_EQ(cx.Record.ClassCode, u"PC1");
+  EXPECT_EQ(Value(u"selClass"), u"PC1");
+  EXPECT_EQ(Value(u"selSOC"), u"ND");
+  EXPECT_EQ(Value(u"selUse"), u"PU");
+  EXPECT_EQ(Value(u"txtEffDate"), u"14-Jun-2024");
+  EXPECT_EQ(Value(u"txtExpDate"), u"13-Jun-2025");
+  EXPECT_TRUE(covernote::page::Checked(Tab(), u"optPC"));
+  EXPECT_TRUE(covernote::page::Checked(Tab(), u"optPersonal"));
+  EXPECT_EQ(Value(u"txtAgentCode"), u"A0001");
+  EXPECT_TRUE(El(u"txtAgentCode")->ReadOnly());
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ScreenTest, LeavingATabCarriesItsPageIntoTheRecord) {
+  QuotationComponent& cx = Open();
+  EnterCover();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  const QuotationRecord& r = cx.Record;
+  EXPECT_EQ(r.InsuredName, u"TAN AH KOW");
+  EXPECT_EQ(r.VehicleNo, u"WQT88");
+  EXPECT_EQ(r.Capacity, u"1598");
+  EXPECT_EQ(r.CapacityUOM, u"C");
+  EXPECT_EQ(r.Address, u"7 JALAN AMPANG\r\nKUALA LUMPUR");
+  EXPECT_EQ(r.NoOfDrivers, u"1");
+  EXPECT_EQ(cx.State.ExtCoverCatalogue.size(), 2u);
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttPrem.htm");
+  EXPECT_TRUE(fe.CommandButton(u"cmdCalculate")->enabled);
+  // The Premium page shows the record and its lists.
+  EXPECT_EQ(Value(u"selRegion"), u"W");
+  EXPECT_EQ(Value(u"txtStamp"), u"10.00");
+  EXPECT_EQ(El(u"selNCDPct")->Options().size(), 2u);
+
+  dom::user::Type(El(u"txtVehSI"), u"85000");
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  EXPECT_EQ(r.VehicleSumInsured, u"85,000");
+  EXPECT_EQ(Value(u"txtName"), u"TAN AH KOW");
+  EXPECT_EQ(Value(u"txtAddress2"), u"KUALA LUMPUR");  // the empty middle line is not kept
+}
+
+TEST_F(ScreenTest, ResetOnThePremiumTabThenCalculateRunsTheCompletenessCheck) {
+  QuotationComponent& cx = Open();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  dom::user::Type(El(u"txtLoadPct"), u"5");
+  fe.Settle();
+  EXPECT_TRUE(cx.State.LoadingPctTyped);
+
+  ui->AnswerScript(u"Cancel");
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdReset"));
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttPrem.htm");  // Cancel changes nothing
+  EXPECT_TRUE(cx.State.LoadingPctTyped);
+
+  ui->AnswerScript(u"OK");
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdReset"));
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  EXPECT_FALSE(cx.State.LoadingPctTyped);
+  EXPECT_FALSE(cx.State.TariffPremiumTyped);
+  EXPECT_FALSE(cx.State.ExcessTyped);
+  EXPECT_FALSE(cx.State.CoverAfterReset);
+  EXPECT_EQ(cx.Record.LoadingPct, u"0");  // the Premium page was not copied over the reset record
+
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdCalculate"));
+  // The reset record has no unit of measure: the check runs and moves to the Cover tab.
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Cover] is incomplete!"});
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
+}
+
+TEST_F(ScreenTest, AReadReplacesTheEntryOnlyWhenAQuotationIsApplied) {
+  std::vector<BStr> fields(84);
+  fields[1] = u"LEE CHONG WEI";
+  fields[2] = u"WQT 88";
+  fields[4] = u"P";
+  fields[5] = u"PC1";
+  fields[6] = u"CO";
+  fields[7] = u"15-Jun-2024";
+  fields[8] = u"14-Jun-2025";
+  fields[14] = u"1598";
+  fields[15] = u"C";
+  fields[20] = u"1";
+  fields[59] = u"PU";
+  fields[65] = u"7 JALAN AMPANG\r\nKUALA LUMPUR";
+  BStr record;
+  for (std::size_t i = 0; i < fields.size(); ++i) record += (i ? BStr(u"\uFFFE") : BStr()) + fields[i];
+  server.Answer(u"Cavrel.Quotation.Read", u"A0001/Q0001\uFFFBagent01\uFFFBA0001", record);
+  server.Answer(u"Cavrel.Quotation.Read", u"A0001/Q0002\uFFFBagent01\uFFFBA0001", record, 2);
+  server.Answer(u"Cavrel.Quotation.Read", u"A0001/Q0009\uFFFBagent01\uFFFBA0001", u"", 1);
+
+  QuotationComponent& cx = Open();
+  Type(u"txtName", u"SOMEONE ELSE");
+  Type(u"txtQuotationNo", u"Q0001");
+  dom::user::Click(El(u"lnkGo"));
+  fe.Settle();
+  EXPECT_EQ(cx.Record.QuotationNo, u"Q0001");
+  EXPECT_EQ(cx.Record.InsuredName, u"LEE CHONG WEI");
+  // The page shows the quotation as read, not what it showed before the read.
+  EXPECT_EQ(Value(u"txtName"), u"LEE CHONG WEI");
+  EXPECT_EQ(Value(u"selSOC"), u"CO");
+  EXPECT_EQ(Value(u"txtAddress2"), u"KUALA LUMPUR");
+  EXPECT_EQ(fe.Title(), u"Motor Quotation : Q0001");
+  EXPECT_TRUE(BoxTexts().empty());
+
+  // Not found: reported, the entry as it was, the number asked for kept on the page.
+  Type(u"txtQuotationNo", u"Q0009");
+  dom::user::Click(El(u"lnkGo"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Record Not Found!"});
+  EXPECT_EQ(cx.Record.QuotationNo, u"Q0001");
+  EXPECT_EQ(cx.Record.InsuredName, u"LEE CHONG WEI");
+  EXPECT_EQ(Value(u"txtQuotationNo"), u"Q0009");
+
+  // A quotation a proposal was made from: read, reported, Save disabled.
+  ui->ClearTranscript();
+  Type(u"txtQuotationNo", u"Q0002");
+  dom::user::Click(El(u"lnkGo"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
+  EXPECT_EQ(cx.Record.QuotationNo, u"Q0002");
+  EXPECT_FALSE(fe.CommandButton(u"cmdSave")->enabled);
+
+  // An unknown status: reported, nothing read.
+  ui->ClearTranscript();
+  Type(u"txtQuotationNo", u"Q0404");
+  dom::user::Click(El(u"lnkGo"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{kUnknownError});
+  EXPECT_EQ(cx.Record.QuotationNo, u"Q0002");
+}
+
+TEST_F(ScreenTest, AnEnquiryFromThePremiumTabIsReadByTheCoverTab) {
+  std::vector<BStr> fields(84);
+  fields[1] = u"ENQUIRED";
+  fields[5] = u"PC1";
+  fields[6] = u"ND";
+  BStr record;
+  for (std::size_t i = 0; i < fields.size(); ++i) record += (i ? BStr(u"\uFFFE") : BStr()) + fields[i];
+  server.Answer(u"Cavrel.Quotation.Read", u"A0001/Q0007\uFFFBagent01\uFFFBA0001", record);
+  QuotationComponent& cx = Open();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  fe.AnswerDialog(u"dlgEnq.htm", Variant(BStr(u"Q0007")));
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdEnquiry"));
+  EXPECT_EQ(cx.State.LastEnquiryResult, u"Q0007");
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  EXPECT_EQ(cx.Record.QuotationNo, u"Q0007");
+  EXPECT_EQ(Value(u"txtName"), u"ENQUIRED");
+  ASSERT_FALSE(fe.Dialogs().empty());
+  EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), u"Quotation Enquiry\uFFFDA0001\uFFFDagent01");
+}
+
+// The remote-call component of the scripted server, failing with an error on one operation.
+class FailingProxy : public AutomationObject, public client::IClientProxy {
+ public:
+  FailingProxy(toolkit::test::ScriptedServer& server, BStr failing) : inner_(server), failing_(std::move(failing)) {}
+  std::int32_t Execute(const std::u16string& appId, const std::u16string& input, std::u16string& result) override {
+    if (appId == failing_) RaiseError(462, u"The remote server machine does not exist or is unavailable");
+    return inner_.Execute(appId, input, result);
+  }
+
+ private:
+  toolkit::test::ScriptedProxy inner_;
+  BStr failing_;
+};
+
+TEST_F(ScreenTest, AFailingCatalogueCallIsShownAndNothingIsCalculated) {
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this] { return std::make_shared<FailingProxy>(server, u"Cavrel.Find.FindExtendedCoverDetails"); };
+  ClassRegistry::Instance().Register(proxy);
+  Open();
+  server.calls.clear();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts().back().find(u"462"), BStr::npos);
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
+}
+
+TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 7);  // a server error, not a kind
+  QuotationComponent& cx = Open();
+  cx.Record.ScopeOfCoverKind = 1;
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(cx.Record.ScopeOfCoverKind, 1);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_NE(BoxTexts()[0].find(u"error 7"), BStr::npos);
+
+  server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 0);
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(cx.Record.ScopeOfCoverKind, 0);
+}
+
+TEST_F(ScreenTest, TheCoverPageSwitchesItsFieldsByGroupClassAndScope) {
+  Open();
+  auto checked = [&](const char16_t* id) { return covernote::page::Checked(Tab(), id); };
+  auto shown = [&](const char16_t* id) { return El(id)->GetStyle().Visibility() != u"hidden"; };
+
+  // A private car under a named-driver scope: one driver, editable; no trailer or hazard boxes.
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"1");
+  EXPECT_FALSE(El(u"txtNoDrivers")->ReadOnly());
+  EXPECT_FALSE(shown(u"chkTrailer"));
+  dom::user::Choose(El(u"selSOC"), u"CO");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"0");
+  EXPECT_TRUE(El(u"txtNoDrivers")->ReadOnly());
+
+  // Commercial: the trailer and hazard boxes unticked and shown, GST on the vehicle yes and disabled.
+  dom::user::Click(El(u"optCV"));
+  fe.Settle();
+  EXPECT_TRUE(shown(u"chkTrailer"));
+  EXPECT_TRUE(shown(u"chkHazard"));
+  EXPECT_FALSE(checked(u"chkTrailer"));
+  EXPECT_TRUE(checked(u"optGSTVehYes"));
+  EXPECT_TRUE(El(u"optGSTVehYes")->Disabled());
+  EXPECT_EQ(Value(u"selClass"), u"CV1");
+  EXPECT_EQ(Value(u"txtNoDrivers"), u"0");
+  EXPECT_TRUE(El(u"txtNoDrivers")->ReadOnly());
+
+  // A trade-plate class: seats 0, capacity 0.00 and the server's year, all read-only.
+  dom::user::Choose(El(u"selClass"), u"TP1");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtSeat"), u"0");
+  EXPECT_EQ(Value(u"txtVehCap"), u"0.00");
+  EXPECT_EQ(Value(u"txtYearMake"), u"2024");
+  for (const char16_t* id : {u"txtSeat", u"txtVehCap", u"txtYearMake"}) EXPECT_TRUE(El(id)->ReadOnly()) << ToUtf8(id);
+
+  // Back to a private car: the boxes hidden, GST on the vehicle no and editable.
+  dom::user::Click(El(u"optPC"));
+  fe.Settle();
+  EXPECT_FALSE(shown(u"chkHazard"));
+  EXPECT_TRUE(checked(u"optGSTVehNo"));
+  EXPECT_FALSE(El(u"optGSTVehNo")->Disabled());
+  EXPECT_FALSE(El(u"txtSeat")->ReadOnly());
+
+  // A company: no driving experience, the FTZ options mandatory.
+  dom::user::Click(El(u"optCompany"));
+  fe.Settle();
+  EXPECT_TRUE(El(u"txtNoOfDrvExp")->Disabled());
+  EXPECT_FALSE(El(u"optFTZYes")->Disabled());
+  EXPECT_EQ(El(u"lblFTZ")->ClassName(), u"clsMandatoryLabel");
+  EXPECT_EQ(Value(u"selUse"), u"CU");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ScreenTest, TheCoverPageChecksSingleEntries) {
+  Open();
+  struct Case {
+    const char* name;
+    const char16_t* box;
+    BStr typed;
+    BStr after;
+    BStr message;  // "" none
+  };
+  const Case cases[] = {
+      {"no drivers become one", u"txtNoDrivers", u"", u"1", u""},
+      {"a capacity of 0", u"txtVehCap", u"0", u"1", u"Capacity MUST be greater than 0."},
+      {"seats of 0 are emptied", u"txtSeat", u"0", u"", u"Seating Capacity MUST be greater than 0."},
+      {"a year after this one is emptied", u"txtYearMake", u"2025", u"",
+       u"Year Made must be more than 1900 and less or equal to 2024"},
+      {"an effective date in the past", u"txtEffDate", u"01/01/2024", u"14-Jun-2024",
+       u"Effective date MUST NOT exceed 3 days grace period."},
+  };
+  for (const Case& c : cases) {
+    ui->ClearTranscript();
+    covernote::page::SetValue(Tab(), u"selUOM", u"C");
+    dom::user::Enter(El(c.box), c.typed);
+    fe.Settle();
+    EXPECT_EQ(Value(c.box), c.after) << c.name;
+    if (c.message.empty()) {
+      EXPECT_TRUE(BoxTexts().empty()) << c.name;
+    } else {
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{c.message}) << c.name;
+    }
+  }
+  // A good effective date sets the one-year expiry.
+  dom::user::Enter(El(u"txtEffDate"), u"15/06/2024");
+  fe.Settle();
+  EXPECT_EQ(Value(u"txtExpDate"), u"14-Jun-2025");
+}
+
+TEST_F(ScreenTest, HeadOfficeUsersMayNotSaveOrPrint) {
+  WriteSession(u"H");
+  QuotationComponent& cx = Open();
+  EXPECT_FALSE(El(u"txtAgentCode")->ReadOnly());
+  EXPECT_EQ(El(u"lnkSearch")->GetStyle().Visibility(), u"hidden");
+  for (const char16_t* command : {u"cmdSave", u"cmdPrint"}) {
+    ui->ClearTranscript();
+    server.calls.clear();
+    ASSERT_TRUE(fe.ChooseCommand(command));
+    ASSERT_EQ(ui->Transcript().size(), 1u) << ToUtf8(command);
+    EXPECT_NE(ui->Transcript()[0].text.find(u"Quotation"), BStr::npos) << ToUtf8(command);
+    for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"Quotation.Write"), BStr::npos);
+  }
+  EXPECT_EQ(cx.Record.QuotationNo, u"");
+}
+
+}  // namespace
+}  // namespace pelmar::quotation::test
