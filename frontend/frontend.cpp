@@ -405,6 +405,14 @@ Variant FrontEnd::CallFunction(const std::u16string& name, const std::vector<Var
     loggedOff_ = true;
   } else if (name == u"ToggleMenuGroup") {
     if (!ToggleMenuGroup(Arg(args, 0))) Record(u"no such menu group: " + Arg(args, 0));
+  } else if (name == u"ShowPrompt" || name == u"BuildMenu" || name == u"ShowLogOffButton" || name == u"ShowNavButton" ||
+             name == u"ShowExitButton" || name == u"InsertMenu" || name == u"InsertSubMenu" ||
+             name == u"InsertMenuItem" || name == u"InsertSubTabButton" || name == u"ShowLogo") {
+    // The menu, prompt, logo and sub-tab functions: what a page passes is kept as the script read it.
+    std::u16string line = u"call: " + name + u"(";
+    for (std::size_t i = 0; i < args.size(); ++i)
+      line += (i ? u"|" : u"") + (args[i].IsNull() ? std::u16string(u"null") : Arg(args, i));
+    Record(line + u")");
   } else {
     ThrowHr(dom::kScriptError, u"Object expected: '" + name + u"' is not a front-end function", u"Pelmar front end");
   }

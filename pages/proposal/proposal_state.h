@@ -71,6 +71,8 @@ struct ProposalState {
   BStr LastValidSaveString;
   bool RecordValidated = false;
   BStr SnapshotString;
+  // The record as read with its cover note (the commercial form prints from it).
+  ProposalRecord SnapshotRecord;
   bool CoverNoteGenerated = false;
   bool RatedPremiumTab = false;
   bool ShowRuleMessages = false;

@@ -31,6 +31,7 @@ BStr ScriptArgument(BStrView text) {
     switch (c) {
       case u'\\': out += u"\\\\"; break;
       case u'\'': out += u"\\'"; break;
+      case u'"': out += u"\\\""; break;
       case u'\r': out += u"\\r"; break;
       case u'\n': out += u"\\n"; break;
       case u'\t': out += u"\\t"; break;
@@ -71,5 +72,35 @@ Variant DisableTabButton(dom::Window& window, const BStr& id) {
   return Run(window, Switch(u"EnableTabButton", id, false));
 }
 Variant NavigatePage(dom::Window& window, const BStr& page) { return Run(window, Call1(u"NavigatePage", page)); }
+
+namespace {
+// name('a', 'b', 'c')
+BStr Call3Spaced(BStrView name, const BStr& a, const BStr& b, const BStr& c) {
+  return BStr(name) + u"('" + ScriptArgument(a) + u"', '" + ScriptArgument(b) + u"', '" + ScriptArgument(c) + u"')";
+}
+BStr DoubleQuoted(const BStr& text) { return u"\"" + ScriptArgument(text) + u"\""; }
+}  // namespace
+
+Variant ShowPrompt(dom::Window& window, const BStr& text) { return Run(window, Call1(u"ShowPrompt", text)); }
+Variant ShowLogOffButton(dom::Window& window) { return Run(window, u"ShowLogOffButton()"); }
+Variant ShowNavButton(dom::Window& window) { return Run(window, u"ShowNavButton()"); }
+Variant ShowExitButton(dom::Window& window) { return Run(window, u"ShowExitButton()"); }
+Variant InsertMenu(dom::Window& window, const BStr& a, const BStr& b, const BStr& c) {
+  return Run(window, Call3Spaced(u"InsertMenu", a, b, c));
+}
+Variant InsertSubMenu(dom::Window& window, const BStr& a, const BStr& b, const BStr& c) {
+  return Run(window, Call3Spaced(u"InsertSubMenu", a, b, c));
+}
+Variant InsertMenuItem(dom::Window& window, const BStr& a, const BStr& b, const BStr& c, const BStr& d,
+                       const BStr& e) {
+  BStr text = u"InsertMenuItem('" + ScriptArgument(a) + u"', '" + ScriptArgument(b) + u"', '" + ScriptArgument(c) + u"'";
+  for (const BStr* v : {&d, &e}) text += v->empty() ? BStr(u", null") : u", " + DoubleQuoted(*v);
+  return Run(window, text + u")");
+}
+Variant InsertSubTabButton(dom::Window& window, const BStr& a, const BStr& b, const BStr& c, const BStr& d) {
+  return Run(window, u"InsertSubTabButton('" + ScriptArgument(a) + u"','" + ScriptArgument(b) + u"','" +
+                         ScriptArgument(c) + u"','" + ScriptArgument(d) + u"')");
+}
+Variant ShowLogo(dom::Window& window, const BStr& text) { return Run(window, u"ShowLogo(" + DoubleQuoted(text) + u")"); }
 
 }  // namespace pelmar::toolkit::modUIFSDK

@@ -12,8 +12,9 @@
 
 namespace pelmar::toolkit::modUIFSDK {
 
-// The text as the content of a script string literal: "\" and "'" take a backslash, line breaks,
-// tabs and other control characters (and U+2028, U+2029) their escapes; all else stays.
+// The text as the content of a script string literal in single or double quotation marks: "\",
+// "'" and '"' take a backslash, line breaks, tabs and other control characters (and U+2028,
+// U+2029) their escapes; all else stays.
 BStr ScriptArgument(BStrView text);
 
 Variant ShowTitle(dom::Window& window, const BStr& title);
@@ -29,5 +30,20 @@ Variant HideTabButton(dom::Window& window, const BStr& id);
 Variant EnableTabButton(dom::Window& window, const BStr& id);
 Variant DisableTabButton(dom::Window& window, const BStr& id);
 Variant NavigatePage(dom::Window& window, const BStr& page);
+
+// The menus, prompt, logo, log-off, navigation, exit and sub-tab buttons of the host's scripts:
+// ShowPrompt('text'), ShowLogOffButton(), ShowNavButton(), ShowExitButton(), InsertMenu('a', 'b',
+// 'c'), InsertSubMenu('a', 'b', 'c'), InsertMenuItem('a', 'b', 'c', "d", "e") (an empty d or e is
+// null), InsertSubTabButton('a','b','c','d') and ShowLogo("text").
+Variant ShowPrompt(dom::Window& window, const BStr& text);
+Variant ShowLogOffButton(dom::Window& window);
+Variant ShowNavButton(dom::Window& window);
+Variant ShowExitButton(dom::Window& window);
+Variant InsertMenu(dom::Window& window, const BStr& a, const BStr& b, const BStr& c);
+Variant InsertSubMenu(dom::Window& window, const BStr& a, const BStr& b, const BStr& c);
+Variant InsertMenuItem(dom::Window& window, const BStr& a, const BStr& b, const BStr& c, const BStr& d,
+                       const BStr& e);
+Variant InsertSubTabButton(dom::Window& window, const BStr& a, const BStr& b, const BStr& c, const BStr& d);
+Variant ShowLogo(dom::Window& window, const BStr& text);
 
 }  // namespace pelmar::toolkit::modUIFSDK

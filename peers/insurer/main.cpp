@@ -36,6 +36,7 @@
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "peers/insurer/renewal/notice_handlers.h"
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
       auto printed = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), coverNotes->store);
       auto documents = peers::InstallDocumentReadHandlers(server);
       peers::InstallCoverNoteIssueHandlers(server, documents);
+      peers::InstallProposalWriteHandler(server, documents->proposals);
+      peers::InstallVehicleModelSpecHandler(server);
       peers::InstallProposalFormHandlers(server);
       peers::InstallFaxCoverHandlers(server);
       // After the global dialogs': the payment search answers from the knock-off's payments.

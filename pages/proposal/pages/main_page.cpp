@@ -3,6 +3,8 @@
 #include "client/message/message.h"
 #include "client/uiutility/find.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/proposal/premium_calc.h"
+#include "pages/proposal/save_workflow.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
@@ -277,10 +279,12 @@ void Main::Dispatch(const BStr& value) {
     if (value == kCmdCalculate) {
       s.ShowRuleMessages = true;
       SaveCurrentPage();
-      if (s.RatedPremiumTab)
+      if (s.RatedPremiumTab) {
         CalculateRatedPremium();
-      else
+      } else {
         CalculateTariffPremium();
+        premium_calc::ShowTariffDeclineMessage(cx, PageWindow());
+      }
     } else if (value == kCmdReset) {
       int answer = ui::MessageBox(
           ui::GetActiveWindow(),
@@ -306,6 +310,20 @@ void Main::Dispatch(const BStr& value) {
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
+}
+
+bool Main::CalculateTariffPremium() { return premium_calc::CalculateTariffPremium(Component(), PageWindow()); }
+
+bool Main::SaveProposal() { return save_workflow::SaveProposal(Component(), PageWindow()); }
+
+bool Main::CalculateRatedPremium() {
+  try {
+    SaveCurrentPage();
+  } catch (const std::exception& e) {
+    ui_::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+  return premium_calc::CalculateRatedPremium(Component(), PageWindow());
 }
 
 bool Main::ConfirmTransactionPassword(const BStr& command) {

@@ -46,9 +46,12 @@ class Main : public ProposalPage {
   void ContactReminder();
 
   // ---- the commands whose workflows live in their own code; each is one method ----
-  virtual void CalculateTariffPremium() {}
-  virtual void CalculateRatedPremium() {}
-  virtual void SaveProposal() {}
+  // The calculations (premium_calc.h); true when the server's answer was accepted.
+  virtual bool CalculateTariffPremium();
+  // The page shown saved into the record first.
+  virtual bool CalculateRatedPremium();
+  // Save Proposal (save_workflow.h); true when the proposal was written.
+  virtual bool SaveProposal();
   virtual void PrintProposal() {}
 
  protected:

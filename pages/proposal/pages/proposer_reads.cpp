@@ -136,6 +136,7 @@ void Proposer::ReadProposal(const BStr& number) {
     if (issued) {
       Box(u"A cover note has been generated for this proposal.", kGetProposal, ui::MB_ICONINFORMATION);
       s.SnapshotString = modProposal::BuildSnapshotString(cx);
+      s.SnapshotRecord = cx.Record;
     }
     if (!issued && MayEdit()) {
       SetButtons(true);

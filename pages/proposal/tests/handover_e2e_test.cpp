@@ -11,8 +11,13 @@
 #include "pages/covernote/pages/page_classes.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/page_classes.h"
+#include "pages/toolkit/server_calls.h"
+#include "platform/automation/vb.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/proposal/proposal_write.h"
+#include "peers/insurer/covernote/document_read_handlers.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
 namespace pelmar::proposal::test {
@@ -163,6 +168,97 @@ TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
   EXPECT_EQ(fe->CurrentPage(), u"mpromain.htm");
   EXPECT_FALSE(fe->Cookies().Get(u"CNote").has_value());
   EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/P0001\uFFFBagent01\uFFFBA0001\uFFFB3"), 0u);
+}
+
+// The main road: a private-car proposal entered over its tabs, calculated and saved against the
+// stand-in, then handed over; the cover-note screen reads the proposal the save wrote.
+TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
+  // The proposal write and the reads over one store.
+  auto documents = peers::InstallDocumentReadHandlers(*server);
+  peers::InstallProposalWriteHandler(*server, documents->proposals);
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  r.InsuredType = u"P";
+  r.InsuredName = u"LEE CHONG WEI";
+  r.Address = u"8 JALAN BUKIT\r\nTAMAN JAYA";
+  r.PostCode = u"50000";
+  ASSERT_FALSE(s.Lists.Nationalities.empty());
+  r.Nationality = SplitText(s.Lists.Nationalities.front(), u"\uFFFE").front();  // the stand-in's first
+  r.VehicleNo = u"WPC 1234";
+  r.NRIC = u"800101-14-5555";
+  r.OldIC = u"A1234567";
+  r.DateOfBirth = u"01/01/1980";
+  r.LicenceDate = u"01/01/2000";
+  r.HouseTel = u"0312345678";
+  r.Email = u"lee@example.com";
+  r.GSTRegistered = u"0";
+  r.VehicleForBusiness = u"0";
+  // The cover starts on the server's day.
+  double today = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
+  r.EffectiveDate = vb::Format(Variant::Date(today), u"dd/mm/yyyy");
+  r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, today))), u"dd/mm/yyyy");
+  r.VehicleSumInsured = u"40000";
+  r.Capacity = u"1300";
+  r.YearOfMake = u"2020";
+  r.NoOfClaims = u"0";
+  r.MakeCode = u"01";
+  r.ModelCode = u"P01SAGA";
+  r.Model = u"SAGA 1.3";
+  r.BodyType = u"SALOON";
+  r.CapacityUOM = u"C";
+  r.SeatCapacity = u"5";
+  r.EngineNo = u"ENG123";
+  r.ChassisNo = u"CHS456";
+  r.LogbookNo = u"LB789";
+  r.SecurityDevice = u"01";
+  r.Gender = u"M";
+  r.MaritalStatus = u"S";
+  r.Occupation = u"CLERK";
+  // The Proposer page shows what was entered; leaving it gives it to the record.
+  modProposal::RestorePageFromRecord(*proposal, kTabProposer, fe->TabDocument(), *fe->MainWindow());
+  fe->Settle();
+  fe->ClearTranscript();
+  ui->ClearTranscript();
+  // Over the tabs: each page restores the record and gives it back when it is left.
+  for (const char16_t* tab : {u"Vehicle", u"NCD"}) {
+    ASSERT_TRUE(fe->ChooseTab(tab)) << ToUtf8(tab);
+    fe->Settle();
+  }
+  // The premium tab in use for the cover's start.
+  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_TRUE(fe->ChooseTab(premiumTab));
+  fe->Settle();
+  ASSERT_EQ(s.CurrentTab, premiumTab);
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
+  fe->Settle();
+  if (!s.RatedPremiumTab) {
+    EXPECT_EQ(s.LastTariffStatus, 0);
+  }
+  EXPECT_FALSE(r.TotalPremium.empty());
+  EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
+  EXPECT_FALSE(s.ExtCoverChanged);
+  for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  std::vector<BStr> boxes;
+  for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
+  ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
+      << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
+                          r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
+                         u"|"));
+  ASSERT_FALSE(r.ProposalNo.empty());
+  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
+  ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+
+  BStr number = r.ProposalNo;
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));
+  fe->Settle();
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  auto screen = std::dynamic_pointer_cast<covernote::CoverNoteComponent>(fe->CurrentPageClass()->Context());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/" + number + u"\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
+  EXPECT_EQ(screen->Entry().Record.Name, u"LEE CHONG WEI");
+  EXPECT_EQ(screen->Entry().Record.VehicleNumber, u"WPC 1234");
 }
 
 }  // namespace

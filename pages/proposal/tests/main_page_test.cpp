@@ -139,6 +139,13 @@ TEST_F(ProposalScreenTest, SaveAndPrintRefusedToThoseWhoMayNotGiveThem) {
     } else if (c.command == u"cmdMPPrintCN") {
       EXPECT_TRUE(ui->Transcript().empty());
       EXPECT_EQ(fe.Cookies().Get(u"CNote").value_or(u""), u"3");
+    } else if (c.command == u"cmdMPSave") {
+      // The page shown is saved, then the save runs: its first check stops the empty entry on the
+      // Proposer tab.
+      ASSERT_FALSE(steps.empty());
+      EXPECT_EQ(steps.front(), u"save Proposer");
+      ASSERT_FALSE(ui->Transcript().empty());
+      EXPECT_EQ(ui->Transcript()[0].text, u"Data on [Proposer] is incomplete!");
     } else {
       EXPECT_TRUE(ui->Transcript().empty());
       EXPECT_EQ(steps, std::vector<BStr>{u"save Proposer"});
@@ -189,7 +196,8 @@ TEST_F(ProposalScreenTest, TheTransactionPasswordComesBeforeTheCommand) {
   EXPECT_FALSE(fe.Cookies().Get(u"CNote").has_value());
   fe.AnswerDialog(u"dlgSrch.htm", Variant(u"0"));
   Command(u"cmdMPSave");
-  EXPECT_EQ(steps, std::vector<BStr>{u"save Proposer"});
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), u"save Proposer");
   Command(u"Vehicle");  // a tab needs no password
   EXPECT_EQ(fe.Dialogs().size(), 2u);
 }

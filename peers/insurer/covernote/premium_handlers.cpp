@@ -142,13 +142,14 @@ QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
 }
 
 // The rated record's input: 4 class, 12 sum insured, 20 basic premium with its flag 21, 22 to 26
-// the covers, 28 tax, 29 stamp duty, 37 NCD.
+// the covers, 28 tax, 29 stamp duty, 37 NCD. The proposal's record of 32 fields carries no NCD
+// percentage (its position 19 is the NCD years): its NCD is none.
 QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16string>& f) {
   QuoteInput in;
   in.classCode = f[4];
   in.sumInsured = Num(f[12]);
   in.loading = u"0";
-  in.ncdPct = Num(f[37]);
+  in.ncdPct = f.size() > 37 ? Num(f[37]) : 0;
   in.typedTariff = f[21] == u"1" ? u"-1" : f[20];
   in.extSums = Items(f[23]);
   in.extPcts = Items(f[24]);
@@ -315,7 +316,8 @@ HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16
 
 HandlerResult ComputeRated(const PremiumRates& rates, const std::u16string& input) {
   std::vector<std::u16string> params, f;
-  if (!Split(input, 2, params) || !Fields(params[0], 44, f)) return {kBadPremiumInput, u""};
+  if (!Split(input, 2, params) || !Fields(params[0], kProposalRatedFields, f)) return {kBadPremiumInput, u""};
+  if (f.size() != kProposalRatedFields && f.size() < 44) return {kBadPremiumInput, u""};
   int code = CodeOf(rates, f[4]);
   if (code != 0 && code != 8) return {code, u""};
   return {code, RatedResult(rates, Price(rates, RatedInput(rates, f)))};

@@ -6,7 +6,10 @@
 //                                               gross premium at item 12)
 //   "Cavrel.Premium.ComputeV10Ex"               base U+FFFB record U+FFFB start U+FFFB option ->
 //                                               calculated (35 items) U+FFFB charged (25 items)
-//   "Cavrel.Premium.Compute"                    rated record U+FFFB option -> the 27-item result
+//   "Cavrel.Premium.Compute"                    rated record U+FFFB option -> the 27-item result;
+//                                               the cover note's record has 44 fields, the
+//                                               proposal's 32 (no NCD percentage). The tariff
+//                                               record has 63 fields for both.
 //   "Cavrel.Premium.ComputeEX", "…ComputeEx"    rated base U+FFFB rated record U+FFFB start U+FFFB
 //                                               option -> calculated U+FFFB charged (27 items each)
 // The status is the class's result code of the fixture (0 for a class it does not name). A tariff
@@ -29,6 +32,7 @@
 namespace pelmar::peers {
 
 inline constexpr int kBadPremiumInput = 17;
+inline constexpr std::size_t kProposalRatedFields = 32;
 
 struct PremiumClassRate {
   double basePremium = 0;

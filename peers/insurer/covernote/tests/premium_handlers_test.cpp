@@ -45,6 +45,10 @@ TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
     auto rated = ComputeRated(rates, Record(44, {{4, cls}, {21, u"1"}}) + u"\uFFFB0");
     EXPECT_EQ(rated.error, code);
     EXPECT_EQ(rated.returnValue.empty(), code != 8) << code;
+    // The proposal's rated record of 32 fields answers the same.
+    auto proposal = ComputeRated(rates, Record(32, {{4, cls}, {21, u"1"}}) + u"\uFFFB0");
+    EXPECT_EQ(proposal.error, code);
+    EXPECT_EQ(proposal.returnValue.empty(), code != 8) << code;
   }
   EXPECT_EQ(Items(ComputeTariff(rates, Record(63, {{0, u"DX"}, {14, u"-1"}, {21, u"-1"}}) + u"\uFFFB0").returnValue)[4],
             u"-9999.00");
@@ -53,6 +57,8 @@ TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
   // Records shorter than their layout, or the wrong number of parameters.
   EXPECT_EQ(ComputeTariff(rates, Record(62, {}) + u"\uFFFB0").error, kBadPremiumInput);
   EXPECT_EQ(ComputeTariff(rates, Record(63, {})).error, kBadPremiumInput);
+  for (std::size_t n : {31u, 33u, 43u})
+    EXPECT_EQ(ComputeRated(rates, Record(n, {}) + u"\uFFFB0").error, kBadPremiumInput) << n;
   EXPECT_EQ(ComputeTariffEndorsement(rates, Record(67, {}) + u"\uFFFB" + Record(48, {}) + u"\uFFFB\uFFFB0").error,
             kBadPremiumInput);
   EXPECT_EQ(ComputeRatedEndorsement(rates, Record(51, {}) + u"\uFFFB" + Record(44, {}) + u"\uFFFB\uFFFB0").error,

@@ -1,0 +1,312 @@
+// Save Proposal, step by step: each check shows its message, moves to its tab and ends the save.
+#include "pages/proposal/save_workflow.h"
+
+#include "client/uiutility/uiutility_ids.h"
+#include "client/uiutility/validation.h"
+#include "pages/proposal/mod_proposal.h"
+#include "pages/proposal/premium_calc.h"
+#include "pages/toolkit/code_lists.h"
+#include "pages/toolkit/field_checks.h"
+#include "pages/toolkit/recent_items.h"
+#include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/std_func.h"
+#include "pages/toolkit/uifsdk.h"
+#include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+#include "platform/ui/msgbox.h"
+
+namespace pelmar::proposal::save_workflow {
+
+namespace ui_ = toolkit::modStdUI;
+using toolkit::modStdFunc::FieldSeparator;
+
+namespace {
+
+constexpr char16_t kTabFrame[] = u"UIF_ID_UserEx";
+constexpr char16_t kSaveTitle[] = u"Save Proposal";
+constexpr char16_t kUnknownError[] =
+    u"An unknown error has occurred. Please consult your system administrator immediately.";
+
+void Box(const BStr& text, const BStr& title, std::uint32_t icon) {
+  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | icon);
+}
+void Invalid(const BStr& text) { Box(text, u"Invalid Data", ui::MB_ICONEXCLAMATION); }
+
+dom::DocumentPtr ShownPage(dom::Window& frame) {
+  auto tab = frame.Frame(kTabFrame);
+  return tab ? tab->GetDocument() : nullptr;
+}
+
+// The element of the Proposer page selected and focused when that page is shown; else the
+// Proposer tab shown.
+void FocusProposerElement(ProposalComponent& cx, dom::Window& frame, const BStr& id) {
+  if (cx.State.CurrentTab == kTabProposer) {
+    dom::DocumentPtr page = ShownPage(frame);
+    if (dom::ElementPtr box = page ? page->GetElementById(id) : nullptr) {
+      box->Select();
+      box->Focus();
+    }
+    return;
+  }
+  toolkit::modUIFSDK::TabFocus(frame, kTabProposer);
+}
+
+bool IsMarker(const ProposalComponent& cx, const BStr& number) {
+  const BStr& marker = cx.State.Parameters.NewRegistrationMarker;
+  return !marker.empty() && vb::UCase(number) == vb::UCase(marker);
+}
+
+bool HasCode(const TextList& codes, const BStr& code) {
+  if (code.empty()) return false;
+  for (const BStr& c : codes)
+    if (c == code) return true;
+  return false;
+}
+
+// Steps 2 to 4: the first four lines of the address.
+bool CheckAddress(const BStr& address) {
+  std::vector<BStr> lines = toolkit::modStdFunc::Split(vb::Replace(address, u"\r\n", u"\n"), u"\n");
+  for (BStr& line : lines) line = vb::Replace(line, u"\r", u"");
+  lines.resize(std::max<std::size_t>(lines.size(), 4));
+  for (std::size_t i = 0; i < 4; ++i)
+    if (lines[i].size() > 25) {
+      Invalid(u"Each address field must not be more than 25 characters long!");
+      return false;
+    }
+  if (lines[0].size() < 2) {
+    Invalid(u"Invalid address! Address must be at least 2 characters.");
+    return false;
+  }
+  bool skipped = (!lines[3].empty() && (lines[2].empty() || lines[1].empty())) || (!lines[2].empty() && lines[1].empty());
+  if (skipped) {
+    Invalid(u"Invalid address! You cannot skip and address line.");
+    return false;
+  }
+  return true;
+}
+
+// Step 7: the phones and the e-mail; the id of the first refused box, "" when all pass.
+BStr FirstRefusedContact(ProposalComponent& cx) {
+  const ProposalRecord& r = cx.Record;
+  const ProposalLists& lists = cx.State.Lists;
+  bool person = r.InsuredType == u"P";
+  struct Contact {
+    const BStr& value;
+    const std::vector<BStr>* prefixes;
+    const char16_t* personBox;
+    const char16_t* companyBox;
+  };
+  const Contact contacts[] = {{r.HouseTel, &lists.FixedLinePrefixes, u"txtHouseTel", u"txtCompHouseTel"},
+                              {r.BusinessTel, &lists.FixedLinePrefixes, u"txtBusTel", u"txtCompBusTel"},
+                              {r.MobileTel, &lists.MobilePrefixes, u"txtMobileTel", u"txtCompMobileTel"},
+                              {r.Email, nullptr, u"txtEmail", u"txtCompEmail"}};
+  for (const Contact& c : contacts) {
+    if (vb::Trim(c.value).empty()) continue;
+    bool refused = c.prefixes ? ui_::CheckInvalidPhone(cx.Toolkit(), c.value, *c.prefixes)
+                              : ui_::CheckInvalidEmail(cx.Toolkit(), c.value);
+    if (refused) return person ? c.personBox : c.companyBox;
+  }
+  return BStr();
+}
+
+}  // namespace
+
+bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame) {
+  const ProposalRecord& r = cx.Record;
+  if (IsMarker(cx, r.VehicleNo) || IsMarker(cx, r.TrailerNo)) return true;
+  BStr message;
+  uiutility::VariantBool ok = uiutility::kVariantFalse;
+  double issue = vb::CDate(Variant(ui_::GetCurrentDateTime()));
+  HRESULT hr = cx.SharedValidation().CheckCoverDate(issue, vb::CDate(Variant(r.EffectiveDate)), message, ok);
+  if (Failed(hr)) ThrowHr(hr);
+  if (ok) return true;
+  Invalid(message);
+  if (cx.State.CurrentTab == kTabProposer) {
+    if (dom::DocumentPtr page = ShownPage(frame)) modProposal::RestorePageFromRecord(cx, kTabProposer, page, frame);
+  } else {
+    toolkit::modUIFSDK::TabFocus(frame, kTabProposer);
+  }
+  return false;
+}
+
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
+  ProposalRecord& r = cx.Record;
+  ProposalState& s = cx.State;
+  // 1.
+  if (!modProposal::ValidateAllPages(cx, frame)) return false;
+  // 2 to 5.
+  bool proposer = CheckAddress(r.Address);
+  if (proposer && IsMarker(cx, r.VehicleNo) && IsMarker(cx, r.TrailerNo)) {
+    Invalid(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!");
+    proposer = false;
+  }
+  if (!proposer) {
+    toolkit::modUIFSDK::TabFocus(frame, kTabProposer);
+    return false;
+  }
+  // 6, 7.
+  if (ui_::CheckInvalidNRIC(cx.Toolkit(), r.NRIC)) {
+    FocusProposerElement(cx, frame, u"txtNRIC");
+    return false;
+  }
+  if (BStr box = FirstRefusedContact(cx); !box.empty()) {
+    FocusProposerElement(cx, frame, box);
+    return false;
+  }
+  // 8.
+  if (r.InsuredType == u"P") {
+    BStr count = ui_::CheckNamedDriverCount(cx.Toolkit(), r.DriverNames, r.ExtCodes, r.ExtPremiums);
+    if (!count.empty()) {
+      if (s.CurrentTab != kTabPremium) {
+        if (count == u"L")
+          Box(u"Please include the specified named driver at the Vehicle tab or remove the associated extended "
+              u"coverage at Premium tab!",
+              u"Incomplete Data", ui::MB_ICONEXCLAMATION);
+        else if (count == u"M")
+          Box(u"Please remove the specified named driver at the Vehicle tab or add the associated extended "
+              u"coverage at Premium tab!",
+              u"Incomplete Data", ui::MB_ICONEXCLAMATION);
+      }
+      toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
+      return false;
+    }
+  }
+  // 9.
+  return CheckEffectiveDate(cx, frame) && premium_calc::CheckSumsInsured(cx, frame);
+}
+
+bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr& title) {
+  ProposalState& s = cx.State;
+  constexpr char16_t kChanged[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
+  bool ran = false, accepted = true;
+  if (s.RatedPremiumTab) {
+    if (s.RatedRecalcNeeded || s.ExtCoverChanged) {
+      Box(kChanged, title, ui::MB_ICONINFORMATION);
+      ran = true;
+      accepted = premium_calc::CalculateRatedPremium(cx, frame);
+    }
+  } else if (s.TariffRecalcNeeded || s.ExtCoverChanged) {
+    Box(kChanged, title, ui::MB_ICONINFORMATION);
+    ran = true;
+    accepted = premium_calc::CalculateTariffPremium(cx, frame);
+  }
+  premium_calc::ShowTariffDeclineMessage(cx, frame);
+  if (s.LastTariffStatus > 2) {
+    if (s.CurrentTab == kTabVehicle) {
+      dom::DocumentPtr page = ShownPage(frame);
+      if (dom::ElementPtr box = page ? page->GetElementById(u"txtCapacity") : nullptr) {
+        box->Select();
+        box->Focus();
+      }
+    } else {
+      toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
+    }
+    return false;
+  }
+  // A failed tariff call, or a calculation that ran and was not accepted, leaves a premium that
+  // is not the record's: nothing is written or printed from it.
+  if (s.LastTariffStatus < 0) return false;
+  return !ran || accepted;
+}
+
+bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame) {
+  const ProposalRecord& r = cx.Record;
+  auto refuse = [&](const BStr& text) {
+    Box(text, u"Extended Cover", ui::MB_ICONEXCLAMATION);
+    if (cx.State.CurrentTab != kTabPremium) toolkit::modUIFSDK::TabFocus(frame, kTabPremium);
+    return false;
+  };
+  Variant ncd(r.NCDAmt);
+  bool noNcd = !vb::IsNumeric(ncd) || vb::CDbl(ncd) <= 0;
+  if (HasCode(r.ExtCodes, ui_::GetSysParameterValue(cx.Toolkit(), 1069)) && noNcd)
+    return refuse(u"NCD amount is ZERO, not allow to add NCD Relief extended coverage.\r\nPlease enter NCD % or "
+                  u"remove the extended coverage at Premium tab!");
+  if (HasCode(r.ExtCodes, ui_::GetSysParameterValue(cx.Toolkit(), 1074)) &&
+      !HasCode(r.ExtCodes, ui_::GetSysParameterValue(cx.Toolkit(), 1071)))
+    return refuse(u"M/Crane-Inc/Accd Damage To Boom extended coverage is only allowed if \r\npolicy is extended to "
+                  u"Overturning coverage!");
+  return true;
+}
+
+void DropChangedClientCode(ProposalComponent& cx) {
+  const ClientRecord& stored = cx.State.StoredClient;
+  ClientRecord& entered = cx.State.EnteredClient;
+  const BStr& type = cx.Record.InsuredType;
+  bool same = stored.Name == entered.Name;
+  if (same && type == u"P")
+    same = vb::Replace(stored.NRIC, u"-", u"") == vb::Replace(entered.NRIC, u"-", u"") || stored.OldIC == entered.OldIC;
+  else if (same && type == u"C")
+    same = stored.BusRegNo == entered.BusRegNo;
+  if (same) return;
+  entered.EnteredClientCode.clear();
+  cx.Record.ClientCode.clear();
+}
+
+BStr BuildClientWriteRecord(const ProposalComponent& cx) {
+  const ClientRecord& e = cx.State.EnteredClient;
+  const std::vector<BStr> fields = {
+      cx.State.StoredClient.ClientCode, e.Name, e.OldIC, e.NRIC, e.BusRegNo, e.Gender, e.DateOfBirth,
+      e.MaritalStatus, e.Nationality, e.Address, e.City, e.PostCode, e.StateCode, e.Code13, e.HouseTel,
+      e.BusinessTel, e.MobileTel, e.Email, e.OccupationCode, e.InsuredType, e.ClientField20, e.ClientField21,
+      BStr(), e.GSTRegistered, e.GSTRegNo, e.TownArea};
+  return JoinText(fields, FieldSeparator());
+}
+
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title) {
+  ProposalRecord& r = cx.Record;
+  ProposalState& s = cx.State;
+  const BStr p = u"\uFFFB";
+  DropChangedClientCode(cx);
+  if (!s.EnteredClient.EnteredClientCode.empty()) {
+    BStr ignored;
+    std::int32_t status = ui_::CallClientProxy(
+        u"UlvoGlobal.Client.Write", s.EnteredClient.EnteredClientCode + p + s.SessionUserId + p + BuildClientWriteRecord(cx),
+        ignored);
+    if (status != 0)
+      Box(u"The client record could not be updated. The proposal is saved without the client's changes.", title,
+          ui::MB_ICONEXCLAMATION);
+  }
+  BStr saveString = modProposal::BuildSaveString(cx);
+  if (saveString.empty()) return false;
+  BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;
+  BStr answer;
+  std::int32_t status = ui_::CallClientProxy(u"Cavrel.Proposal.Write",
+                                             key + p + saveString + p + s.SessionUserId + p + s.SessionAgentCode, answer);
+  if (status != 0) {
+    BStr text = status == 1    ? BStr(u"Current record has been modified by another user!")
+                : status == 19 ? BStr(u"System detected zero premium in extended cover section. Please re-enter "
+                                      u"extended cover details by removing all extended covers, add details and "
+                                      u"click Calculate.")
+                               : BStr(kUnknownError);
+    Box(text, title, ui::MB_ICONEXCLAMATION);
+    return false;
+  }
+  std::vector<BStr> items = toolkit::modStdFunc::Split(answer, p);
+  items.resize(std::max<std::size_t>(items.size(), 2));
+  r.ProposalNo = modProposal::StripAgentPrefix(items[0]);
+  std::vector<BStr> stamp = toolkit::modStdFunc::Split(items[1], FieldSeparator());
+  r.RecordStamp = stamp.empty() ? BStr() : stamp.front();
+  modProposal::ShowProposalTitle(cx, frame, r.ProposalNo);
+  toolkit::modMIDCache::AddRecentItem(r.ProposalNo, 0);
+  return true;
+}
+
+bool SaveProposal(ProposalComponent& cx, dom::Window& frame) {
+  ProposalState& s = cx.State;
+  try {
+    if (!CheckForSave(cx, frame)) return false;
+    if (s.ExtDetailsStale) modProposal::RefreshExtCoverDetails(cx);
+    if (!RecalculateIfChanged(cx, frame, kSaveTitle)) return false;
+    if (!CheckExtendedCoverRules(cx, frame)) return false;
+    if (!WriteProposal(cx, frame, kSaveTitle)) return false;
+    Box(u"Proposal is saved.", kSaveTitle, ui::MB_ICONINFORMATION);
+    if (s.CurrentTab == kTabProposer)
+      if (dom::DocumentPtr page = ShownPage(frame)) modProposal::RestorePageFromRecord(cx, kTabProposer, page, frame);
+    return true;
+  } catch (const std::exception& e) {
+    ui_::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+}  // namespace pelmar::proposal::save_workflow

@@ -1,0 +1,38 @@
+#pragma once
+// Save Proposal: the checks of the whole record, the recalculation of a changed premium, the
+// insured's client record and the write of the proposal. Free functions over the component and
+// the frame page's window (the tab page shown is the document in its "UIF_ID_UserEx").
+//
+// Server operations used:
+//   "UlvoGlobal.Client.Write"  client code U+FFFB user U+FFFB client record (26 fields)   status
+//   "Cavrel.Proposal.Write"    key U+FFFB save string U+FFFB user U+FFFB agent   number U+FFFB stamp
+#include "pages/proposal/proposal_state.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::proposal::save_workflow {
+
+// The whole save; true when the proposal was written.
+bool SaveProposal(ProposalComponent& cx, dom::Window& frame);
+
+// The checks of the save before any recalculation (steps that show their message and tab); true
+// when all pass.
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame);
+// The effective date may be used: a vehicle or trailer awaiting registration, or a date the
+// validation class accepts against the server's date.
+bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame);
+// The premium calculated again when a factor changed (after telling the user, title as given),
+// then the tariff decline message. False when the save or print must stop: the calculation that
+// ran was not accepted, or the last tariff status is a decline or a failure.
+bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr& title);
+// The extended-cover rules checked just before the write (NCD relief, crane boom).
+bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame);
+// Clears the entered client code and the record's client code when the insured is no longer the
+// client that was read.
+void DropChangedClientCode(ProposalComponent& cx);
+// The 26 fields of "UlvoGlobal.Client.Write".
+BStr BuildClientWriteRecord(const ProposalComponent& cx);
+// The client (when there is one) and the proposal written; on success the number, stamp, title
+// and recent list are updated at once. True when the proposal was written.
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title);
+
+}  // namespace pelmar::proposal::save_workflow

@@ -1,0 +1,289 @@
+// Save Proposal on a frame page against the scripted server: each check that ends the save, with
+// its message, title and tab, then the write with its answers.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "frontend/frontend.h"
+#include "pages/proposal/premium_calc.h"
+#include "pages/proposal/save_workflow.h"
+#include "pages/proposal/tests/proposal_testkit.h"
+#include "pages/toolkit/recent_items.h"
+#include "pages/toolkit/registry_component.h"
+
+namespace pelmar::proposal::test {
+namespace {
+
+class SaveTest : public ProposalTest {
+ protected:
+  void SetUp() override {
+    ProposalTest::SetUp();
+    ui->SetActiveWindow(1);
+    SetParameters({{1060, u"#"}, {1069, u"NR"}, {1071, u"OV"}, {1074, u"CB"}});
+    BStr key = u"Software\\Torvane\\Ulvo\\Pelmar\\UI\\Recent Proposal List";
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"Head", u"Item");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"Max", u"5");
+    fe.AddPage(u"Frame.htm", u"<html><body></body></html>");
+    fe.Show(u"Frame.htm");
+    Passing();
+  }
+  // A private-car proposal that passes every check of the save.
+  void Passing() {
+    StartEntry(kPrivateCar);
+    // What the reset keeps: the tab shown, the premium tab in use and the last tariff status.
+    cx.State.CurrentTab = kTabBase;
+    cx.State.RatedPremiumTab = false;
+    cx.State.LastTariffStatus = 0;
+    cx.State.Lists.FixedLinePrefixes = {u"031\uFFFEKL"};
+    cx.State.Lists.MobilePrefixes = {u"012\uFFFEM1"};
+    r.ScopeOfCover = u"CO";
+    r.InsuredName = u"TAN AH KOW";
+    r.Address = u"1234567890123456789012345\r\nJALAN DUA\nTAMAN TIGA\r\nKUALA LUMPUR\r\n" + BStr(30, u'X');
+    r.PostCode = u"50000";
+    r.Nationality = u"MYS";
+    r.VehicleNo = u"WXY1234";
+    r.NRIC = u"800101-14-5555";
+    r.OldIC = u"A1234567";
+    r.DateOfBirth = u"01/01/1980";
+    r.LicenceDate = u"01/01/2000";
+    r.Occupation = u"CLERK";
+    r.HouseTel = u"031234567";
+    r.MobileTel = u"0123456789";
+    r.Email = u"tan@example.com";
+    r.GSTRegistered = u"0";
+    r.VehicleForBusiness = u"0";
+    for (BStr* f : {&r.MakeCode, &r.ModelCode, &r.Model, &r.BodyType, &r.CapacityUOM, &r.EngineNo, &r.ChassisNo,
+                    &r.LogbookNo, &r.SecurityDevice})
+      *f = u"X";
+    r.Capacity = u"1300";
+    r.SeatCapacity = u"5";
+    r.YearOfMake = u"2020";
+    r.NoOfClaims = u"0";
+    r.EffectiveDate = u"14/06/2024";
+    r.ExpiryDate = u"13/06/2025";
+    r.VehicleSumInsured = u"40000";
+    r.TariffRegion = u"W";
+    ui->ClearTranscript();
+    fe.ClearTranscript();
+  }
+  BStr TabFocused() {
+    BStr tab;
+    for (const auto& script : fe.Scripts())
+      if (script.rfind(u"TabFocus('", 0) == 0) tab = script.substr(10, script.size() - 12);
+    return tab;
+  }
+  // The write the scripted server answers for the record as it stands.
+  void AnswerWrite(const BStr& key, const BStr& answer, std::int32_t status) {
+    BStr input = key + u"\uFFFB" + modProposal::BuildSaveString(cx) + u"\uFFFBagent01\uFFFBA0001";
+    server.Answer(u"Cavrel.Proposal.Write", input, answer, status);
+  }
+  bool Save() { return save_workflow::SaveProposal(cx, *fe.MainWindow()); }
+  std::size_t Writes() const {
+    std::size_t n = 0;
+    for (const BStr& call : server.calls) n += call.rfind(u"Cavrel.Proposal.Write|", 0) == 0;
+    return n;
+  }
+
+  frontend::FrontEnd fe;
+};
+
+TEST_F(SaveTest, EachCheckEndsTheSaveWithItsMessageTitleAndTab) {
+  struct Case {
+    const char* name;
+    std::function<void(ProposalRecord&, ProposalState&)> change;
+    std::vector<BStr> boxes;
+    BStr title, tab;
+  };
+  const BStr unknown = u"An unknown error has occurred. Please consult your system administrator immediately.";
+  const BStr changed = u"Some premium factors was changed. This premium will be recalculated automatically.";
+  const Case cases[] = {
+      {"page check", [](ProposalRecord& r, ProposalState&) { r.InsuredName.clear(); },
+       {u"Data on [Proposer] is incomplete!"}, u"Incomplete Data", u"Proposer"},
+      {"address line of 26", [](ProposalRecord& r, ProposalState&) { r.Address = u"AB\r\n" + BStr(26, u'C'); },
+       {u"Each address field must not be more than 25 characters long!"}, u"Invalid Data", u"Proposer"},
+      {"address of 1", [](ProposalRecord& r, ProposalState&) { r.Address = u"A\r\nJALAN"; },
+       {u"Invalid address! Address must be at least 2 characters."}, u"Invalid Data", u"Proposer"},
+      {"second line skipped", [](ProposalRecord& r, ProposalState&) { r.Address = u"AB\r\n\r\nTAMAN"; },
+       {u"Invalid address! You cannot skip and address line."}, u"Invalid Data", u"Proposer"},
+      {"third line skipped", [](ProposalRecord& r, ProposalState&) { r.Address = u"AB\nCD\n\nKL"; },
+       {u"Invalid address! You cannot skip and address line."}, u"Invalid Data", u"Proposer"},
+      {"vehicle and trailer awaiting registration",
+       [](ProposalRecord& r, ProposalState&) {
+         r.VehicleNo = u"new";
+         r.TrailerNo = u"NEW";
+       },
+       {u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!"}, u"Invalid Data",
+       u"Proposer"},
+      {"refused identity character", [](ProposalRecord& r, ProposalState&) { r.NRIC = u"800101#14"; }, {}, u"",
+       u"Proposer"},
+      {"short phone", [](ProposalRecord& r, ProposalState&) { r.MobileTel = u"0123"; }, {u"Invalid phone number!"},
+       u"Invalid Data", u"Proposer"},
+      {"too many named drivers",
+       [](ProposalRecord& r, ProposalState&) { r.DriverNames = {u"A", u"B", u"C"}; },
+       {u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
+        u"Premium tab!"},
+       u"Incomplete Data", u"Vehicle"},
+      {"too many named drivers on the Premium tab",
+       [](ProposalRecord& r, ProposalState& s) {
+         r.DriverNames = {u"A", u"B", u"C"};
+         s.CurrentTab = kTabPremium;
+       },
+       {}, u"", u"Vehicle"},
+      {"effective date passed", [](ProposalRecord& r, ProposalState&) { r.EffectiveDate = u"13/06/2024"; },
+       {u"Effective date MUST NOT be earlier than Issue date."}, u"Invalid Data", u"Proposer"},
+      {"no sum insured", [](ProposalRecord& r, ProposalState&) { r.VehicleSumInsured = u"0"; }, {}, u"", u"Premium"},
+      {"changed factor declined",
+       [](ProposalRecord&, ProposalState& s) { s.TariffRecalcNeeded = true; },
+       {changed, u"Unable to get the base premium for the specified capacity"}, u"Save Proposal", u"Vehicle"},
+      {"earlier decline", [](ProposalRecord&, ProposalState& s) { s.LastTariffStatus = 4; },
+       {u"Unable to get the trailer base premium for the specified capacity"}, u"Decline Generation", u"Vehicle"},
+      {"earlier failed call", [](ProposalRecord&, ProposalState& s) { s.LastTariffStatus = -2; }, {unknown},
+       u"Decline Generation", u""},
+      {"changed rated factor declined",
+       [](ProposalRecord&, ProposalState& s) {
+         s.RatedPremiumTab = true;
+         s.ExtCoverChanged = true;
+       },
+       {changed, u"Base premium for current class not configured."}, u"Save Proposal", u""},
+      {"NCD relief without NCD",
+       [](ProposalRecord& r, ProposalState&) {
+         r.ExtCodes = {u"NR"};
+         r.NCDAmt = u"0.00";
+       },
+       {u"NCD amount is ZERO, not allow to add NCD Relief extended coverage.\r\nPlease enter NCD % or remove the "
+        u"extended coverage at Premium tab!"},
+       u"Extended Cover", u"Premium"},
+      {"crane boom without overturning", [](ProposalRecord& r, ProposalState&) { r.ExtCodes = {u"CB"}; },
+       {u"M/Crane-Inc/Accd Damage To Boom extended coverage is only allowed if \r\npolicy is extended to Overturning "
+        u"coverage!"},
+       u"Extended Cover", u"Premium"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Passing();
+    c.change(r, cx.State);
+    std::vector<BStr> answer(51, u"1");
+    answer[49] = u"";
+    server.Answer(u"Cavrel.Premium.ComputeV10",
+                  JoinText(premium_calc::BuildTariffInput(cx), u"\uFFFE") + u"\uFFFB0", JoinText(answer, u"\uFFFE"), 3);
+    server.Answer(u"Cavrel.Premium.Compute", JoinText(premium_calc::BuildRatedInput(cx), u"\uFFFE") + u"\uFFFB0", u"",
+                  1);
+    server.calls.clear();
+    BStr numberBefore = r.ProposalNo;
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Writes(), 0u);
+    if (c.boxes.empty() && c.title.empty() && std::string(c.name) == "refused identity character") {
+      ASSERT_EQ(Boxes().size(), 1u);  // the toolkit's own message
+    } else {
+      EXPECT_EQ(BoxTexts(), c.boxes);
+    }
+    if (!c.title.empty() && !Boxes().empty()) {
+      EXPECT_EQ(Boxes().front().caption, c.title);
+    }
+    EXPECT_EQ(TabFocused(), c.tab);
+    EXPECT_EQ(r.ProposalNo, numberBefore);
+  }
+}
+
+TEST_F(SaveTest, AWriteAndItsAnswers) {
+  struct Case {
+    std::int32_t status;
+    BStr box;
+  };
+  const Case refused[] = {
+      {1, u"Current record has been modified by another user!"},
+      {19, u"System detected zero premium in extended cover section. Please re-enter extended cover details by "
+           u"removing all extended covers, add details and click Calculate."},
+      {7, u"An unknown error has occurred. Please consult your system administrator immediately."},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.status);
+    Passing();
+    r.RecordStamp = u"OLD";
+    AnswerWrite(u"", u"", c.status);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{c.box});
+    EXPECT_EQ(Boxes()[0].caption, u"Save Proposal");
+    EXPECT_EQ(r.ProposalNo, u"");
+    EXPECT_EQ(r.RecordStamp, u"OLD");
+  }
+
+  // Written: the number without its agent code, the stamp, the title and the recent list.
+  Passing();
+  AnswerWrite(u"", u"A0001/P0100\uFFFBST1\uFFFEx", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(Boxes()[0].caption, u"Save Proposal");
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(r.RecordStamp, u"ST1");
+  EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(0).front(), u"P0100");
+  bool titled = false;
+  for (const auto& script : fe.Scripts()) titled |= script.find(u"Motor Proposal - Private Car : P0100") != BStr::npos;
+  EXPECT_TRUE(titled);
+
+  // The next save sends the key with the number and the stamp in the record string.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(r.RecordStamp, u"ST2");
+}
+
+TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
+  struct Case {
+    const char* name;
+    std::function<void(ClientRecord&)> change;
+    bool written;
+  };
+  const Case cases[] = {
+      {"same client", [](ClientRecord&) {}, true},
+      {"identity number written without dashes", [](ClientRecord& e) { e.NRIC = u"800101145555"; }, true},
+      {"old number still the same", [](ClientRecord& e) { e.NRIC = u"999"; }, true},
+      {"both numbers changed",
+       [](ClientRecord& e) {
+         e.NRIC = u"999";
+         e.OldIC = u"B1";
+       },
+       false},
+      {"name changed", [](ClientRecord& e) { e.Name = u"LIM"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Passing();
+    ClientRecord client;
+    client.ClientCode = u"C001";
+    client.Name = u"TAN AH KOW";
+    client.NRIC = u"800101-14-5555";
+    client.OldIC = u"A1234567";
+    client.Address = u"1 JALAN";
+    cx.State.StoredClient = client;
+    client.EnteredClientCode = u"C001";
+    c.change(client);
+    cx.State.EnteredClient = client;
+    r.ClientCode = u"C001";
+    server.Answer(u"UlvoGlobal.Client.Write",
+                  BStr(u"C001\uFFFBagent01\uFFFB") + save_workflow::BuildClientWriteRecord(cx), u"", 3);
+    // The record string is built after the client code was dropped.
+    if (!c.written) r.ClientCode.clear();
+    AnswerWrite(u"", u"A0001/P0200\uFFFBST", 0);
+    r.ClientCode = u"C001";
+    server.calls.clear();
+    EXPECT_TRUE(Save());
+    bool clientWritten = false;
+    for (const BStr& call : server.calls) clientWritten |= call.rfind(u"UlvoGlobal.Client.Write|", 0) == 0;
+    EXPECT_EQ(clientWritten, c.written);
+    EXPECT_EQ(r.ClientCode, c.written ? u"C001" : u"");
+    // A failed client write is told; the proposal is written all the same.
+    EXPECT_EQ(BoxTexts().size(), c.written ? 2u : 1u);
+    EXPECT_EQ(r.ProposalNo, u"P0200");
+  }
+  std::vector<BStr> fields = SplitText(save_workflow::BuildClientWriteRecord(cx), u"\uFFFE");
+  ASSERT_EQ(fields.size(), 26u);
+  EXPECT_EQ(fields[0], u"C001");
+  EXPECT_EQ(fields[1], u"LIM");
+  EXPECT_EQ(fields[3], u"800101-14-5555");
+  EXPECT_EQ(fields[9], u"1 JALAN");
+  EXPECT_EQ(fields[22], u"");
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test
