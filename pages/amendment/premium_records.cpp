@@ -40,6 +40,15 @@ BStr RatedChangeCode(const AmendmentEntryState& s) {
 namespace {
 
 bool SameIgnoringCase(const BStr& a, const BStr& b) { return vb::UCase(a) == vb::UCase(b); }
+}  // namespace
+
+bool IsNumberExempt(const AmendmentEntryState& s, const CoverNoteAmendmentRecord& r) {
+  const BStr& open = s.OpenCoverVehicleNumber;
+  return SameIgnoringCase(r.VehicleNumber, open) ||
+         (r.ClassType == u"COMMERCIAL" && SameIgnoringCase(r.LogBookNumber, open));
+}
+
+namespace {
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
 BStr First(const TextList& list) { return list.empty() ? BStr() : list.front(); }
 
@@ -99,11 +108,7 @@ struct Ctx {
   }
   BStr ServerYear() { return vb::Format(Variant::Date(ServerDate()), u"yyyy"); }
 
-  bool NumberExempt() const {
-    const BStr& open = s.OpenCoverVehicleNumber;
-    return SameIgnoringCase(r.VehicleNumber, open) ||
-           (r.ClassType == u"COMMERCIAL" && SameIgnoringCase(r.LogBookNumber, open));
-  }
+  bool NumberExempt() const { return IsNumberExempt(s, r); }
 
   // The period of a record: its own dates; from the server's date for one year less a day when a
   // date is missing and the vehicle is the open-cover one (the entry record compares exactly).

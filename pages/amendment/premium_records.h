@@ -40,6 +40,10 @@ BStr TariffChangeCode(const AmendmentEntryState& s);
 // The change code of a rated ComputeEx call: "0" for an extension, "1" for a transfer.
 BStr RatedChangeCode(const AmendmentEntryState& s);
 
+// A record's vehicle is number-exempt when its vehicle number, or the log book number of a
+// commercial vehicle, is the open-cover vehicle number (ignoring case).
+bool IsNumberExempt(const AmendmentEntryState& s, const CoverNoteAmendmentRecord& r);
+
 // The amount forms of the records: "" stays "" (PlainAmount), or "" raises too (RequiredAmount).
 BStr PlainAmount(const BStr& text);
 BStr RequiredAmount(const BStr& text);
