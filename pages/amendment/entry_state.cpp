@@ -155,7 +155,14 @@ void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::Documen
       tabId != kTabOtherPremium)
     return;
   auto save = cx.TabSaves.find(tabId);
-  if (save != cx.TabSaves.end() && save->second) save->second(cx, page);
+  if (save != cx.TabSaves.end() && save->second) {
+    save->second(cx, page);
+    return;
+  }
+  if (tabId == kTabVehicle) SaveVehicleTab(cx, page);
+  if (tabId == kTabPremium) SavePremiumTab(cx, page);
+  if (tabId == kTabRatedPremium) SaveRatedPremiumTab(cx, page);
+  if (tabId == kTabOtherPremium) SaveOtherPremiumTab(cx, page);
 }
 
 }  // namespace pelmar::amendment::modCNAmendAdm

@@ -18,10 +18,17 @@ namespace pelmar::amendment::modCNAmendAdm {
 // kept), else null; window is the frame's (its title).
 void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
 // The page of tabId into the state ("COVNCD" through the shared NCD save, the other tabs through
-// the save their pages entered); any other id does nothing.
+// the save their pages entered in TabSaves, else the Vehicle and premium tabs' own saves below);
+// any other id does nothing.
 void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
 // The state into the page of tabId; any other id does nothing.
 void RestorePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
+
+// ---- the save of each tab (the Cover tab's is the one its page enters in TabSaves) ----
+void SaveVehicleTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
+void SavePremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
+void SaveRatedPremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
+void SaveOtherPremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
 
 // ---- the restore of each tab ----
 void RestoreCoverTab(AmendmentComponent& cx, const dom::DocumentPtr& page);

@@ -2,6 +2,8 @@
 
 #include "client/uiutility/find.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
+#include "pages/amendment/premium_calc.h"
+#include "pages/amendment/save.h"
 #include "pages/covernote/entry/entry_procedures.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/grids/driver.h"
@@ -73,6 +75,16 @@ dom::DocumentPtr CNAAMain::TabPage() const {
   auto frame = window ? window->Frame(kTabFrame) : nullptr;
   return frame ? frame->GetDocument() : nullptr;
 }
+
+void CNAAMain::CalculateTariffPremium() {
+  premium::CalculateTariffPremium(Component(), premium::CalcPages{PageWindow(), TabPage()});
+}
+
+void CNAAMain::CalculateRatedPremium() {
+  premium::CalculateRatedPremium(Component(), premium::CalcPages{PageWindow(), TabPage()});
+}
+
+void CNAAMain::SaveAmendment() { save::SaveAmendment(Component(), premium::CalcPages{PageWindow(), TabPage()}); }
 
 void CNAAMain::Attach(const dom::WindowPtr& window) {
   AmendmentPage::Attach(window);

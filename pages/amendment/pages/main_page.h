@@ -34,10 +34,11 @@ class CNAAMain : public AmendmentPage {
   void LoadExtCoverCatalogue();
   void ResetScreen();
   void Enquiry();
-  // The workflows of their own code; each is one method.
-  virtual void CalculateTariffPremium() {}
-  virtual void CalculateRatedPremium() {}
-  virtual void SaveAmendment() {}
+  // The workflows of their own code; each is one method. The calculations are premium_calc.h's and
+  // the save save.h's, over the frame's window and the tab page in view.
+  virtual void CalculateTariffPremium();
+  virtual void CalculateRatedPremium();
+  virtual void SaveAmendment();
 
   bool Loaded = false;
 

@@ -240,6 +240,7 @@ TEST_F(MainPageTest, TabSwitchSavesThePageInViewAndCalculateLoadsTheCatalogue) {
   server.Answer(u"CavrelBS.Find.FindExtendedCoverDetails", u"PC1\uFFFBND",
                 Records({{u"AN", u"Add named", u"0", u"20", u"10", u"F"}, {u"WS", u"Windscreen", u"15", u"0", u"50", u"P"}}));
   c.State.ExtCoverTableStale = true;
+  c.State.Record.TransactionType = u"O";  // the calculation itself returns at once
   Command(u"cmdCalculate");
   EXPECT_FALSE(c.State.SavingForTabSwitch);
   EXPECT_EQ(c.State.ExtCoverCatalogue.size(), 2u);

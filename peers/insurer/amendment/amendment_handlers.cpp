@@ -1,5 +1,8 @@
 #include "peers/insurer/amendment/amendment_handlers.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace pelmar::peers {
 
 std::vector<std::pair<std::u16string, Handler>> AmendmentHandlers(std::shared_ptr<CoverNoteState> coverNotes) {
@@ -80,20 +83,91 @@ std::int32_t AdminReadState::StatusOf(const std::u16string& number) const {
   return it == statuses_.end() ? 0 : it->second;
 }
 
-HandlerResult ReadCoverNoteForAdmin(const AdminReadState& state, const std::u16string& userId,
-                                    const std::u16string& input) {
+void AdminReadState::SetWriteStatus(const std::u16string& number, std::int32_t status) {
+  std::lock_guard lock(mutex_);
+  if (status == 0)
+    writeStatuses_.erase(number);
+  else
+    writeStatuses_[number] = status;
+}
+
+std::int32_t AdminReadState::WriteStatusOf(const std::u16string& number) const {
+  std::lock_guard lock(mutex_);
+  auto it = writeStatuses_.find(number);
+  return it == writeStatuses_.end() ? 0 : it->second;
+}
+
+std::optional<std::vector<std::u16string>> AdminReadState::RecordOf(const std::u16string& number) const {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = written_.find(number); it != written_.end()) return it->second;
+    if (renumberedAway_.count(number)) return std::nullopt;
+  }
+  if (!notes) return std::nullopt;
+  std::lock_guard lock(notes->mutex);
+  auto it = notes->data.coverNotes.find(number);
+  if (it == notes->data.coverNotes.end() || it->second.fields.empty()) return std::nullopt;
+  return AdminRecordOfReadFields(it->second.fields);
+}
+
+void AdminReadState::KeepWritten(const std::u16string& numberRead, const std::u16string& number,
+                                 std::vector<std::u16string> record) {
+  std::lock_guard lock(mutex_);
+  if (numberRead != number) {
+    written_.erase(numberRead);
+    renumberedAway_[numberRead] = true;
+    renumberedAway_.erase(number);
+  }
+  written_[number] = std::move(record);
+}
+
+std::u16string AdminReadState::NextVersion() {
+  std::lock_guard lock(mutex_);
+  std::string text = "V" + std::to_string(++version_);
+  return std::u16string(text.begin(), text.end());
+}
+
+namespace {
+
+bool MayAmend(const AdminReadState& state, const std::u16string& userId) {
   std::optional<LoginUser> user = state.agents ? state.agents->User(userId) : std::nullopt;
   bool amending = false;
   for (const std::u16string& role : state.amendingRoles) amending = amending || (user && user->role == role);
-  if (!amending) return {kAmendmentNotAllowed, u""};
+  return amending;
+}
+
+}  // namespace
+
+HandlerResult ReadCoverNoteForAdmin(const AdminReadState& state, const std::u16string& userId,
+                                    const std::u16string& input) {
+  if (!MayAmend(state, userId)) return {kAmendmentNotAllowed, u""};
   std::vector<std::u16string> p = SplitFields(input, u'\uFFFB');
   if (p.size() != 3 || p[2] != u"0" || p[0].empty()) return {5, u""};
   if (std::int32_t status = state.StatusOf(p[0])) return {status, u""};
-  if (!state.notes) return {1, u""};
-  std::lock_guard lock(state.notes->mutex);
-  auto it = state.notes->data.coverNotes.find(p[0]);
-  if (it == state.notes->data.coverNotes.end() || it->second.fields.empty()) return {1, u""};
-  return {0, JoinFields(AdminRecordOfReadFields(it->second.fields), u'\uFFFE')};
+  std::optional<std::vector<std::u16string>> record = state.RecordOf(p[0]);
+  if (!record) return {1, u""};
+  return {0, JoinFields(*record, u'\uFFFE')};
+}
+
+HandlerResult WriteCoverNoteForAdmin(AdminReadState& state, const std::u16string& userId, const std::u16string& input) {
+  if (!MayAmend(state, userId)) return {kAmendmentNotAllowed, u""};
+  std::vector<std::u16string> p = SplitFields(input, u'\uFFFB');
+  if (p.size() != 4 || p[1].empty() || p[2].empty()) return {kMalformedAdminWrite, u""};
+  std::vector<std::u16string> fields = SplitFields(p[3], u'\uFFFE');
+  if (fields.size() != kAdminWriteFieldCount) return {kMalformedAdminWrite, u""};
+  if (std::int32_t status = state.WriteStatusOf(p[1])) return {status, u""};
+  std::optional<std::vector<std::u16string>> current = state.RecordOf(p[1]);
+  if (!current) return {1, u""};
+  if (fields[1] != (*current)[1]) return {2, u""};
+  if (p[2] != p[1]) {
+    if (state.RecordOf(p[2])) return {8, u""};
+    if (!state.notes || state.notes->stock.OwnerOf(p[2]).empty()) return {7, u""};
+  }
+  std::vector<std::u16string> record = *current;
+  std::copy(fields.begin(), fields.end(), record.begin());
+  record[1] = state.NextVersion();
+  state.KeepWritten(p[1], p[2], std::move(record));
+  return {0, u""};
 }
 
 std::shared_ptr<AdminReadState> InstallAmendmentReadHandler(InsurerServer& server, std::shared_ptr<CoverNoteStore> notes,
@@ -103,6 +177,9 @@ std::shared_ptr<AdminReadState> InstallAmendmentReadHandler(InsurerServer& serve
   state->agents = std::move(agents);
   server.SetHandler(u"UlvoGIUWR.CoverNote.ReadAdmin", [state](const std::u16string& userId, const std::u16string& input) {
     return ReadCoverNoteForAdmin(*state, userId, input);
+  });
+  server.SetHandler(u"UlvoGIUWR.CoverNote.WriteAdmin", [state](const std::u16string& userId, const std::u16string& input) {
+    return WriteCoverNoteForAdmin(*state, userId, input);
   });
   return state;
 }

@@ -40,7 +40,9 @@ HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients
   if (params.size() != 3) return {kMalformedIssueInput, u""};
   std::vector<std::u16string> fields = SplitText(params[2], kField);
   std::u16string code = Key(params[0]);
-  if (code.empty() || fields.size() != kClientWriteFieldCount) return {kMalformedIssueInput, u""};
+  // The cover note's record, or the amendment's 23 fields (no GST or town-code tail).
+  if (code.empty() || (fields.size() != kClientWriteFieldCount && fields.size() != kAmendmentClientWriteFieldCount))
+    return {kMalformedIssueInput, u""};
   {
     std::lock_guard lock(state.mutex);
     state.clientWrites.push_back({user, code, fields});

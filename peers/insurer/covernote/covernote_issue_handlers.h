@@ -1,7 +1,7 @@
 #pragma once
 // The insurer server's operations behind the cover-note issue workflow's checks, over fixture data:
-//   "UlvoGlobal.Client.Write"   client code U+FFFB user U+FFFB the client record (26 fields by
-//                               U+FFFE) -> 0 and the client code; the client is kept in the
+//   "UlvoGlobal.Client.Write"   client code U+FFFB user U+FFFB the client record (26 fields, or the
+//                               amendment's 23, by U+FFFE) -> 0 and the client code; the client is kept in the
 //                               document-read store, so "UlvoGlobal.Client.Read" of the code
 //                               answers it (fields in the order of that store's client records);
 //                               an empty code or another shape 5 (nothing kept)
@@ -26,6 +26,7 @@ namespace pelmar::peers {
 
 inline constexpr std::int32_t kMalformedIssueInput = 5;
 inline constexpr std::size_t kClientWriteFieldCount = 26;
+inline constexpr std::size_t kAmendmentClientWriteFieldCount = 23;
 
 struct CoverNoteIssueData {
   std::map<std::u16string, std::u16string> roadTaxNotes;  // vehicle number (upper case) -> cover note
@@ -37,7 +38,7 @@ struct CoverNoteIssueData {
 struct ClientWriteRecord {
   std::u16string user;
   std::u16string clientCode;
-  std::vector<std::u16string> fields;  // the 26 fields as sent
+  std::vector<std::u16string> fields;  // the fields as sent (26, or 23)
 };
 
 struct CoverNoteIssueState {

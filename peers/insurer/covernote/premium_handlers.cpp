@@ -325,7 +325,9 @@ HandlerResult ComputeRated(const PremiumRates& rates, const std::u16string& inpu
 
 HandlerResult ComputeRatedEndorsement(const PremiumRates& rates, const std::u16string& input) {
   std::vector<std::u16string> params, base, f;
-  if (!Split(input, 4, params) || !Fields(params[0], 52, base) || !Fields(params[1], 44, f))
+  // The base is the cover note's 52 fields or the amendment's 51 (no region at 51); both carry the
+  // vehicle sum insured at 12 and the gross premium at 40.
+  if (!Split(input, 4, params) || !Fields(params[0], 51, base) || !Fields(params[1], 44, f))
     return {kBadPremiumInput, u""};
   int code = CodeOf(rates, f[4]);
   if (code != 0 && code != 8) return {code, u""};

@@ -10,8 +10,9 @@
 //                                               the cover note's record has 44 fields, the
 //                                               proposal's 32 (no NCD percentage). The tariff
 //                                               record has 63 fields for both.
-//   "Cavrel.Premium.ComputeEX", "…ComputeEx"    rated base U+FFFB rated record U+FFFB start U+FFFB
-//                                               option -> calculated U+FFFB charged (27 items each)
+//   "Cavrel.Premium.ComputeEX", "…ComputeEx"    rated base (52 fields, or the amendment's 51)
+//                                               U+FFFB rated record U+FFFB start U+FFFB option ->
+//                                               calculated U+FFFB charged (27 items each)
 // The status is the class's result code of the fixture (0 for a class it does not name). A tariff
 // answer carries its result for codes 0 to 2, a rated answer for 0 and 8; other codes answer "".
 // Input with too few fields or parameters answers kBadPremiumInput and "".

@@ -1,6 +1,6 @@
 // Fuzz target: the stand-in's administrator's read of a cover note, with any request text, any
-// session user and a stored note of any fields. Nothing may escape and no fault; a record answered
-// has the administrator's width.
+// session user and a stored note of any fields, then the administrator's write of any request and
+// the read again. Nothing may escape and no fault; a record answered has the administrator's width.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,5 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& f : fields) embedded = embedded || f.find(u'\uFFFE') != std::u16string::npos;
     if (!embedded && separators != kAdminRecordFieldCount - 1) std::abort();
   }
+  // The write: any request, or one of the right shape around fuzzed fields.
+  std::u16string write = in.Text();
+  if (in.Choose(2)) {
+    write = user + u"\uFFFB" + number + u"\uFFFB" + (in.Choose(2) ? number : in.Text()) + u"\uFFFB";
+    for (std::size_t i = 0; i < kAdminWriteFieldCount; ++i) write += (i ? u"\uFFFE" : u"") + in.Text();
+  }
+  if (in.Choose(2)) state.SetWriteStatus(number, static_cast<std::int32_t>(in.Choose(10)));
+  WriteCoverNoteForAdmin(state, user, write);
+  ReadCoverNoteForAdmin(state, user, number + u"\uFFFBA0001\uFFFB0");
   return 0;
 }

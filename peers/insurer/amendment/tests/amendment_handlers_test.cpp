@@ -81,3 +81,102 @@ TEST(AmendmentHandlers, TheAdministratorsReadIsAViewOfTheCoverNoteStore) {
 
 }  // namespace
 }  // namespace pelmar::peers
+
+namespace pelmar::peers {
+namespace {
+
+std::vector<std::u16string> SplitAt(const std::u16string& text, char16_t separator) {
+  std::vector<std::u16string> out;
+  for (std::size_t start = 0;;) {
+    std::size_t at = text.find(separator, start);
+    out.push_back(text.substr(start, at == std::u16string::npos ? std::u16string::npos : at - start));
+    if (at == std::u16string::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::u16string Joined(const std::vector<std::u16string>& fields, char16_t separator) {
+  std::u16string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out.push_back(separator);
+    out += fields[i];
+  }
+  return out;
+}
+
+struct AdminWriteFixture {
+  AdminWriteFixture() {
+    notes->Add(u"A-000501", {0, CoverNoteFields({{3, u"TAN AH KOW"}, {66, u"R"}, {67, u"N"}, {205, u"KL"}})});
+    notes->Add(u"A-000502", {0, CoverNoteFields({{3, u"LIM"}, {66, u"R"}})});
+    AddFixtureStock(notes->stock);
+    state = InstallAmendmentReadHandler(server, notes, agents);
+  }
+  std::vector<std::u16string> Read(const std::u16string& number) {
+    HandlerResult r = ReadCoverNoteForAdmin(*state, u"clerk01", number + u"\uFFFBA0001\uFFFB0");
+    return r.error == 0 ? SplitAt(r.returnValue, u'\uFFFE') : std::vector<std::u16string>{};
+  }
+  // The write of a record read, with the name changed.
+  std::u16string Input(const std::vector<std::u16string>& read, const std::u16string& from, const std::u16string& to) {
+    std::vector<std::u16string> record(read.begin(), read.begin() + kAdminWriteFieldCount);
+    record[3] = u"TAN AH KOW BIN ALI";
+    return u"clerk01\uFFFB" + from + u"\uFFFB" + to + u"\uFFFB" + Joined(record, u'\uFFFE');
+  }
+
+  std::shared_ptr<CoverNoteStore> notes = std::make_shared<CoverNoteStore>();
+  std::shared_ptr<AgentStore> agents = std::make_shared<AgentStore>(FixtureAgents(), FixtureLoginUsers());
+  InsurerServer server{InsurerConfig()};
+  std::shared_ptr<AdminReadState> state;
+};
+
+// The statuses by rule and on request; on 0 the re-read answers what was written, with the fields
+// the write does not carry kept.
+TEST(AmendmentHandlers, TheAdministratorsWriteAndTheReRead) {
+  struct Case {
+    const char* name;
+    std::u16string user, from, to;
+    std::int32_t requested;  // for the number read
+    bool stale;              // a write came between the read and this one
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {"written", u"clerk01", u"A-000501", u"A-000501", 0, false, 0},
+      {"an agent", u"agent01", u"A-000501", u"A-000501", 0, false, kAmendmentNotAllowed},
+      {"unknown number", u"clerk01", u"A-000999", u"A-000999", 0, false, 1},
+      {"another write between", u"clerk01", u"A-000501", u"A-000501", 0, true, 2},
+      {"submitted", u"clerk01", u"A-000501", u"A-000501", 4, false, 4},
+      {"loading", u"clerk01", u"A-000501", u"A-000501", 9, false, 9},
+      {"new number of no stock", u"clerk01", u"A-000501", u"Z-000001", 0, false, 7},
+      {"new number of another note", u"clerk01", u"A-000501", u"A-000502", 0, false, 8},
+      {"renumbered", u"clerk01", u"A-000501", u"A-000503", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdminWriteFixture f;
+    std::vector<std::u16string> read = f.Read(u"A-000501");
+    ASSERT_EQ(read.size(), kAdminRecordFieldCount);
+    if (c.stale) {
+      ASSERT_EQ(WriteCoverNoteForAdmin(*f.state, u"clerk01", f.Input(read, u"A-000501", u"A-000501")).error, 0);
+    }
+    if (c.requested) f.state->SetWriteStatus(c.from, c.requested);
+    std::u16string input = f.Input(read, c.from, c.to);
+    EXPECT_EQ(WriteCoverNoteForAdmin(*f.state, c.user, input).error, c.status);
+    std::vector<std::u16string> now = f.Read(c.to);
+    if (c.status == 0) {
+      ASSERT_EQ(now.size(), kAdminRecordFieldCount);
+      EXPECT_EQ(now[3], u"TAN AH KOW BIN ALI");
+      EXPECT_EQ(now[177], u"KL");  // beyond the write: kept
+      EXPECT_NE(now[1], read[1]);  // a new version
+      EXPECT_EQ(f.Read(c.from).empty(), c.from != c.to);
+    } else if (!c.stale && c.to == c.from && c.status != 1) {
+      EXPECT_EQ(now[3], u"TAN AH KOW");
+    }
+  }
+  // A request of another shape.
+  AdminWriteFixture f;
+  for (const std::u16string& input : std::vector<std::u16string>{u"", u"clerk01\uFFFBA-000501\uFFFBA-000501\uFFFBx\uFFFEy",
+                                     u"clerk01\uFFFB\uFFFBA-000501\uFFFB" + std::u16string(167, u'\uFFFE')})
+    EXPECT_EQ(WriteCoverNoteForAdmin(*f.state, u"clerk01", input).error, kMalformedAdminWrite);
+}
+
+}  // namespace
+}  // namespace pelmar::peers

@@ -55,6 +55,15 @@ TEST(CoverNoteIssueHandlers, AWrittenClientIsAnsweredByTheClientRead) {
   }
   EXPECT_EQ(ReadClient(clients.data, u"CL0088").error, 1);
   EXPECT_EQ(state.clientWrites.size(), 2u);
+
+  // The amendment's 23 fields (no GST or town-code tail) are kept alike.
+  std::vector<std::u16string> amendment = WrittenClient();
+  amendment.resize(23);
+  EXPECT_EQ(WriteClient(state, &clients, u"clerk01", WriteInput(u"CL0099", amendment)).error, 0);
+  std::vector<std::u16string> client = SplitText(ReadClient(clients.data, u"CL0099").returnValue, u"\uFFFE");
+  ASSERT_EQ(client.size(), 22u);
+  EXPECT_EQ(client[1], u"TAN AH KOW");
+  EXPECT_EQ(client[9], u"12 JALAN\r\nTAMAN");
 }
 
 TEST(CoverNoteIssueHandlers, RoadTaxNotesAndTheAmlaQuestion) {

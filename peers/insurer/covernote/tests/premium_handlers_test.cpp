@@ -61,8 +61,26 @@ TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
     EXPECT_EQ(ComputeRated(rates, Record(n, {}) + u"\uFFFB0").error, kBadPremiumInput) << n;
   EXPECT_EQ(ComputeTariffEndorsement(rates, Record(67, {}) + u"\uFFFB" + Record(48, {}) + u"\uFFFB\uFFFB0").error,
             kBadPremiumInput);
-  EXPECT_EQ(ComputeRatedEndorsement(rates, Record(51, {}) + u"\uFFFB" + Record(44, {}) + u"\uFFFB\uFFFB0").error,
+  EXPECT_EQ(ComputeRatedEndorsement(rates, Record(50, {}) + u"\uFFFB" + Record(44, {}) + u"\uFFFB\uFFFB0").error,
             kBadPremiumInput);
+}
+
+// The rated base of the cover note (52 fields) and of the amendment (51) read alike: the charge is
+// the difference from the base's gross premium (40), the sum insured from its vehicle's (12).
+TEST(PremiumHandlers, RatedBaseOfEitherWidth) {
+  const PremiumRates& rates = FixturePremiumRates();
+  auto now = Record(44, {{4, u"PC"}, {12, u"50000"}, {21, u"1"}});
+  std::u16string charged[2];
+  for (std::size_t width : {51u, 52u}) {
+    auto base = Record(width, {{12, u"40000"}, {40, u"1000"}});
+    auto r = ComputeRatedEndorsement(rates, base + u"\uFFFB" + now + u"\uFFFB01-Jan-2025\uFFFB1");
+    ASSERT_EQ(r.error, 0) << width;
+    auto parts = SplitText(r.returnValue, u"\uFFFB");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(Items(parts[1])[17], u"10000.00") << width;
+    charged[width - 51] = parts[1];
+  }
+  EXPECT_EQ(charged[0], charged[1]);
 }
 
 TEST(PremiumHandlers, AChangeIsChargedTheDifference) {

@@ -1,0 +1,36 @@
+#pragma once
+// What the amendment's save sends: the administrator's write ("UlvoGIUWR.CoverNote.WriteAdmin":
+// user U+FFFB number as read U+FFFB number now U+FFFB the 168-field record, at the positions of the
+// administrator's read), the insured's client write ("UlvoGlobal.Client.Write": client code U+FFFB
+// user U+FFFB the 23-field client record), and the address check of the save.
+//
+// Amounts of the write go with two decimals and the grouping ("1,234.50"); "" stays "". A text
+// that is no number there (or an empty total premium) raises 13 before anything is sent.
+#include <cstddef>
+#include <optional>
+
+#include "pages/amendment/amendment_state.h"
+
+namespace pelmar::amendment::adminwrite {
+
+inline constexpr std::size_t kWriteAdminFieldCount = 168;
+inline constexpr std::size_t kClientWriteFieldCount = 23;
+
+// The record; for type "O" it first zeroes the premium fields and empties the extended covers in
+// the state (fields 48, 54 and 57 carry the values held before), and while the tariff premium is
+// in force it puts the rated factors back to their neutral values.
+BStr BuildWriteAdminRecord(AmendmentComponent& cx);
+// The four parameters of the write around a record.
+BStr WriteAdminInput(const AmendmentEntryState& s, const BStr& record);
+
+// True when the insured's client is to be written: a client code, and a changed address, identity
+// number (by insured type), phone or e-mail. A changed name alone is not.
+bool ClientChanged(const AmendmentEntryState& s);
+// The three parameters of the client write: identity fields as read, contact fields as written.
+BStr ClientWriteInput(const AmendmentEntryState& s);
+
+// The address (lines joined by CR LF or LF, taken as four lines): the message of the first fault
+// (a line over 25 characters, a first line under 2, a skipped line), or nullopt.
+std::optional<BStr> AddressFault(const BStr& address);
+
+}  // namespace pelmar::amendment::adminwrite

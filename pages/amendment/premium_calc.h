@@ -1,0 +1,47 @@
+#pragma once
+// The amendment's premium calculations, run by the frame page CNAAMain on "cmdCalculate" and by the
+// save: the checks of the rating data, the tariff calculation ("Cavrel.Premium.ComputeV10",
+// "ComputeV10Ex") and the rated one ("Cavrel.Premium.Compute", "ComputeEx"), and the figures they
+// return stored back into the state (and shown on the premium tab in view). The input records are
+// premium_records.h's. No support file is written.
+//
+// The frame hands over its own window (the tabs) and the document of the tab page in view (null
+// when none). Conversion errors of the records and of the replies reach the caller.
+#include <cstdint>
+
+#include "pages/amendment/amendment_state.h"
+#include "platform/dom/dom.h"
+
+namespace pelmar::amendment::premium {
+
+struct CalcPages {
+  dom::Window& window;
+  dom::DocumentPtr tab;
+};
+
+// How a calculation ended, for the save: Applied (its reply was applied, or no call was due:
+// a type the tariff calculation has no road for), Stopped (a check failed, nothing was called),
+// Refused (the server's status applied nothing), Skipped (a transaction of type "O").
+enum class Outcome { Applied, Stopped, Refused, Skipped };
+
+Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages);
+Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages);
+
+// ---- checks ----
+// Capacity, unit and seats, and the year made unless the vehicle is number-exempt; else the
+// Vehicle tab's incomplete-data message and the tab brought into view.
+bool CheckVehicleRatingFields(AmendmentComponent& cx, const CalcPages& pages);
+// The vehicle (and trailer) sum insured against the scope of cover and class; a failure is shown
+// on the premium tab in view, or queued for the premium tab in use.
+bool CheckSumsInsured(AmendmentComponent& cx, const CalcPages& pages);
+// 0: the Cover tab, 1: the Vehicle tab: message 1210009 "Data entry on %1 not complete!" and the
+// tab brought into view; any other value does nothing.
+void ShowIncompleteTab(AmendmentComponent& cx, dom::Window& window, std::int16_t tab);
+
+// ---- replies ----
+void ApplyTariffReply(AmendmentComponent& cx, const CalcPages& pages, const BStr& reply);
+void ApplyTariffExReply(AmendmentComponent& cx, const CalcPages& pages, const BStr& first, const BStr& second);
+void ApplyRatedReply(AmendmentComponent& cx, const CalcPages& pages, const BStr& reply);
+void ApplyRatedExReply(AmendmentComponent& cx, const CalcPages& pages, const BStr& first, const BStr& second);
+
+}  // namespace pelmar::amendment::premium

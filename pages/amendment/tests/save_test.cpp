@@ -1,0 +1,233 @@
+// The amendment's save over a server that answers by operation: the recalculation's outcome and
+// the administrator's write status decide what is written, what is shown, which tab comes into
+// view and whether the cover note is read again; the checks that stop a save; the client write.
+#include <gtest/gtest.h>
+
+#include "pages/amendment/save.h"
+#include "pages/amendment/tests/amendment_testkit.h"
+#include "pages/toolkit/std_func.h"
+
+namespace pelmar::amendment::test {
+namespace {
+
+using save::Result;
+
+// Answers the operations it was given, whatever their input, and keeps each input; the others go
+// to the scripted server.
+struct ByOperation {
+  struct Answer {
+    std::int32_t status = 0;
+    BStr reply;
+  };
+  std::map<BStr, Answer> answers;
+  std::map<BStr, std::vector<BStr>> inputs;
+};
+
+class OperationProxy : public AutomationObject, public client::IClientProxy {
+ public:
+  OperationProxy(ByOperation& ops, toolkit::test::ScriptedServer& server) : ops_(ops), scripted_(server) {}
+  std::int32_t Execute(const std::u16string& appId, const std::u16string& input, std::u16string& result) override {
+    auto it = ops_.answers.find(appId);
+    if (it == ops_.answers.end()) return scripted_.Execute(appId, input, result);
+    ops_.inputs[appId].push_back(input);
+    result = it->second.reply;
+    return it->second.status;
+  }
+
+ private:
+  ByOperation& ops_;
+  toolkit::test::ScriptedProxy scripted_;
+};
+
+BStr Fields(std::size_t count) {
+  std::vector<BStr> v(count);
+  for (std::size_t i = 0; i < count; ++i) v[i] = vb::CStr(Variant(static_cast<std::int32_t>(i))) + u".25";
+  return JoinText(v, u"\uFFFE");
+}
+
+class SaveTest : public AmendmentTest {
+ protected:
+  void SetUp() override {
+    AmendmentTest::SetUp();
+    ClassInfo proxy;
+    proxy.clsid = client::CLSID_ClientProxy;
+    proxy.progId = BStr(client::kClientProxyProgId);
+    proxy.create = [this] { return std::make_shared<OperationProxy>(ops, server); };
+    ClassRegistry::Instance().Unregister(proxy.clsid);
+    ClassRegistry::Instance().Register(proxy);
+    s.UserId = u"clerk01";
+    s.AgentCode = u"AG01";
+    s.OriginalCoverNoteNumber = u"AB-000123";
+    s.PremiumTab = u"COVPrem";
+    r.CoverNoteNumber = u"AB-000123";
+    r.TransactionType = u"N";
+    r.CNStatus = u"R";
+    r.DateOfIssue = u"12-Jun-2024";
+    r.TimeOfIssue = u"10:00:00 AM";
+    r.Address = u"12 JALAN SATU\r\nTAMAN BARU";
+    r.ClassCode = u"PC1";
+    r.MotorCoverCode = u"CO";
+    r.VehicleNumber = u"WXY 123";
+    r.Capacity = u"1,598.00";
+    r.VehicleUOMCode = u"CC";
+    r.SeatingCapacity = u"5";
+    r.YearMade = u"2019";
+    r.EffectiveDate = u"14-Jun-2024";
+    r.ExpiryDate = u"13-Jun-2025";
+    r.VehicleSumInsured = u"45,000.00";
+    r.TotalPremium = u"1,500.00";
+    r.GrossPremium = u"1,400.00";
+    r.StampDuty = u"10.00";
+    initial = s;
+  }
+  void Fresh() {
+    s = initial;
+    ops = ByOperation{};
+    ui->ClearTranscript();
+  }
+  Result Save() { return save::SaveAmendment(cx, premium::CalcPages{*fe.MainWindow(), nullptr}); }
+  std::size_t Writes() { return ops.inputs[u"UlvoGIUWR.CoverNote.WriteAdmin"].size(); }
+
+  ByOperation ops;
+  AmendmentEntryState initial;
+};
+
+constexpr char16_t kRecalculated[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
+constexpr char16_t kSaved[] = u"Record has been saved successfully.";
+
+// Recalculation outcome x write status: written or not, what is shown, the re-read.
+TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
+  enum Recalc { None, Tariff, Rated };
+  struct Case {
+    const char* name;
+    Recalc recalc;
+    std::int32_t calcStatus;
+    std::int32_t writeStatus;
+    Result result;
+    bool written;
+    std::vector<BStr> boxes;  // after the recalculation notice, when there is one
+  };
+  const std::vector<Case> cases = {
+      {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}},
+      {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}},
+      {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
+      {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {}},
+      {"tariff capacity decline", Tariff, 3, 0, Result::Stopped, false,
+       {u"Unable to get the base premium for the specified capacity"}},
+      {"tariff unanswered", Tariff, 97, 0, Result::Stopped, false,
+       {u"An unknown error has occurred. Please consult your system administrator immediately."}},
+      {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}},
+      {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
+      {"rated NCD missing", Rated, 2, 0, Result::Stopped, false, {u"NCD for current class not configured."}},
+      {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {}},
+      {"status 1", None, 0, 1, Result::Refused, true, {u"No record found."}},
+      {"status 3", Tariff, 0, 3, Result::Refused, true,
+       {u"This target cover note's transaction has been done at backend. Update is not allowed."}},
+      {"status 4", None, 0, 4, Result::Refused, true,
+       {u"This target cover note has been submitted. Amendment is not allowed."}},
+      {"status 5", None, 0, 5, Result::Refused, true,
+       {u"The target cover note belongs to another agent. Amendment is not allowed."}},
+      {"status 9", None, 0, 9, Result::Refused, true,
+       {u"Loading for the cover note has been modified by user with higher authority.\r\n"
+        u"You are not allowed to modify the loading."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.recalc == Tariff) s.TariffFactorsChanged = true;
+    if (c.recalc == Rated) {
+      s.RatedPremiumInForce = true;
+      s.PremiumFactorsChanged = true;
+    }
+    if (c.calcStatus != 97) {
+      ops.answers[u"Cavrel.Premium.ComputeV10"] = {c.calcStatus, Fields(38)};
+      ops.answers[u"Cavrel.Premium.Compute"] = {c.calcStatus, Fields(27)};
+    }
+    ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {c.writeStatus, BStr()};
+    EXPECT_EQ(Save(), c.result);
+    EXPECT_EQ(Writes(), c.written ? 1u : 0u);
+    std::vector<BStr> boxes = BoxTexts();
+    if (c.recalc != None) {
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.front(), kRecalculated);
+      boxes.erase(boxes.begin());
+    }
+    EXPECT_EQ(boxes, c.boxes);
+    bool written = c.result == Result::Written;
+    EXPECT_EQ(s.PendingPageCommand, written ? BStr(u"COVCover;ReadCoverNote;AB-000123") : BStr());
+    if (c.result == Result::Stopped && c.recalc == Tariff) EXPECT_TRUE(s.TariffFactorsChanged || s.TariffRecalculate);
+    if (c.result == Result::Stopped && c.recalc == Rated) EXPECT_TRUE(s.PremiumFactorsChanged);
+    // A write that applied a recalculation carries its figures.
+    if (c.written && c.recalc == Tariff && c.calcStatus == 0) {
+      std::vector<BStr> record = toolkit::modStdFunc::Split(
+          toolkit::modStdFunc::Split(ops.inputs[u"UlvoGIUWR.CoverNote.WriteAdmin"][0], u"\uFFFB")[3], u"\uFFFE");
+      EXPECT_EQ(record[24], u"17.25");  // the total premium of the reply
+    }
+  }
+}
+
+// What stops a save before anything is written: the address, the sum insured, a changed number
+// outside the series; type "O" is saved without a check of its sums or a recalculation.
+TEST_F(SaveTest, ChecksThatStopASave) {
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  r.Address = u"1";
+  EXPECT_EQ(Save(), Result::Stopped);
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Invalid address! Address must be at least 2 characters."});
+
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  r.VehicleSumInsured = u"0";
+  EXPECT_EQ(Save(), Result::Stopped);
+  EXPECT_EQ(s.PendingPageCommand.substr(0, 31), u"COVPrem;FocusVehicleSumInsured;");
+
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  r.CoverNoteNumber = u"ab-12";
+  EXPECT_EQ(Save(), Result::Stopped);
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Format of Cover Note No. is incorrect."});
+  EXPECT_EQ(Writes(), 0u);
+
+  // A changed number of the series: the write carries the number read and the new one.
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  r.CoverNoteNumber = u"ab-000124";
+  EXPECT_EQ(Save(), Result::Written);
+  EXPECT_TRUE(ops.inputs[u"UlvoGIUWR.CoverNote.WriteAdmin"][0].starts_with(u"clerk01\uFFFBAB-000123\uFFFBAB-000124\uFFFB"));
+  EXPECT_EQ(s.OriginalCoverNoteNumber, u"ab-000124");
+
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  r.TransactionType = u"O";
+  r.VehicleSumInsured = u"0";
+  s.TariffFactorsChanged = true;
+  s.DeclineCode = 4;
+  EXPECT_EQ(Save(), Result::Written);
+  EXPECT_EQ(ops.inputs.count(u"Cavrel.Premium.ComputeV10"), 0u);
+}
+
+// The client is written when a contact detail changed; a failure is shown and the cover note is
+// still written.
+TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  ops.answers[u"UlvoGlobal.Client.Write"] = {5, BStr()};
+  s.ClientRead[AmendmentClient::ClientCode] = u"C001";
+  s.ClientWrite = s.ClientRead;
+  EXPECT_EQ(Save(), Result::Written);
+  EXPECT_TRUE(ops.inputs[u"UlvoGlobal.Client.Write"].empty());
+
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  ops.answers[u"UlvoGlobal.Client.Write"] = {5, BStr()};
+  s.ClientRead[AmendmentClient::ClientCode] = u"C001";
+  s.ClientWrite = s.ClientRead;
+  s.ClientWrite[AmendmentClient::HouseTel] = u"0312345678";
+  EXPECT_EQ(Save(), Result::Written);
+  EXPECT_EQ(ops.inputs[u"UlvoGlobal.Client.Write"].size(), 1u);
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find(u"client record was not updated"), BStr::npos) << ToUtf8(boxes[0]);
+  EXPECT_EQ(boxes[1], kSaved);
+}
+
+}  // namespace
+}  // namespace pelmar::amendment::test
