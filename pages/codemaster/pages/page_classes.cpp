@@ -1,5 +1,6 @@
 #include "pages/codemaster/pages/page_classes.h"
 
+#include "pages/codemaster/pages/cdm_agent.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/server_calls.h"
@@ -39,7 +40,12 @@ ClassInfo PageInfo(const PageClassName& name) {
 }  // namespace
 
 std::vector<ClassInfo> PageClassInfos() {
-  return {PageInfo<CDMMain>(kPageClasses[0]), PageInfo<CDMShare>(kPageClasses[1]), PageInfo<CDMSourz>(kPageClasses[2])};
+  return {
+      PageInfo<CDMMain>(kPageClasses[0]),
+      PageInfo<CDMShare>(kPageClasses[1]),
+      PageInfo<CDMSourz>(kPageClasses[2]),
+      PageInfo<CDMAgent>(kPageClasses[3]),
+  };
 }
 
 }  // namespace pelmar::codemaster
