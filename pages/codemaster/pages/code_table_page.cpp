@@ -65,6 +65,7 @@ void CodeTablePage::DHTMLPage_Load() {
   Trapped([this] {
     SetStatus(u"Loading page...");
     if (auto body = GetDocument()->Body()) body->SetAttribute(u"scroll", u"no");
+    BeforeSetUp();
     SetUp();
     SetStatus(u"Done");
   });

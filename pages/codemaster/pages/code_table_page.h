@@ -60,6 +60,8 @@ class CodeTablePage : public CodeMasterPage {
   // Back's question names the table so.
   virtual BStr BackOption() const { return u"'" + table_ + u"'"; }
   virtual BStr SearchArgument() const { return u"Search" + table_; }
+  // What a page reads at load before its set-up.
+  virtual void BeforeSetUp() {}
   // The set-up after the buttons: lists, lengths, tab indexes, labels.
   virtual void SetUpFields() = 0;
   // Fields 1 onwards of a record onto the screen; a missing field raises 9.

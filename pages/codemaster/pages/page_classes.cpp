@@ -1,6 +1,7 @@
 #include "pages/codemaster/pages/page_classes.h"
 
 #include "pages/codemaster/pages/cdm_agent.h"
+#include "pages/codemaster/pages/cdm_brnch.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/server_calls.h"
@@ -45,6 +46,7 @@ std::vector<ClassInfo> PageClassInfos() {
       PageInfo<CDMShare>(kPageClasses[1]),
       PageInfo<CDMSourz>(kPageClasses[2]),
       PageInfo<CDMAgent>(kPageClasses[3]),
+      PageInfo<CDMBrnch>(kPageClasses[4]),
   };
 }
 

@@ -19,6 +19,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
 #include "platform/automation/thread_state.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
@@ -47,6 +48,7 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
     store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
     peers::InstallReadUserHandler(*server, frontEnd);
     peers::InstallAgentHandlers(*server, frontEnd);
+    peers::InstallToolkitHandlers(*server);
     agents = frontEnd->agents;
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
@@ -290,6 +292,44 @@ TEST_F(CodeMasterEndToEnd, AnAgentIsCreatedAndItsPinLetterPrinted) {
   EXPECT_EQ(E(u"txtAgentCode")->Value(), u"A0100");
   EXPECT_EQ(E(u"lblPinCreationDate")->InnerText(), u"14-Jun-2024");
   EXPECT_EQ(E(u"divPinCreationDate")->GetStyle().Get(u"display"), u"");
+}
+
+TEST_F(CodeMasterEndToEnd, ABranchShowsTheTownAndStateOfItsPostalCode) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optBranch");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMBrnch.htm");
+  Enter(u"txtBranchCode", u"JB");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtDescription", u"Johor Bahru");
+  Enter(u"txtAddress", u"Menara Lima");
+  Enter(u"txtAddress3", u"Jalan Enam");
+  Enter(u"txtPostalCode", u"79000");
+  E(u"txtPostalCode")->FireEvent(u"onblur");
+  EXPECT_EQ(E(u"lblCity")->InnerText(), u"NUSAJAYA, JOHOR");
+  Enter(u"txtPhone", u"07-1000");
+  Enter(u"txtFax", u"07-1001");
+  Enter(u"txtGLPrefix", u"JB");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  auto record = store->Record(u"Branch", u"JB");
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)[2], u"Menara Lima\r\nJalan Enam");
+
+  // Read again after a reset: the label from the stored postal code; the agent page lists it.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  E(u"lblCity")->SetInnerText(u"-");
+  Enter(u"txtBranchCode", u"JB");
+  Click(u"lnkGo");
+  EXPECT_EQ(E(u"txtAddress2")->Value(), u"Jalan Enam");
+  EXPECT_EQ(E(u"lblCity")->InnerText(), u"NUSAJAYA, JOHOR");
+  Command(u"cmdBackBttn");
+  Open(u"optAgent");
+  std::vector<BStr> branches;
+  for (const auto& o : E(u"cboBranch")->Options()) branches.push_back(o->Value() + u"=" + o->InnerText());
+  EXPECT_EQ(branches, (std::vector<BStr>{u"JB=Johor Bahru", u"KL=Kuala Lumpur", u"PG=Penang"}));
 }
 
 }  // namespace

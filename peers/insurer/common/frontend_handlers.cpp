@@ -161,6 +161,15 @@ std::vector<CodeTableRow> ListRows(const std::u16string& list) {
 HandlerResult ListView(CodeTableStore& store, std::u16string_view table, bool findList) {
   HandlerResult result = store.Run(CodeTableOperation::Browse, std::u16string(table), u"");
   if (findList && result.error == kCodeTableNotFound) return {0, u""};
+  if (result.error != 0 || result.returnValue.empty()) return result;
+  // A list row is the code and its description, whatever else the table keeps (a branch's address).
+  std::vector<std::u16string> rows;
+  for (const std::u16string& row : SplitText(result.returnValue, RecordSeparator)) {
+    std::vector<std::u16string> fields = SplitText(row, FieldSeparator);
+    fields.resize(std::min<std::size_t>(std::max<std::size_t>(fields.size(), 1), 2));
+    rows.push_back(JoinText(fields, FieldSeparator));
+  }
+  result.returnValue = JoinText(rows, RecordSeparator);
   return result;
 }
 
@@ -313,7 +322,13 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   for (const FrontEndListView& view : FrontEndListViews()) {
     auto list = state->data.lists.find(std::u16string(view.key));
     if (list == state->data.lists.end()) continue;
-    if (!codeTables->Replace(std::u16string(view.table), ListRows(list->second)))
+    std::vector<CodeTableRow> rows = ListRows(list->second);
+    // A list gives code and description: a table that keeps more fields keeps them empty.
+    for (const CodeTableRule& rule : codeTables->Rules())
+      if (rule.table == view.table)
+        for (CodeTableRow& row : rows)
+          if (row.fields.size() + 1 < rule.width) row.fields.resize(rule.width - 1);
+    if (!codeTables->Replace(std::u16string(view.table), rows))
       throw std::invalid_argument("the list " + ToUtf8(view.key) + " does not fit its code table");
     state->data.lists.erase(list);
   }

@@ -57,7 +57,7 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
 }
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
-  return {{u"Branch", 2, true}, {u"Class", 2, true}, {u"State", 2, false}};
+  return {{u"Branch", kBranchWidth, true}, {u"Class", 2, true}, {u"State", 2, false}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -79,7 +79,8 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
       {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
-      {u"Branch", {Row(u"KL", {u"Kuala Lumpur"}), Row(u"PG", {u"Penang"})}},
+      {u"Branch", {Row(u"KL", {u"Kuala Lumpur", u"Menara Satu\r\nJalan Dua", u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}),
+                   Row(u"PG", {u"Penang", u"Wisma Tiga\r\nLebuh Empat", u"10000", u"04-2000 0000", u"04-2000 0001", u"PG"})}},
       {u"Class", {Row(u"PC01", {u"Private car"}), Row(u"MC01", {u"Motorcycle"}), Row(u"CV01", {u"Goods vehicle"})}},
       // The states of the postcodes (14, 07, 01) and of the cover-note screen's list (01, 10, 14).
       {u"State", {Row(u"01", {u"JOHOR"}), Row(u"07", {u"PULAU PINANG"}), Row(u"10", {u"SELANGOR"}),

@@ -51,8 +51,11 @@ enum class CodeTableOperation { Read, Write, Delete, Browse };
 // code and a description, and "Source" (description, type, source group, two flags).
 std::vector<CodeTableRule> CodeMasterTableRules();
 // The tables whose lists the front end's handlers answer as views of the store besides those of
-// the code-master pages: "Branch", "Class" (code and description, stamped) and "State" (code and
-// description, no stamp; the codes of the postcodes and of the cover-note screen's state list).
+// the code-master pages: "Branch" (stamped: description, address, postal code, telephone, fax,
+// general-ledger prefix; its list shows code and description), "Class" (code and description,
+// stamped) and "State" (code and description, no stamp; the codes of the postcodes and of the
+// cover-note screen's state list).
+inline constexpr std::size_t kBranchWidth = 7;
 std::vector<CodeTableRule> FrontEndListTableRules();
 // Both: the rules of the one store the server program's handlers share.
 std::vector<CodeTableRule> CodeTableRules();

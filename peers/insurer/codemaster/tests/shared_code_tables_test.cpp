@@ -68,7 +68,13 @@ TEST_F(OneCodeTableStore, TheFrontEndsListsAndTheCodeMasterBrowsesAnswerOneStore
     EXPECT_EQ(r.returnValue, c.expected);
     // A record written through the code-master operation is in the list next.
     const std::u16string prefix = CodeTablePrefix(c.table);
-    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + kFld + u"NEW ROW");
+    // The record at its table's width (a branch keeps its address and numbers too; the list shows
+    // code and description).
+    std::u16string record = kFld + std::u16string(u"NEW ROW");
+    for (const CodeTableRule& rule : store->Rules())
+      if (rule.table == c.table)
+        for (std::size_t i = 2; i < rule.width; ++i) record += kFld;
+    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + record);
     ASSERT_EQ(written.error, 0);
     EXPECT_EQ(Ask(c.appId, c.input).returnValue, c.expected + kRec + u"ZZ9" + kFld + u"NEW ROW");
     const std::u16string stamp = SplitText(written.returnValue, kFld)[0];
