@@ -207,6 +207,7 @@ bool CodeTablePage::Save() {
     AskMessage(1210006, u"Save");
     return false;
   }
+  if (!FieldsValid()) return false;
   lastRecord_ = BuildRecordText();
   SetStatus(u"Saving record...");
   BStr input = code + toolkit::modStdFunc::ParamSeparator() + lastRecord_;

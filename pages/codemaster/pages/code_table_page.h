@@ -46,10 +46,12 @@ class CodeTablePage : public CodeMasterPage {
   bool ChangeCheck();
   bool Save();
   void Delete();
-  void Select();
+  virtual void Select();
   void SearchDialog(const BStr& list);
 
  protected:
+  // A check after the entry check at a save, with its own message; false stops the save.
+  virtual bool FieldsValid() { return true; }
   // What a page names.
   virtual std::u16string_view CodeBoxId() const = 0;
   // The table name, taken at the set-up.

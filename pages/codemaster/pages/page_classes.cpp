@@ -2,6 +2,7 @@
 
 #include "pages/codemaster/pages/cdm_agent.h"
 #include "pages/codemaster/pages/cdm_brnch.h"
+#include "pages/codemaster/pages/cdm_vhmdl.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/server_calls.h"
@@ -47,6 +48,7 @@ std::vector<ClassInfo> PageClassInfos() {
       PageInfo<CDMSourz>(kPageClasses[2]),
       PageInfo<CDMAgent>(kPageClasses[3]),
       PageInfo<CDMBrnch>(kPageClasses[4]),
+      PageInfo<CDMVhMdl>(kPageClasses[5]),
   };
 }
 

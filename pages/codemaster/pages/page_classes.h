@@ -17,6 +17,7 @@ inline const Guid CLSID_CDMShare = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04
 inline const Guid CLSID_CDMSourz = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B03}");
 inline const Guid CLSID_CDMAgent = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B04}");
 inline const Guid CLSID_CDMBrnch = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B05}");
+inline const Guid CLSID_CDMVhMdl = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B06}");
 
 struct PageClassName {
   const Guid* clsid;
@@ -29,6 +30,7 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_CDMSourz, u"PelmarUICodeMaster.CDMSourz", u"CDMSourz.htm"},
     {&CLSID_CDMAgent, u"PelmarUICodeMaster.CDMAgent", u"CDMAgent.htm"},
     {&CLSID_CDMBrnch, u"PelmarUICodeMaster.CDMBrnch", u"CDMBrnch.htm"},
+    {&CLSID_CDMVhMdl, u"PelmarUICodeMaster.CDMVhMdl", u"CDMVhMdl.htm"},
 };
 
 // What every code-master page shares: the status line of its window, and the trap of a page
