@@ -15,6 +15,8 @@
 // Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
 // or an output folder the demo did not make.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +42,11 @@
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/localserver/local_server_standin.h"
 #include "peers/localserver/login_answer.h"
+#include "frontend/renewal_notice_page.h"
+#include "peers/insurer/renewal/notice_handlers.h"
+#include "peers/reportserver/report_server.h"
+#include "peers/reportserver/smtp_process.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -441,7 +448,47 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   return written == number;
 }
 
-road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role) {
+// The agent finds the cover notes just issued on the cover-note enquiry, by vehicle number typed
+// as the search box takes it (no blanks).
+void FindIssuedNotes(peers::InsurerServer& insurer, const road::IssueServer& issue, const fs::path& libraries,
+                     const std::u16string& role,
+                     const std::vector<std::pair<std::u16string, std::u16string>>& issued) {
+  Step("The cover-note enquiry from the menu");
+  peers::InstallEnquirySearchHandlers(insurer, issue.dialogs, issue.stored, peers::FixtureGlbDlgsData().ism);
+  Outcome(RegisterDeliverable(libraries / "enquiry_pages.so"), "deliverable enquiry_pages registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"enquiry");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Cover Note") &&
+                      fe.ChooseMenu(u"Cover Note Enquiry") && fe.CurrentPage() == u"ENQMain.htm";
+  Outcome(opened && fe.Title() == u"Cover Note Enquiry", "menu \"Cover Note\" > \"Cover Note Enquiry\" shows the search page");
+  if (!opened) return;
+  auto doc = fe.MainDocument();
+  for (const auto& [number, vehicle] : issued) {
+    auto box = doc->GetElementById(u"txtSearch");
+    box->SetValue(u"");
+    dom::user::Choose(doc->GetElementById(u"selSearch"), u"3");  // Vehicle Number
+    dom::user::Focus(box);
+    dom::user::Type(box, vehicle);
+    dom::user::Click(doc->GetElementById(u"lnkSearch"));
+    fe.Settle();
+    std::vector<std::u16string> numbers;
+    for (const auto& row : doc->GetElementById(u"divEnquiry")->GetElementsByTagName(u"TR"))
+      if (auto cell = row->All(u"lblPolicyNo")) numbers.push_back(cell->InnerText());
+    std::string shown;
+    for (const auto& n : numbers) shown += (shown.empty() ? "" : ", ") + U8(n);
+    std::printf("   vehicle typed \"%s\" (box \"%s\"): %s\n", U8(vehicle).c_str(), U8(box->Value()).c_str(),
+                shown.empty() ? "nothing found" : shown.c_str());
+    Outcome(std::find(numbers.begin(), numbers.end(), number) != numbers.end() &&
+                doc->GetElementById(u"lblTotal")->InnerText() == ToText(static_cast<long long>(numbers.size())),
+            "cover note " + U8(number) + " found by its vehicle number " + U8(vehicle));
+  }
+}
+
+road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
+                                  const fs::path& libraries) {
   Step("The cover-note screen from the menu");
   road::IssueServer issue = road::InstallIssueHandlers(insurer, road::PrintKind::PrePrintedForm);
   Outcome(true, "the stand-in rates, numbers (agent A0001's stock A-000501 to A-000520), writes and reads back "
@@ -598,6 +645,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
             "the cover note shown as the banded report and printed from the preview as a PDF, the payment "
             "acknowledgement as a PDF through the print command");
   }
+  FindIssuedNotes(insurer, issue, libraries, role, {{u"A-000501", first.vehicleNumber}, {u"A-000502", second.vehicleNumber}});
   return issue;
 }
 
@@ -728,6 +776,110 @@ void ReprintAndCancel(peers::InsurerServer& insurer, const fs::path& out, const 
           "the note cancelled with its reason, and read as cancelled");
 }
 
+// The agent prints the renewal notices of two rows from the menu (a private car and a motorcycle)
+// and e-mails one: the report server stand-in sends the mail to an SMTP server on loopback.
+void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                    const std::u16string& role) {
+  Step("Renewal notices from the menu");
+  peers::InstallRenewalNoticeHandlers(insurer);
+  Outcome(RegisterDeliverable(libraries / "renewal_notices.so"), "deliverable renewal_notices registered");
+  peers::SmtpServer smtp(files::MachineRoot() / "maildir");
+  peers::ReportServer reports({smtp.Url()});
+  peers::ReportServerListener reportListener(reports);
+  registry::Current().SetString(Root::LocalMachine, kUiKey, u"Https Url", reportListener.BaseUrl());
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  frontend::AddRenewalNoticePage(fe);
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Statements") &&
+                      fe.ChooseMenu(u"Renewal Notice") && fe.CurrentPage() == u"RenNotice.htm";
+  Outcome(opened, "menu \"Statements\" > \"Renewal Notice\" shows RenNotice.htm");
+  if (!opened) return;
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  dom::user::Enter(el(u"txtAgentCode"), u"A0001");
+  dom::user::Click(el(u"cmdSearch"));
+  Outcome(el(u"chkRow1") && el(u"chkRow8"), "the agent's renewal list, one tick box a row");
+  if (!el(u"chkRow1") || !el(u"chkRow8")) return;
+  dom::user::Click(el(u"chkRow1"));
+  dom::user::Click(el(u"chkRow8"));
+  dom::user::Click(el(u"cmdPrint"));
+  const auto records = preview.Records();
+  for (const auto& r : records) std::printf("   %s: %s\n", U8(r.report).c_str(), U8(r.document.Find(u"lblPolNo")->Text()).c_str());
+  auto files = CollectPrintouts(spooled, out / "printouts", "Renewal notice");
+  Outcome(records.size() == 2 && records[0].report == u"frmNewRenNotice1" &&
+              records[1].report == u"frmMotorcycleRenNotice2" && files.size() == 2,
+          "a private car and a motorcycle printed, each on its form, as PDFs");
+
+  dom::user::Click(el(u"chkRow8"));
+  dom::user::Click(el(u"cmdEmail"));
+  shell::WaitForStartedProcesses();
+  const auto mails = smtp.Mails(1);
+  for (const auto& line : reports.Log()) std::printf("   report server: %s\n", line.c_str());
+  if (!mails.empty()) {
+    // Named by the run, as the other printouts are, so that the next run replaces it.
+    const std::string name = "Renewal notice mail " + std::to_string(::getpid()) + ".eml";
+    std::ofstream(out / "printouts" / name, std::ios::binary) << mails[0];
+    std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
+    std::printf("   mail %s (%zu bytes)\n", (out / "printouts" / name).c_str(), mails[0].size());
+  }
+  const auto transcript = headless->Transcript();
+  Outcome(mails.size() == 1 && !transcript.empty() && transcript.back().text == u"Email sent. Please check your email.",
+          "the notice of the private car e-mailed through the report server's page and SMTP");
+}
+
+// A text as one word of a shell command line.
+std::string ShellWord(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The last step: the patch package made from the same build, copied onto the machine and run as a
+// person runs it (the confirmation answered OK), with the machine's registration tools.
+void UpgradeWithThePatch(const fs::path& source, const fs::path& root) {
+  Step("The patch package of this build installed on the machine");
+  const fs::path build = fs::path(PELMAR_DEMO_LIBRARY_DIR).parent_path();
+  std::error_code ec;
+  for (auto [program, target] : {std::pair{"pelmar_regsvr32", "drive_c/Windows/System32/RegSvr32.exe"},
+                                 {"pelmar_regedit", "drive_c/Windows/Regedit.exe"}}) {
+    fs::create_directories((root / target).parent_path(), ec);
+    fs::copy_file(build / "bin" / program, root / target, fs::copy_options::overwrite_existing, ec);
+  }
+  std::u16string before;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &before);
+  const fs::path package = root / "drive_c" / "PelmarPatch";
+  const fs::path log = root / "patch.log";
+  const std::string make = "PELMAR_BUILD=" + ShellWord(build.string()) + " bash " +
+                           ShellWord((source / "scripts" / "make-patch-package").string()) + " " +
+                           ShellWord(package.string()) + " > " + ShellWord(log.string()) + " 2>&1";
+  const int made = std::system(make.c_str());
+  std::size_t libraries = 0;
+  for (const auto& file : fs::directory_iterator(package / "Ui", ec)) libraries += file.path().extension() == ".dll";
+  std::printf("   package %s: %zu component libraries, the pages and the registry file (make-patch-package exit %d)\n",
+              package.c_str(), libraries, WEXITSTATUS(made));
+  const std::string run = "printf 'OK\\n' | PELMAR_ROOT=" + ShellWord(root.string()) + " " +
+                          ShellWord((package / "pelmar_setup").string()) + " >> " + ShellWord(log.string()) + " 2>&1";
+  const int setup = std::system(run.c_str());
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Pelmar") != std::string::npos || line.find("proceed") != std::string::npos)
+      std::printf("   setup: %s\n", line.c_str());
+  std::u16string after;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &after);
+  std::printf("   \"Version\" before %s, after %s\n", U8(before).c_str(), U8(after).c_str());
+  Outcome(WEXITSTATUS(made) == 0 && WEXITSTATUS(setup) == 0 && before == u"2.4.8" && after == u"2.4.9",
+          "the machine upgraded from 2.4.8 to 2.4.9, every library of the patch copied and registered");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -843,9 +995,10 @@ int main(int argc, char** argv) {
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
-    const road::IssueServer issued = IssueCoverNotes(insurer, out, role);
+    const road::IssueServer issued = IssueCoverNotes(insurer, out, role, libraries);
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
+    RenewalNotices(insurer, out, libraries, role);
 
     Step("Offline login with the server unreachable");
     listener.reset();
@@ -857,6 +1010,8 @@ int main(int argc, char** argv) {
     std::printf("   agent02 on the same workstation: error %d\n", other.error);
     if (other.error != 0) ShowMessage(2310006, u"Pelmar Login");
     Outcome(other.error == 6, "only one offline user per workstation while the server cannot be reached");
+
+    UpgradeWithThePatch(source, root);
 
     Step("Leaving");
     std::int32_t answer = ShowMessage(2010005, u"Pelmar", u"Pelmar");

@@ -3,6 +3,7 @@
 #include "frontend/script.h"
 #include "frontend/test_print_page.h"
 #include "frontend/cn_maint_page.h"
+#include "frontend/cn_submit_page.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 
@@ -154,6 +155,8 @@ const std::vector<EnquiryBackEnd>& EnquiryBackEnds() {
       {u"CoverNote Enquiry", u"ReturnCoverNoteResults", u"AU"},
       {u"Renewal Enquiry", u"ReturnRenewalResults", u"A"},
       {u"Policy Enquiry", u"ReturnPolicyResults", u"A"},
+      // Criterion, text, the clerk's agent code, the dates (empty), every agent, the kind ("M"), user.
+      {u"SubmissionAuth Enquiry", u"ReturnSubmissionAuthorizationResult", u"AFT-IU"},
   };
   return backEnds;
 }
@@ -192,6 +195,8 @@ void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view te
 Variant EnquiryDialog::AnswerFor(const DialogRow& row) const {
   auto field = [&](std::size_t i) { return i < row.size() ? row[i] : std::u16string(); };
   if (Item(0) == u"Enquiry Options") return Variant(field(0) + u"?" + field(1));
+  // A submission: its number and its agent code.
+  if (Item(0) == u"SubmissionAuth Enquiry") return Variant(field(0) + u"\uFFFD" + field(1));
   if (Item(0) == u"Payment Enquiry") {
     std::u16string items;
     for (std::size_t i = 0; i < row.size(); ++i) items += (i ? std::u16string(1, kItem) : u"") + row[i];
@@ -246,6 +251,7 @@ std::vector<ClassInfo> DialogPageClasses() {
       dom::PageClassInfo<LoginDialog>(u"{6C1C07B0-55E1-4E38-9D0B-3B7B1E6A2A05}", u"PelmarFrontEnd.dlgLogin"),
       TestPrintPageClass(),
       CNMaintPageClass(),
+      CNSubmitPageClass(),
   };
 }
 

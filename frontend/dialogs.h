@@ -102,7 +102,7 @@ class SearchDialog : public StandInDialog {
 };
 
 // The back-end member of an enquiry title and the arguments it takes after criterion and text:
-// "A" agent code, "U" user id, "I" the further item, "F"/"T" date from and to (empty).
+// "A" agent code, "U" user id, "I" the further item, "F"/"T" date from and to (empty), "-" empty.
 struct EnquiryBackEnd {
   std::u16string_view title;
   std::u16string_view member;

@@ -13,6 +13,7 @@
 // Status 0 done, 1 the server's negative answer, 99 a server failure, other values a failed call.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -28,6 +29,14 @@ struct CodeMasterValues {
   BStr CodeMasterInstallPath;
   // Whether the user may maintain the security parameters (menu page, last load).
   bool SecurityParameterAccess = false;
+  // The grid pages' values: the page's link lnkDelete (shown while a row is highlighted), the
+  // changed flag the grids set on every change, and the option lists of the grids' selects (one
+  // record each: value U+FFFE text).
+  dom::ElementPtr GridDeleteLink;
+  bool GridDataChanged = false;
+  std::vector<BStr> ClassCodeList;
+  std::vector<BStr> MotorCoverList;
+  std::vector<BStr> DurationUOMList;
 };
 
 namespace modCodeMaster {

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
@@ -37,6 +38,7 @@
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/renewal/statement_handlers.h"
+#include "peers/insurer/renewal/notice_handlers.h"
 #include "peers/insurer/common/synch_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
@@ -47,7 +49,9 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
+#include "peers/insurer/admin/renewal_download.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
@@ -166,7 +170,10 @@ int main(int argc, char** argv) {
       peers::InstallKnockOffHandlers(server);
       // After the global dialogs' too: their active-card list answers from the credit-card store.
       peers::InstallCreditCardHandlers(server);
-      peers::InstallCodeMasterHandlers(server, codeTables);
+      // The card-issuing banks: the bank page's store, which the credit-card pages' bank list reads.
+      auto banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
+      peers::InstallCodeMasterHandlers(server, codeTables, banks);
+      dialogs->SetTableView(u"uCCBank", [banks] { return peers::BankTableRows(*banks); });
       peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
                                       documents->proposals);
       peers::InstallReadUserHandler(server, frontEnd);
@@ -176,12 +183,17 @@ int main(int argc, char** argv) {
       peers::InstallEnquiryHandlers(server);
       peers::InstallPolicyEnquiryHandlers(server, documents->policies);
       peers::InstallStatementHandlers(server);
+      peers::InstallRenewalNoticeHandlers(server);
       peers::InstallCriteriaHandlers(server);
+      peers::InstallRenewalDownloadHandler(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
+      // Submissions; the other SQL statements still go to the global dialogs' operation.
+      peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
+      peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -245,7 +245,7 @@ bool IsNumeric(const Variant& value) {
 double Val(std::u16string_view text) {
   std::string s;
   for (char16_t c : text)
-    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s.push_back(c < 128 ? static_cast<char>(c) : '\x01');
+    if (c != u' ' && c != u'\t' && c != u'\n') s.push_back(c < 128 ? static_cast<char>(c) : '\x01');
   if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) return static_cast<double>(std::strtoll(s.c_str() + 2, nullptr, 16));
   if (s.size() > 2 && s[0] == '&' && (s[1] == 'O' || s[1] == 'o')) return static_cast<double>(std::strtoll(s.c_str() + 2, nullptr, 8));
   size_t i = 0;

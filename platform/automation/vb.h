@@ -27,7 +27,8 @@ double Round(double value, int digits = 0);
 // &H and &O prefixes). False when the text is not a number.
 bool TryParseNumber(std::u16string_view text, double& out);
 bool IsNumeric(const Variant& value);
-// Val: the leading number of a text, 0 when none.
+// Val: the leading number of a text, 0 when none. Blanks, tabs and line feeds anywhere in the text are
+// dropped first; a carriage return is not, so it ends the number as any other character does.
 double Val(std::u16string_view text);
 // CStr of a Double / Single: up to 15 (7) significant digits, exponent form for large and tiny values.
 std::u16string NumberText(double value, int significantDigits = 15);

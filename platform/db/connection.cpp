@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/admin_statements.h"
 
 #include <sqlite3.h>
 
@@ -298,7 +299,7 @@ void Connection::ReleaseStatements() {
 void Connection::Open(std::u16string_view connectionString, std::u16string_view, std::u16string_view, int) {
   if (db_) RaiseAdo(adErrObjectOpen, u"Operation is not allowed when the object is open.", u"ADODB.Connection");
   errors_.clear();
-  std::u16string provider, dsn, server, catalog;
+  std::u16string provider, dataProvider, dsn, server, catalog;
   bool hasDsn = false;
   for (const auto& part : SplitText(connectionString, u";")) {
     const auto eq = part.find(u'=');
@@ -306,11 +307,20 @@ void Connection::Open(std::u16string_view connectionString, std::u16string_view,
     const std::u16string key = ToLower(Trim(std::u16string_view(part).substr(0, eq)));
     const std::u16string value = Trim(std::u16string_view(part).substr(eq + 1));
     if (key == u"provider") provider = value;
+    else if (key == u"data provider") dataProvider = value;
     else if (key == u"dsn") { dsn = value; hasDsn = true; }
     else if (key == u"data source" || key == u"server" || key == u"address") server = value;
     else if (key == u"initial catalog" || key == u"database") catalog = value;
   }
+  // The data-shape provider reads through its data provider.
+  if (ToLower(provider).rfind(u"msdatashape", 0) == 0) provider = dataProvider;
   const std::u16string lowerProvider = ToLower(provider);
+  // Through the ODBC provider the data source is an ODBC data-source name, as "DSN=" names one.
+  if (lowerProvider.rfind(u"msdasql", 0) == 0 && !hasDsn && !server.empty()) {
+    dsn = server;
+    server.clear();
+    hasDsn = true;
+  }
   if (!provider.empty() && lowerProvider.rfind(u"sqloledb", 0) != 0 && lowerProvider.rfind(u"msdasql", 0) != 0) {
     RaiseAdo(adErrProviderNotFound, u"Provider cannot be found. It may not be properly installed.",
              u"ADODB.Connection");
@@ -319,7 +329,7 @@ void Connection::Open(std::u16string_view connectionString, std::u16string_view,
     errors_.push_back({static_cast<std::int32_t>(E_FAIL), description, source, std::move(state), 0});
     RaiseAdo(E_FAIL, std::move(description), std::move(source));
   };
-  if (hasDsn && provider.empty()) {
+  if (hasDsn && (provider.empty() || lowerProvider.rfind(u"msdasql", 0) == 0)) {
     const auto source = ResolveDsn(dsn);
     if (!source) {
       fail(u"[Microsoft][ODBC Driver Manager] Data source name not found and no default driver specified",
@@ -452,6 +462,33 @@ std::shared_ptr<Recordset> Connection::Execute(std::u16string_view sql, const st
                                                std::int64_t* recordsAffected, int options) {
   sqlite3* db = Handle();
   errors_.clear();
+  if (IsAdministrationStatement(sql)) {
+    // The server and catalog the connection was opened on, read from its text as Open read them.
+    std::u16string server, catalog;
+    for (const auto& part : SplitText(connectionString_, u";")) {
+      const auto eq = part.find(u'=');
+      if (eq == std::u16string::npos) continue;
+      const std::u16string key = ToLower(Trim(std::u16string_view(part).substr(0, eq)));
+      const std::u16string value = Trim(std::u16string_view(part).substr(eq + 1));
+      if (key == u"data source" || key == u"server" || key == u"address") server = value;
+      else if (key == u"initial catalog" || key == u"database") catalog = value;
+      else if (key == u"dsn") {
+        if (const auto source = ResolveDsn(value)) {
+          if (server.empty()) server = source->server;
+          if (catalog.empty()) catalog = source->catalog;
+        }
+      }
+    }
+    if (catalog.empty()) catalog = u"master";
+    try {
+      RunAdministrationStatement(server, catalog, sql);
+    } catch (const ComError& e) {
+      errors_.push_back({static_cast<std::int32_t>(e.Error()), e.Description(), e.Source(), u"42000", 0});
+      throw;
+    }
+    if (recordsAffected) *recordsAffected = -1;
+    return nullptr;
+  }
   const std::string& translated = Translated(sql);
   const bool wantRecords = options == adCmdUnspecified || !(options & adExecuteNoRecords);
   std::shared_ptr<Recordset> result;

@@ -7,6 +7,8 @@
 //       catalog C on server S under the machine root (see DatabaseFile); it must exist.
 //   "DSN=Name"  -> the ODBC data source: its server and database come from the registry's ODBC
 //       data-source keys (see SetDataSourceResolver).
+//   "Provider=MSDASQL.1;...;Data Source=Name" and "PROVIDER=MSDataShape;DATA PROVIDER=MSDASQL.1;
+//       ...;Data Source=Name"  -> the same ODBC data source.
 // Every failure raises pelmar::ComError with the HRESULT ADO would give, and provider failures are
 // also listed in the connection's Errors collection.
 //

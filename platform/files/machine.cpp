@@ -99,4 +99,10 @@ void CreateInstallationFolders(std::u16string_view installationPath, std::u16str
   fs::create_directories(ToLocalPath(logPath));
 }
 
+bool FolderExists(std::u16string_view windowsPath) {
+  if (windowsPath.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_directory(ToLocalPath(windowsPath), ec);
+}
+
 }  // namespace pelmar::files

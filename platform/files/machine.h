@@ -48,4 +48,8 @@ void CreateInstallationFolders(std::u16string_view installationPath = kDefaultIn
 //    that differs only in case; new components keep the caller's spelling.
 std::filesystem::path ToLocalPath(std::u16string_view windowsPath);
 
+// "Scripting.FileSystemObject" FolderExists: true only when the Windows path, mapped by
+// ToLocalPath, names an existing directory (a file, a missing entry or an empty path: false).
+bool FolderExists(std::u16string_view windowsPath);
+
 }  // namespace pelmar::files

@@ -176,6 +176,12 @@ void Recordset::Open(BStrView table, const Connection& connection) {
   open_ = true;
 }
 
+void Recordset::Open(Table rows) {
+  if (open_) ThrowHr(adErrObjectOpen, u"Operation is not allowed when the object is open.", u"ADODB.Recordset");
+  data_ = std::move(rows);
+  open_ = true;
+}
+
 void Recordset::Close() {
   if (!open_) ThrowHr(adErrObjectClosed, u"Operation is not allowed when the object is closed.", u"ADODB.Recordset");
   open_ = false;

@@ -58,6 +58,8 @@ class Recordset {
   void Open(BStrView table, const Connection& connection);
   void Close();
   const Table& Data() const { return data_; }
+  // Opens the recordset on rows read elsewhere (a command over a database table). 3705 when open.
+  void Open(Table rows);
 
  private:
   bool open_ = false;

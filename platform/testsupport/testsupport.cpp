@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/db/setup_databases.h"
 #include "platform/files/machine.h"
 #include "platform/registry/machine_setup.h"
 #include "platform/registry/store.h"
@@ -64,6 +65,7 @@ void InstallFreshMachine() {
   fs::path file = fs::path(source ? source : PELMAR_SOURCE_DIR_DEFAULT) / "install" / "pelmar.reg";
   auto result = registry::SetUpMachine(file);
   ASSERT_TRUE(result.ok) << file << ":" << result.line << ": " << result.message;
+  db::SetUpDatabases(file.parent_path() / "databases");
 }
 
 ::testing::AssertionResult RegisterDeliverable(const char* path) {

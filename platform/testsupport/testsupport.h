@@ -23,7 +23,8 @@ std::filesystem::path TestMachineRoot();
 void UseInMemoryRegistry();
 
 // Imports the installation registry file of the repository (install/pelmar.reg) into the current
-// store and creates the installation folders, as scripts/new-machine does for a real machine.
+// store and creates the installation folders and the databases of install/databases, as
+// scripts/new-machine does for a real machine.
 void InstallFreshMachine();
 
 // Loads a deliverable (its shared library) and runs its DllRegisterServer, as pelmar_regsvr32

@@ -124,6 +124,8 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                         u"testprint_cn.dll"};
   contents.libraries.push_back(u"cnstock_pages.dll");  // the stock-control pages
   contents.libraries.push_back(u"covernote_maint.dll");  // the maintenance class
+  contents.libraries.push_back(u"renewal_notices.dll");  // the renewal-notice class
+  contents.libraries.push_back(u"cn_submission.dll");  // the submission list class
   for (const auto& name : contents.libraries)
     fs::copy_file(fs::path(BuildDir()) / "lib" / (ToUtf8(name.substr(0, name.size() - 4)) + ".so"),
                   package / "Ui" / ToUtf8(name), fs::copy_options::overwrite_existing);
@@ -149,7 +151,9 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
                  {"covernote_pages.dll", u"PelmarCoverNote.COVMain"},
                  {"covernote_pages.dll", u"PelmarCoverNote.COVRisk"},
                  {"testprint_cn.dll", u"PelmarUITestPrintCN.TestPrintCNClass"},
-                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"}};
+                 {"covernote_maint.dll", u"PelmarUICNMaint.CNMaintClass"},
+                 {"renewal_notices.dll", u"PelmarRenewalNotices.clsRenNotice"},
+                 {"cn_submission.dll", u"UlvoUICoverNoteSubYelt.clsCNSubmit"}};
   for (const auto& c : classes) {
     const auto served = ClassesServedBy(install / "Ui" / c.library);
     EXPECT_NE(std::find(served.begin(), served.end(), c.progId), served.end()) << c.library;
@@ -158,11 +162,12 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   // The stock-control pages: every page class by its programmatic identifier.
   const auto stockClasses = ClassesServedBy(install / "Ui" / "cnstock_pages.dll");
   for (const char16_t* progId : {u"PelmarUICoverNoteControl.CNCSeri", u"PelmarUICoverNoteControl.CNFloat",
-                                 u"PelmarUICoverNoteControl.CNCTrfer", u"PelmarUICoverNoteControl.CNCIssue"}) {
+                                 u"PelmarUICoverNoteControl.CNCTrfer", u"PelmarUICoverNoteControl.CNCIssue",
+                                 u"PelmarUICoverNoteControl.CNReplen", u"PelmarUICoverNoteControl.clsCNSubmit"}) {
     EXPECT_NE(std::find(stockClasses.begin(), stockClasses.end(), progId), stockClasses.end()) << ToUtf8(progId);
     EXPECT_TRUE(CreateObject(progId)) << ToUtf8(progId);
   }
-  EXPECT_EQ(stockClasses.size(), 4u);
+  EXPECT_EQ(stockClasses.size(), 6u);
 }
 
 }  // namespace

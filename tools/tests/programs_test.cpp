@@ -102,6 +102,10 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_setup", {}, Machine::None, 1, "there is no Pelmar installation on this machine (no machine at {root})"},
       {"pelmar_patch_files", {"--help"}, Machine::None, 0, "usage: pelmar_patch_files"},
       {"pelmar_patch_files", {"x"}, Machine::None, 1, "usage: pelmar_patch_files"},
+      {"pelmar_reportserver", {"--help"}, Machine::None, 0, "usage: pelmar_reportserver"},
+      {"pelmar_reportserver", {}, Machine::None, 1, "usage: pelmar_reportserver"},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "80x"}, Machine::None, 1,
+       "--port takes a number from 1 to 65535"},
       {"pelmar_insurer_server", {"--help"}, Machine::None, 0, "usage: pelmar_insurer_server"},
       {"pelmar_insurer_server", {"--bogus"}, Machine::Installed, 2, "usage: pelmar_insurer_server"},
       {"pelmar_insurer_server", {}, Machine::None, 2, "there is no machine at {root}"},
@@ -136,6 +140,7 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       options.environment.push_back({"PELMAR_ROOT", root.string()});
       auto made = RunProgram(BuildDir() + "/bin/pelmar_new_machine", {source + "/install/pelmar.reg"}, {}, options);
       ASSERT_EQ(made.exitCode, 0) << made.output;
+      EXPECT_TRUE(fs::exists(root / "databases" / "local" / "master.db"));
     } else if (row.machine == Machine::Unwritable) {
       // A folder the program may not write in (as root, the program runs as "nobody").
       ::chmod(scratch.c_str(), 0755);

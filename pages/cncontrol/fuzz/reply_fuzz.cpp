@@ -1,5 +1,6 @@
 // Fuzz target: whatever the server answers to the stock pages (the series lists and record, the
-// float record, the issuance history, then sorted by every column) is read without crashing;
+// float record, the issuance history, then sorted by every column; the submission read, its
+// online-payment check and its two tables sorted by every column) is read without crashing;
 // errors the pages' handlers report are shown in boxes the headless interface answers.
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +8,11 @@
 
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
+#include "pages/cncontrol/pages/cn_replen.h"
 #include "pages/cncontrol/pages/cnc_issue.h"
 #include "pages/cncontrol/pages/page_classes.h"
+#include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/session_values.h"
 #include "platform/automation/com.h"
 #include "platform/dom/user_input.h"
 #include "platform/ui/headless.h"
@@ -38,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
     ClassRegistry::Instance().Register(proxy);
     for (const ClassInfo& info : cncontrol::PageClassInfos()) ClassRegistry::Instance().Register(info);
+    // The session values the confirmation page reads at load.
+    ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
+    auto registry = toolkit::CreateRegistryComponent();
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, BStr(toolkit::modStdUI::kUserIdKey), u"_CurrentUserID", u"clerk01");
+    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, BStr(toolkit::modStdUI::kUserIdKey), u"_CurrentAgentCode", u"HQ001");
     return true;
   }();
   (void)registered;
@@ -72,6 +81,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dom::user::Enter(el(u"txtSeries"), u"A");
     dom::user::Click(el(u"imgGo"));
     dom::user::Click(el(u"imgSelect"));
+  }
+  // The confirmation page: the submission read and drawn, every caption of both tables clicked.
+  fe.Show(u"CNReplen.htm");
+  if (el(u"txtAgtCode")) {
+    dom::user::Enter(el(u"txtAgtCode"), u"A0001");
+    dom::user::Enter(el(u"txtSubmitNum"), u"S0001");
+    dom::user::Click(el(u"lnkGo"));
+    auto page = std::dynamic_pointer_cast<cncontrol::CNReplen>(fe.CurrentPageClass());
+    if (page && page->Tables()) {
+      for (const auto* table : {&page->Tables()->CNTable(), &page->Tables()->PayTable()}) {
+        if (!table->HeaderTable()) continue;
+        for (const char16_t* link : {u"ttlCNDate", u"ttlCNNum", u"ttlVehNum", u"ttlTotalPremium", u"ttlGSTPremium",
+                                     u"ttlCommision", u"ttlGSTCommision", u"ttlCNAmount", u"ttlPayMode",
+                                     u"ttlChequeBank", u"ttlChequeNum", u"ttlChequeDate", u"ttlPaymentAmount",
+                                     u"ttlRemarks"})
+          if (auto caption = table->HeaderTable()->All(link)) dom::user::Click(caption);
+      }
+    }
+    fe.ChooseCommand(u"cmdConfirm");
   }
   fe.MainWindow()->UnloadPage();
   return 0;

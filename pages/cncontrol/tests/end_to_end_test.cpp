@@ -3,13 +3,23 @@
 #include <filesystem>
 
 #include "client/proxy/tests/proxy_fixture.h"
+#include "frontend/dialogs.h"
 #include "frontend/frontend.h"
 #include "pages/cncontrol/pages/cn_float.h"
 #include "pages/cncontrol/pages/cnc_issue.h"
 #include "pages/cncontrol/pages/cnc_seri.h"
 #include "pages/cncontrol/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/cncontrol/pages/cn_replen.h"
+#include "pages/cncontrol/report/cls_cn_submit.h"
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "platform/db/setup_databases.h"
+#include "platform/files/textfile.h"
+#include "platform/ui/headless_forms.h"
+#include "platform/registry/store.h"
+#include "platform/report/report.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
+#include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
@@ -18,6 +28,8 @@
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/ui/headless.h"
+#include "services/common_functions/com_func.h"
+#include "services/global_dialogs/glb_dlgs.h"
 #include "services/security_rights/security.h"
 
 namespace pelmar::cncontrol {
@@ -31,8 +43,10 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
   void SetUp() override {
     ProxyFixture::SetUp();
     std::vector<ClassInfo> infos = {client::ClientProxy::Class(), toolkit::RegistryComponentClass(),
-                                    services::Security::Class()};
+                                    services::Security::Class(), services::clsGlbDlgs::Class(),
+                                    services::ComFuncClass::Class()};
     for (const ClassInfo& info : PageClassInfos()) infos.push_back(info);
+    infos.push_back(CNSubmitClassInfo(CNSubmitRegistration::CoverNoteControl));
     for (const ClassInfo& info : infos) {
       ClassRegistry::Instance().Register(info);
       classes.push_back(info.clsid);
@@ -41,6 +55,10 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
     coverNotes = peers::InstallCoverNoteHandlers(*server);
     stock = peers::InstallStockControlHandlers(*server, frontEnd->agents, coverNotes->store, series);
+    submissions = peers::InstallSubmissionHandlers(*server, frontEnd->agents,
+                                                   peers::InstallGlbDlgsHandlers(*server, peers::FixtureGlbDlgsData(),
+                                                                                 frontEnd->agents),
+                                                   nullptr, coverNotes->store);
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
     std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
@@ -72,6 +90,7 @@ class StockControlEndToEnd : public client::testing::ProxyFixture {
 
   std::vector<Guid> classes;
   std::shared_ptr<peers::StockControlState> stock;
+  std::shared_ptr<peers::SubmissionState> submissions;
   std::shared_ptr<peers::CoverNoteState> coverNotes;
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
@@ -84,7 +103,7 @@ TEST_F(StockControlEndToEnd, TheMenuGroupOpensEveryStockPage) {
   fe.ToggleMenuGroup(u"CNCONTROL");
   const std::vector<std::pair<const char16_t*, const char16_t*>> entries = {
       {u"Series", u"CNCSeri.htm"}, {u"Float Control", u"CNFloat.htm"}, {u"Transfer", u"CNCTrfer.htm"},
-      {u"Issuance", u"CNCIssue.htm"}};
+      {u"Issuance", u"CNCIssue.htm"}, {u"Submission Confirmation", u"CNReplen.htm"}};
   for (const auto& [caption, page] : entries) {
     ASSERT_TRUE(fe.ChooseMenu(caption)) << ToUtf8(caption);
     EXPECT_EQ(fe.CurrentPage(), page);
@@ -276,6 +295,146 @@ TEST_F(StockControlEndToEnd, AnInactiveAgentGetsNoNumbersAndABrokenHistoryIsRepo
   // Sent again: the numbers are in a stock already.
   fe.ChooseCommand(u"cmdSave");
   EXPECT_EQ(LastBox(), u"An unknown error has occurred. Please consult your system administrator immediately.");
+}
+
+TEST_F(StockControlEndToEnd, TwoIssuedNotesAreSubmittedExportedConfirmedAndPreviewed) {
+  auto registry = toolkit::CreateRegistryComponent();
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
+                        u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
+                        u"");
+  auto& store = registry::Current();
+  store.CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Server", u"(local)");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Database",
+                  u"Submission");
+  db::SetUpDatabases(std::filesystem::path(PELMAR_INSTALL_DIR) / "databases");
+  // Two cover notes issued by agent A0001: the next numbers of its stock used and the notes written.
+  std::vector<std::u16string> issued;
+  for (const char16_t* vehicle : {u"WKL1001", u"JHB2002"}) {
+    auto number = coverNotes->store->stock.FirstUnused(u"A0001");
+    ASSERT_TRUE(number);
+    ASSERT_EQ(coverNotes->store->stock.UseNumber(u"A0001", *number), 0);
+    coverNotes->store->Add(*number, {0, peers::CoverNoteFields({{2, u"2024-06-13 11:00:00"}, {24, u"1200.00"},
+                                                                {25, vehicle}, {27, u"01"}})});
+    issued.push_back(*number);
+  }
+  // The agent's submission page: listed, submitted with a cheque, exported, previewed.
+  fe.AddDialogPages();
+  auto forms = std::make_shared<ui::HeadlessForms>();
+  ui::ScopedFormHost scopedForms(forms);
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+  fe.Show(u"CNSubmit.htm");
+  fe.Settle();
+  Enter(u"txtAgent", u"a0001");
+  dom::user::Click(El(u"cmdList"));
+  EXPECT_EQ(El(u"lblScriptError")->InnerText(), u"");
+  EXPECT_EQ(El(u"hidNotes")->Value(), JoinText(issued, u"\uFFFD"));
+  for (const auto& [id, text] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+           {u"txtPayMode", u"Q"}, {u"txtBank", u"MAYBANK"}, {u"txtChequeNo", u"555"}, {u"txtChequeDate", u"14-Jun-2024"},
+           {u"txtAmount", u"2400"}, {u"txtField", u"F07"}})
+    Enter(id, text);
+  dom::user::Click(El(u"cmdSubmit"));
+  const std::u16string number = El(u"lblSubmissionNo")->InnerText();
+  EXPECT_EQ(number, u"SUB000003");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Exports"));
+  forms->AnswerSave(u"C:\\Exports\\SUB000003.txt");
+  dom::user::Click(El(u"cmdExport"));
+  EXPECT_EQ(El(u"lblExportPath")->InnerText(), u"C:\\Exports\\SUB000003.txt");
+  const auto exported = files::ReadUnicodeText(files::ToLocalPath(u"C:\\Exports\\SUB000003.txt"));
+  EXPECT_EQ(SplitText(exported, u"\r\n").size(), 2u);
+  EXPECT_EQ(exported.find(issued[0] + u",13-Jun-2024,WKL1001,1200.00"), 0u);
+  dom::user::Click(El(u"cmdPreview"));
+  ASSERT_EQ(preview.Records().size(), 1u) << ToUtf8(El(u"lblScriptError")->InnerText());
+  // The clerk confirms it.
+  OpenFromMenu(u"Submission Confirmation");
+  Enter(u"txtAgtCode", u"A0001");
+  Enter(u"txtSubmitNum", number);
+  dom::user::Click(El(u"lnkGo"));
+  auto page = std::dynamic_pointer_cast<CNReplen>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"CHEQUE");
+  fe.ChooseCommand(u"cmdConfirm");
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_EQ(El(u"lblAuthBy")->InnerText(), u"clerk01");
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  fe.ChooseCommand(u"cmdPrint");
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].document.Find(u"lblAuthNum")->Text(), u"AUT000001");
+  EXPECT_EQ(records[1].document.Find(u"fnPremium")->Text(), u"2,400.00");
+  EXPECT_EQ(records[1].document.FindAll(u"txtCOVERNOTENUMBER").size(), 2u);
+}
+
+TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWaitsForTheAgent) {
+  // The session values the front end writes at login.
+  auto registry = toolkit::CreateRegistryComponent();
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
+                        u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
+                        u"");
+  OpenFromMenu(u"Submission Confirmation");
+  auto page = std::dynamic_pointer_cast<CNReplen>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  Enter(u"txtAgtCode", u"a0001");
+  Enter(u"txtSubmitNum", u"sub000001");
+  dom::user::Click(El(u"lnkGo"));
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  auto cnRows = page->Tables()->CNTable().BodyTable()->Rows();
+  ASSERT_EQ(cnRows.size(), 2u);
+  EXPECT_EQ(cnRows[0]->All(u"TotalPremium")->InnerText(), u"1,234.50");
+  EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"CHEQUE");
+  EXPECT_TRUE(fe.CommandButton(u"cmdConfirm")->enabled);
+  fe.ChooseCommand(u"cmdConfirm");
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_EQ(El(u"lblAuthBy")->InnerText(), u"clerk01");
+  EXPECT_EQ(El(u"lblAuthDate")->InnerText(), u"14-Jun-2024 10:00:00 AM");
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record has been updated. No amendment allowed."});
+  // Paid online: refused until the agent has confirmed its payment.
+  ui->ClearTranscript();
+  Enter(u"txtSubmitNum", u"SUB000002");
+  dom::user::Click(El(u"lnkGo"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{
+                            u"Pending online payment confirmation from agent. You are not allowed to authorize this "
+                            u"submission."});
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  submissions->store->SetConfirmationStatus(u"SUB000002", u"1");
+  ui->ClearTranscript();
+  dom::user::Click(El(u"lnkGo"));
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 1u);
+  EXPECT_EQ(page->Tables()->PayTable().BodyTable()->Rows().at(0)->All(u"PayMode")->InnerText(), u"ONLINE PAYMENT");
+  // The authorisation search of the enquiry dialog finds the confirmed submission and reads it.
+  fe.AddDialogPages();
+  fe.AnswerDialogWith(u"dlgEnq.htm", frontend::SearchAndChooseScript(u"2", u"AUT000001", u"SUB000001"));
+  ui->ClearTranscript();
+  fe.ChooseCommand(u"cmdEnquiry");
+  EXPECT_EQ(El(u"txtSubmitNum")->Value(), u"SUB000001");
+  EXPECT_EQ(El(u"txtAgtCode")->Value(), u"A0001");
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record has been updated. No amendment allowed."});
+  // The report of the submission on show, through the machine's work table.
+  auto& store = registry::Current();
+  store.CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Server", u"(local)");
+  store.SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\Submission", u"Database",
+                  u"Submission");
+  db::SetUpDatabases(std::filesystem::path(PELMAR_INSTALL_DIR) / "databases");
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+  fe.ChooseCommand(u"cmdPrint");
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u) << (BoxTexts().empty() ? "" : ToUtf8(BoxTexts().back()));
+  EXPECT_EQ(records[0].document.Find(u"lblSubmissionNo")->Text(), u"SUB000001");
+  EXPECT_EQ(records[0].document.Find(u"lblAuthNum")->Text(), u"AUT000001");
+  EXPECT_EQ(records[0].document.Find(u"lblRemarks")->Text(), u"Handed in at the KL branch\r\nSecond line");
+  EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,049.32");  // the cancelled note adds nothing
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 // page cannot go on with is shown by the handler's trap, and no error escapes a user's action.
 // The input gives, in order: the page, the status of each operation, then the texts (see
 // test::FuzzInput): user record, parameter record, read answer, browse list, write answer, dialog
-// answer, code typed, description typed.
+// answer, code typed, description typed. Pages: the menu, CDMShare, CDMSourz, the four record
+// pages, the card-issuing bank page.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -79,6 +81,78 @@ void Register() {
   (void)registered;
 }
 
+// The record pages (3 class, 4 designation, 5 mortgagee, 6 postcode) and the bank page (7): the
+// code read, every box given the description and left, save, search, delete, Back.
+void RecordPage(frontend::FrontEnd& fe, ui::HeadlessUi& headless, std::size_t page, const std::u16string& code,
+                const std::u16string& text) {
+  struct Page {
+    const char16_t* table;
+    const char16_t* file;
+    const char16_t* codeBox;
+    std::vector<const char16_t*> boxes;
+  };
+  static const Page pages[] = {
+      {u"Class", u"CDMClass.htm", u"txtClsCode",
+       {u"txtClsDescription", u"txtMinPolPrem", u"txtMinEndtPrem", u"txtCommPercent"}},
+      {u"Designation", u"CDMDesig.htm", u"txtDesCode", {u"txtDesDesc", u"txtDesType"}},
+      {u"Mortgagee", u"CDMMortg.htm", u"txtMortCode",
+       {u"txtMortName", u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3", u"txtMortPost", u"txtMortTown"}},
+      {u"Postal", u"CDMPost.htm", u"txtPosCode", {u"txtPosDesc", u"txtPosCity"}},
+      {u"CreditCardIssuingBank", u"CDMCCIssuingBank.htm", u"txtCode", {u"txtDesc"}},
+  };
+  const Page& p = pages[page - 3];
+  codemaster::modCodeMaster::Values().CodeMasterPageParameter = std::u16string(u"CodeMaster;") + p.table;
+  fe.Show(p.file);
+  fe.Settle();
+  auto doc = fe.MainDocument();
+  auto element = [&doc](std::u16string_view id) { return doc->GetElementById(id); };
+  if (auto box = element(p.codeBox)) dom::user::Enter(box, code);
+  if (auto go = element(u"lnkGoBttn")) dom::user::Click(go);
+  for (const char16_t* id : p.boxes)
+    if (auto box = element(id)) dom::user::Enter(box, text);
+  headless.Answer(ui::IDYES);
+  fe.ChooseCommand(u"cmdSaveBttn");
+  fe.Settle();
+  if (auto search = element(u"lnkSearchBttn")) dom::user::Click(search);
+  headless.Answer(ui::IDOK);
+  fe.ChooseCommand(u"cmdDeleteBttn");
+  fe.Settle();
+  headless.Answer(ui::IDYES);
+  fe.ChooseCommand(u"cmdBackBttn");
+  fe.Settle();
+}
+
+// The grid pages (8 the extended covers on CDMCGrp, 9 the short periods): the record read into
+// the grid, a row added and one removed, save, search, delete, Back.
+void GridPage(frontend::FrontEnd& fe, ui::HeadlessUi& headless, bool extended, const std::u16string& code,
+              const std::u16string& text) {
+  auto& values = codemaster::modCodeMaster::Values();
+  values.CodeMasterPageParameter = extended ? u"CodeMaster;MotorExtendedCover" : u"CodeMaster;ShortPeriod";
+  fe.Show(extended ? u"CDMCGrp.htm" : u"CDMShrtP.htm");
+  fe.Settle();
+  auto doc = fe.MainDocument();
+  auto element = [&doc](std::u16string_view id) { return doc->GetElementById(id); };
+  if (auto box = element(u"txtVarCode")) dom::user::Enter(box, code);
+  if (auto select = element(u"cboClsTypeCode")) select->SetValue(code);
+  if (auto go = element(u"lnkGoBttn")) dom::user::Click(go);
+  if (auto add = element(u"lnkAdd")) dom::user::Click(add);
+  if (auto row = element(u"Row1")) {
+    dom::user::Click(row);
+    if (auto input = row->All(extended ? u"CMPercent" : u"lblRate")) dom::user::Enter(input, text);
+    headless.Answer(ui::IDOK);
+    if (auto remove = element(u"lnkDelete")) dom::user::Click(remove);
+  }
+  fe.ChooseCommand(u"cmdSaveBttn");
+  fe.Settle();
+  if (auto search = element(u"lnkSearchBttn")) dom::user::Click(search);
+  headless.Answer(ui::IDOK);
+  fe.ChooseCommand(u"cmdDeleteBttn");
+  fe.Settle();
+  headless.Answer(ui::IDNO);
+  fe.ChooseCommand(u"cmdBackBttn");
+  fe.Settle();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ThreadState<codemaster::CodeMasterValues>::Reset();
 
   test::FuzzInput in(data, size);
-  const std::size_t page = in.Choose(6);
+  const std::size_t page = in.Choose(13);
   const std::int32_t statuses[] = {0, 1, 99, 97};
   std::int32_t status[6];
   for (std::int32_t& s : status) s = statuses[in.Choose(4)];
@@ -118,6 +192,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fe.Settle();
     return 0;
   }
+  if (page == 8 || page == 9) {
+    GridPage(fe, *headless, page == 8, code, description);
+    return 0;
+  }
+  if (page >= 3 && page <= 7) {
+    RecordPage(fe, *headless, page, code, description);
+    return 0;
+  }
+  // The shared, source, agent, branch and vehicle-model pages.
   struct TablePage {
     const char16_t *table, *file, *codeBox;
   };
@@ -126,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {u"Agent", u"CDMAgent.htm", u"txtAgentCode"},       {u"Branch", u"CDMBrnch.htm", u"txtBranchCode"},
       {u"VehicleModel", u"CDMVhMdl.htm", u"txtVehModelCode"},
   };
-  const TablePage& shown = kPages[page - 1];
+  const TablePage& shown = kPages[page <= 2 ? page - 1 : page - 8];
   values.CodeMasterPageParameter = u"CodeMaster;" + std::u16string(shown.table);
   fe.Show(shown.file);
   fe.Settle();

@@ -3,8 +3,12 @@
 #include "pages/codemaster/pages/cdm_agent.h"
 #include "pages/codemaster/pages/cdm_brnch.h"
 #include "pages/codemaster/pages/cdm_vhmdl.h"
+#include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
+#include "pages/codemaster/pages/cdm_cgrp.h"
+#include "pages/codemaster/pages/cdm_shrtp.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
+#include "pages/codemaster/pages/second_gen_pages.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"
 
@@ -42,14 +46,19 @@ ClassInfo PageInfo(const PageClassName& name) {
 }  // namespace
 
 std::vector<ClassInfo> PageClassInfos() {
-  return {
-      PageInfo<CDMMain>(kPageClasses[0]),
-      PageInfo<CDMShare>(kPageClasses[1]),
-      PageInfo<CDMSourz>(kPageClasses[2]),
-      PageInfo<CDMAgent>(kPageClasses[3]),
-      PageInfo<CDMBrnch>(kPageClasses[4]),
-      PageInfo<CDMVhMdl>(kPageClasses[5]),
-  };
+  return {PageInfo<CDMMain>(kPageClasses[0]),
+          PageInfo<CDMShare>(kPageClasses[1]),
+          PageInfo<CDMSourz>(kPageClasses[2]),
+          PageInfo<CDMClass>(kPageClasses[3]),
+          PageInfo<CDMDesig>(kPageClasses[4]),
+          PageInfo<CDMMortg>(kPageClasses[5]),
+          PageInfo<CDMPost>(kPageClasses[6]),
+          PageInfo<CDMCCIssuingBank>(kPageClasses[7]),
+          PageInfo<CDMCGrp>(kPageClasses[8]),
+          PageInfo<CDMShrtP>(kPageClasses[9]),
+          PageInfo<CDMAgent>(kPageClasses[10]),
+          PageInfo<CDMBrnch>(kPageClasses[11]),
+          PageInfo<CDMVhMdl>(kPageClasses[12])};
 }
 
 }  // namespace pelmar::codemaster

@@ -45,7 +45,7 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
     }
     peers::InstallGlbDlgsHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
-    store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
+    store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables, banks);
     peers::InstallReadUserHandler(*server, frontEnd);
     peers::InstallAgentHandlers(*server, frontEnd);
     peers::InstallToolkitHandlers(*server);
@@ -90,6 +90,7 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
   std::vector<Guid> classes;
   std::shared_ptr<peers::CodeTableStore> store;
   std::shared_ptr<peers::AgentStore> agents;
+  std::shared_ptr<peers::IssuingBankStore> banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
   std::shared_ptr<ManualClock> clock =
       std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(9, 30, 0));
   ScopedClock scopedClock{clock};
@@ -330,6 +331,201 @@ TEST_F(CodeMasterEndToEnd, ABranchShowsTheTownAndStateOfItsPostalCode) {
   std::vector<BStr> branches;
   for (const auto& o : E(u"cboBranch")->Options()) branches.push_back(o->Value() + u"=" + o->InnerText());
   EXPECT_EQ(branches, (std::vector<BStr>{u"JB=Johor Bahru", u"KL=Kuala Lumpur", u"PG=Penang"}));
+}
+
+// The record pages: a class, a designation, a postcode, then a mortgagee whose town and state
+// come from that postcode.
+TEST_F(CodeMasterEndToEnd, TheRecordPagesCreateAClassADesignationAPostcodeAndAMortgagee) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optClass");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMClass.htm");
+  EXPECT_EQ(E(u"cboClsGrpCode")->Options().size(), 3u);
+  Enter(u"txtClsCode", u"pc09");
+  Enter(u"txtClsDescription", u"private car (classic)");
+  dom::user::Choose(E(u"cboClsGrpCode"), u"PC");
+  dom::user::Choose(E(u"cboGLClsGrpCode"), u"GL1");
+  Enter(u"txtMinPolPrem", u"1250.5");
+  Enter(u"txtCommPercent", u"10");
+  Enter(u"txtMinEndtPrem", u"25");
+  Click(u"chkHasFleet");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  auto record = store->Record(u"Class", u"PC09");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(*record, (std::vector<std::u16string>{(*record)[0], u"PRIVATE CAR (CLASSIC)", u"PC", u"GL1", u"1,250.50",
+                                                  u"25.00", u"10", u"True"}));
+  EXPECT_EQ(E(u"txtMinPolPrem")->Value(), u"1,250.50");  // read back
+  // The class search lists it; delete sends the stamp as read.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"Class", u"PC09"));
+  Command(u"cmdBackBttn");
+
+  Open(u"optDesignation");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMDesig.htm");
+  Enter(u"txtDesCode", u"acc");
+  Enter(u"txtDesDesc", u"accountant");
+  Enter(u"txtDesType", u"s");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ((*store->Record(u"Designation", u"ACC"))[1], u"ACCOUNTANT");
+  Command(u"cmdBackBttn");
+
+  Open(u"optPostal");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMPost.htm");
+  Enter(u"txtPosCode", u"40000");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtPosDesc", u"shah alam");
+  Enter(u"txtPosCity", u"shah alam");
+  dom::user::Choose(E(u"cboPosState"), u"10");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  Command(u"cmdBackBttn");
+
+  Open(u"optMortgagee");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMMortg.htm");
+  Enter(u"txtMortCode", u"hlb");
+  Enter(u"txtMortName", u"hong leong bank");
+  Enter(u"txtMortAdd", u"menara hong leong");
+  Enter(u"txtMortAdd3", u"jalan 1");
+  Enter(u"txtMortPost", u"40000");
+  EXPECT_EQ(E(u"txtMortTown")->Value(), u"SHAH ALAM");
+  EXPECT_EQ(E(u"cboMortState")->Value(), u"10");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ(*store->Record(u"Mortgagee", u"HLB"),
+            (std::vector<std::u16string>{(*store->Record(u"Mortgagee", u"HLB"))[0], u"HONG LEONG BANK",
+                                         u"MENARA HONG LEONG\r\nJALAN 1", u"40000", u"SHAH ALAM", u"10"}));
+  // Read back: the lines split again, and Back finds nothing to save.
+  EXPECT_EQ(E(u"txtMortAdd2")->Value(), u"JALAN 1");
+  ui->ClearTranscript();
+  Command(u"cmdBackBttn");
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+}
+
+TEST_F(CodeMasterEndToEnd, ABankIsCreatedChangedAndMarkedDeleted) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optCCIssuingBank");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMCCIssuingBank.htm");
+  Enter(u"txtDesc", u"rhb bank");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  EXPECT_EQ(E(u"txtCode")->Value(), u"B001");
+  ASSERT_TRUE(banks->Bank(u"B001"));
+  EXPECT_EQ(banks->Bank(u"B001")->description, u"RHB BANK");
+
+  // Chosen through the search, changed, then marked deleted.
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"B001"));
+  Click(u"lnkSearchBttn");
+  EXPECT_TRUE(fe->CommandButton(u"cmdDeleteBttn")->enabled);
+  Enter(u"txtDesc", u"rhb bank berhad");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(banks->Bank(u"B001")->description, u"RHB BANK BERHAD");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_EQ(banks->Bank(u"B001")->deleted, u"1");
+  EXPECT_EQ(E(u"txtDeleted")->Value(), u"Yes");
+  // Deleting it again: deleted before.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Code has been deleted before. Unable to perform delete action.");
+  EXPECT_FALSE(fe->CommandButton(u"cmdSaveBttn")->enabled);
+  Command(u"cmdBackBttn");
+  EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+}
+
+// The grid pages: an extended cover's rate rows added, saved and removed; a short-period list
+// edited and saved through Back's question.
+TEST_F(CodeMasterEndToEnd, TheGridPagesEditDetailRowsAgainstTheStandIn) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optMotorExtendedCover");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMCGrp.htm");
+  EXPECT_EQ(fe->Title(), u"Code Master Maintenance : Motor Extended Cover");
+  Enter(u"txtVarCode", u"ws");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN");
+  ASSERT_TRUE(E(u"Row1"));
+  Click(u"lnkAdd");
+  auto row2 = E(u"Row2");
+  ASSERT_TRUE(row2);
+  dom::user::Choose(row2->All(u"CMClassCode"), u"CV01");
+  dom::user::Choose(row2->All(u"CMCoverCode"), u"T");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  auto record = store->Record(u"MotorExtendedCover", u"WS");
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)[3], u"PC01\uFFFDCV01");
+  EXPECT_EQ((*record)[4], u"C\uFFFDT");
+  // Both rows removed and saved: no detail rows stored.
+  for (int i = 0; i < 2; ++i) {
+    Click(u"Row1");
+    ui->Answer(ui::IDOK);
+    Click(u"lnkDelete");
+  }
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ((*store->Record(u"MotorExtendedCover", u"WS"))[3], u"");
+  // A stale save: the record deleted meanwhile.
+  ASSERT_EQ(store->Run(peers::CodeTableOperation::Delete, u"MotorExtendedCover", u"WS\uFFFBWS").error, 0);
+  Enter(u"txtVarDesc", u"WINDSCREEN COVER");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  Command(u"cmdBackBttn");
+
+  Open(u"optShortPeriod");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMShrtP.htm");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  ASSERT_TRUE(E(u"Row2"));
+  Click(u"Row2");
+  ui->Answer(ui::IDOK);
+  Click(u"lnkDelete");
+  ui->ClearTranscript();
+  ui->Answer(ui::IDYES);
+  Command(u"cmdBackBttn");
+  EXPECT_EQ(ui->Transcript().at(0).text, u"Do you want to save the changes made to 'Short Period'?");
+  EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"P"), (std::vector<std::u16string>{u"", u"1", u"M", u"25"}));
+  // All rows removed: stored without detail rows.
+  Open(u"optShortPeriod");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  Click(u"Row1");
+  ui->Answer(ui::IDOK);
+  Click(u"lnkDelete");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"P"), (std::vector<std::u16string>{u"", u"", u"", u""}));
+}
+
+// A state saved on the grid-table page is in the cover-note screen's state list.
+TEST_F(CodeMasterEndToEnd, AStateSavedIsInTheCoverNoteScreensStateList) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optState");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMCGrp.htm");
+  EXPECT_EQ(E(u"cboVarSelect")->Options().size(), 2u);  // the regions
+  Enter(u"txtVarCode", u"13");
+  Enter(u"txtVarDesc", u"sarawak");
+  dom::user::Choose(E(u"cboVarSelect"), u"E1");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"SARAWAK");
+  std::u16string list;
+  ASSERT_EQ(Call(u"DazoRodazaded.Find.Browse", u"3", list), 0);
+  EXPECT_NE(list.find(u"13\uFFFESARAWAK"), std::u16string::npos);
+  EXPECT_EQ(list.find(u"E1"), std::u16string::npos);  // the list is code and description
+  EXPECT_EQ((*store->Record(u"State", u"13"))[2], u"E1");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 
 #include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 
 std::u16string CodeTablePrefix(const std::u16string& table) {
-  return table == u"MotorCover" ? u"Cavrel.Maintenance." : u"DazoRodazaded.Maintenance.";
+  return table == u"MotorCover" || table == u"MotorExtendedCover" ? u"Cavrel.Maintenance." : u"DazoRodazaded.Maintenance.";
 }
 
 std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {
@@ -28,8 +30,27 @@ std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {
   return ids;
 }
 
-std::shared_ptr<CodeTableStore> InstallCodeMasterHandlers(InsurerServer& server, std::shared_ptr<CodeTableStore> store) {
+HandlerResult FindPostCodeDetails(const CodeTableStore& store, const std::u16string& postcode) {
+  auto record = store.Record(u"Postal", vb::Trim(postcode));
+  if (!record || record->size() < 4) return {0, u""};
+  return {0, (*record)[1] + u"\uFFFE" + (*record)[3]};
+}
+
+std::shared_ptr<CodeTableStore> InstallCodeMasterHandlers(InsurerServer& server, std::shared_ptr<CodeTableStore> store,
+                                                          std::shared_ptr<IssuingBankStore> banks) {
   if (!store) store = std::make_shared<CodeTableStore>();
+  if (!banks) banks = std::make_shared<IssuingBankStore>(FixtureIssuingBanks());
+  for (const FixturePostCode& p : FixtureToolkitData().postcodes)
+    if (!store->Record(u"Postal", p.postcode)) store->Put(u"Postal", {p.postcode, {p.town, p.town, p.stateCode}});
+  server.SetHandler(u"DazoRodazaded.Find.FindPostCodeDetails", [store](const std::u16string&, const std::u16string& in) {
+    return FindPostCodeDetails(*store, in);
+  });
+  server.SetHandler(u"DazoRodazaded.Maintenance.BrowseIssuingBank",
+                    [banks](const std::u16string&, const std::u16string&) { return banks->Browse(); });
+  server.SetHandler(u"DazoRodazaded.Maintenance.ReadIssuingBank",
+                    [banks](const std::u16string&, const std::u16string& in) { return banks->Read(in); });
+  server.SetHandler(u"DazoRodazaded.Maintenance.WriteIssuingBank",
+                    [banks](const std::u16string&, const std::u16string& in) { return banks->Write(in); });
   for (const CodeTableAppId& id : CodeTableAppIds(*store)) {
     server.SetHandler(id.appId, [store, id](const std::u16string&, const std::u16string& input) {
       if (auto failure = store->TakeFailure(id.appId)) return HandlerResult{*failure, u""};

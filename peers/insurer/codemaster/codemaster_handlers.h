@@ -3,11 +3,18 @@
 // table of the store's rules, each under the prefix its page sends ("Cavrel.Maintenance." for
 // "MotorCover", "DazoRodazaded.Maintenance." for the others), over one CodeTableStore; the browses
 // that are the front end's lists (FrontEndListViews()) are left to its handlers over the same store.
+// The postcodes of the toolkit's fixture are put in the table "Postal" (description and city the
+// town), and "DazoRodazaded.Find.FindPostCodeDetails" answers from that table: town (the
+// description) U+FFFE state for a postcode it holds (compared trimmed), "" for another.
+// The card-issuing bank page's operations are answered from an IssuingBankStore:
+// "…BrowseIssuingBank", "…ReadIssuingBank" (the generic read of the table "IssuingBank") and
+// "…WriteIssuingBank".
 //
 //   InstallCodeMasterHandlers(server, store);
 #include <memory>
 #include <string>
 
+#include "peers/insurer/codemaster/issuing_bank_store.h"
 #include "peers/insurer/stores/code_table_store.h"
 #include "peers/insurer/insurer_server.h"
 
@@ -23,7 +30,10 @@ struct CodeTableAppId {
 };
 std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store);
 
+// The banks: the store given, or one of FixtureIssuingBanks().
 std::shared_ptr<CodeTableStore> InstallCodeMasterHandlers(InsurerServer& server,
-                                                          std::shared_ptr<CodeTableStore> store = nullptr);
+                                                          std::shared_ptr<CodeTableStore> store = nullptr,
+                                                          std::shared_ptr<IssuingBankStore> banks = nullptr);
+HandlerResult FindPostCodeDetails(const CodeTableStore& store, const std::u16string& postcode);
 
 }  // namespace pelmar::peers

@@ -161,15 +161,6 @@ std::vector<CodeTableRow> ListRows(const std::u16string& list) {
 HandlerResult ListView(CodeTableStore& store, std::u16string_view table, bool findList) {
   HandlerResult result = store.Run(CodeTableOperation::Browse, std::u16string(table), u"");
   if (findList && result.error == kCodeTableNotFound) return {0, u""};
-  if (result.error != 0 || result.returnValue.empty()) return result;
-  // A list row is the code and its description, whatever else the table keeps (a branch's address).
-  std::vector<std::u16string> rows;
-  for (const std::u16string& row : SplitText(result.returnValue, RecordSeparator)) {
-    std::vector<std::u16string> fields = SplitText(row, FieldSeparator);
-    fields.resize(std::min<std::size_t>(std::max<std::size_t>(fields.size(), 1), 2));
-    rows.push_back(JoinText(fields, FieldSeparator));
-  }
-  result.returnValue = JoinText(rows, RecordSeparator);
   return result;
 }
 
@@ -191,6 +182,7 @@ const std::vector<FrontEndListView>& FrontEndListViews() {
       {u"Cavrel.Find.Browse:1", u"VehicleBody"},
       {u"Cavrel.Find.Browse:2", u"VehicleUOM"},
       {u"Find.Browse:3", u"State"},
+      {u"Find.Browse:1", u"Mortgagee"},
   };
   return views;
 }
@@ -200,7 +192,6 @@ FrontEndData FixtureFrontEndData() {
   d.agents = FixtureAgents();
   for (const SystemParameter& parameter : FixtureSystemParameters()) d.systemParameters[parameter.code] = parameter.value;
   d.lists = {
-      {u"Find.Browse:1", CodeList({{u"MBB", u"Maybank Berhad"}, {u"PBB", u"Public Bank Berhad"}})},
       {u"Find.Browse:4", CodeList({{u"01", u"Wrongly issued"}, {u"02", u"Vehicle sold"}, {u"03", u"Duplicate"}})},
       {u"Find.Browse:10", CodeList({{u"03", u"Kuala Lumpur"}, {u"031", u"Kuala Lumpur"}, {u"04", u"Penang"},
                                     {u"041", u"Penang"}, {u"07", u"Johor"}, {u"071", u"Johor"}})},
@@ -260,7 +251,7 @@ FrontEndData FixtureFrontEndData() {
       {u"COVENQ", u"COVER", u"Cover Note Enquiry", u"ENQMain.htm"},
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
-      {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"SYNCH", u"ADMIN", u"Synchronise", u"DBSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
       {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
@@ -273,6 +264,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"STMTGROUP", u"ROOT", u"Statements", u""});
   d.menus.push_back({u"STMTACC", u"STMTGROUP", u"Statement of Account", u"StmtAcc.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"STMTGROUP", u"STMTACC"});
+  // The renewal notices, in the same group.
+  d.menus.push_back({u"RENNOTICE", u"STMTGROUP", u"Renewal Notice", u"RenNotice.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"RENNOTICE");
   // Cover-note stock control, for the administrator's role.
   d.menus.push_back({u"CNCONTROL", u"ROOT", u"Cover Note Control", u""});
   d.menus.push_back({u"CNCSERI", u"CNCONTROL", u"Series", u"CNCSeri.htm"});
@@ -281,6 +275,9 @@ FrontEndData FixtureFrontEndData() {
   d.menus.push_back({u"CNCISSUE", u"CNCONTROL", u"Issuance", u"CNCIssue.htm"});
   for (const char16_t* key : {u"CNCONTROL", u"CNCSERI", u"CNFLOAT", u"CNCTRFER", u"CNCISSUE"})
     d.rolePermissions[std::u16string(kAdministratorRole)].insert(key);
+  // The submission confirmation, in the same group.
+  d.menus.push_back({u"CNREPLEN", u"CNCONTROL", u"Submission Confirmation", u"CNReplen.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNREPLEN");
   // Cover-note maintenance and the reprint screen, for agents and the administrator.
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   // The fax cover page, in a group of its own for the agents.
@@ -297,6 +294,27 @@ FrontEndData FixtureFrontEndData() {
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
+  // The renewal-data download, for agents and the administrator.
+  d.menus.push_back({u"DOWNLOAD", u"ADMIN", u"Download Data", u"DLDMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"DOWNLOAD");
+  // Backup and restore of the local database, one page told apart by the cookie the front end sets.
+  d.menus.push_back({u"DBBACKUP", u"ADMIN", u"Backup Database", u"DBSMain.htm"});
+  d.menus.push_back({u"DBRESTORE", u"ADMIN", u"Restore Database", u"DBSMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"DBBACKUP", u"DBRESTORE"});
+  // The enquiries: the search page in its modes (the front end sets the cookie "Enquiry" of each),
+  // the online NCD confirmation and the ISM enquiry, for agents and the administrator.
+  d.menus.push_back({u"ENQUIRY", u"ROOT", u"Enquiry", u""});
+  d.menus.push_back({u"ENQRENEW", u"ENQUIRY", u"Renewal List Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQCANCEL", u"ENQUIRY", u"Cover Note Cancellation", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQPROP", u"ENQUIRY", u"Proposal Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQSUBMIT", u"ENQUIRY", u"Submission Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQENDT", u"ENQUIRY", u"Motor Endorsement Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQONLINE", u"ENQUIRY", u"Online Payment Submission", u"ENQMain.htm"});
+  d.menus.push_back({u"NCDCONF", u"ENQUIRY", u"Online NCD Confirmation", u"NCDMain.htm"});
+  d.menus.push_back({u"ISMENQ", u"ENQUIRY", u"Motor ISM Enquiry", u"ISMMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions)
+    menus.insert({u"ENQUIRY", u"ENQRENEW", u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE",
+                  u"NCDCONF", u"ISMENQ"});
   // The policy enquiry, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
@@ -322,13 +340,7 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   for (const FrontEndListView& view : FrontEndListViews()) {
     auto list = state->data.lists.find(std::u16string(view.key));
     if (list == state->data.lists.end()) continue;
-    std::vector<CodeTableRow> rows = ListRows(list->second);
-    // A list gives code and description: a table that keeps more fields keeps them empty.
-    for (const CodeTableRule& rule : codeTables->Rules())
-      if (rule.table == view.table)
-        for (CodeTableRow& row : rows)
-          if (row.fields.size() + 1 < rule.width) row.fields.resize(rule.width - 1);
-    if (!codeTables->Replace(std::u16string(view.table), rows))
+    if (!codeTables->Replace(std::u16string(view.table), ListRows(list->second)))
       throw std::invalid_argument("the list " + ToUtf8(view.key) + " does not fit its code table");
     state->data.lists.erase(list);
   }
@@ -400,9 +412,15 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
     if (!view.key.starts_with(u"DazoRodazaded.Maintenance.")) continue;
     const std::u16string appId(view.key);
     const std::u16string_view table = view.table;
-    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string&) {
+    set(appId, [appId, table](FrontEndState& s, const std::u16string&, const std::u16string& in) {
       if (auto failure = s.codeTables->TakeFailure(appId)) return HandlerResult{*failure, u""};
-      return ListView(*s.codeTables, table, false);
+      // Parameters: a code prefix, U+FFFB, the caller's mode ("0" the class page, "1" the class
+      // group page: both list the classes of the prefix). An input without U+FFFB (the common
+      // functions' class list) lists them all.
+      const std::size_t at = in.find(ParamSeparator);
+      const std::u16string prefix = at == std::u16string::npos ? std::u16string() : in.substr(0, at);
+      HandlerResult result = s.codeTables->Run(CodeTableOperation::Browse, std::u16string(table), prefix);
+      return result;
     }, state);
   }
   for (std::u16string appId :

@@ -8,7 +8,7 @@
 //                                             (AgentPageRead(): field 3 the telephone, field 6
 //                                             the branch code)
 //   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
-//   "DazoRodazaded.Find.Browse"               "1" mortgagees, "2" system parameters, "4" cancellation reasons,
+//   "DazoRodazaded.Find.Browse"               "1" mortgagees (the code table "Mortgagee"), "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
 //                                             prefixes, and the cover-note screen's "0" driver
 //                                             occupations (code, English, Malay), "3" states (the
@@ -26,7 +26,11 @@
 //   "DazoRodazaded.Maintenance.BrowseClass", "…BrowseClassType", "…BrowseState", "…BrowseBranch"
 //                                             the code tables "Class", "ClassType", "State", "Branch"
 //                                             as the store browses them (1 for an empty table; a
-//                                             failure queued with the store's FailNext)
+//                                             failure queued with the store's FailNext); an input
+//                                             prefix U+FFFB mode lists the codes of the prefix
+//                                             (the classes: code and description; both modes, "0"
+//                                             the class page and "1" the class group page, list
+//                                             the same rows), an input without U+FFFB all
 //   "DazoRodazaded.Maintenance.BrowseClaimGroup",
 //   "Cavrel.Maintenance.BrowseMotorTariffRegion", "Orvellan.Maintenance.BrowseCover",
 //   "…BrowseCoverByClass", "…BrowsePlan"      fixed code lists

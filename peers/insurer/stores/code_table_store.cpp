@@ -45,6 +45,17 @@ std::u16string Join(const std::vector<std::u16string>& items, std::u16string_vie
 
 CodeTableRow Row(std::u16string code, std::vector<std::u16string> fields) { return {std::move(code), std::move(fields)}; }
 
+// A row of the table's width, or of its width without detail fields.
+bool Fits(const CodeTableRule& rule, const CodeTableRow& row) {
+  return row.fields.size() + 1 == rule.width || (rule.noDetailWidth && row.fields.size() + 1 == rule.noDetailWidth);
+}
+
+std::vector<std::u16string> Padded(const CodeTableRule& rule, const CodeTableRow& row) {
+  std::vector<std::u16string> fields = row.fields;
+  fields.resize(rule.width - 1);
+  return fields;
+}
+
 }  // namespace
 
 std::vector<CodeTableRule> CodeMasterTableRules() {
@@ -53,11 +64,23 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
                                 u"VehicleMake", u"VehicleUOM"})
     rules.push_back({table, 2, true});
   rules.push_back({u"Source", 6, true});
+  rules.push_back({u"Designation", 3, true, true});
+  rules.push_back({u"Mortgagee", 6, true, true});
+  rules.push_back({u"Postal", 4, true, true});
+  rules.push_back({u"ClassGroup", 3, false, true, 1, true});
+  rules.push_back({u"GLClassGroup", 2, false, true});
+  rules.push_back({u"Region", 3, false, true, 0, true});
+  rules.push_back({u"MotorExtendedCover", 9, false, true, 1, true, 4});
+  rules.push_back({u"ShortPeriod", 4, false, true, 0, true, 2});
   return rules;
 }
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
-  return {{u"Branch", kBranchWidth, true}, {u"Class", 2, true}, {u"State", 2, false}};
+  // "State": description and region (the state page's record; a record without the region is
+  // taken with an empty one), listed as code and description.
+  return {{u"Branch", kBranchWidth, true, false, 1, false, 2},
+          {u"Class", 8, true, true, 1},
+          {u"State", 3, false, false, 1, false, 2}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -81,10 +104,23 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
       {u"Branch", {Row(u"KL", {u"Kuala Lumpur", u"Menara Satu\r\nJalan Dua", u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}),
                    Row(u"PG", {u"Penang", u"Wisma Tiga\r\nLebuh Empat", u"10000", u"04-2000 0000", u"04-2000 0001", u"PG"})}},
-      {u"Class", {Row(u"PC01", {u"Private car"}), Row(u"MC01", {u"Motorcycle"}), Row(u"CV01", {u"Goods vehicle"})}},
+      {u"Class", {Row(u"PC01", {u"Private car", u"PC", u"GL1", u"100.00", u"10.00", u"10", u"False"}),
+                  Row(u"MC01", {u"Motorcycle", u"MC", u"GL1", u"50.00", u"5.00", u"10", u"False"}),
+                  Row(u"CV01", {u"Goods vehicle", u"CV", u"GL2", u"200.00", u"20.00", u"12.5", u"True"})}},
+      {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE", u"C"}), Row(u"MC", {u"MOTORCYCLE", u"M"}),
+                       Row(u"PC", {u"PRIVATE CAR", u"P"})}},
+      {u"Region", {Row(u"W1", {u"PENINSULAR", u"W"}), Row(u"E1", {u"BORNEO", u"E"})}},
+      {u"MotorExtendedCover", {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", u"C", u"10", u"100.00", u"50.00", u""})}},
+      {u"ShortPeriod", {Row(u"P", {u"1\uFFFD3", u"M\uFFFDM", u"25\uFFFD50"})}},
+      {u"GLClassGroup", {Row(u"GL1", {u"MOTOR PRIVATE"}), Row(u"GL2", {u"MOTOR COMMERCIAL"})}},
+      {u"Designation", {Row(u"MGR", {u"MANAGER", u"M"}), Row(u"CLK", {u"CLERK", u"S"})}},
+      // The mortgagees are also the cover-note screen's list ("DazoRodazaded.Find.Browse" "1").
+      {u"Mortgagee", {Row(u"MBB", {u"Maybank Berhad", u"MENARA MAYBANK\r\n100 JALAN TUN PERAK", u"50450",
+                                   u"KUALA LUMPUR", u"14"}),
+                      Row(u"PBB", {u"Public Bank Berhad", u"MENARA PUBLIC BANK", u"50450", u"KUALA LUMPUR", u"14"})}},
       // The states of the postcodes (14, 07, 01) and of the cover-note screen's list (01, 10, 14).
-      {u"State", {Row(u"01", {u"JOHOR"}), Row(u"07", {u"PULAU PINANG"}), Row(u"10", {u"SELANGOR"}),
-                  Row(u"14", {u"WILAYAH PERSEKUTUAN"})}},
+      {u"State", {Row(u"01", {u"JOHOR", u"W1"}), Row(u"07", {u"PULAU PINANG", u"W1"}), Row(u"10", {u"SELANGOR", u"W1"}),
+                  Row(u"14", {u"WILAYAH PERSEKUTUAN", u"W1"})}},
   };
 }
 
@@ -110,9 +146,9 @@ std::u16string CodeTableStore::NextStamp() {
 
 bool CodeTableStore::Put(const std::u16string& table, const CodeTableRow& row) {
   const CodeTableRule* rule = Rule(table);
-  if (!rule || row.fields.size() + 1 != rule->width) return false;
+  if (!rule || !Fits(*rule, row)) return false;
   std::lock_guard lock(mutex_);
-  tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+  tables_[table][row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), Padded(*rule, row)};
   return true;
 }
 
@@ -120,12 +156,12 @@ bool CodeTableStore::Replace(const std::u16string& table, const std::vector<Code
   const CodeTableRule* rule = Rule(table);
   if (!rule) return false;
   for (const CodeTableRow& row : rows)
-    if (row.fields.size() + 1 != rule->width) return false;
+    if (!Fits(*rule, row)) return false;
   std::lock_guard lock(mutex_);
   Table& stored = tables_[table];
   stored.clear();
   for (const CodeTableRow& row : rows)
-    stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), row.fields};
+    stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), Padded(*rule, row)};
   return true;
 }
 
@@ -170,7 +206,7 @@ HandlerResult CodeTableStore::Run(CodeTableOperation operation, const std::u16st
     case CodeTableOperation::Read: return Read(*rule, input);
     case CodeTableOperation::Write: return Write(*rule, input);
     case CodeTableOperation::Delete: return Delete(*rule, input);
-    case CodeTableOperation::Browse: return Browse(*rule);
+    case CodeTableOperation::Browse: return Browse(*rule, input);
   }
   return {kCodeTableBadInput, u""};
 }
@@ -179,7 +215,7 @@ HandlerResult CodeTableStore::Read(const CodeTableRule& rule, const std::u16stri
   const Table& table = tables_[rule.table];
   auto it = table.find(input);
   if (it == table.end()) return {kCodeTableNotFound, u""};
-  std::vector<std::u16string> record{it->second.stamp};
+  std::vector<std::u16string> record{rule.keyedByCode ? it->second.code : it->second.stamp};
   record.insert(record.end(), it->second.fields.begin(), it->second.fields.end());
   return {0, Join(record, kField)};
 }
@@ -188,10 +224,17 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   std::vector<std::u16string> parts = Pieces(input, kParam);
   if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
   std::vector<std::u16string> record = Pieces(parts[1], kField);
+  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && (record.back().empty() || !rule.keyedByCode))
+    record.resize(rule.width);
   if (record.size() != rule.width) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
   const std::u16string& code = parts[0];
   auto it = table.find(code);
+  if (rule.keyedByCode) {
+    const std::u16string& read = record[0];
+    if (read.empty() ? it != table.end() : table.find(read) == table.end()) return {kCodeTableNotFound, u""};
+    record[0] = it == table.end() ? code : it->second.code;
+  }
   if (rule.stamped) {
     const std::u16string& stamp = record[0];
     if (stamp.empty() ? it != table.end() : (it == table.end() || it->second.stamp != stamp))
@@ -199,7 +242,7 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   }
   Stored stored{it == table.end() ? code : it->second.code, rule.stamped ? NextStamp() : std::u16string(),
                 std::vector<std::u16string>(record.begin() + 1, record.end())};
-  record[0] = stored.stamp;
+  if (!rule.keyedByCode) record[0] = stored.stamp;
   table[code] = std::move(stored);
   return {0, Join(record, kField)};
 }
@@ -209,20 +252,24 @@ HandlerResult CodeTableStore::Delete(const CodeTableRule& rule, const std::u16st
   if (parts.size() != 2) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
   auto it = table.find(parts[0]);
-  if (it == table.end() || (rule.stamped && it->second.stamp != parts[1])) return {kCodeTableNotFound, u""};
+  // The stamp alone, or a whole record whose field 0 is the stamp.
+  const std::u16string stamp = parts[1].substr(0, parts[1].find(kField));
+  if (it == table.end() || (rule.stamped && it->second.stamp != stamp)) return {kCodeTableNotFound, u""};
   table.erase(it);
   return {0, u""};
 }
 
-HandlerResult CodeTableStore::Browse(const CodeTableRule& rule) {
+HandlerResult CodeTableStore::Browse(const CodeTableRule& rule, const std::u16string& input) {
   const Table& table = tables_[rule.table];
-  if (table.empty()) return {kCodeTableNotFound, u""};
   std::vector<std::u16string> rows;
   for (const auto& [key, stored] : table) {
+    if (rule.browseByPrefix && !vb::UCase(stored.code).starts_with(vb::UCase(input))) continue;
     std::vector<std::u16string> row{stored.code};
-    row.insert(row.end(), stored.fields.begin(), stored.fields.end());
+    const std::size_t listed = rule.browseFields ? std::min(rule.browseFields, stored.fields.size()) : stored.fields.size();
+    row.insert(row.end(), stored.fields.begin(), stored.fields.begin() + static_cast<std::ptrdiff_t>(listed));
     rows.push_back(Join(row, kField));
   }
+  if (rows.empty()) return {kCodeTableNotFound, u""};
   return {0, Join(rows, kRecord)};
 }
 

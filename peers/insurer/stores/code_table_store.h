@@ -11,9 +11,12 @@
 //           an empty stamp creates (1 when the code exists); another stamp changes the record it
 //           was read with (1 when the record has changed since, or is gone); the answer is the
 //           stored record: the new stamp, then the fields as received
-//   Delete  code U+FFFB stamp             0 deleted; 1 a stale stamp or no such code
+//   Delete  code U+FFFB stamp             0 deleted; 1 a stale stamp or no such code (the record
+//                                         pages send the whole record: its field 0 is the stamp)
 //   Browse  ""                            0: rows code U+FFFE fields 1 onward (no stamp), by
-//                                         U+FFFF, in code order; 1 an empty table
+//                                         U+FFFF, in code order; 1 an empty table (a table
+//                                         browsed by prefix: the rows whose code starts with
+//                                         the input, 1 when none)
 // An input that is not of its operation's shape, or a record not of its table's width (a
 // separator pasted into a field), answers kBadInput (99) and writes nothing. A table without a
 // rule answers kBadInput too. FailNext makes the next request of an AppID answer a status of
@@ -37,6 +40,18 @@ struct CodeTableRule {
   std::u16string table;
   std::size_t width = 2;  // fields of a record, the stamp included
   bool stamped = true;
+  // Browse takes its input as a code prefix (compared ignoring case; "" lists all); else the
+  // input is not looked at.
+  bool browseByPrefix = false;
+  // The fields after the code a browse row lists; 0 all.
+  std::size_t browseFields = 0;
+  // No stamp: field 0 of a record is the code as last read (Read answers the code there). A write
+  // whose field 0 is empty while the code exists, or names a code that no longer exists, answers
+  // 1; a delete of a missing code answers 1.
+  bool keyedByCode = false;
+  // Another width a write may send (a record whose detail fields are one empty field when it has
+  // no detail rows; a state without its region); it is stored padded with empty fields.
+  std::size_t noDetailWidth = 0;
 };
 
 // A record: its code and its fields after the stamp.
@@ -48,13 +63,23 @@ struct CodeTableRow {
 enum class CodeTableOperation { Read, Write, Delete, Browse };
 
 // The rules of the tables of the code-master pages built so far: the eight shared tables of a
-// code and a description, and "Source" (description, type, source group, two flags).
+// code and a description, "Source" (description, type, source group, two flags), and the
+// record pages' tables, browsed by code prefix: "Designation" (description, type), "Mortgagee"
+// (name, address lines by CR LF, postcode, town, state), "Postal" (description, city, state;
+// the postcodes of the toolkit's lookup), the class page's list "GLClassGroup" (code and
+// description, no stamp), and the grid pages' tables keyed by code: "ClassGroup" (description,
+// class type; listed as code and description), "Region" (description, motor tariff region),
+// "MotorExtendedCover" (description, compute method, the six detail fields) and "ShortPeriod"
+// (durations, units, rates).
 std::vector<CodeTableRule> CodeMasterTableRules();
 // The tables whose lists the front end's handlers answer as views of the store besides those of
-// the code-master pages: "Branch" (stamped: description, address, postal code, telephone, fax,
-// general-ledger prefix; its list shows code and description), "Class" (code and description,
-// stamped) and "State" (code and description, no stamp; the codes of the postcodes and of the
-// cover-note screen's state list).
+// the code-master pages: "Branch" (the branch page's record: description, address lines by CR LF,
+// postal code, telephone, fax, general-ledger prefix; stamped; listed as code and description; a
+// record of code and description alone taken with the rest empty), "Class" (the class page's
+// record: description, class group, GL class group, minimum policy and endorsement premiums,
+// commission, fleet; stamped; its list is code and description) and "State" (description and
+// region, no stamp, a record without the region taken with an empty one; listed as code and
+// description; the codes of the postcodes and of the cover-note screen's state list).
 inline constexpr std::size_t kBranchWidth = 7;
 std::vector<CodeTableRule> FrontEndListTableRules();
 // Both: the rules of the one store the server program's handlers share.
@@ -97,7 +122,7 @@ class CodeTableStore {
   HandlerResult Read(const CodeTableRule& rule, const std::u16string& input);
   HandlerResult Write(const CodeTableRule& rule, const std::u16string& input);
   HandlerResult Delete(const CodeTableRule& rule, const std::u16string& input);
-  HandlerResult Browse(const CodeTableRule& rule);
+  HandlerResult Browse(const CodeTableRule& rule, const std::u16string& input);
 
   std::vector<CodeTableRule> rules_;
   mutable std::mutex mutex_;

@@ -35,6 +35,8 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1029", u"Trade-plate vehicle model", u"TP000"},
           {u"1091", u"", u"WS;PA"},
           {u"1092", u"", u"SRCC;LLP"},
+          // The sender of the renewal-notice mails.
+          {u"1111", u"Sender of the renewal-notice mails", u"renewals@agency.example"},
           {u"1120", u"Days of inactivity before a user is blocked", u"90"},
           {u"1122", u"Roles that maintain the security parameters", u"ADMIN"},
           {u"1123", u"Seconds to wait for ISM", u"5"},

@@ -135,6 +135,12 @@ TEST(Vb, NumbersAndRounding) {
   EXPECT_DOUBLE_EQ(Val(u" 1 2 3abc"), 123);
   EXPECT_DOUBLE_EQ(Val(u"-12.5kg"), -12.5);
   EXPECT_DOUBLE_EQ(Val(u"x"), 0);
+  // Blanks, tabs and line feeds are dropped anywhere; a carriage return ends the number.
+  const std::pair<const char16_t*, double> vals[] = {
+      {u"1 500", 1500}, {u"1\t5\n00", 1500}, {u"1\r500", 1}, {u"\r12", 0}, {u"1,500.00", 1},
+      {u"N/A", 0},      {u"", 0},              {u"&H1F", 31},  {u"-2.5E2x", -250}, {u"1.2.3", 1.2},
+  };
+  for (const auto& [text, value] : vals) EXPECT_DOUBLE_EQ(Val(text), value) << ToUtf8(text);
 }
 
 TEST(Vb, DateArithmetic) {

@@ -81,6 +81,19 @@ TEST_F(DbTest, DataSourceNameMapsThroughOdbcKeys) {
   conn->Execute(u"INSERT INTO T (K) VALUES ('a')", nullptr, adExecuteNoRecords);
   auto rs = OpenKeyset(u"SELECT K FROM T");
   EXPECT_EQ(rs->RecordCount(), 1);
+  // The ODBC provider's and the data-shape provider's "Data Source" name the data source as well.
+  for (const char16_t* text : {u"Provider=MSDASQL.1;Persist Security Info=False;Data Source=PelmarClient",
+                               u"PROVIDER=MSDataShape;DATA PROVIDER=MSDASQL.1;Persist Security Info=False;"
+                               u"Data Source=PelmarClient;"}) {
+    auto other = Connection::Create();
+    other->Open(text);
+    EXPECT_EQ(other->Execute(u"SELECT COUNT(*) FROM T")->GetFields()[0].Value().ToLong(), 1) << ToUtf8(text);
+  }
+  auto unknown = Connection::Create();
+  EXPECT_EQ(ErrorOf([&] { unknown->Open(u"Provider=MSDASQL.1;Data Source=Nowhere"); }), E_FAIL);
+  EXPECT_EQ(unknown->Errors().at(0).SQLState, u"IM002");
+  EXPECT_EQ(ErrorOf([&] { unknown->Open(u"PROVIDER=MSDataShape;DATA PROVIDER=Unknown;Data Source=PelmarClient"); }),
+            adErrProviderNotFound);
 }
 
 TEST_F(DbTest, KeysetCursorAddsChangesAndCancels) {

@@ -48,6 +48,16 @@ TEST(ToLocalPath, MapsDrivesAndPathsWithoutDrive) {
   for (const auto& c : cases) EXPECT_EQ(ToLocalPath(c.windows), c.local) << pelmar::ToUtf8(c.windows);
 }
 
+TEST(FolderExists, OnlyAnExistingDirectory) {
+  std::filesystem::create_directories(ToLocalPath(u"C:\\Upload\\Agents"));
+  std::ofstream(ToLocalPath(u"C:\\Upload\\file.txt")) << "x";
+  const std::pair<const char16_t*, bool> table[] = {
+      {u"C:\\Upload", true},         {u"C:\\Upload\\", true},   {u"c:\\upload\\agents", true},
+      {u"\\Upload", true},           {u"C:\\Upload\\file.txt", false}, {u"C:\\Missing", false},
+      {u"D:\\", false},              {u"", false}};
+  for (const auto& [path, exists] : table) EXPECT_EQ(FolderExists(path), exists) << ToUtf8(path);
+}
+
 TEST(ToLocalPath, TakesTheSpellingOfExistingEntries) {
   CreateInstallationFolders();
   const fs::path install = MachineRoot() / "drive_c" / "Program Files" / "Torvane" / "Pelmar";

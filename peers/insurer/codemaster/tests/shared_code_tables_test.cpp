@@ -68,13 +68,9 @@ TEST_F(OneCodeTableStore, TheFrontEndsListsAndTheCodeMasterBrowsesAnswerOneStore
     EXPECT_EQ(r.returnValue, c.expected);
     // A record written through the code-master operation is in the list next.
     const std::u16string prefix = CodeTablePrefix(c.table);
-    // The record at its table's width (a branch keeps its address and numbers too; the list shows
-    // code and description).
-    std::u16string record = kFld + std::u16string(u"NEW ROW");
-    for (const CodeTableRule& rule : store->Rules())
-      if (rule.table == c.table)
-        for (std::size_t i = 2; i < rule.width; ++i) record += kFld;
-    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + record);
+    // The class record has further fields, which its list does not show.
+    const std::u16string rest = c.table == u"Class" ? std::u16string(6, kFld[0]) : std::u16string();
+    HandlerResult written = Ask(prefix + u"Write" + c.table, u"ZZ9" + std::u16string(kP) + kFld + u"NEW ROW" + rest);
     ASSERT_EQ(written.error, 0);
     EXPECT_EQ(Ask(c.appId, c.input).returnValue, c.expected + kRec + u"ZZ9" + kFld + u"NEW ROW");
     const std::u16string stamp = SplitText(written.returnValue, kFld)[0];
@@ -132,7 +128,7 @@ TEST(FrontEndListViews, AListSetInTheFrontEndsDataSeedsItsTable) {
   EXPECT_EQ(state->codeTables->Count(u"VehicleUOM"), 2u);
   EXPECT_TRUE(state->codeTables->Record(u"VehicleUOM", u"kg"));
   // A list whose rows do not fit the table is refused, not half taken.
-  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"extra";
+  data.lists[u"Find.Browse:3"] = u"01" + kFld + u"JOHOR" + kFld + u"SOUTH" + kFld + u"extra";
   auto shared = std::make_shared<CodeTableStore>(CodeTableRules());
   EXPECT_THROW(InstallFrontEndHandlers(server, data, nullptr, nullptr, shared), std::invalid_argument);
   EXPECT_EQ(shared->Count(u"State"), 4u);

@@ -1,0 +1,186 @@
+// CNSubDlg: the submission list previewed from a ReadSubmissionEx answer, through the real work
+// table of the ODBC source "Submission" on the machine and the headless preview.
+#include <filesystem>
+#include <fstream>
+
+#include "pages/cncontrol/report/cn_sub_dlg.h"
+#include "pages/toolkit/tests/page_services_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/report/report.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace pelmar::cncontrol::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<BStr>;
+constexpr char16_t kFS[] = u"\uFFFE";
+constexpr char16_t I[] = u"\uFFFD";
+
+BStr L(std::initializer_list<BStr> items) { return JoinText(items, I); }
+
+// A ReadSubmissionEx answer with the fields given, 38 fields in all.
+BStr ListRecord(const std::map<std::size_t, BStr>& given, std::size_t count = 38) {
+  std::vector<BStr> fields(count);
+  for (const auto& [n, value] : given)
+    if (n < count) fields[n] = value;
+  return JoinText(fields, kFS);
+}
+
+// Two private-car notes (one cancelled), one commercial note between them; a cheque and a payment
+// without bank, cheque or date; two remark lines.
+std::map<std::size_t, BStr> ChequeSubmission() {
+  return {{1, u"12-Jun-2024"},
+          {3, L({u"03-Jun-2024", u"04-Jun-2024", u"05-Jun-2024"})},
+          {4, L({u"A-000101", u"A-000102", u"A-000103"})},
+          {5, L({u"WAA1234", u"JCC9", u"WBB5678"})},
+          {6, L({u"1,234.50", u"2000", u"800"})},
+          {7, L({u"185.18", u"300", u"120"})},
+          {8, L({u"1049.32", u"1700", u"680"})},
+          {9, L({u"Q", u"C"})},
+          {10, L({u"MAYBANK", u""})},
+          {11, L({u"000123", u""})},
+          {12, L({u"12-Jun-2024", u""})},
+          {13, L({u"2749.32", u"(5)"})},
+          {14, L({u"Handed in at the KL branch", u"Second line"})},
+          {15, L({u"", u"", u"C"})},
+          {16, L({u"0", u"0", u"0"})},
+          {17, L({u"10", u"10", u"10"})},
+          {18, u"APP-1"},
+          {24, L({u"1234.50", u"2000", u"800"})},
+          {29, u"AUT000001"},
+          {30, u"clerk01"},
+          {31, u"14-Jun-2024 10:00:00 AM"},
+          {32, L({u"0", u"5", u"0"})},
+          {33, L({u" 01 ", u"10", u"02"})},
+          {34, L({u"N", u"T", u"X"})},
+          {35, L({u"74.07", u"120", u"48"})},
+          {36, L({u"11.11", u"18", u"7.20"})},
+          {37, u"GST-0001"}};
+}
+
+// Report -> section.control: text, one line per text item in page order.
+std::string StructuredDump(const report::PreviewRecord& record) {
+  std::string out = ToUtf8(record.report) + "\n";
+  for (const auto& page : record.document.pages)
+    for (const auto& item : page.items)
+      if (item.kind == report::PageItem::Kind::Text)
+        out += "  " + ToUtf8(item.section) + "." + ToUtf8(item.control) + ": " + ToUtf8(item.Text()) + "\n";
+  return out;
+}
+
+void ExpectGolden(const std::string& actual, const std::string& name) {
+  const fs::path file = fs::path(CN_SUBMIT_GOLDEN_DIR) / name;
+  if (std::getenv("PELMAR_UPDATE_GOLDEN")) {
+    std::ofstream(file, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "no golden file " << file;
+  std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(actual, expected) << "golden " << name;
+}
+
+class CNSubDlgTest : public toolkit::test::PageServicesTest {
+ protected:
+  void SetUp() override {
+    PageServicesTest::SetUp();
+    pelmar::test::InstallFreshMachine();
+    server.Answer(u"DazoRodazaded.Agent.GetName", u"a0001", u"Tan Motor Agency");
+  }
+  void Preview(const BStr& data, std::int32_t cls = 0) {
+    BStr number = u"sub000001", agent = u"a0001", text = data;
+    CNSubDlg().PreviewSubmission(number, agent, text, cls);
+  }
+  // The rows of the work table now.
+  std::int32_t WorkRows() {
+    auto c = db::Connection::Create();
+    c->Open(u"DSN=Submission");
+    return c->Execute(u"SELECT COUNT(*) FROM Submission")->GetFields()[0].Value().ToLong();
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+};
+
+TEST_F(CNSubDlgTest, TheListGroupsByClassSumsAndShowsThePaymentsAndRemarks) {
+  ASSERT_EQ(WorkRows(), 0);
+  Preview(ListRecord(ChequeSubmission()));
+  EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts().empty() ? u"" : BoxTexts()[0]);
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const auto& record = records[0];
+  EXPECT_EQ(record.report, u"rptSubmission");
+  ExpectGolden(StructuredDump(record), "submission_cheque.txt");
+  EXPECT_TRUE(fs::exists(record.pdf));
+  EXPECT_EQ(WorkRows(), 0);
+}
+
+TEST_F(CNSubDlgTest, AnOnlinePaymentShowsItsApprovalIdAndAnEmptyAmountTotalsZero) {
+  auto fields = ChequeSubmission();
+  fields[9] = u"W";
+  fields[10] = fields[11] = fields[12] = fields[13] = u"";
+  Preview(ListRecord(fields));
+  Preview(ListRecord(fields), 1);  // another class: the other approval id, and no cover-note rows
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 2u);
+  auto text = [&](std::size_t n, BStrView control) { return records[n].document.Find(control)->Text(); };
+  EXPECT_EQ(text(0, u"lblRemarks"), u"ONLINE PAYMENT\r\nApproval ID: APP-1");
+  EXPECT_EQ(text(0, u"lblTotalPaymentAmt"), u"0.00");
+  EXPECT_EQ(text(1, u"lblRemarks"), u"ONLINE PAYMENT\r\nApproval ID: ");
+  EXPECT_TRUE(records[1].document.FindAll(u"txtCOVERNOTENUMBER").empty());
+  EXPECT_EQ(text(1, u"fnNett"), u"0.00");
+}
+
+TEST_F(CNSubDlgTest, AFailedPreviewSaysNumberAndDescriptionAndTheNextStartsEmpty) {
+  struct Case {
+    const char16_t* what;
+    BStr data;
+    BStr box;
+  };
+  auto unequal = ChequeSubmission();
+  unequal[5] = u"WAA1234";  // one vehicle for three notes
+  auto badAmount = ChequeSubmission();
+  badAmount[8] = L({u"1049.32", u"lots", u"680"});
+  const Case cases[] = {
+      {u"short record", ListRecord(ChequeSubmission(), 30), u"9Subscript out of range"},
+      {u"lists of different lengths", ListRecord(unequal), u"9Subscript out of range"},
+      {u"an amount that is no number", ListRecord(badAmount), u"13Type mismatch"},
+  };
+  for (const Case& c : cases) {
+    ui->ClearTranscript();
+    Preview(c.data);
+    EXPECT_EQ(BoxTexts(), Texts{c.box}) << ToUtf8(c.what);
+    EXPECT_EQ(ui->Transcript().at(0).caption, u"");
+    EXPECT_EQ(ui->Transcript().at(0).style, static_cast<std::uint32_t>(ui::MB_OK));
+    EXPECT_EQ(WorkRows(), 0) << ToUtf8(c.what);  // nothing of a failed fill stays
+  }
+  EXPECT_TRUE(preview.Records().empty());
+  // A failure after the fill leaves the rows; the next preview empties the table first.
+  auto noPayments = ChequeSubmission();
+  noPayments[13] = L({u"x", u""});
+  Preview(ListRecord(noPayments));
+  EXPECT_EQ(WorkRows(), 3);
+  ui->ClearTranscript();
+  Preview(ListRecord(ChequeSubmission()));
+  EXPECT_TRUE(BoxTexts().empty());
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].document.FindAll(u"txtCOVERNOTENUMBER").size(), 3u);
+  EXPECT_EQ(WorkRows(), 0);
+}
+
+TEST(TransactionTypeTest, CodesAndTheirTexts) {
+  const std::pair<const char16_t*, const char16_t*> table[] = {
+      {u"N", u"NB01"}, {u"B", u"NB1NA"}, {u"R", u"R"},   {u"T", u"TR"}, {u"E", u"EXT"}, {u"D", u"END"},
+      {u"S", u"RTP"},  {u"F", u"TRTP"},  {u"M", u"FRTP"}, {u"I", u"FI"}, {u"n", u""},   {u"", u""}};
+  for (const auto& [code, text] : table) EXPECT_EQ(TransactionTypeText(code), text) << ToUtf8(code);
+}
+
+}  // namespace
+}  // namespace pelmar::cncontrol::test
