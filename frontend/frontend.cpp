@@ -147,6 +147,9 @@ void FrontEnd::Show(std::u16string_view page) {
   focusedTab_.clear();
   currentTabPage_.clear();
   currentPage_ = std::u16string(page);
+  // The agent page inserts Back and Reset only: the front end offers its Save, Delete and Print PIN.
+  if (EqualsNoCase(currentPage_, u"CDMAgent.htm"))
+    buttons_ = {{u"cmdSaveBttn", u"Save", u""}, {u"cmdDeleteBttn", u"Delete", u""}, {u"cmdPINLetterBttn", u"Print PIN", u""}};
   Record(u"show: " + currentPage_ + (FindPage(page) ? u"" : u" (no such page)"));
   LoadInto(*main_, currentPage_);
 }

@@ -46,6 +46,7 @@
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "peers/insurer/payment/knockoff_handlers.h"
 #include "peers/insurer/payment/creditcard_handlers.h"
+#include "peers/insurer/codemaster/agent_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
@@ -179,6 +180,7 @@ int main(int argc, char** argv) {
       peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
                                       documents->proposals);
       peers::InstallReadUserHandler(server, frontEnd);
+      peers::InstallAgentHandlers(server, frontEnd);
       // The cover-note write uses up the numbers of the stock and files what it writes for the read.
       peers::InstallCoverNoteWriteHandlers(server, coverNotes, printed);
       peers::InstallEnquiryHandlers(server);

@@ -39,13 +39,17 @@ std::map<std::u16string, Reply>& Replies() {
 }
 
 // Answers by operation: "ReadUser", "ReadSystemParameterByCode", "Read", "Browse", "Write",
-// "Delete" (the AppID after its prefix, without the table name of a code table).
+// "Delete" (the AppID after its prefix, without the table name of a code table); the PIN request,
+// the postal code and the PIAM models as the read.
 class AnsweringProxy : public AutomationObject, public client::IClientProxy {
  public:
   std::int32_t Execute(const std::u16string& appId, const std::u16string&, std::u16string& result) override {
     std::u16string operation = appId.substr(appId.rfind(u'.') + 1);
     for (const char16_t* exact : {u"ReadUser", u"ReadSystemParameterByCode"}) {
       if (operation == exact) return Answer(exact, result);
+    }
+    for (const char16_t* asRead : {u"GeneratePIN", u"FindPostCodeDetails", u"BrowsePIAMVehicleModel"}) {
+      if (operation == asRead) return Answer(u"Read", result);
     }
     for (const char16_t* op : {u"Read", u"Browse", u"Write", u"Delete"}) {
       if (operation.rfind(op, 0) == 0) return Answer(op, result);
@@ -160,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ThreadState<codemaster::CodeMasterValues>::Reset();
 
   test::FuzzInput in(data, size);
-  const std::size_t page = in.Choose(10);
+  const std::size_t page = in.Choose(13);
   const std::int32_t statuses[] = {0, 1, 99, 97};
   std::int32_t status[6];
   for (std::int32_t& s : status) s = statuses[in.Choose(4)];
@@ -188,25 +192,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fe.Settle();
     return 0;
   }
-  if (page >= 8) {
+  if (page == 8 || page == 9) {
     GridPage(fe, *headless, page == 8, code, description);
     return 0;
   }
-  if (page >= 3) {
+  if (page >= 3 && page <= 7) {
     RecordPage(fe, *headless, page, code, description);
     return 0;
   }
-  values.CodeMasterPageParameter = page == 1 ? u"CodeMaster;Industry" : u"CodeMaster;Source";
-  fe.Show(page == 1 ? u"CDMShare.htm" : u"CDMSourz.htm");
+  // The shared, source, agent, branch and vehicle-model pages.
+  struct TablePage {
+    const char16_t *table, *file, *codeBox;
+  };
+  static const TablePage kPages[] = {
+      {u"Industry", u"CDMShare.htm", u"txtCode"},         {u"Source", u"CDMSourz.htm", u"txtSourceCode"},
+      {u"Agent", u"CDMAgent.htm", u"txtAgentCode"},       {u"Branch", u"CDMBrnch.htm", u"txtBranchCode"},
+      {u"VehicleModel", u"CDMVhMdl.htm", u"txtVehModelCode"},
+  };
+  const TablePage& shown = kPages[page <= 2 ? page - 1 : page - 8];
+  values.CodeMasterPageParameter = u"CodeMaster;" + std::u16string(shown.table);
+  fe.Show(shown.file);
   fe.Settle();
   auto doc = fe.MainDocument();
   auto element = [&doc](std::u16string_view id) { return doc->GetElementById(id); };
-  const char16_t* codeBox = page == 1 ? u"txtCode" : u"txtSourceCode";
-  if (auto box = element(codeBox)) dom::user::Enter(box, code);
+  if (auto box = element(shown.codeBox)) dom::user::Enter(box, code);
   if (auto go = element(u"lnkGo")) dom::user::Click(go);
-  if (auto box = element(u"txtDescription")) dom::user::Enter(box, description);
-  if (auto type = element(u"txtType")) dom::user::Enter(type, description);
+  for (const char16_t* id : {u"txtDescription", u"txtType", u"txtAgentName", u"txtPostalCode", u"txtCapacity"})
+    if (auto box = element(id)) dom::user::Enter(box, description);
+  if (auto postalCode = element(u"txtPostalCode")) postalCode->FireEvent(u"onblur");
+  if (auto make = element(u"cboPIAMMake")) make->FireEvent(u"onchange");
   fe.ChooseCommand(u"cmdSaveBttn");
+  fe.Settle();
+  fe.ChooseCommand(u"cmdPINLetterBttn");
   fe.Settle();
   if (auto select = element(u"lnkSelect")) dom::user::Click(select);
   headless->Answer(ui::IDOK);

@@ -65,6 +65,7 @@ void CodeTablePage::DHTMLPage_Load() {
   Trapped([this] {
     SetStatus(u"Loading page...");
     if (auto body = GetDocument()->Body()) body->SetAttribute(u"scroll", u"no");
+    BeforeSetUp();
     SetUp();
     SetStatus(u"Done");
   });
@@ -206,6 +207,7 @@ bool CodeTablePage::Save() {
     AskMessage(1210006, u"Save");
     return false;
   }
+  if (!FieldsValid()) return false;
   lastRecord_ = BuildRecordText();
   SetStatus(u"Saving record...");
   BStr input = code + toolkit::modStdFunc::ParamSeparator() + lastRecord_;

@@ -46,10 +46,12 @@ class CodeTablePage : public CodeMasterPage {
   bool ChangeCheck();
   bool Save();
   void Delete();
-  void Select();
+  virtual void Select();
   void SearchDialog(const BStr& list);
 
  protected:
+  // A check after the entry check at a save, with its own message; false stops the save.
+  virtual bool FieldsValid() { return true; }
   // What a page names.
   virtual std::u16string_view CodeBoxId() const = 0;
   // The table name, taken at the set-up.
@@ -60,6 +62,8 @@ class CodeTablePage : public CodeMasterPage {
   // Back's question names the table so.
   virtual BStr BackOption() const { return u"'" + table_ + u"'"; }
   virtual BStr SearchArgument() const { return u"Search" + table_; }
+  // What a page reads at load before its set-up.
+  virtual void BeforeSetUp() {}
   // The set-up after the buttons: lists, lengths, tab indexes, labels.
   virtual void SetUpFields() = 0;
   // Fields 1 onwards of a record onto the screen; a missing field raises 9.

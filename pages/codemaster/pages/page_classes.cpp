@@ -1,5 +1,8 @@
 #include "pages/codemaster/pages/page_classes.h"
 
+#include "pages/codemaster/pages/cdm_agent.h"
+#include "pages/codemaster/pages/cdm_brnch.h"
+#include "pages/codemaster/pages/cdm_vhmdl.h"
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
 #include "pages/codemaster/pages/cdm_cgrp.h"
 #include "pages/codemaster/pages/cdm_shrtp.h"
@@ -52,7 +55,10 @@ std::vector<ClassInfo> PageClassInfos() {
           PageInfo<CDMPost>(kPageClasses[6]),
           PageInfo<CDMCCIssuingBank>(kPageClasses[7]),
           PageInfo<CDMCGrp>(kPageClasses[8]),
-          PageInfo<CDMShrtP>(kPageClasses[9])};
+          PageInfo<CDMShrtP>(kPageClasses[9]),
+          PageInfo<CDMAgent>(kPageClasses[10]),
+          PageInfo<CDMBrnch>(kPageClasses[11]),
+          PageInfo<CDMVhMdl>(kPageClasses[12])};
 }
 
 }  // namespace pelmar::codemaster

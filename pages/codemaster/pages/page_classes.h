@@ -22,6 +22,9 @@ inline const Guid CLSID_CDMPost = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B
 inline const Guid CLSID_CDMCCIssuingBank = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B08}");
 inline const Guid CLSID_CDMCGrp = Guid::Of(u"{65BB5650-1A45-40EB-853B-A0FD3C21AC5E}");
 inline const Guid CLSID_CDMShrtP = Guid::Of(u"{5944A8B4-03B7-47AE-ABB8-D1AFD8734587}");
+inline const Guid CLSID_CDMAgent = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B09}");
+inline const Guid CLSID_CDMBrnch = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B0A}");
+inline const Guid CLSID_CDMVhMdl = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B0B}");
 
 struct PageClassName {
   const Guid* clsid;
@@ -39,6 +42,9 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_CDMCCIssuingBank, u"PelmarUICodeMaster.CDMCCIssuingBank", u"CDMCCIssuingBank.htm"},
     {&CLSID_CDMCGrp, u"PelmarUICodeMaster.CDMCGrp", u"CDMCGrp.htm"},
     {&CLSID_CDMShrtP, u"PelmarUICodeMaster.CDMShrtP", u"CDMShrtP.htm"},
+    {&CLSID_CDMAgent, u"PelmarUICodeMaster.CDMAgent", u"CDMAgent.htm"},
+    {&CLSID_CDMBrnch, u"PelmarUICodeMaster.CDMBrnch", u"CDMBrnch.htm"},
+    {&CLSID_CDMVhMdl, u"PelmarUICodeMaster.CDMVhMdl", u"CDMVhMdl.htm"},
 };
 
 // What every code-master page shares: the status line of its window, and the trap of a page

@@ -11,10 +11,15 @@
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
+#include "peers/insurer/codemaster/agent_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
+#include "pages/codemaster/pages/cdm_agent.h"
+#include "platform/report/report_files.h"
+#include "platform/shell/shell.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/common/toolkit_handlers.h"
 #include "platform/automation/thread_state.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
@@ -42,6 +47,9 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
     store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables, banks);
     peers::InstallReadUserHandler(*server, frontEnd);
+    peers::InstallAgentHandlers(*server, frontEnd);
+    peers::InstallToolkitHandlers(*server);
+    agents = frontEnd->agents;
     toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
                                                     u"Installation Path", u"C:\\Pelmar");
     std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
@@ -81,6 +89,7 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
 
   std::vector<Guid> classes;
   std::shared_ptr<peers::CodeTableStore> store;
+  std::shared_ptr<peers::AgentStore> agents;
   std::shared_ptr<peers::IssuingBankStore> banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
   std::shared_ptr<ManualClock> clock =
       std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(9, 30, 0));
@@ -222,6 +231,106 @@ TEST_F(CodeMasterEndToEnd, TheSourcePageListsTheGroupsAndChoosesThroughTheSearch
   Command(u"cmdBackBttn");
   EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
   EXPECT_TRUE(E(u"optSource")->Checked());
+}
+
+TEST_F(CodeMasterEndToEnd, AnAgentIsCreatedAndItsPinLetterPrinted) {
+  ResetThreadStates();
+  // The text source on the installation's Data folder, and the stand-in printer.
+  Reg().CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText");
+  Reg().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText", u"Driver", u"Pelmar Text Driver");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText", u"DefaultDir", u"C:\\Pelmar\\Data");
+  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                  u"pelmar_cmd /c copy /b \"%1\" \"C:\\Spool\"");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Data"));
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Spool"));
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optAgent");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMAgent.htm");
+  EXPECT_EQ(fe->Title(), u"Code Master Maintenance : Agent");
+
+  Enter(u"txtAgentCode", u"a0100");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtAgentName", u"Harimau Agency");
+  Enter(u"txtAddress", u"12 Jalan Harimau");
+  Enter(u"txtAddress3", u"81100 Johor Bahru");
+  Enter(u"txtTelephone", u"07-333 4444");
+  E(u"cboStatus")->SetValue(u"A");
+  E(u"cboAgentType")->SetValue(u"A");
+  E(u"cboBranch")->SetValue(u"KL");
+  E(u"cboSource")->SetSelectedIndex(0);
+  E(u"cboGLSource")->SetValue(u"G01");
+  Enter(u"txtAgentGroup", u"SOUTH");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  std::optional<peers::AgentRecord> stored = agents->Agent(u"A0100");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name, u"HARIMAU AGENCY");
+  EXPECT_EQ(stored->address, u"12 Jalan Harimau\r\n81100 Johor Bahru");
+  EXPECT_EQ(stored->statusEffective, u"14-Jun-2024");
+
+  // Print PIN: a PIN requested, kept by the server and printed.
+  const std::size_t boxes = ui->Transcript().size();
+  Command(u"cmdPINLetterBttn");
+  EXPECT_EQ(ui->Transcript().size(), boxes) << ToUtf8(LastBox());
+  stored = agents->Agent(u"A0100");
+  ASSERT_FALSE(stored->pin.empty());
+  EXPECT_EQ(stored->pinCreated, u"14-Jun-2024");
+  shell::WaitForStartedProcesses();
+  int pdfs = 0;
+  for (const auto& f : std::filesystem::directory_iterator(files::ToLocalPath(u"C:\\Spool")))
+    pdfs += f.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1);
+  EXPECT_FALSE(std::filesystem::exists(files::ToLocalPath(u"C:\\Pelmar\\Data\\PINLetter.txt")));
+
+  // Read again, the agent shows its PIN date; the search by name finds it at once.
+  Command(u"cmdBackBttn");
+  Open(u"optAgent");
+  Enter(u"txtAgentName", u"harimau");
+  Click(u"lnkSelect");
+  EXPECT_EQ(E(u"txtAgentCode")->Value(), u"A0100");
+  EXPECT_EQ(E(u"lblPinCreationDate")->InnerText(), u"14-Jun-2024");
+  EXPECT_EQ(E(u"divPinCreationDate")->GetStyle().Get(u"display"), u"");
+}
+
+TEST_F(CodeMasterEndToEnd, ABranchShowsTheTownAndStateOfItsPostalCode) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optBranch");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMBrnch.htm");
+  Enter(u"txtBranchCode", u"JB");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtDescription", u"Johor Bahru");
+  Enter(u"txtAddress", u"Menara Lima");
+  Enter(u"txtAddress3", u"Jalan Enam");
+  Enter(u"txtPostalCode", u"79000");
+  E(u"txtPostalCode")->FireEvent(u"onblur");
+  EXPECT_EQ(E(u"lblCity")->InnerText(), u"NUSAJAYA, JOHOR");
+  Enter(u"txtPhone", u"07-1000");
+  Enter(u"txtFax", u"07-1001");
+  Enter(u"txtGLPrefix", u"JB");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  auto record = store->Record(u"Branch", u"JB");
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)[2], u"Menara Lima\r\nJalan Enam");
+
+  // Read again after a reset: the label from the stored postal code; the agent page lists it.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  E(u"lblCity")->SetInnerText(u"-");
+  Enter(u"txtBranchCode", u"JB");
+  Click(u"lnkGo");
+  EXPECT_EQ(E(u"txtAddress2")->Value(), u"Jalan Enam");
+  EXPECT_EQ(E(u"lblCity")->InnerText(), u"NUSAJAYA, JOHOR");
+  Command(u"cmdBackBttn");
+  Open(u"optAgent");
+  std::vector<BStr> branches;
+  for (const auto& o : E(u"cboBranch")->Options()) branches.push_back(o->Value() + u"=" + o->InnerText());
+  EXPECT_EQ(branches, (std::vector<BStr>{u"JB=Johor Bahru", u"KL=Kuala Lumpur", u"PG=Penang"}));
 }
 
 // The record pages: a class, a designation, a postcode, then a mortgagee whose town and state

@@ -117,6 +117,18 @@ void AgentStore::PutAgent(AgentRecord agent) {
   agents_[agent.code] = std::move(agent);
 }
 
+std::vector<AgentRecord> AgentStore::Agents() const {
+  std::lock_guard lock(mutex_);
+  std::vector<AgentRecord> out;
+  for (const auto& [code, agent] : agents_) out.push_back(agent);
+  return out;
+}
+
+bool AgentStore::RemoveAgent(const std::u16string& code) {
+  std::lock_guard lock(mutex_);
+  return agents_.erase(code) > 0;
+}
+
 std::optional<LoginUser> AgentStore::User(const std::u16string& userId) const {
   std::lock_guard lock(mutex_);
   auto it = users_.find(userId);

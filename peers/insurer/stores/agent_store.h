@@ -91,6 +91,10 @@ class AgentStore {
 
   std::optional<AgentRecord> Agent(const std::u16string& code) const;
   void PutAgent(AgentRecord agent);
+  // Every agent, in code order.
+  std::vector<AgentRecord> Agents() const;
+  // Removes an agent; false when the store does not hold it.
+  bool RemoveAgent(const std::u16string& code);
   std::optional<LoginUser> User(const std::u16string& userId) const;
   std::vector<LoginUser> Users() const;
   void PutUser(LoginUser user);

@@ -78,7 +78,9 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
 std::vector<CodeTableRule> FrontEndListTableRules() {
   // "State": description and region (the state page's record; a record without the region is
   // taken with an empty one), listed as code and description.
-  return {{u"Branch", 2, true}, {u"Class", 8, true, true, 1}, {u"State", 3, false, false, 1, false, 2}};
+  return {{u"Branch", kBranchWidth, true, false, 1, false, 2},
+          {u"Class", 8, true, true, 1},
+          {u"State", 3, false, false, 1, false, 2}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -100,7 +102,8 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
       {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
-      {u"Branch", {Row(u"KL", {u"Kuala Lumpur"}), Row(u"PG", {u"Penang"})}},
+      {u"Branch", {Row(u"KL", {u"Kuala Lumpur", u"Menara Satu\r\nJalan Dua", u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}),
+                   Row(u"PG", {u"Penang", u"Wisma Tiga\r\nLebuh Empat", u"10000", u"04-2000 0000", u"04-2000 0001", u"PG"})}},
       {u"Class", {Row(u"PC01", {u"Private car", u"PC", u"GL1", u"100.00", u"10.00", u"10", u"False"}),
                   Row(u"MC01", {u"Motorcycle", u"MC", u"GL1", u"50.00", u"5.00", u"10", u"False"}),
                   Row(u"CV01", {u"Goods vehicle", u"CV", u"GL2", u"200.00", u"20.00", u"12.5", u"True"})}},

@@ -73,11 +73,14 @@ enum class CodeTableOperation { Read, Write, Delete, Browse };
 // (durations, units, rates).
 std::vector<CodeTableRule> CodeMasterTableRules();
 // The tables whose lists the front end's handlers answer as views of the store besides those of
-// the code-master pages: "Branch", "Class" (the class page's record: description, class group,
-// GL class group, minimum policy and endorsement premiums, commission, fleet; stamped; its list
-// is code and description) and "State" (description and region, no stamp, a record without the
-// region taken with an empty one; listed as code and description; the codes of the postcodes and
-// of the cover-note screen's state list).
+// the code-master pages: "Branch" (the branch page's record: description, address lines by CR LF,
+// postal code, telephone, fax, general-ledger prefix; stamped; listed as code and description; a
+// record of code and description alone taken with the rest empty), "Class" (the class page's
+// record: description, class group, GL class group, minimum policy and endorsement premiums,
+// commission, fleet; stamped; its list is code and description) and "State" (description and
+// region, no stamp, a record without the region taken with an empty one; listed as code and
+// description; the codes of the postcodes and of the cover-note screen's state list).
+inline constexpr std::size_t kBranchWidth = 7;
 std::vector<CodeTableRule> FrontEndListTableRules();
 // Both: the rules of the one store the server program's handlers share.
 std::vector<CodeTableRule> CodeTableRules();
