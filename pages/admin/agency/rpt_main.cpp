@@ -1,0 +1,451 @@
+#include "pages/admin/agency/rpt_main.h"
+
+#include "client/message/message.h"
+#include "pages/toolkit/field_checks.h"
+#include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
+#include "pages/toolkit/sql_text.h"
+#include "pages/toolkit/std_func.h"
+#include "pages/toolkit/uifsdk.h"
+#include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+#include "platform/ui/msgbox.h"
+
+namespace pelmar::admin::agency {
+
+namespace stdui = toolkit::modStdUI;
+
+namespace {
+
+using P = PeriodRule;
+
+constexpr ReportEntry kReports[] = {
+    {u"optProAgent", u"divProAgent", 1, 0, u"DateType1", u"txtAgentCode", P::MonthsUnderAYear, true},
+    {u"optProdAging", u"divProdAging", 20, 2, u"DateType1", u"txtAgentCode", P::MonthsUnderAYear, true},
+    {u"optProdSummary", u"divProdSummary", 21, 3, u"DateType1", u"txtAgentCode", P::MonthsUnderAYear, true},
+    {u"optPaymentKnockOff", u"divKnockOffList", 26, 0, u"DateType1", u"txtAgentCode", P::MonthsUnderAYear, true},
+    {u"optRenewal", u"divRenewal", 7, 0, u"DateType1", u"txtAgentCode", P::MonthsOneApart, false},
+    {u"optNotRenewed", u"divNotRenewed", 6, 0, u"DateType1", u"txtAgentCode", P::MonthsUnderAYear, false},
+    {u"optCNoteRegister", u"divCNoteRegister", 4, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optCNoteStatus", u"divCNoteStatus", 8, 0, u"DateType2", u"txtAgentCode1", P::DatesYear, false},
+    {u"optAgtActivityList", u"divAgtActivity", 12, 0, u"DateType2", u"txtAgentCode1", P::DatesYear, false},
+    {u"optCancelCNList", u"divCancelCNList", 14, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optCNSubmission", u"divCNSubmission", 15, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optAgentBarring", u"divBarSummary", 18, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optRiskApproval", u"divRiskApproval", 22, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optCancelPolicyCN", u"divCancelPolicyCN", 25, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optSubListing", u"divSubmList", 11, 0, u"DateType2", u"txtAgentCode1", P::DatesMonth, false},
+    {u"optDailyCollection", u"divDailyCollection", 5, 0, u"DateType3", u"txtAgentCode2", P::TransactionDate, true},
+    {u"optNonSubmitCN", u"divNonSubmitCN", 16, 0, u"DateType3", u"txtAgentCode2", P::Today, false},
+    {u"optClaimNotify", u"divClaimNotify", 17, 0, u"DateType3", u"txtAgentCode2", P::Today, false},
+    {u"optBarListing", u"divBarList", 27, 0, u"DateType4", u"txtAgentCode4", P::SearchDates, true},
+    {u"optUnBarListing", u"divUnbarList", 28, 0, u"DateType4", u"txtAgentCode4", P::SearchDates, true},
+    {u"optCNUplStatus", u"divCNUplStatus", 30, 0, u"DateType4", u"txtAgentCode4", P::SearchDates, true},
+    {u"optUserList", u"divUserList", 29, 0, u"DateType5", nullptr, P::Today, true},
+    {u"optUsedCNotes", u"divUsedCNotes", 0, 0, u"byBookNumber", u"txtAgentCode3", P::None, false},
+};
+
+constexpr const char16_t* kPanels[] = {u"DateType1", u"DateType2", u"DateType3", u"DateType4", u"DateType5",
+                                       u"byBookNumber", u"Paymenttbl"};
+constexpr const char16_t* kDateFields[] = {u"dtpfromdate", u"dtptodate", u"dtpchequedate",
+                                           u"dtpTransactDate", u"txtDateFrom4", u"txtDateTo4"};
+constexpr char16_t kDateFormat[] = u"dd-MMM-yyyy";
+
+bool Is(const ReportEntry* r, std::u16string_view option) { return r && option == r->option; }
+
+double ToDate(const BStr& text) { return vb::CDate(Variant(text)); }
+
+}  // namespace
+
+std::span<const ReportEntry> ReportTable() { return kReports; }
+
+const ReportEntry* FindReport(BStrView option) {
+  for (const ReportEntry& r : kReports)
+    if (vb::LCase(option) == vb::LCase(r.option)) return &r;
+  return nullptr;
+}
+
+dom::Window& RPTMain::PageWindow() const {
+  auto window = BaseWindow();
+  if (!window) RaiseError(91);
+  return *window;
+}
+
+dom::ElementPtr RPTMain::El(BStrView id) const {
+  auto element = GetDocument() ? GetDocument()->GetElementById(id) : nullptr;
+  if (!element) RaiseError(424, u"Object required: " + BStr(id));
+  return element;
+}
+
+void RPTMain::Attach(const dom::WindowPtr& window) {
+  PageClass::Attach(window);
+  auto doc = GetDocument();
+  for (const ReportEntry& r : kReports)
+    doc->Bind(BStr(r.option) + u"_onclick", [this, &r] { ReportOption_onclick(r); });
+  for (const char16_t* id : {u"optABCNote", u"optABPolNo", u"optABVehNo"})
+    doc->Bind(BStr(id) + u"_onclick", [this] {
+      try {
+        El(u"txtSearch4")->SetValue(u"");
+      } catch (const std::exception& e) {
+        stdui::ShowErrorMessage(CaughtError(e));
+      }
+    });
+  doc->Bind(u"optNett_onclick", [this] { El(u"optNett")->SetValue(u"True"); });
+  doc->Bind(u"optGross_onclick", [this] { El(u"optNett")->SetValue(u"False"); });
+  for (const char16_t* id : {u"dtpfromdate", u"dtptodate", u"dtpTransactDate"})
+    doc->Bind(BStr(id) + u"_onblur", [this, id] { DateField_onblur(id, false); });
+  doc->Bind(u"dtpchequedate_onblur", [this] { DateField_onblur(u"dtpchequedate", true); });
+  doc->Bind(u"cmdView_onclick", [this] { CmdView_onclick(); });
+}
+
+BStr RPTMain::ServerDate() { return vb::Format(Variant(ToDate(stdui::GetCurrentDateTime())), kDateFormat); }
+
+void RPTMain::ShowPanel(BStrView id, bool shown) { El(id)->GetStyle().SetDisplay(shown ? u"" : u"none"); }
+
+void RPTMain::ShowMessage(std::int32_t number, const BStr& title, const BStr& option1, const BStr& option2) {
+  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
+  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"RPTMain");
+  std::int32_t button = 0;
+  message->MessageBox(number, title, option1, option2, u"", u"", u"", button);
+}
+
+void RPTMain::FailAt(BStrView id) {
+  auto field = El(id);
+  field->Select();
+  field->Focus();
+}
+
+BStr RPTMain::SelectedText(BStrView selectId) {
+  auto list = El(selectId);
+  const auto options = list->Options();
+  const int index = list->SelectedIndex();
+  if (index < 0 || index >= static_cast<int>(options.size())) return {};
+  return options[index]->Text();
+}
+
+void RPTMain::DHTMLPage_Load() {
+  try {
+    auto& w = PageWindow();
+    if (auto body = GetDocument()->Body()) body->SetAttribute(u"scroll", u"no");
+    for (const char16_t* id : {u"cmdView", u"cmdGraph", u"cmdGraph2"}) El(id)->GetStyle().Set(u"cursor", u"hand");
+    toolkit::modUIFSDK::ShowTitle(w, u"Report");
+    for (const char16_t* id : kDateFields) El(id)->AddBehavior(u"Behaviors/EntryDate.htc");
+    El(u"dtpFromMth1")->SetValue(u"1");
+    El(u"dtpToMth1")->SetValue(u"1");
+    El(u"cboEndYear")->SetSelectedIndex(0);
+    El(u"cboStartYear")->SetSelectedIndex(0);
+    for (const char16_t* id : {u"dtpfromdate", u"dtptodate", u"dtpTransactDate"}) El(id)->SetValue(ServerDate());
+    El(u"txtBookNumber")->SetMaxLength(43);
+    El(u"txtBookNumber")->GetStyle().Set(u"textTransform", u"uppercase");
+    FillYearLists();
+    const BStr year = vb::Format(Variant(ToDate(stdui::GetCurrentDateTime())), u"yyyy");
+    El(u"cboStartYear")->SetValue(year);
+    El(u"cboEndYear")->SetValue(year);
+    FillPaymentTypes();
+    FillUserLists();
+    ReportOption_onclick(kReports[0]);
+    El(u"optProAgent")->SetChecked(true);
+    El(u"optNett")->SetValue(u"True");
+    El(u"optNett")->SetChecked(true);
+    ShowPanel(u"divMain", true);
+    ShowPanel(u"divReport", false);
+
+    agentType_ = stdui::GetCachedAgentType();
+    const bool generalUser = agentType_ == u"Q" || agentType_ == u"H";
+    ShowPanel(u"lblGenUser", generalUser);
+    ShowPanel(u"chkGenUser", generalUser);
+
+    const BStr list = ReadReportList(ReadUserRole(stdui::GetCachedUserID()));
+    selected_ = nullptr;
+    std::vector<std::vector<BStr>> rows;
+    for (const BStr& row : toolkit::modStdFunc::Split(list, u"\uFFFF")) {
+      auto fields = toolkit::modStdFunc::Split(row, u"\uFFFE");
+      if (fields.size() >= 4) rows.push_back(std::move(fields));
+    }
+    if (rows.empty()) {
+      El(u"cmdView")->SetDisabled(true);
+      El(u"cmdView")->GetStyle().Set(u"cursor", u"");
+    } else {
+      for (const auto& row : rows)
+        if (auto container = GetDocument()->GetElementById(row[2])) container->GetStyle().SetDisplay(u"");
+      const ReportEntry* first = nullptr;
+      for (const ReportEntry& r : kReports)
+        if (vb::LCase(r.container) == vb::LCase(rows[0][2])) first = &r;
+      selected_ = first;
+      if (auto option = GetDocument()->GetElementById(rows[0][3])) option->SetChecked(true);
+      ShowReportParameters();
+      El(u"cmdView")->SetDisabled(false);
+      El(u"cmdView")->GetStyle().Set(u"cursor", u"hand");
+    }
+    PrepareAgentField(u"txtAgentCode");
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+  }
+}
+
+BStr RPTMain::ReadUserRole(const BStr& userId) {
+  BStr result;
+  if (stdui::CallClientProxy(kReadUserAppId, userId, result) != 0) return {};
+  const auto fields = SplitText(result, u"\uFFFE");
+  return fields.size() > 13 ? BStr(fields[13]) : BStr();
+}
+
+BStr RPTMain::ReadReportList(const BStr& roleKey) {
+  // No role, or a refused read, offers no report: a pattern around an empty key would match every row.
+  if (roleKey.empty()) return {};
+  const BStr sql = BStr(u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt ") +
+                   u"WHERE (Active = 1) AND (RoleKey LIKE '%" + toolkit::QuoteSql(roleKey) + u"%')";
+  BStr result;
+  if (stdui::CallClientProxy(kExecuteSqlAppId, sql, result) != 0) return {};
+  return result;
+}
+
+void RPTMain::FillYearLists() {
+  const int year = vb::Year(ToDate(stdui::GetCurrentDateTime()));
+  std::vector<BStr> years;
+  for (int i = 0; i < 20; ++i) years.push_back(vb::CStr(Variant(static_cast<std::int32_t>(year + 1 - i))));
+  for (const char16_t* id : {u"cboStartYear", u"cboEndYear"}) {
+    auto list = El(id);
+    stdui::FillSelectOptions(list, years, -1, -1, true, Variant(), false);
+  }
+}
+
+void RPTMain::FillPaymentTypes() {
+  auto list = El(u"cboPayMode");
+  stdui::FillSelectOptions(list, {u"ALL", u"CASH/CHEQUE", u"CREDITCARD", u"PAY ONLINE", u"OTHERS"}, -1, -1, true,
+                           Variant(), false);
+  El(u"cboPayMode")->SetSelectedIndex(0);
+}
+
+void RPTMain::FillUserLists() {
+  auto status = El(u"cboUserStatus");
+  stdui::FillSelectOptions(status, {u"%\uFFFEALL", u"A\uFFFEActive", u"T\uFFFETerminated"}, 0, 1, true, Variant(),
+                           false);
+  BStr result;
+  stdui::CallClientProxy(kExecuteSqlAppId, kRoleSelect, result);
+  std::vector<BStr> rows;
+  // A row without its text (an empty answer leaves one behind the leading row) is not offered.
+  for (const BStr& row : toolkit::modStdFunc::Split(BStr(u"%\uFFFEALL\uFFFEA\uFFFE1\uFFFF") + result, u"\uFFFF"))
+    if (SplitText(row, u"\uFFFE").size() >= 2) rows.push_back(row);
+  auto group = El(u"cboUserGroup");
+  stdui::FillSelectOptions(group, rows, 0, 1, true, Variant(), false);
+}
+
+bool RPTMain::ReportOption_onclick(const ReportEntry& report) {
+  try {
+    selected_ = &report;
+    ShowReportParameters();
+    return true;
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+int RPTMain::ReportNumber() const {
+  if (!selected_) return 0;
+  if (selected_->numberAll != 0) {
+    auto all = GetDocument()->GetElementById(u"chkAll");
+    if (all && all->Checked()) return selected_->numberAll;
+  }
+  return selected_->number;
+}
+
+void RPTMain::ShowReportParameters() {
+  if (El(u"SelectGraph")->GetStyle().Display() != u"none") ShowPanel(u"SelectGraph", false);
+  ShowPanel(u"rowAll", false);
+  if (!selected_) return;
+  const ReportEntry& r = *selected_;
+  for (const char16_t* panel : kPanels) ShowPanel(panel, std::u16string_view(panel) == r.panel);
+  const std::u16string_view option = r.option;
+  const bool dateRange = std::u16string_view(r.panel) == u"DateType2";
+  const bool singleDate = std::u16string_view(r.panel) == u"DateType3";
+  if (Is(&r, u"optProdAging") || Is(&r, u"optProdSummary") || Is(&r, u"optPaymentKnockOff")) ShowPanel(u"rowAll", true);
+  if (r.period == P::MonthsOneApart || Is(&r, u"optNotRenewed")) {
+    El(u"txtAgentCode")->SetDisabled(agentType_ == u"A");
+    const double today = ToDate(stdui::GetCurrentDateTime());
+    const BStr month = vb::CStr(Variant(static_cast<std::int32_t>(vb::Month(today))));
+    const BStr year = vb::CStr(Variant(static_cast<std::int32_t>(vb::Year(today))));
+    El(u"dtpFromMth1")->SetValue(month);
+    El(u"dtpToMth1")->SetValue(month);
+    El(u"cboStartYear")->SetValue(year);
+    El(u"cboEndYear")->SetValue(year);
+  }
+  if (singleDate) {
+    El(u"dtpTransactDate")->SetDisabled(r.period != P::TransactionDate);
+    if (r.period != P::TransactionDate) {
+      ShowPanel(u"lblPayMode", false);
+      ShowPanel(u"cboPayMode", false);
+      El(u"lblGenUser")->GetStyle().SetVisibility(u"Hidden");
+    }
+  }
+  if (dateRange) {
+    const bool payMode = option == u"optSubListing";
+    ShowPanel(u"lblPayMode", payMode);
+    ShowPanel(u"cboPayMode", payMode);
+    El(u"lblGenUser")->GetStyle().SetVisibility(option == u"optCNoteStatus" ? u"" : u"Hidden");
+  }
+  if (option == u"optUsedCNotes") El(u"lblGenUser")->GetStyle().SetVisibility(u"Hidden");
+  if (r.period == P::SearchDates) {
+    const BStr today = vb::Format(Variant(vb::Today()), u"dd/MMM/yyyy");
+    El(u"txtDateFrom4")->SetValue(today);
+    El(u"txtDateTo4")->SetValue(today);
+    El(u"optABCNote")->SetChecked(true);
+    El(u"txtSearch4")->SetValue(u"");
+    const bool byKey = option != u"optCNUplStatus";
+    for (const char16_t* id :
+         {u"lblBranchCode4", u"txtBranchCode4", u"optABPolNo", u"lbloptABPolNo", u"optABVehNo", u"lbloptABVehNo"})
+      ShowPanel(id, byKey);
+  }
+  El(u"cmdGraph")->GetStyle().SetVisibility(r.chartCommand ? u"Visible" : u"Hidden");
+  if (r.agentField) PrepareAgentField(r.agentField);
+}
+
+void RPTMain::PrepareAgentField(BStrView id) {
+  El(id)->SetReadOnly(true);
+  auto field = El(id);
+  if (agentType_ == u"B" || agentType_ == u"A") {
+    field->SetValue(stdui::GetCachedAgentCode());
+    stdui::SetFieldReadOnly(field);
+  } else {
+    field->SetValue(u"");
+    stdui::EnableFieldKeepTabIndex(field);
+    El(id)->GetStyle().Set(u"textTransform", u"uppercase");
+  }
+}
+
+void RPTMain::DateField_onblur(BStrView id, bool emptyWhenInvalid) {
+  try {
+    auto field = El(id);
+    const BStr value = vb::Trim(field->Value());
+    if (value.empty()) {
+      field->SetValue(emptyWhenInvalid ? BStr() : ServerDate());
+    } else if (vb::IsDate(Variant(value))) {
+      field->SetValue(vb::Format(Variant(ToDate(value)), kDateFormat));
+    } else {
+      ui::MessageBox(ui::GetActiveWindow(), u"Value must be date!", u"Invalid Format", ui::MB_ICONEXCLAMATION);
+      field->SetValue(emptyWhenInvalid ? BStr() : ServerDate());
+    }
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+  }
+}
+
+int RPTMain::GetLastDayOfMonth(const BStr& monthText, const BStr& year) {
+  const double first = ToDate(u"01-" + monthText + u"-" + year);
+  return vb::Day(vb::DateAdd(u"m", 1, first) - 1);
+}
+
+RPTMain::Period RPTMain::ValidateReportPeriod() {
+  Period p;
+  if (!selected_) {
+    p.ok = true;
+    return p;
+  }
+  switch (selected_->period) {
+    case P::MonthsUnderAYear:
+    case P::MonthsOneApart: {
+      const BStr fromMonth = SelectedText(u"dtpFromMth1");
+      const BStr toMonth = SelectedText(u"dtpToMth1");
+      const BStr fromYear = El(u"cboStartYear")->Value();
+      const BStr toYear = El(u"cboEndYear")->Value();
+      p.from = vb::Format(Variant(ToDate(u"01-" + fromMonth + u"-" + fromYear)), kDateFormat);
+      p.to = vb::Format(Variant(ToDate(vb::CStr(Variant(static_cast<std::int32_t>(GetLastDayOfMonth(toMonth, toYear)))) +
+                                       u"-" + toMonth + u"-" + toYear)),
+                        kDateFormat);
+      const double from = ToDate(p.from), to = ToDate(p.to);
+      if (to < from) {
+        ShowMessage(2010008, kReportTitle, u"Month", u"Month");
+        return p;
+      }
+      const auto months = vb::DateDiff(u"m", from, to);
+      if (selected_->period == P::MonthsOneApart ? months > 1 : months >= 12) {
+        ShowMessage(2010007, kReportTitle,
+                    selected_->period == P::MonthsOneApart ? u"one month" : u"one calendar year");
+        return p;
+      }
+      break;
+    }
+    case P::DatesMonth:
+    case P::DatesYear: {
+      p.from = El(u"dtpfromdate")->Value();
+      p.to = El(u"dtptodate")->Value();
+      const double from = ToDate(p.from), to = ToDate(p.to);
+      if (to < from) {
+        ShowMessage(2010008, kReportTitle, u"Date", u"Date");
+        FailAt(u"dtptodate");
+        return p;
+      }
+      const bool year = selected_->period == P::DatesYear;
+      if (to > vb::DateAdd(year ? u"yyyy" : u"m", 1, from) - 1) {
+        ShowMessage(2010007, kReportTitle, year ? u"one calendar year" : u"one calendar month");
+        FailAt(u"dtptodate");
+        return p;
+      }
+      break;
+    }
+    case P::TransactionDate:
+    case P::Today:
+      if (selected_->panel == std::u16string_view(u"DateType3")) p.from = p.to = El(u"dtpTransactDate")->Value();
+      break;
+    case P::SearchDates: {
+      p.from = El(u"txtDateFrom4")->Value();
+      p.to = El(u"txtDateTo4")->Value();
+      if (p.from.empty() || p.to.empty()) {
+        ShowMessage(2010011, kReportTitle, u"date!");
+        FailAt(u"txtDateFrom4");
+        return p;
+      }
+      if (ToDate(p.to) < ToDate(p.from)) {
+        ShowMessage(2010008, kReportTitle, u"Date", u"Date");
+        FailAt(u"txtDateTo4");
+        return p;
+      }
+      if (!El(u"txtSearch4")->Value().empty() && El(u"optABCNote")->Checked()) {
+        auto search = El(u"txtSearch4");
+        if (stdui::CheckCoverNoteNumberField(toolkit_, search) != 0) {
+          El(u"txtSearch4")->SetValue(u"");
+          El(u"txtSearch4")->Focus();
+          return p;
+        }
+      }
+      break;
+    }
+    case P::None:
+      break;
+  }
+  p.ok = true;
+  return p;
+}
+
+bool RPTMain::CmdView_onclick() {
+  try {
+    if (Is(selected_, u"optUsedCNotes")) {
+      const BStr book = El(u"txtBookNumber")->Value();
+      if (book.empty()) {
+        ShowMessage(2110008, u"Used Cover Notes Listing", u"Cover Note Book number");
+        El(u"txtBookNumber")->Focus();
+        return false;
+      }
+      if (book.find(u'-') == BStr::npos) {
+        ShowMessage(2110127, u"Invalid Format", u"Cover Note Book number entered (example: B-99999)");
+        return false;
+      }
+      return true;
+    }
+    if (Is(selected_, u"optNonSubmitCN") || Is(selected_, u"optClaimNotify") || Is(selected_, u"optUserList")) {
+      ServerDate();
+      return true;
+    }
+    return ValidateReportPeriod().ok;
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+std::vector<ClassInfo> AgencyPageClassInfos() {
+  return {dom::PageClassInfo<RPTMain>(u"{7704BCB5-48A9-44AA-A43A-16A9AEFADFF9}", u"PelmarUIAgencyServices.RPTMain")};
+}
+
+}  // namespace pelmar::admin::agency
