@@ -1,6 +1,8 @@
 #include "pages/admin/agency/rpt_main.h"
 
 #include "client/message/message.h"
+#include "pages/covernote/entry/entry_procedures.h"
+#include "platform/shell/web_browser.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
@@ -96,6 +98,11 @@ void RPTMain::Attach(const dom::WindowPtr& window) {
     doc->Bind(BStr(id) + u"_onblur", [this, id] { DateField_onblur(id, false); });
   doc->Bind(u"dtpchequedate_onblur", [this] { DateField_onblur(u"dtpchequedate", true); });
   doc->Bind(u"cmdView_onclick", [this] { CmdView_onclick(); });
+  doc->Bind(u"cmdGraph_onclick", [this] { CmdGraph_onclick(); });
+  doc->Bind(u"cmdGraph2_onclick", [this] { CmdGraph2_onclick(); });
+  doc->Bind(u"VerticalB_onclick", [this] { chartStyle_ = 4; });
+  doc->Bind(u"VerticalL_onclick", [this] { chartStyle_ = 5; });
+  doc->Bind(u"SmoothLine_onclick", [this] { chartStyle_ = 3; });
 }
 
 BStr RPTMain::ServerDate() { return vb::Format(Variant(ToDate(stdui::GetCurrentDateTime())), kDateFormat); }
@@ -434,14 +441,209 @@ bool RPTMain::CmdView_onclick() {
       return true;
     }
     if (Is(selected_, u"optNonSubmitCN") || Is(selected_, u"optClaimNotify") || Is(selected_, u"optUserList")) {
-      ServerDate();
+      const BStr today = ServerDate();
+      OpenSelectedReport(today, today);
       return true;
     }
-    return ValidateReportPeriod().ok;
+    const Period period = ValidateReportPeriod();
+    if (!period.ok) return false;
+    OpenSelectedReport(period.from, period.to);
+    return true;
   } catch (const std::exception& e) {
     stdui::ShowErrorMessage(CaughtError(e));
     return false;
   }
+}
+
+// ---- report and chart requests ----
+
+namespace {
+
+BStr BaseAddress() { return stdui::ReadRegistryValue(BStr(stdui::kUiKey), u"Https Url"); }
+
+BStr Encode(const BStr& text) { return toolkit::RPTMain::EncodeParameter(text); }
+
+bool In(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
+
+}  // namespace
+
+void RPTMain::OpenSelectedReport(const BStr& from, const BStr& to) {
+  const int number = ReportNumber();
+  if (selected_ && number != 0) OpenReportListing(number, from, to);
+  if (El(u"SelectGraph")->Shown()) {
+    ShowPanel(u"SelectGraph", false);
+    ResetChartType();
+  }
+}
+
+void RPTMain::OpenReportListing(int n, const BStr& fromText, const BStr& toText) {
+  const BStr from = vb::Format(Variant(ToDate(fromText)), kDateFormat);
+  const BStr to = vb::Format(Variant(ToDate(toText)), kDateFormat);
+  const BStr user = Encode(stdui::GetCachedUserID());
+  const BStr type = stdui::GetCachedAgentType();
+  BStr agent, payType, status, group, keyText;
+  int generated = 0;
+  // The field that must hold an agent code, when one must be typed.
+  const char16_t* required = nullptr;
+  if (type == u"C" || type == u"A") {
+    agent = stdui::GetCachedAgentCode();
+  } else if (In(n, {4, 8, 12, 14, 15, 18, 22, 25})) {
+    required = u"txtAgentCode1";
+    generated = El(u"chkGenUser")->Checked() ? 1 : 0;
+  } else if (n == 11) {
+    agent = El(u"txtAgentCode1")->Value();
+    payType = El(u"cboPayMode")->Value();
+  } else if (In(n, {5, 16, 17})) {
+    required = u"txtAgentCode2";
+  } else if (In(n, {27, 28, 30})) {
+    agent = El(u"txtAgentCode4")->Value();
+  } else if (n == 29) {
+    status = El(u"cboUserStatus")->Value();
+    group = El(u"cboUserGroup")->Value();
+  } else if (!(n == 26 && El(u"chkAll")->Checked())) {
+    required = u"txtAgentCode";
+  }
+  if (required) {
+    agent = El(required)->Value();
+    if (agent.empty()) {
+      ShowMessage(2010011, kReportTitle, u"an Agent Code!");
+      El(required)->Focus();
+      return;
+    }
+  }
+  BStr encodedAgent = Encode(vb::UCase(agent));
+  if (n == 27 || n == 28) {
+    const BStr search = El(u"txtSearch4")->Value();
+    BStr slots[3];
+    if (El(u"optABCNote")->Checked()) {
+      slots[0] = search;
+    } else if (El(u"optABPolNo")->Checked()) {
+      slots[1] = search;
+    } else if (El(u"optABVehNo")->Checked()) {
+      slots[2] = search;
+    }
+    keyText = Encode(El(u"txtBranchCode4")->Value() + u"|" + slots[0] + u"|" + slots[1] + u"|" + slots[2] + u"|");
+  } else if (n == 30) {
+    keyText = Encode(El(u"txtSearch4")->Value());
+  } else if (n == 7) {
+    const BStr typed = El(u"txtAgentCode")->Value();
+    encodedAgent = Encode(typed);
+    const BStr field6 = covernote::modCoverNote::ReadAgentField6(typed);
+    if (field6.empty()) {
+      ui::MessageBox(ui::GetActiveWindow(), u"Invalid Agent Code (Agent Code not exist in Pelmar)!", kReportTitle,
+                     ui::MB_ICONINFORMATION);
+      return;
+    }
+    keyText = Encode(field6) + u"|" + vb::Format(Variant(ToDate(from)), u"yyyy-mm-dd") + u"|";
+  }
+  BStr address = BaseAddress() + u"ReportListing.asp?" + u"Param01=" + vb::CStr(Variant(static_cast<std::int32_t>(n))) +
+                 u"&Param02=" + encodedAgent + u"&Param03=" + from + u"&Param04=" + to + u"&Param07=" + user +
+                 u"&Param08=" + Encode(payType) + u"&Param09=" + vb::CStr(Variant(static_cast<std::int32_t>(generated)));
+  if (In(n, {7, 27, 28, 30})) address += u"&Param10=" + keyText;
+  if (n == 29) address += u"&Param10=" + Encode(status) + u"&Param11=" + Encode(group);
+  auto browser = std::dynamic_pointer_cast<shell::IWebBrowserApp>(CreateObject(shell::kInternetExplorerProgId));
+  if (!browser) ThrowHr(E_NOINTERFACE, u"No browser window", u"RPTMain");
+  browser->Navigate(address);
+  browser->SetVisible(true);
+  browser->SetAddressBar(false);
+}
+
+void RPTMain::ResetChartType() {
+  El(u"VerticalB")->SetChecked(true);
+  El(u"VerticalL")->SetChecked(false);
+  El(u"SmoothLine")->SetChecked(false);
+  chartStyle_ = 4;
+}
+
+bool RPTMain::CmdGraph_onclick() {
+  try {
+    if (El(u"cmdGraph")->Disabled()) return false;
+    if (Is(selected_, u"optProAgent")) {
+      chartStyle_ = 0;
+      if (!El(u"SelectGraph")->Shown()) {
+        ShowPanel(u"SelectGraph", true);
+        ResetChartType();
+      }
+      return true;
+    }
+    const Period period = ValidateReportPeriod();
+    if (!period.ok) return false;
+    OpenSelectedChart(period.from);
+    return true;
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+bool RPTMain::CmdGraph2_onclick() {
+  try {
+    const Period period = ValidateReportPeriod();
+    if (!period.ok) return false;
+    OpenSelectedChart(period.from);
+    return true;
+  } catch (const std::exception& e) {
+    stdui::ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+std::int32_t RPTMain::UpdateProduction(std::int32_t startYear, std::int32_t fromMonth, std::int32_t endYear,
+                                       std::int32_t toMonth, const BStr& agentCode) {
+  auto text = [](std::int32_t v) { return vb::CStr(Variant(v)); };
+  BStr unused;
+  return stdui::CallClientProxy(kUpdateProductionAppId,
+                                text(startYear) + u"\uFFFB" + text(fromMonth) + u"\uFFFB" + text(endYear) + u"\uFFFB" +
+                                    text(toMonth) + u"\uFFFB" + agentCode,
+                                unused);
+}
+
+std::int32_t RPTMain::UpdateBusinessProduction(const BStr& agentCode) {
+  BStr unused;
+  return stdui::CallClientProxy(kUpdateBusinessProductionAppId, agentCode, unused);
+}
+
+void RPTMain::OpenSelectedChart(const BStr& from) {
+  if (Is(selected_, u"optProAgent") || Is(selected_, u"optProdAging")) {
+    const std::int32_t status =
+        UpdateProduction(vb::CLng(Variant(El(u"cboStartYear")->Value())), vb::CLng(Variant(El(u"dtpFromMth1")->Value())),
+                         vb::CLng(Variant(El(u"cboEndYear")->Value())), vb::CLng(Variant(El(u"dtpToMth1")->Value())),
+                         El(u"txtAgentCode")->Value());
+    if (status == 0) OpenChartWindow(Is(selected_, u"optProAgent") ? u"AProduction" : u"APAging", from);
+  } else if (Is(selected_, u"optProdSummary")) {
+    UpdateBusinessProduction(El(u"txtAgentCode")->Value());
+    OpenChartWindow(u"APSummary", from);
+  } else if (Is(selected_, u"optDailyCollection")) {
+    OpenChartWindow(u"DCollection", from);
+  }
+}
+
+void RPTMain::OpenChartWindow(const BStr& chartName, const BStr& from) {
+  const BStr chartType = chartStyle_ == 3 ? u"SLine" : chartStyle_ == 5 ? u"Line" : u"VBar";
+  const auto parts = SplitText(from, u"-");
+  const BStr day = parts.size() > 0 ? BStr(parts[0]) : BStr();
+  const BStr month = parts.size() > 1 ? BStr(vb::UCase(parts[1])) : BStr();
+  const BStr year = parts.size() > 2 ? BStr(parts[2]) : BStr();
+  const bool daily = chartName == u"DCollection";
+  BStr agent;
+  if (stdui::GetCachedAgentType() == u"H") {
+    const char16_t* field = daily ? u"txtAgentCode2" : u"txtAgentCode";
+    agent = El(field)->Value();
+    if (agent.empty()) {
+      ShowMessage(2010011, kReportTitle, u"an Agent Code!");
+      El(field)->Focus();
+      return;
+    }
+    agent = Encode(vb::UCase(agent));
+  } else {
+    agent = Encode(stdui::GetCachedAgentCode());
+  }
+  const BStr fromYear = Encode(daily ? day + month + year : year);
+  const BStr address = BaseAddress() + u"ChartGif.asp?" + u"PA=" + agent + u"&PB=" + agent + u"&PC=" +
+                       (daily ? BStr() : Encode(month)) + u"&PD=" + Encode(vb::UCase(vb::Left(SelectedText(u"dtpToMth1"), 3))) +
+                       u"&PE=" + fromYear + u"&PF=" + Encode(El(u"cboEndYear")->Value()) + u"&PG=" + Encode(chartType) +
+                       u"&PH=" + Encode(chartName) + u"&PI=" + fromYear;
+  PageWindow().Open(address, u"", kChartFeatures, true);
 }
 
 std::vector<ClassInfo> AgencyPageClassInfos() {

@@ -7,6 +7,13 @@
 //   "DazoRodazaded.Maintenance.ReadUser" user id                    the user record (role key: field 13)
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt" SELECT ... FROM uRpt  the role's reports
 //   "DazoRodazaded.Maintenance.ExecuteSQLStmt" SELECT ... FROM Role  the user groups
+//   "DazoRodazaded.Maintenance.ReadAgent" agent code                 the agent (field 6: report 7's key)
+//   "DazoRodazaded.Production.UpdateProduction" years, months, agent  before two charts
+//   "DazoRodazaded.Production.UpdateBusinessProduction" agent code   before the summary chart
+//
+// Listings open as "ReportListing.asp?" through "InternetExplorer.Application" without an address
+// bar, charts as "ChartGif.asp?" through the page window's open; both under the registry value
+// "Https Url".
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,6 +30,10 @@ inline constexpr char16_t kReadUserAppId[] = u"DazoRodazaded.Maintenance.ReadUse
 inline constexpr char16_t kExecuteSqlAppId[] = u"DazoRodazaded.Maintenance.ExecuteSQLStmt";
 inline constexpr char16_t kRoleSelect[] = u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role";
 inline constexpr char16_t kReportTitle[] = u"Get report";
+inline constexpr char16_t kUpdateProductionAppId[] = u"DazoRodazaded.Production.UpdateProduction";
+inline constexpr char16_t kUpdateBusinessProductionAppId[] = u"DazoRodazaded.Production.UpdateBusinessProduction";
+inline constexpr char16_t kChartFeatures[] =
+    u"height='100%',width='100%',location=no,resizable=yes,toolbar=yes,menubar=yes,scrollbars=yes";
 
 // How a report's period is taken and checked.
 enum class PeriodRule { MonthsUnderAYear, MonthsOneApart, DatesMonth, DatesYear, TransactionDate, Today, SearchDates, None };
@@ -65,6 +76,20 @@ class RPTMain : public AutomationObject, public dom::PageClass {
   void DateField_onblur(BStrView id, bool emptyWhenInvalid);
   bool CmdView_onclick();
 
+  // ---- report and chart requests ----
+  void OpenSelectedReport(const BStr& from, const BStr& to);
+  void OpenReportListing(int number, const BStr& from, const BStr& to);
+  bool CmdGraph_onclick();
+  bool CmdGraph2_onclick();
+  void OpenSelectedChart(const BStr& from);
+  void OpenChartWindow(const BStr& chartName, const BStr& from);
+  std::int32_t UpdateProduction(std::int32_t startYear, std::int32_t fromMonth, std::int32_t endYear,
+                                std::int32_t toMonth, const BStr& agentCode);
+  std::int32_t UpdateBusinessProduction(const BStr& agentCode);
+  void ResetChartType();
+  // 3 "SLine", 5 "Line", every other value "VBar".
+  int ChartStyle() const { return chartStyle_; }
+
  private:
   dom::Window& PageWindow() const;
   dom::ElementPtr El(BStrView id) const;
@@ -84,6 +109,7 @@ class RPTMain : public AutomationObject, public dom::PageClass {
   toolkit::ToolkitState toolkit_;
   const ReportEntry* selected_ = nullptr;
   BStr agentType_;
+  int chartStyle_ = 0;
 };
 
 std::vector<ClassInfo> AgencyPageClassInfos();

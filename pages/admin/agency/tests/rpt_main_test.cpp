@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/admin/agency/rpt_main.h"
+#include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/sql_text.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
@@ -57,7 +58,11 @@ class ReportPageTest : public toolkit::test::PageServicesTest {
     fe.Show(u"RPTMain.htm");
     fe.Settle();
   }
+
+ public:
   dom::ElementPtr El(BStrView id) { return fe.MainWindow()->GetDocument()->GetElementById(id); }
+
+ protected:
   RPTMain& Page() { return *std::dynamic_pointer_cast<RPTMain>(fe.MainWindow()->HostedPage()); }
   std::vector<std::u16string> Boxes() {
     std::vector<std::u16string> boxes;
@@ -284,7 +289,9 @@ TEST_F(ReportPageTest, PeriodChecks) {
     fe.Settle();
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(period.ok, c.period != nullptr);
-    if (c.period) EXPECT_EQ(period.from + u"|" + period.to, c.period);
+    if (c.period) {
+      EXPECT_EQ(period.from + u"|" + period.to, c.period);
+    }
     if (*c.focus) {
       auto focused = fe.MainWindow()->GetDocument()->ActiveElement();
       EXPECT_EQ(focused ? focused->Id() : u"", c.focus);
@@ -313,6 +320,179 @@ TEST_F(ReportPageTest, ViewChecksTheBookNumber) {
   fe.Settle();
   auto focused = fe.MainWindow()->GetDocument()->ActiveElement();
   EXPECT_EQ(focused ? focused->Id() : u"", u"txtBookNumber");
+}
+
+BStr E(const BStr& text) { return toolkit::RPTMain::EncodeParameter(text); }
+
+class ReportRequestTest : public ReportPageTest {
+ protected:
+  void SetUp() override {
+    ReportPageTest::SetUp();
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UI",
+                                                   u"Https Url", u"https://reports.example/");
+  }
+  void Start(const BStr& agentType) {
+    OfferAll(agentType);
+    Open();
+    ui->ClearTranscript();
+  }
+  std::vector<BStr> Windows() {
+    std::vector<BStr> addresses;
+    for (const auto& w : fe.OpenedWindows()) addresses.push_back(w.address);
+    return addresses;
+  }
+  static BStr Listing(const BStr& keys) { return u"https://reports.example/ReportListing.asp?" + keys; }
+};
+
+TEST_F(ReportRequestTest, ListingAddressesPerReportAndAgentType) {
+  const BStr user = E(u"U01");
+  const BStr tail = u"&Param03=15-Mar-2005&Param04=15-Mar-2005&Param07=" + user;
+  struct Case {
+    const char16_t* type;
+    const char16_t* option;
+    std::function<void(ReportRequestTest&)> fill;
+    std::vector<std::u16string> boxes;
+    BStr address;  // empty: no window
+  } cases[] = {
+      // Agents send the session's agent code, whatever the page holds.
+      {u"A", u"optSubListing", [](ReportRequestTest& t) { t.El(u"cboPayMode")->SetValue(u"CREDITCARD"); }, {},
+       Listing(u"Param01=11&Param02=" + E(u"ABC1234") + tail + u"&Param08=&Param09=0")},
+      {u"S", u"optSubListing", [](ReportRequestTest& t) { t.El(u"cboPayMode")->SetValue(u"CREDITCARD"); }, {},
+       Listing(u"Param01=11&Param02=" + tail + u"&Param08=" + E(u"CREDITCARD") + u"&Param09=0")},
+      {u"S", u"optCNoteStatus",
+       [](ReportRequestTest& t) {
+         t.El(u"txtAgentCode1")->SetValue(u"abc1");
+         t.El(u"chkGenUser")->SetChecked(true);
+       },
+       {}, Listing(u"Param01=8&Param02=" + E(u"ABC1") + tail + u"&Param08=&Param09=1")},
+      {u"S", u"optCNoteRegister", nullptr, {u"Get report: Please key in an Agent Code!!"}, u""},
+      {u"S", u"optPaymentKnockOff", [](ReportRequestTest& t) { t.El(u"chkAll")->SetChecked(true); }, {},
+       Listing(u"Param01=26&Param02=&Param03=01-Jan-2005&Param04=31-Jan-2005&Param07=" + user + u"&Param08=&Param09=0")},
+      {u"S", u"optPaymentKnockOff", nullptr, {u"Get report: Please key in an Agent Code!!"}, u""},
+      {u"S", u"optProdAging", [](ReportRequestTest& t) { t.El(u"chkAll")->SetChecked(true); },
+       {u"Get report: Please key in an Agent Code!!"}, u""},
+      {u"S", u"optProdAging",
+       [](ReportRequestTest& t) {
+         t.El(u"chkAll")->SetChecked(true);
+         t.El(u"txtAgentCode")->SetValue(u"X9");
+       },
+       {}, Listing(u"Param01=2&Param02=" + E(u"X9") + u"&Param03=01-Jan-2005&Param04=31-Jan-2005&Param07=" + user +
+                   u"&Param08=&Param09=0")},
+      {u"H", u"optUserList",
+       [](ReportRequestTest& t) {
+         t.El(u"cboUserStatus")->SetValue(u"A");
+         t.El(u"cboUserGroup")->SetValue(u"%");
+       },
+       {}, Listing(u"Param01=29&Param02=" + tail + u"&Param08=&Param09=0&Param10=" + E(u"A") + u"&Param11=" + E(u"%"))},
+      {u"S", u"optBarListing",
+       [](ReportRequestTest& t) {
+         t.El(u"txtBranchCode4")->SetValue(u"01");
+         dom::user::Click(t.El(u"optABVehNo"));
+         t.El(u"txtSearch4")->SetValue(u"ABC1234");
+         t.El(u"txtDateFrom4")->SetValue(u"15-Mar-2005");
+         t.El(u"txtDateTo4")->SetValue(u"15-Mar-2005");
+       },
+       {}, Listing(u"Param01=27&Param02=" + tail + u"&Param08=&Param09=0&Param10=" + E(u"01|||ABC1234|"))},
+      {u"S", u"optCNUplStatus",
+       [](ReportRequestTest& t) {
+         t.El(u"txtAgentCode4")->SetValue(u"ag1");
+         t.El(u"txtDateFrom4")->SetValue(u"15-Mar-2005");
+         t.El(u"txtDateTo4")->SetValue(u"15-Mar-2005");
+       },
+       {}, Listing(u"Param01=30&Param02=" + E(u"AG1") + tail + u"&Param08=&Param09=0&Param10=")},
+      // Report 7: the agent as typed, and the agent's field 6 with the first day of the From month.
+      {u"S", u"optRenewal", [](ReportRequestTest& t) { t.El(u"txtAgentCode")->SetValue(u"ag1"); }, {},
+       Listing(u"Param01=7&Param02=" + E(u"ag1") + u"&Param03=01-Mar-2005&Param04=31-Mar-2005&Param07=" + user +
+               u"&Param08=&Param09=0&Param10=" + E(u"KEY6") + u"|2005-03-01|")},
+      {u"S", u"optRenewal", [](ReportRequestTest& t) { t.El(u"txtAgentCode")->SetValue(u"NOSUCH"); },
+       {u"Get report: Invalid Agent Code (Agent Code not exist in Pelmar)!"}, u""},
+      {u"C", u"optClaimNotify", nullptr, {},
+       Listing(u"Param01=17&Param02=" + E(u"ABC1234") + tail + u"&Param08=&Param09=0")},
+  };
+  server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"ag1", u"ag1\uFFFEa\uFFFEb\uFFFEc\uFFFEd\uFFFEe\uFFFEKEY6");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(BStr(c.type) + u" " + c.option));
+    Start(c.type);
+    dom::user::Click(El(c.option));
+    if (c.fill) c.fill(*this);
+    const std::size_t before = fe.OpenedWindows().size();
+    dom::user::Click(El(u"cmdView"));
+    EXPECT_EQ(Boxes(), c.boxes);
+    const auto windows = fe.OpenedWindows();
+    if (c.address.empty()) {
+      EXPECT_EQ(windows.size(), before);
+    } else {
+      ASSERT_EQ(windows.size(), before + 1);
+      EXPECT_EQ(windows.back().address, c.address);
+      EXPECT_TRUE(windows.back().automation);
+      EXPECT_FALSE(windows.back().addressBar);
+    }
+  }
+}
+
+TEST_F(ReportRequestTest, ChartAddressesAndTypes) {
+  Start(u"H");
+  const BStr features = kChartFeatures;
+  // The daily collection chart: the day, month and year of the transaction date together.
+  dom::user::Click(El(u"optDailyCollection"));
+  El(u"txtAgentCode2")->SetValue(u"ag1");
+  dom::user::Click(El(u"cmdGraph"));
+  ASSERT_EQ(fe.OpenedWindows().size(), 1u);
+  EXPECT_EQ(fe.OpenedWindows()[0].address,
+            u"https://reports.example/ChartGif.asp?PA=" + E(u"AG1") + u"&PB=" + E(u"AG1") + u"&PC=&PD=" + E(u"JAN") +
+                u"&PE=" + E(u"15MAR2005") + u"&PF=" + E(u"2005") + u"&PG=" + E(u"VBar") + u"&PH=" +
+                E(u"DCollection") + u"&PI=" + E(u"15MAR2005"));
+  EXPECT_EQ(fe.OpenedWindows()[0].features, features);
+  EXPECT_FALSE(fe.OpenedWindows()[0].automation);
+
+  // Production by agent: the type is chosen first; each chart refreshes the production figures.
+  dom::user::Click(El(u"optProAgent"));
+  El(u"txtAgentCode")->SetValue(u"ag1");
+  El(u"dtpFromMth1")->SetValue(u"1");
+  El(u"dtpToMth1")->SetValue(u"3");
+  dom::user::Click(El(u"cmdGraph"));
+  EXPECT_TRUE(El(u"SelectGraph")->Shown());
+  EXPECT_TRUE(El(u"VerticalB")->Checked());
+  EXPECT_EQ(fe.OpenedWindows().size(), 1u);
+  server.Answer(kUpdateProductionAppId, u"2005\uFFFB1\uFFFB2005\uFFFB3\uFFFBag1", u"");
+  struct Type {
+    const char16_t* option;
+    const char16_t* text;
+  } types[] = {{u"VerticalB", u"VBar"}, {u"VerticalL", u"Line"}, {u"SmoothLine", u"SLine"}};
+  for (const Type& t : types) {
+    dom::user::Click(El(t.option));
+    dom::user::Click(El(u"cmdGraph2"));
+    const auto windows = fe.OpenedWindows();
+    EXPECT_EQ(windows.back().address,
+              u"https://reports.example/ChartGif.asp?PA=" + E(u"AG1") + u"&PB=" + E(u"AG1") + u"&PC=" + E(u"JAN") +
+                  u"&PD=" + E(u"MAR") + u"&PE=" + E(u"2005") + u"&PF=" + E(u"2005") + u"&PG=" + E(t.text) +
+                  u"&PH=" + E(u"AProduction") + u"&PI=" + E(u"2005"))
+        << ToUtf8(t.text);
+  }
+  EXPECT_EQ(fe.OpenedWindows().size(), 4u);
+  // A refused production update opens nothing and says nothing.
+  server.Answer(kUpdateProductionAppId, u"2005\uFFFB1\uFFFB2005\uFFFB3\uFFFBag1", u"", 1);
+  dom::user::Click(El(u"cmdGraph2"));
+  EXPECT_EQ(fe.OpenedWindows().size(), 4u);
+  EXPECT_TRUE(Boxes().empty());
+  // A listing hides the chart types and goes back to bars.
+  EXPECT_EQ(Page().ChartStyle(), 3);
+  dom::user::Click(El(u"cmdView"));
+  EXPECT_EQ(fe.OpenedWindows().size(), 5u);
+  EXPECT_FALSE(El(u"SelectGraph")->Shown());
+  EXPECT_TRUE(El(u"VerticalB")->Checked());
+  EXPECT_FALSE(El(u"SmoothLine")->Checked());
+  EXPECT_EQ(Page().ChartStyle(), 4);
+  // The summary chart opens whatever the business update answers; an empty agent field stops it.
+  dom::user::Click(El(u"optProdSummary"));
+  El(u"txtAgentCode")->SetValue(u"ag1");
+  dom::user::Click(El(u"cmdGraph"));
+  EXPECT_EQ(fe.OpenedWindows().size(), 6u);
+  EXPECT_NE(fe.OpenedWindows().back().address.find(u"&PH=" + E(u"APSummary")), BStr::npos);
+  El(u"txtAgentCode")->SetValue(u"");
+  dom::user::Click(El(u"cmdGraph"));
+  EXPECT_EQ(fe.OpenedWindows().size(), 6u);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Get report: Please key in an Agent Code!!"});
 }
 
 }  // namespace
