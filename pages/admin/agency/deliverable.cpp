@@ -1,4 +1,4 @@
-// agency_services: the report menu page, created by the front end inside its page by class
+// agency_services: the report menu page and the general-ledger posting page, created by the front end inside its page by class
 // identifier or programmatic identifier.
 #include "pages/admin/agency/rpt_main.h"
 #include "platform/registry/deliverable.h"

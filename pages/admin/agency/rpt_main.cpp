@@ -1,6 +1,7 @@
 #include "pages/admin/agency/rpt_main.h"
 
 #include "client/message/message.h"
+#include "pages/admin/agency/gl_main.h"
 #include "pages/covernote/entry/entry_procedures.h"
 #include "platform/shell/web_browser.h"
 #include "pages/toolkit/field_checks.h"
@@ -647,7 +648,8 @@ void RPTMain::OpenChartWindow(const BStr& chartName, const BStr& from) {
 }
 
 std::vector<ClassInfo> AgencyPageClassInfos() {
-  return {dom::PageClassInfo<RPTMain>(u"{7704BCB5-48A9-44AA-A43A-16A9AEFADFF9}", u"PelmarUIAgencyServices.RPTMain")};
+  return {dom::PageClassInfo<RPTMain>(u"{7704BCB5-48A9-44AA-A43A-16A9AEFADFF9}", u"PelmarUIAgencyServices.RPTMain"),
+          dom::PageClassInfo<GLMain>(u"{B80C57EC-305F-4A53-A945-74CFACEED6BD}", u"PelmarUIAgencyServices.GLMain")};
 }
 
 }  // namespace pelmar::admin::agency
