@@ -439,6 +439,7 @@ bool RPTMain::CmdView_onclick() {
         ShowMessage(2110127, u"Invalid Format", u"Cover Note Book number entered (example: B-99999)");
         return false;
       }
+      ShowUsedCoverNotes(book);
       return true;
     }
     if (Is(selected_, u"optNonSubmitCN") || Is(selected_, u"optClaimNotify") || Is(selected_, u"optUserList")) {
@@ -645,6 +646,32 @@ void RPTMain::OpenChartWindow(const BStr& chartName, const BStr& from) {
                        u"&PE=" + fromYear + u"&PF=" + Encode(El(u"cboEndYear")->Value()) + u"&PG=" + Encode(chartType) +
                        u"&PH=" + Encode(chartName) + u"&PI=" + fromYear;
   PageWindow().Open(address, u"", kChartFeatures, true);
+}
+
+// ---- the used cover notes of a book ----
+
+void RPTMain::ShowUsedCoverNotes(const BStr& bookNumber) {
+  const auto parts = SplitText(bookNumber, u"-");
+  const std::int32_t book = vb::CLng(Variant(BStr(parts.at(1))));
+  const std::int32_t first = book * 100 + 1;
+  const std::int32_t last = vb::CLng(Variant(stdui::GetSysParameterValue(toolkit_, 1036))) + book * 100;
+  auto text = [](std::int32_t v) { return vb::CStr(Variant(v)); };
+  BStr answer;
+  const std::int32_t status = stdui::CallClientProxy(
+      kReadUsedCoverNoteAppId,
+      stdui::GetCachedUserID() + u"\uFFFB" + stdui::GetCachedAgentCode() + u"\uFFFB" + BStr(parts[0]) + u"\uFFFB" +
+          text(first) + u"\uFFFB" + text(last),
+      answer);
+  if (status == 1) {
+    ShowMessage(1010001, kUsedCNTitle);
+  } else if (status != 0) {
+    // A refused read is said, not passed over.
+    ShowMessage(1319999, kUsedCNTitle);
+  } else {
+    if (!rptUsedCN_) rptUsedCN_ = std::make_unique<UsedCNReport>();
+    rptUsedCN_->ShowUsedCNotesList(answer, bookNumber);
+  }
+  PageWindow().SetStatus(u"Done");
 }
 
 std::vector<ClassInfo> AgencyPageClassInfos() {

@@ -10,6 +10,7 @@
 //   "DazoRodazaded.Maintenance.ReadAgent" agent code                 the agent (field 6: report 7's key)
 //   "DazoRodazaded.Production.UpdateProduction" years, months, agent  before two charts
 //   "DazoRodazaded.Production.UpdateBusinessProduction" agent code   before the summary chart
+//   "UlvoGIUWR.CoverNote.ReadUsedCoverNote" user, agent, prefix, first, last serial (XML)
 //
 // Listings open as "ReportListing.asp?" through "InternetExplorer.Application" without an address
 // bar, charts as "ChartGif.asp?" through the page window's open; both under the registry value
@@ -18,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "pages/admin/agency/used_cn.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/com.h"
 #include "platform/automation/guid.h"
@@ -30,6 +32,8 @@ inline constexpr char16_t kReadUserAppId[] = u"DazoRodazaded.Maintenance.ReadUse
 inline constexpr char16_t kExecuteSqlAppId[] = u"DazoRodazaded.Maintenance.ExecuteSQLStmt";
 inline constexpr char16_t kRoleSelect[] = u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role";
 inline constexpr char16_t kReportTitle[] = u"Get report";
+inline constexpr char16_t kReadUsedCoverNoteAppId[] = u"UlvoGIUWR.CoverNote.ReadUsedCoverNote";
+inline constexpr char16_t kUsedCNTitle[] = u"Used Cover Notes Listing";
 inline constexpr char16_t kUpdateProductionAppId[] = u"DazoRodazaded.Production.UpdateProduction";
 inline constexpr char16_t kUpdateBusinessProductionAppId[] = u"DazoRodazaded.Production.UpdateBusinessProduction";
 inline constexpr char16_t kChartFeatures[] =
@@ -87,6 +91,11 @@ class RPTMain : public AutomationObject, public dom::PageClass {
                                 std::int32_t toMonth, const BStr& agentCode);
   std::int32_t UpdateBusinessProduction(const BStr& agentCode);
   void ResetChartType();
+  // The used cover notes of a book ("B-99999"): system parameter 1036 cover notes from the book
+  // number times 100 plus 1, read through "UlvoGIUWR.CoverNote.ReadUsedCoverNote" and shown by
+  // rptUsedCN. Status 1 shows "No record found.", any other refusal 1319999.
+  void ShowUsedCoverNotes(const BStr& bookNumber);
+  UsedCNReport* UsedCNotesReport() { return rptUsedCN_.get(); }
   // 3 "SLine", 5 "Line", every other value "VBar".
   int ChartStyle() const { return chartStyle_; }
 
@@ -110,6 +119,7 @@ class RPTMain : public AutomationObject, public dom::PageClass {
   const ReportEntry* selected_ = nullptr;
   BStr agentType_;
   int chartStyle_ = 0;
+  std::unique_ptr<UsedCNReport> rptUsedCN_;  // made on first use and kept with the page
 };
 
 std::vector<ClassInfo> AgencyPageClassInfos();

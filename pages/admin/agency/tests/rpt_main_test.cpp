@@ -305,11 +305,13 @@ TEST_F(ReportPageTest, ViewChecksTheBookNumber) {
   Offer(u"C", u"AGENT", {FindReport(u"optUsedCNotes")});
   Open();
   ASSERT_EQ(Page().SelectedReport(), FindReport(u"optUsedCNotes"));
+  SetUseLocalTable(u"0");
+  server.Answer(u"DazoRodazaded.Find.Browse", u"2", Records({{u"1036", u"50"}}));
   struct Case {
     const char16_t* book;
     bool accepted;
-    std::size_t boxes;  // 2110008 and 2110127 have no catalogue text: no box
-  } cases[] = {{u"", false, 0}, {u"B99999", false, 0}, {u"B-99999", true, 0}};
+    std::size_t boxes;  // 2110008 and 2110127 have no catalogue text: no box; the book's read is refused here
+  } cases[] = {{u"", false, 0}, {u"B99999", false, 0}, {u"B-99999", true, 1}};
   for (const Case& c : cases) {
     El(u"txtBookNumber")->SetValue(c.book);
     EXPECT_EQ(Page().CmdView_onclick(), c.accepted) << ToUtf8(c.book);
