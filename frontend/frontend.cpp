@@ -39,6 +39,18 @@ FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock)
       runtime_(dom::Runtime::Create(OneClock(std::move(clock)))) {
   runtime_->SetHost(this);
   main_ = runtime_->CreateWindow();
+  std::weak_ptr<std::vector<WindowRecord>> windows = windows_;
+  std::weak_ptr<int> alive = alive_;
+  ClassRegistry::Instance().Register(shell::InternetExplorerClass([this, windows, alive](
+                                                                     std::shared_ptr<shell::BrowserWindow> browser) {
+    auto list = windows.lock();
+    if (!list || alive.expired()) return;
+    OpenedWindow w;
+    w.address = browser->address;
+    w.automation = true;
+    list->push_back({w, browser});
+    Record(u"window: " + browser->address);
+  }));
 }
 
 FrontEnd::~FrontEnd() {
@@ -48,6 +60,27 @@ FrontEnd::~FrontEnd() {
     // A page failing in its unload handler must not stop the front end from closing.
   }
   runtime_->SetHost(nullptr);
+  ClassRegistry::Instance().Unregister(shell::CLSID_InternetExplorer);
+}
+
+std::vector<OpenedWindow> FrontEnd::OpenedWindows() const {
+  std::vector<OpenedWindow> opened;
+  for (const WindowRecord& r : *windows_) {
+    opened.push_back(r.window);
+    if (r.browser) opened.back().addressBar = r.browser->addressBar;
+  }
+  return opened;
+}
+
+bool FrontEnd::OpenWindow(dom::Window&, const std::u16string& url, const std::u16string& name,
+                          const std::u16string& features, bool) {
+  OpenedWindow w;
+  w.address = url;
+  w.name = name;
+  w.features = features;
+  windows_->push_back({w, nullptr});
+  Record(u"window: " + url);
+  return true;
 }
 
 dom::WindowPtr FrontEnd::TabFrame() const { return main_->Frame(kTabFrameName); }

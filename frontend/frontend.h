@@ -43,6 +43,7 @@
 
 #include "platform/automation/clock.h"
 #include "platform/dom/dom.h"
+#include "platform/shell/web_browser.h"
 
 namespace pelmar::frontend {
 
@@ -60,6 +61,16 @@ struct TabButton {
   std::u16string page;
   bool enabled = true;
   bool visible = true;
+};
+
+// A browser window opened by page code: through the page window's open (features as given) or
+// through "InternetExplorer.Application" (address bar as last set).
+struct OpenedWindow {
+  std::u16string address;
+  std::u16string name;
+  std::u16string features;
+  bool addressBar = true;
+  bool automation = false;  // opened through "InternetExplorer.Application"
 };
 
 // One opening of a dialog page.
@@ -183,6 +194,11 @@ class FrontEnd : public dom::Host {
   // A dialog without an answer closes without a result (Empty).
   const std::vector<DialogCall>& Dialogs() const { return dialogs_; }
 
+  // ---- browser windows ----
+  // Every window opened while the front end lives, in order (also noted in the transcript as
+  // "window: <address>"). The front end registers its own "InternetExplorer.Application" for that.
+  std::vector<OpenedWindow> OpenedWindows() const;
+
   // ---- the model ----
   const std::u16string& Title() const { return title_; }
   const std::vector<CmdButton>& CommandButtons() const { return buttons_; }
@@ -204,6 +220,8 @@ class FrontEnd : public dom::Host {
   Variant ShowModalDialog(dom::Window& opener, const std::u16string& url, const Variant& argument,
                           const std::u16string& features) override;
   void Navigate(dom::Window& window, const std::u16string& url) override;
+  bool OpenWindow(dom::Window& opener, const std::u16string& url, const std::u16string& name,
+                  const std::u16string& features, bool replace) override;
   void BehaviorEvent(dom::Element& element, const std::u16string& url, dom::Event& event) override;
   // The entry aids act on keys, the data-entry behaviour on clicks, changes and blurs.
   bool BehaviorsHear(std::u16string_view eventType) const override;
@@ -241,6 +259,11 @@ class FrontEnd : public dom::Host {
   std::map<std::u16string, DialogScript, LessNoCase> dialogScripts_;
   std::vector<DialogCall> dialogs_;
   std::vector<MenuEntry> menu_;
+  struct WindowRecord {
+    OpenedWindow window;
+    std::shared_ptr<shell::BrowserWindow> browser;  // the automation window's own record
+  };
+  std::shared_ptr<std::vector<WindowRecord>> windows_ = std::make_shared<std::vector<WindowRecord>>();
   std::vector<std::u16string> transcript_;
   std::vector<std::u16string> scripts_;
   // Tasks posted to the event loop run only while the front end exists (the runtime may outlive it).

@@ -3,6 +3,7 @@
 
 #include "platform/automation/vb.h"
 #include "platform/dom/dom.h"
+#include "platform/shell/shell.h"
 
 namespace pelmar::dom {
 
@@ -494,6 +495,13 @@ Variant Window::ShowModalDialog(std::u16string_view url, const Variant& argument
 
 void Window::Navigate(std::u16string_view url) {
   if (Host* host = runtime_->GetHost()) host->Navigate(*this, std::u16string(url));
+}
+
+void Window::Open(std::u16string_view url, std::u16string_view name, std::u16string_view features, bool replace) {
+  Host* host = runtime_->GetHost();
+  if (host && host->OpenWindow(*this, std::u16string(url), std::u16string(name), std::u16string(features), replace))
+    return;
+  shell::OpenAddress(url).Detach();
 }
 
 namespace {

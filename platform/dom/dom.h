@@ -471,6 +471,13 @@ class Host {
                                   const std::u16string& features) = 0;
   // window.navigate(url).
   virtual void Navigate(Window& window, const std::u16string& url) = 0;
+  // window.open(url, name, features, replace): true when the host opened the window; otherwise the
+  // address goes to the association of its scheme.
+  virtual bool OpenWindow(Window& opener, const std::u16string& url, const std::u16string& name,
+                          const std::u16string& features, bool replace) {
+    (void)opener, (void)url, (void)name, (void)features, (void)replace;
+    return false;
+  }
   // An event reached an element carrying the behaviour url (once per behaviour and element on
   // the event's way).
   virtual void BehaviorEvent(Element& element, const std::u16string& url, Event& event) = 0;
@@ -557,6 +564,9 @@ class Window : public std::enable_shared_from_this<Window> {
   Variant ShowModalDialog(std::u16string_view url, const Variant& argument = Variant(),
                           std::u16string_view features = u"");
   void Navigate(std::u16string_view url);
+  // window.open: handed to the Host, else opened through platform/shell's association of the
+  // address's scheme.
+  void Open(std::u16string_view url, std::u16string_view name, std::u16string_view features, bool replace);
 
   // The window that opened this dialog window (nullptr for others); a dialog page finds its
   // opener's component context through it.

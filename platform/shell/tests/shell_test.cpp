@@ -1,4 +1,5 @@
 #include "platform/shell/shell.h"
+#include "platform/shell/web_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,35 @@ TEST(ShellTest, AFreshMachineOpensWebAddressesWithTheOpener) {
   for (const char16_t* address : {u"http://127.0.0.1:18082/ReportListing.asp?Param01=1", u"https://h/x y"})
     EXPECT_EQ(CommandForAddress(address), (std::vector<std::u16string>{u"pelmar_open_url", address}));
   EXPECT_TRUE(FindProgram(u"pelmar_open_url"));
+}
+
+}  // namespace
+}  // namespace pelmar::shell
+
+namespace pelmar::shell {
+namespace {
+
+TEST(WebBrowserTest, AWindowShowsItsAddressOnceVisibleAndKeepsItsLaterSettings) {
+  std::vector<std::shared_ptr<BrowserWindow>> shown;
+  ClassInfo info = InternetExplorerClass([&](std::shared_ptr<BrowserWindow> w) { shown.push_back(std::move(w)); });
+  auto browser = std::dynamic_pointer_cast<IWebBrowserApp>(info.create());
+  ASSERT_TRUE(browser);
+  browser->SetVisible(true);  // nothing to show yet
+  EXPECT_TRUE(shown.empty());
+  browser->Navigate(u"https://reports.example/a?x=1");
+  ASSERT_EQ(shown.size(), 1u);
+  browser->SetAddressBar(false);
+  EXPECT_EQ(shown[0]->address, u"https://reports.example/a?x=1");
+  EXPECT_FALSE(shown[0]->addressBar);
+  // Hidden, navigated, then shown: one more window, the first keeps its own address.
+  auto second = std::dynamic_pointer_cast<IWebBrowserApp>(info.create());
+  second->Navigate(u"https://reports.example/b");
+  EXPECT_EQ(shown.size(), 1u);
+  second->SetVisible(true);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1]->address, u"https://reports.example/b");
+  EXPECT_TRUE(shown[1]->addressBar);
+  EXPECT_EQ(shown[0]->address, u"https://reports.example/a?x=1");
 }
 
 }  // namespace
