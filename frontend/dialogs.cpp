@@ -41,8 +41,24 @@ int StandInDialog::FindRow(std::u16string_view code) const {
 }
 
 void StandInDialog::ShowRows(std::u16string_view records) {
+  // The fields are copied once, straight from the text (a search file holds thousands of rows): an
+  // empty text has no rows, an empty record no fields.
+  constexpr auto npos = std::u16string_view::npos;
   std::vector<DialogRow> rows;
-  for (const auto& record : SplitAt(records, kRecord)) rows.push_back(SplitAt(record, kField));
+  for (std::size_t start = 0; !records.empty();) {
+    const std::size_t end = records.find(kRecord, start);
+    const std::u16string_view record = records.substr(start, end == npos ? npos : end - start);
+    DialogRow fields;
+    for (std::size_t from = 0; !record.empty();) {
+      const std::size_t to = record.find(kField, from);
+      fields.emplace_back(record.substr(from, to == npos ? npos : to - from));
+      if (to == npos) break;
+      from = to + 1;
+    }
+    rows.push_back(std::move(fields));
+    if (end == npos) break;
+    start = end + 1;
+  }
   ShowRows(std::move(rows));
 }
 

@@ -353,6 +353,7 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
   // The elements that carry the ids, as they are made: the texts and commands go to them without
   // a search of the row.
   std::vector<std::pair<BStrView, dom::ElementPtr>> made;
+  made.reserve(cells.size());
   auto element = [&](BStrView id) {
     for (const auto& [madeId, e] : made)
       if (madeId == id) return e;
@@ -386,9 +387,11 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
     }
     auto writeTexts = [&] {
       for (const auto& t : texts) {
-        BStr shown = t.format == RowText::Date     ? EnquiryDateText(t.text)
-                     : t.format == RowText::Amount ? EnquiryAmountText(t.text)
-                                                   : t.text;
+        if (t.format == RowText::Unchanged) {
+          element(t.id)->SetInnerText(t.text);
+          continue;
+        }
+        BStr shown = t.format == RowText::Date ? EnquiryDateText(t.text) : EnquiryAmountText(t.text);
         element(t.id)->SetInnerText(shown);
       }
     };

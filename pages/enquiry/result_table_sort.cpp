@@ -35,15 +35,17 @@ BStr DateOrEmpty(bool set, double date) { return set ? DateAsText(date) : BStr()
 class RowTexts {
  public:
   explicit RowTexts(const dom::ElementPtr& row) : row_(Require(row)) {
-    for (const auto& cell : row_->Cells()) {
-      BStr id = cell->Id();
-      if (!id.empty()) {
-        byId_.emplace_back(std::move(id), cell);
+    const auto& nodes = row_->ChildNodes();
+    byId_.reserve(nodes.size());
+    for (const auto& cell : nodes) {
+      if (!cell->Is(u"TD") && !cell->Is(u"TH")) continue;
+      if (const BStr* id = IdOf(*cell)) {
+        byId_.emplace_back(*id, cell.get());
         continue;
       }
-      for (const auto& child : cell->Children()) {
-        BStr childId = child->Id();
-        if (!childId.empty()) byId_.emplace_back(std::move(childId), child);
+      for (const auto& child : cell->ChildNodes()) {
+        if (child->IsText()) continue;
+        if (const BStr* childId = IdOf(*child)) byId_.emplace_back(*childId, child.get());
       }
     }
   }
@@ -54,8 +56,15 @@ class RowTexts {
   }
 
  private:
+  // The element's id as it is stored (nullptr when it has none or an empty one), read in place.
+  static const BStr* IdOf(const dom::Element& e) {
+    for (const auto& [name, value] : e.Attributes())
+      if (name == u"id") return value.empty() ? nullptr : &value;
+    return nullptr;
+  }
   dom::ElementPtr row_;
-  std::vector<std::pair<BStr, dom::ElementPtr>> byId_;
+  // The row holds the elements while the texts are read.
+  std::vector<std::pair<BStrView, const dom::Element*>> byId_;
 };
 
 std::vector<dom::ElementPtr> CountedRows(const dom::ElementPtr& table, std::int16_t count) {

@@ -691,16 +691,48 @@ std::u16string DateText(double date) {
   // Day 0 (30 Dec 1899) is no date: a time of day alone, midnight included, is written as a time.
   bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
   std::u16string out;
-  char buf[64];
+  if (p.year < 0 || p.month < 0 || p.day < 0 || p.hour < 0 || p.minute < 0 || p.second < 0) {
+    char buf[64];
+    if (hasDate) {
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
+      out = Widen(buf);
+    }
+    if (hasTime || !hasDate) {
+      int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+      std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
+      if (!out.empty()) out.push_back(u' ');
+      out += Widen(buf);
+    }
+    return out;
+  }
+  // Written digit by digit (a page converts thousands of dates): "dd/mm/yyyy", "h:mm:ss AM".
+  out.reserve(22);
+  auto number = [&out](int value, int width) {
+    char16_t digits[12];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char16_t>(u'0' + value % 10);
+      value /= 10;
+    } while (value > 0);
+    while (n < width) digits[n++] = u'0';
+    while (n > 0) out += digits[--n];
+  };
   if (hasDate) {
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p.day, p.month, p.year);
-    out = Widen(buf);
+    number(p.day, 2);
+    out += u'/';
+    number(p.month, 2);
+    out += u'/';
+    number(p.year, 4);
   }
   if (hasTime || !hasDate) {
     int h12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-    std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
     if (!out.empty()) out.push_back(u' ');
-    out += Widen(buf);
+    number(h12, 1);
+    out += u':';
+    number(p.minute, 2);
+    out += u':';
+    number(p.second, 2);
+    out += p.hour < 12 ? u" AM" : u" PM";
   }
   return out;
 }

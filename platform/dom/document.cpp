@@ -141,8 +141,11 @@ void Document::SetCookie(std::u16string_view text) {
 
 void Document::BindHandler(std::u16string_view id, std::u16string_view event, EventHandler handler) {
   std::u16string type = NormaliseEvent(event);
-  if (type == u"propertychange") boundPropertyChange_ = true;
-  bound_[{ToLower(id), std::move(type)}].push_back(std::move(handler));
+  std::u16string key = ToLower(id);
+  if (type == u"propertychange" &&
+      std::find(propertyChangeIds_.begin(), propertyChangeIds_.end(), key) == propertyChangeIds_.end())
+    propertyChangeIds_.push_back(key);
+  bound_[{std::move(key), std::move(type)}].push_back(std::move(handler));
 }
 
 void Document::BindNamed(std::u16string_view handlerName, EventHandler handler) {
@@ -157,7 +160,7 @@ void Document::BindNamed(std::u16string_view handlerName, EventHandler handler) 
 
 void Document::UnbindAll() {
   bound_.clear();
-  boundPropertyChange_ = false;
+  propertyChangeIds_.clear();
 }
 
 bool Document::HasHandler(std::u16string_view id, std::u16string_view event) const {
@@ -200,7 +203,7 @@ bool Document::Dispatch(const ElementPtr& target, Event& event) {
   };
   for (ElementPtr node = target; node; node = node->Parent()) {
     if (!node->IsText()) {
-      auto own = node->handlers_;
+      auto own = node->HasHandlers() ? node->extra_->handlers : decltype(node->extra_->handlers){};
       for (auto& [name, h] : own)
         if (name == event.type) run(h);
       std::u16string id = node->Id();
@@ -433,9 +436,9 @@ void Window::UnloadPage() {
   // rows is not searched for them.
   if (document_ && document_->frameWindows_) {
     for (auto& f : document_->GetElementsByTagName(u"IFRAME"))
-      if (f->contentWindow_) f->contentWindow_->UnloadPage();
+      if (f->extra_ && f->extra_->contentWindow) f->extra_->contentWindow->UnloadPage();
     for (auto& f : document_->GetElementsByTagName(u"FRAME"))
-      if (f->contentWindow_) f->contentWindow_->UnloadPage();
+      if (f->extra_ && f->extra_->contentWindow) f->extra_->contentWindow->UnloadPage();
   }
   for (int id : timers_) runtime_->Loop().ClearTimer(id);
   timers_.clear();

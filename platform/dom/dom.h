@@ -136,8 +136,8 @@ class Element : public AutomationObject {
   ~Element() override;
 
   // ---- identity and tree ----
-  const std::u16string& TagName() const { return tag_; }
-  bool IsText() const { return tag_ == u"#text"; }
+  const std::u16string& TagName() const { return *tag_; }
+  bool IsText() const { return text_node_; }
   bool Is(std::u16string_view tag) const;  // tag name ignoring case
   std::u16string Id() const { return GetAttribute(u"id"); }
   void SetId(std::u16string id) { SetAttribute(u"id", std::move(id)); }
@@ -264,14 +264,16 @@ class Element : public AutomationObject {
   void Blur();
   // select(): selects the whole text; the next typed key replaces it.
   void Select();
-  bool IsTextSelected() const { return textSelected_; }
-  void ClearTextSelection() { textSelected_ = false; }
+  bool IsTextSelected() const { return extra_ && extra_->textSelected; }
+  void ClearTextSelection() {
+    if (extra_) extra_->textSelected = false;
+  }
   // click(): runs the click handlers synchronously (also for a disabled or read-only element) and
   // the default action (ticking a check box or radio button) unless a handler cancelled it or the
   // element is disabled. Returns false when the default action was cancelled.
   bool Click();
   void ScrollIntoView();
-  int ScrollIntoViewCount() const { return scrolledIntoView_; }
+  int ScrollIntoViewCount() const { return extra_ ? extra_->scrolledIntoView : 0; }
   // applyElement(newElement, where): "inside" puts newElement between this element and its
   // children; "outside" (the default) puts newElement in this element's place, holding it.
   ElementPtr ApplyElement(const ElementPtr& newElement, std::u16string_view where = u"outside");
@@ -282,7 +284,7 @@ class Element : public AutomationObject {
   // removeBehavior(cookie): false when the element has no behaviour with that cookie.
   bool RemoveBehavior(int cookie);
   // The behaviours attached with addBehavior, in order: cookie and url.
-  const std::vector<std::pair<int, std::u16string>>& Behaviors() const { return behaviors_; }
+  const std::vector<std::pair<int, std::u16string>>& Behaviors() const;
   // Every behaviour the element carries: those its style names ("BEHAVIOR: url('Behaviors\\EntryCur.htc')")
   // and those attached with addBehavior, each url once (compared as NormaliseBehaviorUrl gives it).
   std::vector<std::u16string> BehaviorUrls() const;
@@ -342,22 +344,31 @@ class Element : public AutomationObject {
   void SetDocumentRecursive(const DocumentPtr& doc);
   bool IsFormControl() const;
 
-  std::u16string tag_;
+  const std::u16string* tag_;  // one shared text per tag name (an element holds no copy of it)
   std::u16string text_;  // text nodes
   std::vector<std::pair<std::u16string, std::u16string>> attrs_;
   Style style_;
   std::vector<ElementPtr> children_;
   std::weak_ptr<Element> parent_;
   std::weak_ptr<Document> doc_;
-  std::optional<std::u16string> value_;  // INPUT/TEXTAREA value once written
+  bool text_node_ = false;
   bool checked_ = false;
   bool selected_ = false;
-  bool textSelected_ = false;
-  int scrolledIntoView_ = 0;
-  int nextBehavior_ = 1;
-  std::vector<std::pair<int, std::u16string>> behaviors_;
-  std::vector<std::pair<std::u16string, EventHandler>> handlers_;
-  WindowPtr contentWindow_;
+  // What few elements carry, made at its first write: a table of thousands of cells and their
+  // texts holds none of it.
+  struct Extra {
+    std::optional<std::u16string> value;  // INPUT/TEXTAREA value once written
+    bool textSelected = false;
+    int scrolledIntoView = 0;
+    int nextBehavior = 1;
+    std::vector<std::pair<int, std::u16string>> behaviors;
+    std::vector<std::pair<std::u16string, EventHandler>> handlers;
+    WindowPtr contentWindow;
+  };
+  Extra& MakeExtra();
+  bool HasHandlers() const { return extra_ && !extra_->handlers.empty(); }
+  bool HasBehaviors() const { return extra_ && !extra_->behaviors.empty(); }
+  std::unique_ptr<Extra> extra_;
 };
 
 // Cookies of the front end's site, shared by its windows. Pairs keep the order of first writing.
@@ -445,7 +456,8 @@ class Document : public std::enable_shared_from_this<Document> {
   std::weak_ptr<Element> active_;
   std::u16string valueAtFocus_;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<EventHandler>> bound_;
-  bool boundPropertyChange_ = false;  // a propertychange handler is bound by some id
+  // The ids (lower case) a propertychange handler is bound by: a write elsewhere is heard by none.
+  std::vector<std::u16string> propertyChangeIds_;
   bool frameWindows_ = false;  // some frame element of this document has its window
 };
 

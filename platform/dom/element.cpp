@@ -1,11 +1,15 @@
 // Elements of the document model.
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/automation/vb.h"
 #include "platform/dom/dom.h"
 
 namespace pelmar::dom {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -178,10 +182,53 @@ void Style::SetCssText(std::u16string_view text) {
 
 // ---- construction and tree ------------------------------------------------------------------
 
-Element::Element(std::u16string tag, const DocumentPtr& doc)
-    : tag_(tag == u"#text" ? std::move(tag) : ToUpper(tag)), doc_(doc) {}
+namespace {
+// The tag names elements share: each name is kept once, for the life of the program. The usual
+// ones are found without a lock.
+constexpr std::size_t kUsualTagCount = 15;
+const std::u16string* UsualTags() {
+  static const std::u16string tags[kUsualTagCount] = {u"#text", u"TD",     u"TR",     u"TBODY", u"TABLE",
+                                                      u"A",     u"DIV",    u"SPAN",   u"INPUT", u"OPTION",
+                                                      u"SELECT", u"TH",    u"THEAD",  u"IMG",   u"BR"};
+  return tags;
+}
+
+const std::u16string* UsualTag(std::u16string_view upper) {
+  const std::u16string* tags = UsualTags();
+  for (std::size_t i = 0; i < kUsualTagCount; ++i) {
+    const std::u16string& t = tags[i];
+    if (t.size() == upper.size() && std::equal(t.begin(), t.end(), upper.begin())) return &t;
+  }
+  return nullptr;
+}
+
+const std::u16string* SharedTagName(std::u16string_view tag) {
+  if (const std::u16string* usual = UsualTag(tag)) return usual;
+  const std::u16string upper = ToUpper(tag);
+  if (const std::u16string* usual = UsualTag(upper)) return usual;
+  static std::mutex lock;
+  static auto* others = new std::unordered_set<std::u16string>();
+  std::lock_guard<std::mutex> guard(lock);
+  return &*others->emplace(upper).first;
+}
+}  // namespace
+
+Element::Element(std::u16string tag, const DocumentPtr& doc) : doc_(doc) {
+  text_node_ = tag == u"#text";
+  tag_ = text_node_ ? &UsualTags()[0] : SharedTagName(tag);
+}
 
 Element::~Element() = default;
+
+Element::Extra& Element::MakeExtra() {
+  if (!extra_) extra_ = std::make_unique<Extra>();
+  return *extra_;
+}
+
+const std::vector<std::pair<int, std::u16string>>& Element::Behaviors() const {
+  static const std::vector<std::pair<int, std::u16string>> none;
+  return extra_ ? extra_->behaviors : none;
+}
 
 ElementPtr Element::MakeText(std::u16string text, const DocumentPtr& doc) {
   auto e = std::make_shared<Element>(u"#text", doc);
@@ -193,7 +240,7 @@ ElementPtr Element::Self() const {
   return std::static_pointer_cast<Element>(std::const_pointer_cast<AutomationObject>(shared_from_this()));
 }
 
-bool Element::Is(std::u16string_view tag) const { return EqualsNoCase(tag_, tag); }
+bool Element::Is(std::u16string_view tag) const { return EqualsNoCase(*tag_, tag); }
 
 std::u16string Element::Type() const {
   if (!Is(u"INPUT")) return ToLower(GetAttribute(u"type"));
@@ -336,18 +383,55 @@ std::vector<ElementPtr> Element::GetElementsByTagName(std::u16string_view tag) c
 // ---- attributes -----------------------------------------------------------------------------
 
 namespace {
-std::u16string AttributeKey(std::u16string_view name) {
-  if (EqualsNoCase(name, u"className")) return u"class";
-  if (EqualsNoCase(name, u"htmlFor")) return u"for";
-  return ToLower(name);
-}
+// The key an attribute is stored under: "className" is "class", "htmlFor" is "for", any other
+// name lower case. Made in place: a name already in lower case is its own key, a short one is
+// lowered into the caller's buffer; only a long one is lowered into a new string.
+class AttributeKey {
+ public:
+  explicit AttributeKey(std::u16string_view name) {
+    if (name.size() == 9 && EqualsNoCase(name, u"className")) {
+      key_ = u"class";
+      return;
+    }
+    if (name.size() == 7 && EqualsNoCase(name, u"htmlFor")) {
+      key_ = u"for";
+      return;
+    }
+    std::size_t i = 0;
+    while (i < name.size()) {
+      const char16_t c = name[i];
+      if (c >= u'A' && c <= u'Z') break;
+      if (c >= 0x80 && LowerChar(c) != c) break;
+      ++i;
+    }
+    if (i == name.size()) {
+      key_ = name;
+    } else if (name.size() <= kShort) {
+      for (std::size_t j = 0; j < name.size(); ++j) buffer_[j] = LowerChar(name[j]);
+      key_ = std::u16string_view(buffer_, name.size());
+    } else {
+      long_ = ToLower(name);
+      key_ = long_;
+    }
+  }
+  AttributeKey(const AttributeKey&) = delete;
+  AttributeKey& operator=(const AttributeKey&) = delete;
+  std::u16string_view View() const { return key_; }
+
+ private:
+  static constexpr std::size_t kShort = 32;
+  char16_t buffer_[kShort];
+  std::u16string long_;
+  std::u16string_view key_;
+};
 }  // namespace
 
 bool Element::IsFormControl() const { return Is(u"INPUT") || Is(u"TEXTAREA") || Is(u"SELECT"); }
 
 namespace {
-// Stores a value under its key (as AttributeKey gives it); gives the stored key.
-const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16string>>& attrs, std::u16string key,
+// Stores a value under its key (as AttributeKey gives it); gives the stored key. The key is made
+// a string only when the attribute is new.
+const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16string>>& attrs, std::u16string_view key,
                               std::u16string value) {
   for (auto& [k, v] : attrs) {
     if (k == key) {
@@ -357,61 +441,60 @@ const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16stri
   }
   // Most elements carry a few attributes: room for them at once rather than growing one by one.
   if (attrs.empty()) attrs.reserve(4);
-  return attrs.emplace_back(std::move(key), std::move(value)).first;
+  return attrs.emplace_back(std::u16string(key), std::move(value)).first;
 }
 }  // namespace
 
 void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
-  std::u16string key = AttributeKey(name);
-  if (key == u"style") {
+  AttributeKey key(name);
+  if (key.View() == u"style"sv) {
     style_.SetCssText(value);
     return;
   }
-  StoreIn(attrs_, std::move(key), std::move(value));
+  StoreIn(attrs_, key.View(), std::move(value));
 }
 
 void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
-  StoreIn(attrs_, std::u16string(key), std::move(value));
+  StoreIn(attrs_, key, std::move(value));
 }
 
 void Element::RemoveAttributeRaw(std::u16string_view name) {
-  std::u16string key = AttributeKey(name);
-  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return a.first == key; }),
+  AttributeKey key(name);
+  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return a.first == key.View(); }),
                attrs_.end());
 }
 
 std::u16string Element::GetAttribute(std::u16string_view name) const {
-  std::u16string key = AttributeKey(name);
-  if (key == u"style") return style_.CssText();
-  if (key == u"value" && IsFormControl()) return Value();
-  if (key == u"checked") return checked_ ? u"true" : u"";
-  for (const auto& [k, v] : attrs_)
-    if (k == key) return v;
+  AttributeKey attribute(name);
+  const std::u16string_view key = attribute.View();
+  if (key == u"style"sv) return style_.CssText();
+  if (key == u"value"sv && IsFormControl()) return Value();
+  if (key == u"checked"sv) return checked_ ? u"true" : u"";
+  if (const std::u16string* v = AttrRaw(key)) return *v;
   return {};
 }
 
 bool Element::HasAttribute(std::u16string_view name) const {
-  std::u16string key = AttributeKey(name);
-  for (const auto& [k, v] : attrs_)
-    if (k == key) return true;
-  return false;
+  AttributeKey key(name);
+  return AttrRaw(key.View()) != nullptr;
 }
 
 void Element::SetAttribute(std::u16string_view name, std::u16string value) {
-  std::u16string key = AttributeKey(name);
-  if (key == u"value" && IsFormControl()) return SetValue(value);
-  if (key == u"checked") return SetChecked(!FalseText(value));
-  if (key == u"disabled") return SetDisabled(!FalseText(value));
-  if (key == u"readonly") return SetReadOnly(!FalseText(value));
-  if (key == u"style") {
+  AttributeKey attribute(name);
+  const std::u16string_view key = attribute.View();
+  if (key == u"value"sv && IsFormControl()) return SetValue(value);
+  if (key == u"checked"sv) return SetChecked(!FalseText(value));
+  if (key == u"disabled"sv) return SetDisabled(!FalseText(value));
+  if (key == u"readonly"sv) return SetReadOnly(!FalseText(value));
+  if (key == u"style"sv) {
     style_.SetCssText(value);
     return PropertyChanged(u"style");
   }
-  if (key == u"class") {
-    StoreIn(attrs_, std::move(key), std::move(value));
+  if (key == u"class"sv) {
+    StoreIn(attrs_, key, std::move(value));
     return PropertyChanged(u"className");
   }
-  PropertyChanged(StoreIn(attrs_, std::move(key), std::move(value)));
+  PropertyChanged(StoreIn(attrs_, key, std::move(value)));
 }
 
 bool Element::RemoveAttribute(std::u16string_view name) {
@@ -438,9 +521,14 @@ std::u16string Element::InnerText() const {
 }
 
 void Element::SetInnerText(std::u16string_view text) {
-  std::vector<ElementPtr> nodes;
-  if (!text.empty()) nodes.push_back(MakeText(std::u16string(text), doc_.lock()));
-  ReplaceChildren(std::move(nodes));
+  if (children_.empty()) {
+    // Nothing to drop (a new cell): the text node goes in at once.
+    if (!text.empty()) AppendChild(MakeText(std::u16string(text), doc_.lock()));
+  } else {
+    std::vector<ElementPtr> nodes;
+    if (!text.empty()) nodes.push_back(MakeText(std::u16string(text), doc_.lock()));
+    ReplaceChildren(std::move(nodes));
+  }
   if (Is(u"SELECT")) ResetSelectedness();
   PropertyChanged(u"innerText");
 }
@@ -448,7 +536,7 @@ void Element::SetInnerText(std::u16string_view text) {
 void Element::Serialize(std::u16string& out) const {
   if (IsText()) {
     const ElementPtr parent = parent_.lock();
-    if (parent && IsRawTextTag(parent->tag_)) {
+    if (parent && IsRawTextTag(*parent->tag_)) {
       out += text_;
     } else {
       EscapeText(text_, false, out);
@@ -456,7 +544,7 @@ void Element::Serialize(std::u16string& out) const {
     return;
   }
   out += u'<';
-  out += tag_;
+  out += *tag_;
   for (const auto& [k, v] : attrs_) {
     out += u' ';
     out += k;
@@ -471,10 +559,10 @@ void Element::Serialize(std::u16string& out) const {
     out += u'"';
   }
   out += u'>';
-  if (IsVoidTag(tag_)) return;
+  if (IsVoidTag(*tag_)) return;
   for (const auto& c : children_) c->Serialize(out);
   out += u"</";
-  out += tag_;
+  out += *tag_;
   out += u'>';
 }
 
@@ -492,7 +580,7 @@ std::u16string Element::OuterHTML() const {
 
 void Element::SetInnerHTML(std::u16string_view html) {
   DocumentPtr d = doc_.lock();
-  ReplaceChildren(ParseFragment(html, tag_, d));
+  ReplaceChildren(ParseFragment(html, *tag_, d));
   if (Is(u"SELECT")) ResetSelectedness();
   SettleFormState(Self());
   PropertyChanged(u"innerHTML");
@@ -502,7 +590,7 @@ void Element::SetInnerHTML(std::u16string_view html) {
 
 std::u16string Element::Value() const {
   if (Is(u"INPUT")) {
-    if (value_) return *value_;
+    if (extra_ && extra_->value) return *extra_->value;
     if (HasAttribute(u"value")) {
       for (const auto& [k, v] : attrs_)
         if (k == u"value") return v;
@@ -510,7 +598,7 @@ std::u16string Element::Value() const {
     std::u16string t = Type();
     return (t == u"checkbox" || t == u"radio") ? u"on" : u"";
   }
-  if (Is(u"TEXTAREA")) return value_ ? *value_ : InnerText();
+  if (Is(u"TEXTAREA")) return extra_ && extra_->value ? *extra_->value : InnerText();
   if (Is(u"SELECT")) {
     for (const auto& o : Options())
       if (o->selected_) return o->Value();
@@ -531,8 +619,9 @@ std::u16string Element::Value() const {
 
 void Element::SetValue(std::u16string_view value) {
   if (Is(u"INPUT") || Is(u"TEXTAREA")) {
-    value_ = std::u16string(value);
-    textSelected_ = false;
+    Extra& extra = MakeExtra();
+    extra.value = std::u16string(value);
+    extra.textSelected = false;
   } else if (Is(u"SELECT")) {
     // The first option with exactly this value is chosen; with none nothing is selected.
     bool found = false;
@@ -629,16 +718,20 @@ void Element::SetStyle(std::u16string_view name, std::u16string value) {
 }
 
 bool Element::PropertyChangeHeard(const Document& doc) const {
-  for (const auto& h : handlers_)
-    if (h.first == u"propertychange") return true;
-  if (!behaviors_.empty() || style_.HasValue(u"behavior")) {
+  if (HasHandlers())
+    for (const auto& h : extra_->handlers)
+      if (h.first == u"propertychange") return true;
+  if (HasBehaviors() || style_.HasValue(u"behavior")) {
     WindowPtr window = doc.window_.lock();
     Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
     if (host && host->BehaviorsHear(u"propertychange")) return true;
   }
-  if (!doc.boundPropertyChange_) return false;
+  if (doc.propertyChangeIds_.empty()) return false;
   const std::u16string* id = AttrRaw(u"id");
-  return id && !id->empty() && doc.bound_.count({ToLower(*id), u"propertychange"}) > 0;
+  if (!id || id->empty()) return false;
+  for (const auto& bound : doc.propertyChangeIds_)
+    if (EqualsNoCase(*id, bound)) return true;
+  return false;
 }
 
 void Element::PropertyChanged(std::u16string_view property) {
@@ -961,7 +1054,7 @@ void Element::Blur() {
 }
 
 void Element::Select() {
-  if (Is(u"INPUT") || Is(u"TEXTAREA")) textSelected_ = true;
+  if (Is(u"INPUT") || Is(u"TEXTAREA")) MakeExtra().textSelected = true;
 }
 
 bool Element::Click() {
@@ -988,7 +1081,7 @@ bool Element::Click() {
   return allowed;
 }
 
-void Element::ScrollIntoView() { ++scrolledIntoView_; }
+void Element::ScrollIntoView() { ++MakeExtra().scrolledIntoView; }
 
 ElementPtr Element::ApplyElement(const ElementPtr& newElement, std::u16string_view where) {
   if (!newElement) RaiseVb(kErrObjectRequired);
@@ -1049,20 +1142,23 @@ std::vector<std::u16string> Element::BehaviorUrls() const {
     urls.push_back(url);
   };
   for (const auto& url : StyleBehaviorUrls(style_.Get(u"behavior"))) add(url);
-  for (const auto& b : behaviors_) add(b.second);
+  for (const auto& b : Behaviors()) add(b.second);
   return urls;
 }
 
 int Element::AddBehavior(std::u16string_view url) {
-  int cookie = nextBehavior_++;
-  behaviors_.emplace_back(cookie, std::u16string(url));
+  Extra& extra = MakeExtra();
+  int cookie = extra.nextBehavior++;
+  extra.behaviors.emplace_back(cookie, std::u16string(url));
   return cookie;
 }
 
 bool Element::RemoveBehavior(int cookie) {
-  auto it = std::find_if(behaviors_.begin(), behaviors_.end(), [&](const auto& b) { return b.first == cookie; });
-  if (it == behaviors_.end()) return false;
-  behaviors_.erase(it);
+  if (!extra_) return false;
+  auto& behaviors = extra_->behaviors;
+  auto it = std::find_if(behaviors.begin(), behaviors.end(), [&](const auto& b) { return b.first == cookie; });
+  if (it == behaviors.end()) return false;
+  behaviors.erase(it);
   return true;
 }
 
@@ -1074,13 +1170,15 @@ bool Element::HasBehavior(std::u16string_view url) const {
 }
 
 void Element::AttachHandler(std::u16string_view event, EventHandler handler) {
-  handlers_.emplace_back(NormaliseEvent(event), std::move(handler));
+  MakeExtra().handlers.emplace_back(NormaliseEvent(event), std::move(handler));
 }
 
 void Element::DetachEvents(std::u16string_view event) {
   std::u16string e = NormaliseEvent(event);
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [&](const auto& h) { return h.first == e; }),
-                  handlers_.end());
+  if (!extra_) return;
+  auto& handlers = extra_->handlers;
+  handlers.erase(std::remove_if(handlers.begin(), handlers.end(), [&](const auto& h) { return h.first == e; }),
+                 handlers.end());
 }
 
 bool Element::FireEvent(std::u16string_view type) {
@@ -1094,7 +1192,8 @@ bool Element::FireEvent(Event& event) {
   if (DocumentPtr d = doc_.lock()) return d->Dispatch(Self(), event);
   // An element outside any document still runs its own handlers.
   if (!event.srcElement) event.srcElement = Self();
-  auto handlers = handlers_;
+  if (!HasHandlers()) return !event.Cancelled();
+  auto handlers = extra_->handlers;
   for (auto& [name, h] : handlers)
     if (name == event.type && !h(event)) event.returnValue = false;
   return !event.Cancelled();
@@ -1102,16 +1201,17 @@ bool Element::FireEvent(Event& event) {
 
 WindowPtr Element::ContentWindow() {
   if (!Is(u"IFRAME") && !Is(u"FRAME")) RaiseVb(kErrNotSupported);
-  if (!contentWindow_) {
+  if (!extra_ || !extra_->contentWindow) {
     DocumentPtr d = RequireDocument();
     WindowPtr outer = d->ParentWindow();
     if (!outer) RaiseVb(kErrObjectRequired, u"A frame needs a window");
     std::u16string name = Name().empty() ? Id() : Name();
-    contentWindow_ = std::make_shared<Window>(outer->GetRuntime(), outer, name);
-    contentWindow_->document_ = Document::Create(contentWindow_);
+    auto window = std::make_shared<Window>(outer->GetRuntime(), outer, name);
+    window->document_ = Document::Create(window);
+    MakeExtra().contentWindow = window;
     d->frameWindows_ = true;
   }
-  return contentWindow_;
+  return extra_->contentWindow;
 }
 
 // ---- late binding ---------------------------------------------------------------------------

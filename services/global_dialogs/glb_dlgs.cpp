@@ -346,16 +346,29 @@ BStr clsGlbDlgs::ReadTempFile(BStr& /*g_sInstallationPath*/) {
   if (!std::filesystem::is_regular_file(file, ec)) RaiseError(53);
   std::ifstream in(file, std::ios::binary);
   if (!in) RaiseError(75);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read at once (a search file holds thousands of rows); a stream that cannot tell its size is
+  // read as it comes.
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size >= 0 && in) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  } else {
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   in.close();
   std::filesystem::remove(file, ec);
   if (ec) RaiseError(75);
-  BStr text;
-  text.reserve((bytes.size() + 1) / 2);
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+  BStr text((bytes.size() + 1) / 2, u'\0');
+  for (std::size_t i = 0, j = 0; i < bytes.size(); i += 2, ++j) {
     auto lo = static_cast<unsigned char>(bytes[i]);
     auto hi = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
-    text.push_back(static_cast<char16_t>(lo | (hi << 8)));
+    text[j] = static_cast<char16_t>(lo | (hi << 8));
   }
   return text;
 }

@@ -12,8 +12,16 @@ BStr GridCommandText(BStrView command, BStrView sourceId, std::int32_t row) {
 }
 
 BStr GridCommandScript(BStrView command, std::int32_t row) {
-  return BStr(kCommandElementId) + u".innerText='" + BStr(command) + kNameSeparator + u"' + event.srcElement.id + '" +
-         kArgumentSeparator + ToText(row) + u"';" + kCommandElementId + u".click();";
+  // Made in one string: a table of thousands of rows writes one for each.
+  const BStr number = ToText(row);
+  const BStrView parts[] = {kCommandElementId, u".innerText='", command, kNameSeparator, u"' + event.srcElement.id + '",
+                            kArgumentSeparator, number, u"';", kCommandElementId, u".click();"};
+  std::size_t size = 0;
+  for (BStrView p : parts) size += p.size();
+  BStr script;
+  script.reserve(size);
+  for (BStrView p : parts) script += p;
+  return script;
 }
 
 BStr RowParityClass(std::int32_t position) { return position % 2 == 0 ? kOddRowClass : kEvenRowClass; }
