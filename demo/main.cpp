@@ -15,6 +15,7 @@
 // Exit code 0 when every step had the expected outcome, 1 when a step failed, 2 for bad arguments
 // or an output folder the demo did not make.
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,6 +46,7 @@
 #include "peers/insurer/renewal/notice_handlers.h"
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -446,7 +448,47 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   return written == number;
 }
 
-road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role) {
+// The agent finds the cover notes just issued on the cover-note enquiry, by vehicle number typed
+// as the search box takes it (no blanks).
+void FindIssuedNotes(peers::InsurerServer& insurer, const road::IssueServer& issue, const fs::path& libraries,
+                     const std::u16string& role,
+                     const std::vector<std::pair<std::u16string, std::u16string>>& issued) {
+  Step("The cover-note enquiry from the menu");
+  peers::InstallEnquirySearchHandlers(insurer, issue.dialogs, issue.stored, peers::FixtureGlbDlgsData().ism);
+  Outcome(RegisterDeliverable(libraries / "enquiry_pages.so"), "deliverable enquiry_pages registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"enquiry");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Cover Note") &&
+                      fe.ChooseMenu(u"Cover Note Enquiry") && fe.CurrentPage() == u"ENQMain.htm";
+  Outcome(opened && fe.Title() == u"Cover Note Enquiry", "menu \"Cover Note\" > \"Cover Note Enquiry\" shows the search page");
+  if (!opened) return;
+  auto doc = fe.MainDocument();
+  for (const auto& [number, vehicle] : issued) {
+    auto box = doc->GetElementById(u"txtSearch");
+    box->SetValue(u"");
+    dom::user::Choose(doc->GetElementById(u"selSearch"), u"3");  // Vehicle Number
+    dom::user::Focus(box);
+    dom::user::Type(box, vehicle);
+    dom::user::Click(doc->GetElementById(u"lnkSearch"));
+    fe.Settle();
+    std::vector<std::u16string> numbers;
+    for (const auto& row : doc->GetElementById(u"divEnquiry")->GetElementsByTagName(u"TR"))
+      if (auto cell = row->All(u"lblPolicyNo")) numbers.push_back(cell->InnerText());
+    std::string shown;
+    for (const auto& n : numbers) shown += (shown.empty() ? "" : ", ") + U8(n);
+    std::printf("   vehicle typed \"%s\" (box \"%s\"): %s\n", U8(vehicle).c_str(), U8(box->Value()).c_str(),
+                shown.empty() ? "nothing found" : shown.c_str());
+    Outcome(std::find(numbers.begin(), numbers.end(), number) != numbers.end() &&
+                doc->GetElementById(u"lblTotal")->InnerText() == ToText(static_cast<long long>(numbers.size())),
+            "cover note " + U8(number) + " found by its vehicle number " + U8(vehicle));
+  }
+}
+
+road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
+                                  const fs::path& libraries) {
   Step("The cover-note screen from the menu");
   road::IssueServer issue = road::InstallIssueHandlers(insurer, road::PrintKind::PrePrintedForm);
   Outcome(true, "the stand-in rates, numbers (agent A0001's stock A-000501 to A-000520), writes and reads back "
@@ -603,6 +645,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
             "the cover note shown as the banded report and printed from the preview as a PDF, the payment "
             "acknowledgement as a PDF through the print command");
   }
+  FindIssuedNotes(insurer, issue, libraries, role, {{u"A-000501", first.vehicleNumber}, {u"A-000502", second.vehicleNumber}});
   return issue;
 }
 
@@ -793,6 +836,50 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
           "the notice of the private car e-mailed through the report server's page and SMTP");
 }
 
+// A text as one word of a shell command line.
+std::string ShellWord(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The last step: the patch package made from the same build, copied onto the machine and run as a
+// person runs it (the confirmation answered OK), with the machine's registration tools.
+void UpgradeWithThePatch(const fs::path& source, const fs::path& root) {
+  Step("The patch package of this build installed on the machine");
+  const fs::path build = fs::path(PELMAR_DEMO_LIBRARY_DIR).parent_path();
+  std::error_code ec;
+  for (auto [program, target] : {std::pair{"pelmar_regsvr32", "drive_c/Windows/System32/RegSvr32.exe"},
+                                 {"pelmar_regedit", "drive_c/Windows/Regedit.exe"}}) {
+    fs::create_directories((root / target).parent_path(), ec);
+    fs::copy_file(build / "bin" / program, root / target, fs::copy_options::overwrite_existing, ec);
+  }
+  std::u16string before;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &before);
+  const fs::path package = root / "drive_c" / "PelmarPatch";
+  const fs::path log = root / "patch.log";
+  const std::string make = "PELMAR_BUILD=" + ShellWord(build.string()) + " bash " +
+                           ShellWord((source / "scripts" / "make-patch-package").string()) + " " +
+                           ShellWord(package.string()) + " > " + ShellWord(log.string()) + " 2>&1";
+  const int made = std::system(make.c_str());
+  std::size_t libraries = 0;
+  for (const auto& file : fs::directory_iterator(package / "Ui", ec)) libraries += file.path().extension() == ".dll";
+  std::printf("   package %s: %zu component libraries, the pages and the registry file (make-patch-package exit %d)\n",
+              package.c_str(), libraries, WEXITSTATUS(made));
+  const std::string run = "printf 'OK\\n' | PELMAR_ROOT=" + ShellWord(root.string()) + " " +
+                          ShellWord((package / "pelmar_setup").string()) + " >> " + ShellWord(log.string()) + " 2>&1";
+  const int setup = std::system(run.c_str());
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Pelmar") != std::string::npos || line.find("proceed") != std::string::npos)
+      std::printf("   setup: %s\n", line.c_str());
+  std::u16string after;
+  registry::Current().GetString(Root::LocalMachine, kPelmarKey, u"Version", &after);
+  std::printf("   \"Version\" before %s, after %s\n", U8(before).c_str(), U8(after).c_str());
+  Outcome(WEXITSTATUS(made) == 0 && WEXITSTATUS(setup) == 0 && before == u"2.4.8" && after == u"2.4.9",
+          "the machine upgraded from 2.4.8 to 2.4.9, every library of the patch copied and registered");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -908,7 +995,7 @@ int main(int argc, char** argv) {
     Outcome(error == 0 && last.userId == kDemoUser, "sealed with agent01's session key and answered by the server");
 
     const std::u16string role = FrontEndStartUp(insurer, libraries);
-    const road::IssueServer issued = IssueCoverNotes(insurer, out, role);
+    const road::IssueServer issued = IssueCoverNotes(insurer, out, role, libraries);
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
     RenewalNotices(insurer, out, libraries, role);
@@ -923,6 +1010,8 @@ int main(int argc, char** argv) {
     std::printf("   agent02 on the same workstation: error %d\n", other.error);
     if (other.error != 0) ShowMessage(2310006, u"Pelmar Login");
     Outcome(other.error == 6, "only one offline user per workstation while the server cannot be reached");
+
+    UpgradeWithThePatch(source, root);
 
     Step("Leaving");
     std::int32_t answer = ShowMessage(2010005, u"Pelmar", u"Pelmar");

@@ -325,6 +325,14 @@ bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
   std::u16string page = entry->page;
   Record(u"menu: " + entry->caption);
   LeaveFields();
+  // Entries whose scripts set a cookie for the page they open: menu key, cookie, value.
+  static const std::u16string_view kMenuCookies[][3] = {{u"DBBACKUP", u"Database", u"Backup"},
+                                                         {u"DBRESTORE", u"Database", u"Restore"}};
+  for (const auto& [key, cookie, value] : kMenuCookies)
+    if (entry->key == key) Cookies().Set(cookie, value);
+  // The enquiry entries open the one search page in their mode, through the cookie it reads.
+  for (const auto& [key, mode] : kEnquiryMenuModes)
+    if (EqualsNoCase(entry->key, key)) runtime_->Cookies().Set(u"Enquiry", mode);
   Show(page);
   Settle();
   return true;
@@ -477,6 +485,9 @@ void FrontEnd::BehaviorEvent(dom::Element& element, const std::u16string& url, d
   auto doc = element.OwnerDocument();
   auto window = doc ? doc->ParentWindow() : nullptr;
   if (!window) return;
+  // A click that unloaded the element's page (a row opening another tab) reaches no further
+  // behaviour of that page as it bubbles: the window shows another document now.
+  if (window->GetDocument() != doc) return;
   Record(u"behaviour: " + std::u16string(attribute) + u" of " + element.Id() + u": " + script);
   RunScript(script, *window, [this](const std::u16string& name, const std::vector<Variant>& args) {
     return CallFunction(name, args);

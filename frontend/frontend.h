@@ -35,6 +35,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,12 @@ using DialogScript = std::function<Variant(const DialogCall&)>;
 inline constexpr char16_t kMessageElementId[] = u"UIF_ID_Msg";
 inline constexpr char16_t kTabFrameName[] = u"UIF_ID_UserEx";
 inline constexpr char16_t kDataEntryBehavior[] = u"./Behaviors/DataEntry.htc";
+
+// The menu entries of the enquiry search page and the mode each opens it in (the cookie "Enquiry"
+// the front end sets before the page shows).
+inline constexpr std::pair<std::u16string_view, std::u16string_view> kEnquiryMenuModes[] = {
+    {u"ENQRENEW", u"0"}, {u"COVENQ", u"1"}, {u"ENQCANCEL", u"2"}, {u"ENQPROP", u"3"},
+    {u"ENQSUBMIT", u"4"}, {u"ENQENDT", u"6"}, {u"ENQONLINE", u"8"}};
 
 class FrontEnd : public dom::Host {
  public:

@@ -274,7 +274,10 @@ void CopyFileOver(const fs::path& sourceFolder, std::u16string_view sourceName, 
                     ec);
     if (ec) Fail(kErrFileAccess, u"Path/File access error: " + targetText);
   }
-  const fs::path staged = target.parent_path() / ("." + target.filename().string() + ".new");
+  std::string stagedName = target.filename().string();
+  stagedName.insert(0, 1, '.');
+  stagedName.append(".new");
+  const fs::path staged = target.parent_path() / stagedName;
   const bool copied = fs::copy_file(source, staged, fs::copy_options::overwrite_existing, ec) && !ec;
   if (copied) fs::rename(staged, target, ec);
   if (!copied || ec) {

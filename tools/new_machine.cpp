@@ -1,5 +1,6 @@
 // pelmar_new_machine: sets up the machine of PELMAR_ROOT from an installation registry file: the
-// machine root, the file imported into its registry store, and the installation and log folders.
+// machine root, the file imported into its registry store, the installation and log folders, and
+// the local database server's administration catalog ("Master").
 //
 //   pelmar_new_machine install/pelmar.reg
 //
@@ -16,6 +17,7 @@
 
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
+#include "platform/db/connection.h"
 #include "platform/files/machine.h"
 #include "platform/db/setup_databases.h"
 #include "platform/registry/machine_setup.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     if (!result.ok) return fail("line " + std::to_string(result.line) + " of " + file + ": " + result.message);
     // The databases of the data sources that bring their scripts (install/databases beside the file).
     db::SetUpDatabases(fs::path(file).parent_path() / "databases");
+    // The local server's administration catalog, where backups and restores are run.
+    db::CreateDatabase(u"(local)", u"Master");
   } catch (const ComError& e) {
     return fail(ToUtf8(e.Description()));
   } catch (const fs::filesystem_error& e) {

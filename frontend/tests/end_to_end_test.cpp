@@ -117,7 +117,9 @@ TEST_F(FrontEndOverTheStandIn, TheEnquiryDialogReturnsTheRowTheScriptChoseFromTh
   ASSERT_TRUE(dom::user::Click(E(u"cmdSearchCoverNote")));
   EXPECT_EQ(E(u"txtCoverNoteNumber")->Value(), u"A-000102");
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_EQ(shown[1], (DialogRow{u"A-000101", u"WXY1235", u"SITI O'HARA", u"810202-10-6666"}));
+  // The cover-note search's own layout: number, insured, period, vehicle, status.
+  EXPECT_EQ(shown[1],
+            (DialogRow{u"A-000101", u"SITI O'HARA", u"2024-01-01", u"2024-12-31", u"WXY1235", u"I"}));
   // The dialog's table shows the rows, and the search went to the server under the agent's code.
   ASSERT_EQ(fe->Dialogs().size(), 1u);
   EXPECT_EQ(fe->Dialogs()[0].window->GetDocument()->GetElementById(u"tblRows")->Rows().size(), 4u);
@@ -197,8 +199,10 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
   EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"ADMIN",
-                                                 u"SYNCH", u"STMTGROUP", u"STMTACC", u"RENNOTICE", u"PAYMENT", u"COVERPAGE", u"KNOCKOFF",
-                                                 u"CREDITCARD"}));
+                                                 u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
+                                                 u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
+                                                 u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
+                                                 u"ISMENQ"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
   fe->MainWindow()->ExecScript(u"ToggleMenuGroup('COVER')");
@@ -208,6 +212,14 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_EQ(fe->CurrentPage(), u"COVMain.htm");
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(fe->Title(), u"Issue Cover Note");
+  // The two database entries open one page, told apart by the cookie set before it is shown.
+  fe->AddPage(u"DBSMain.htm", u"<body></body>");
+  fe->MainWindow()->ExecScript(u"ToggleMenuGroup('ADMIN')");
+  for (const auto& [caption, mode] : {std::pair{u"Backup Database", u"Backup"}, {u"Restore Database", u"Restore"}}) {
+    ASSERT_TRUE(fe->ChooseMenu(caption));
+    EXPECT_EQ(fe->CurrentPage(), u"DBSMain.htm");
+    EXPECT_EQ(fe->Cookies().Get(u"Database"), std::optional<std::u16string>(mode));
+  }
   // Closing the group hides its entries again; the administrator's menu has the user screen.
   EXPECT_TRUE(fe->ChooseMenu(u"Cover Note"));
   EXPECT_FALSE(fe->MenuShown(u"COVISSUE"));

@@ -48,7 +48,9 @@
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
+#include "peers/insurer/admin/renewal_download.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
+#include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
@@ -181,6 +183,7 @@ int main(int argc, char** argv) {
       peers::InstallStatementHandlers(server);
       peers::InstallRenewalNoticeHandlers(server);
       peers::InstallCriteriaHandlers(server);
+      peers::InstallRenewalDownloadHandler(server);
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       // Submissions; the other SQL statements still go to the global dialogs' operation.
@@ -188,6 +191,7 @@ int main(int argc, char** argv) {
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
+      peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

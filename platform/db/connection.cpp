@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/admin_statements.h"
 
 #include <sqlite3.h>
 
@@ -461,6 +462,33 @@ std::shared_ptr<Recordset> Connection::Execute(std::u16string_view sql, const st
                                                std::int64_t* recordsAffected, int options) {
   sqlite3* db = Handle();
   errors_.clear();
+  if (IsAdministrationStatement(sql)) {
+    // The server and catalog the connection was opened on, read from its text as Open read them.
+    std::u16string server, catalog;
+    for (const auto& part : SplitText(connectionString_, u";")) {
+      const auto eq = part.find(u'=');
+      if (eq == std::u16string::npos) continue;
+      const std::u16string key = ToLower(Trim(std::u16string_view(part).substr(0, eq)));
+      const std::u16string value = Trim(std::u16string_view(part).substr(eq + 1));
+      if (key == u"data source" || key == u"server" || key == u"address") server = value;
+      else if (key == u"initial catalog" || key == u"database") catalog = value;
+      else if (key == u"dsn") {
+        if (const auto source = ResolveDsn(value)) {
+          if (server.empty()) server = source->server;
+          if (catalog.empty()) catalog = source->catalog;
+        }
+      }
+    }
+    if (catalog.empty()) catalog = u"master";
+    try {
+      RunAdministrationStatement(server, catalog, sql);
+    } catch (const ComError& e) {
+      errors_.push_back({static_cast<std::int32_t>(e.Error()), e.Description(), e.Source(), u"42000", 0});
+      throw;
+    }
+    if (recordsAffected) *recordsAffected = -1;
+    return nullptr;
+  }
   const std::string& translated = Translated(sql);
   const bool wantRecords = options == adCmdUnspecified || !(options & adExecuteNoRecords);
   std::shared_ptr<Recordset> result;

@@ -140,6 +140,7 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       options.environment.push_back({"PELMAR_ROOT", root.string()});
       auto made = RunProgram(BuildDir() + "/bin/pelmar_new_machine", {source + "/install/pelmar.reg"}, {}, options);
       ASSERT_EQ(made.exitCode, 0) << made.output;
+      EXPECT_TRUE(fs::exists(root / "databases" / "local" / "master.db"));
     } else if (row.machine == Machine::Unwritable) {
       // A folder the program may not write in (as root, the program runs as "nobody").
       ::chmod(scratch.c_str(), 0755);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend.h"
+#include "pages/admin/backup/dbs_main.h"
 #include "pages/admin/criteria/cm_main.h"
+#include "pages/admin/download/dld_main.h"
+#include "pages/admin/synch/db_synch.h"
 #include "pages/toolkit/registry_component.h"
 #include "platform/automation/com.h"
 #include "platform/registry/classes.h"
@@ -33,7 +36,10 @@ TEST_F(AdminServicesTest, EveryPageClassIsCreatedByClassIdentifierAndProgrammati
       {&CLSID_CMMain, u"PelmarUIAdminServices.CMMain"},
       {&CLSID_CMClsGrp, u"PelmarUIAdminServices.CMClsGrp"},
       {&CLSID_CMFactor, u"PelmarUIAdminServices.CMFactor"},
-      {&CLSID_CMScores, u"PelmarUIAdminServices.CMScores"}};
+      {&CLSID_CMScores, u"PelmarUIAdminServices.CMScores"},
+      {&CLSID_DBSMain, u"PelmarUIAdminServices.DBSMain"},
+      {&CLSID_DBSynch, u"PelmarUIAdminServices.DBSynch"},
+      {&CLSID_DLDMain, u"PelmarUIAdminServices.DLDMain"}};
   for (const auto& [clsid, progId] : classes) {
     SCOPED_TRACE(ToUtf8(progId));
     EXPECT_TRUE(ClassRegistry::Instance().Create(*clsid));

@@ -251,7 +251,7 @@ FrontEndData FixtureFrontEndData() {
       {u"COVENQ", u"COVER", u"Cover Note Enquiry", u"ENQMain.htm"},
       {u"ADMIN", u"ROOT", u"Administration", u""},
       {u"SECUSER", u"ADMIN", u"Users", u"SECUser.htm"},
-      {u"SYNCH", u"ADMIN", u"Synchronise", u"ADMSynch.htm"},
+      {u"SYNCH", u"ADMIN", u"Synchronise", u"DBSynch.htm"},
       {u"TESTPRINT", u"ADMIN", u"Printer Alignment Test", u"TestPrint.htm"},
       {u"CODEMASTER", u"ADMIN", u"Code Master", u"CDMMain.htm"},
       {u"CNMAINT", u"COVER", u"Cover Note Maintenance", u"CNMaint.htm"},
@@ -297,6 +297,27 @@ FrontEndData FixtureFrontEndData() {
   // The risk-assessment criteria, for the administrator's role.
   d.menus.push_back({u"CRITERIA", u"ADMIN", u"Criteria Maintenance", u"CMMain.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CRITERIA");
+  // The renewal-data download, for agents and the administrator.
+  d.menus.push_back({u"DOWNLOAD", u"ADMIN", u"Download Data", u"DLDMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"DOWNLOAD");
+  // Backup and restore of the local database, one page told apart by the cookie the front end sets.
+  d.menus.push_back({u"DBBACKUP", u"ADMIN", u"Backup Database", u"DBSMain.htm"});
+  d.menus.push_back({u"DBRESTORE", u"ADMIN", u"Restore Database", u"DBSMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"DBBACKUP", u"DBRESTORE"});
+  // The enquiries: the search page in its modes (the front end sets the cookie "Enquiry" of each),
+  // the online NCD confirmation and the ISM enquiry, for agents and the administrator.
+  d.menus.push_back({u"ENQUIRY", u"ROOT", u"Enquiry", u""});
+  d.menus.push_back({u"ENQRENEW", u"ENQUIRY", u"Renewal List Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQCANCEL", u"ENQUIRY", u"Cover Note Cancellation", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQPROP", u"ENQUIRY", u"Proposal Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQSUBMIT", u"ENQUIRY", u"Submission Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQENDT", u"ENQUIRY", u"Motor Endorsement Enquiry", u"ENQMain.htm"});
+  d.menus.push_back({u"ENQONLINE", u"ENQUIRY", u"Online Payment Submission", u"ENQMain.htm"});
+  d.menus.push_back({u"NCDCONF", u"ENQUIRY", u"Online NCD Confirmation", u"NCDMain.htm"});
+  d.menus.push_back({u"ISMENQ", u"ENQUIRY", u"Motor ISM Enquiry", u"ISMMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions)
+    menus.insert({u"ENQUIRY", u"ENQRENEW", u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE",
+                  u"NCDCONF", u"ISMENQ"});
   // The policy enquiry, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");

@@ -35,6 +35,8 @@ constexpr SearchLayout kLayouts[] = {
     {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", 1, 2, 3, 3},
     {u"Cavrel.Quotation.Browse", 0, 2, 3, 3},
     {u"UlvoGlobal.Client.Browse", 0, -1, 1, -1},
+    {u"Cavrel.Policy.FindEH", 0, 1, 2, -1},
+    {u"UlvoGIUWR.CoverNote.BrowseSubmissionOnlineList", 1, 2, 3, 2},
 };
 
 constexpr std::pair<std::u16string_view, std::u16string_view> kPaged[] = {
@@ -183,12 +185,47 @@ GlbDlgsData FixtureGlbDlgsData() {
                                       doc(u"A-000101", u"WXY1235", u"SITI O'HARA", u"810202-10-6666"),
                                       doc(u"A-000102", u"BKA77", u"LIM BOON", u"820303-08-7777"),
                                       doc(u"A-000103", u"JHB9", u"TAN MEI", u"830404-01-8888")};
-  for (auto appId : {u"Cavrel.Renewal.Find", u"UlvoGIUWR.CoverNote.Browse", u"Cavrel.Policy.Find",
-                     u"Cavrel.Proposal.Find", u"UlvoGIUWR.CoverNote.FindOpenCover", u"Cavrel.Claim.Browse",
-                     u"UlvoGIUWR.CoverNote.BrowseSubmissionList", u"UlvoGIUWR.CoverNote.BrowsePayment",
-                     u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", u"Cavrel.Quotation.Browse",
-                     u"UlvoGlobal.Client.Browse"})
+  for (auto appId : {u"Cavrel.Policy.Find", u"UlvoGIUWR.CoverNote.FindOpenCover", u"Cavrel.Claim.Browse",
+                     u"UlvoGIUWR.CoverNote.BrowsePayment", u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth",
+                     u"Cavrel.Quotation.Browse", u"UlvoGlobal.Client.Browse"})
     d.searches[appId] = documents;
+  // The enquiry searches answer their own layouts; field 0 stays the document's number.
+  auto laidOut = [&](const std::vector<SearchRow>& rows, auto layout) {
+    std::vector<SearchRow> out = rows;
+    for (std::size_t i = 0; i < out.size(); ++i) layout(out[i], i);
+    return out;
+  };
+  auto column = [](const SearchRow& row, std::int32_t code) { return row.columns.at(code); };
+  d.searches[u"Cavrel.Renewal.Find"] = laidOut(documents, [&](SearchRow& r, std::size_t) {
+    r.record = Fields({column(r, 0), column(r, 4), u"2024-01-01", u"2024-12-31", column(r, 1)});
+  });
+  std::vector<SearchRow> coverNotes = documents;
+  coverNotes.push_back(doc(u"A-000180", u"TBA", u"NEW VEHICLE SDN BHD", u"840404-01-1111"));
+  coverNotes.push_back(doc(u"A-000181", u"NEWREG", u"OPEN COVER SDN BHD", u"850505-01-2222"));
+  d.searches[u"UlvoGIUWR.CoverNote.Browse"] = laidOut(coverNotes, [&](SearchRow& r, std::size_t i) {
+    r.record = Fields({column(r, 0), column(r, 4), u"2024-01-01", u"2024-12-31", column(r, 1), i == 3 ? u"C" : u"I"});
+  });
+  std::vector<SearchRow> proposals = documents;
+  proposals.push_back(doc(u"AG001/P/2024/0001", u"PRP1001", u"WONG KAR WAI", u"860606-01-3333"));
+  proposals.push_back(doc(u"AG001/P/2024/0002", u"PRP1001", u"WONG KAR WAI", u"860606-01-3333"));
+  d.searches[u"Cavrel.Proposal.Find"] = laidOut(proposals, [&](SearchRow& r, std::size_t) {
+    r.record = Fields({column(r, 0), column(r, 4), u"2024-02-01", u"2025-01-31", column(r, 1), u"A"});
+  });
+  d.searches[u"Cavrel.Policy.FindEH"] = laidOut(documents, [&](SearchRow& r, std::size_t i) {
+    r.record = Fields({column(r, 0), u"1234.50", u"2024-01-01", u"2024-12-31", column(r, 1), ToText(i + 1),
+                       u"2024-01-0" + ToText(i + 1)});
+  });
+  d.searches[u"UlvoGIUWR.CoverNote.BrowseSubmissionList"] = laidOut(documents, [&](SearchRow& r, std::size_t i) {
+    r.date = u"2024-06-0" + ToText(i + 1);
+    r.record = Fields({column(r, 0), i % 2 ? u"N" : u"M", r.date, u"150.00"});
+  });
+  d.searches[u"UlvoGIUWR.CoverNote.BrowseSubmissionOnlineList"] = laidOut(documents, [&](SearchRow& r, std::size_t i) {
+    r.date = u"2024-06-0" + ToText(i + 1);
+    r.columns[0] = u"AG001";
+    r.columns[1] = u"OS00" + ToText(i + 1);
+    r.record = Fields({u"OS00" + ToText(i + 1), i % 2 ? u"N" : u"M", r.date, u"OP000" + ToText(i + 1), u"350.00",
+                       u"", u"", u"SUBMITTED", u"PAID", u"AG001"});
+  });
   d.users = FixtureLoginUsers();
 
   NcdCancellation ncd;
@@ -303,8 +340,20 @@ HandlerResult GlbDlgsHandlers::Handle(const std::u16string& appId, const std::u1
   return Search(appId, input);
 }
 
+void GlbDlgsHandlers::QueueSearchError(const std::u16string& appId, std::int32_t error) {
+  std::lock_guard lock(mutex_);
+  queuedSearchErrors_[appId] = error;
+}
+
 HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u16string& input) {
-  std::vector<std::u16string> in = SplitText(input, ParamSeparator);
+  if (auto queued = queuedSearchErrors_.find(appId); queued != queuedSearchErrors_.end()) {
+    const std::int32_t error = queued->second;
+    queuedSearchErrors_.erase(queued);
+    return {error, u""};
+  }
+  // The online submission list joins its parameters by U+FFFE.
+  std::vector<std::u16string> in = SplitText(
+      input, appId == u"UlvoGIUWR.CoverNote.BrowseSubmissionOnlineList" ? FieldSeparator : ParamSeparator);
   std::u16string plainId = appId;
   std::optional<std::u16string> bookmark;
   for (const auto& [paged, plain] : kPaged) {
@@ -334,10 +383,21 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   bool byDate = layout->dateCode >= 0 && code == layout->dateCode;
   if (plainId == u"UlvoGIUWR.CoverNote.BrowsePayment") byDate = text.empty();
 
+  // A date range "dd-MMM-yyyy;dd-MMM-yyyy" keeps the rows dated inside it.
+  std::optional<std::pair<double, double>> range;
+  if (byDate) {
+    const std::vector<std::u16string> dates = SplitText(text, u";");
+    if (dates.size() == 2 && vb::IsDate(Variant(dates[0])) && vb::IsDate(Variant(dates[1])))
+      range = std::make_pair(vb::CDate(Variant(dates[0])), vb::CDate(Variant(dates[1])));
+  }
   std::vector<const SearchRow*> found;
   if (rows) {
     for (const SearchRow& row : *rows) {
       if (layout->agent >= 0 && !row.agentCode.empty() && row.agentCode != agent) continue;
+      if (range && !row.date.empty()) {
+        const double date = vb::CDate(Variant(row.date));
+        if (date < range->first || date > range->second) continue;
+      }
       if (!byDate) {
         auto column = row.columns.find(code);
         if (column == row.columns.end() || !Contains(column->second, text)) continue;
@@ -353,7 +413,8 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
     // A page: the rows after "> 'key'" or before "< 'key'"; a whole number skips that many rows.
     std::vector<const SearchRow*> page;
     const std::u16string& b = *bookmark;
-    std::u16string key = b.size() >= 4 ? b.substr(3, b.size() - 4) : std::u16string();
+    // The key's apostrophes come doubled, as in the SQL text it stands for.
+    std::u16string key = b.size() >= 4 ? Unquote(b.substr(3, b.size() - 4)) : std::u16string();
     if (!b.empty() && b[0] == u'<') {
       for (const SearchRow* row : found)
         if (row->columns.at(0) < key) page.push_back(row);
@@ -374,7 +435,7 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
     found = page;
   } else if (found.size() > data_.searchLimit) {
     found.resize(data_.searchLimit);
-    if (plainId == u"Cavrel.Renewal.Find") error = kResultLimitExceeded;
+    if (plainId == u"Cavrel.Renewal.Find" || plainId == u"Cavrel.Policy.FindEH") error = kResultLimitExceeded;
   }
   std::vector<std::u16string> records;
   for (const SearchRow* row : found) records.push_back(row->record);

@@ -60,6 +60,7 @@ struct SearchRow {
   std::u16string agentCode;
   std::map<std::int32_t, std::u16string> columns;  // search code -> the value searched
   std::u16string record;                          // the reply record (fields by U+FFFE)
+  std::u16string date;  // "yyyy-mm-dd": what a date-range search ("dd-MMM-yyyy;dd-MMM-yyyy") compares
 };
 
 struct NcdCancellation {
@@ -121,7 +122,12 @@ struct GlbDlgsData {
   std::map<std::u16string, std::pair<std::u16string, std::u16string>> ismStatuses;
 };
 
-// Agent AG001's renewals, cover notes, policies and proposals, the parameters of
+// Agent AG001's renewals, cover notes, policies and proposals (each search AppID answers its own
+// record layout, field 0 the document's number: renewals 5 fields, cover notes 6 with the status
+// code, among them A-000180 of vehicle "TBA" and A-000181 of the open-cover vehicle of parameter
+// 1031; proposals 6, besides the four documents AG001/P/2024/0001 and AG001/P/2024/0002 of
+// vehicle PRP1001; endorsements ("Cavrel.Policy.FindEH") 7; submissions 4, field 1 the kind "M"
+// or "N", dated 1 to 4 June 2024; online submissions 10), the parameters of
 // FixtureSystemParameters(), the users of FixtureLoginUsers(), cover note A-000100 with a confirmation ISM accepts after two polls, the insurers
 // (PIAM code 101 is JPJ code "INS01"; 999 has none), and three ISM scenarios of AG001: WXY1234 /
 // 800101145555 answered "000" (success, next level 3 from 15-Jul-2024) after two polls, BKA77 /
@@ -150,6 +156,8 @@ class GlbDlgsHandlers {
   // afresh for every statement.
   using TableView = std::function<std::vector<std::map<std::u16string, std::u16string>>()>;
   void SetTableView(const std::u16string& table, TableView rows);
+  // The next search of appId answers error with no text, without searching.
+  void QueueSearchError(const std::u16string& appId, std::int32_t error);
 
  private:
   HandlerResult Search(const std::u16string& appId, const std::u16string& input);
@@ -167,6 +175,7 @@ class GlbDlgsHandlers {
   std::shared_ptr<NcdRequestStore> requests_;
   std::shared_ptr<AgentStore> agents_;
   std::map<std::u16string, TableView> views_;
+  std::map<std::u16string, std::int32_t> queuedSearchErrors_;
 };
 
 // Installs every handler of the global dialogs class; returns the handler object.

@@ -1,6 +1,7 @@
 #include "peers/insurer/maintenance/maintenance_handlers.h"
 
 #include "platform/automation/ustring.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 
@@ -26,7 +27,9 @@ HandlerResult ReadNCDRequestByRefNo(const NcdRequestStore& requests, const std::
                                     const std::u16string& input) {
   const std::vector<std::u16string> in = SplitText(input, std::u16string(1, kField));
   if (in.size() != 2 || (in[1] != u"0" && in[1] != u"1")) return {kBadInput, u""};
-  const std::optional<NcdRequest> request = requests.Find(in[0]);
+  // The search page sends the reference with its apostrophes doubled, the details page as it is.
+  std::optional<NcdRequest> request = requests.Find(in[0]);
+  if (!request) request = requests.Find(vb::Replace(in[0], u"''", u"'"));
   if (!request) return {1, u""};
   std::vector<std::u16string> sent = request->fields;
   sent.resize(18);
@@ -39,6 +42,7 @@ HandlerResult ReadNCDRequestByRefNo(const NcdRequestStore& requests, const std::
   r[1] = sent[1];    // agent
   r[2] = sent[17];   // cover note
   r[4] = answer[2];  // the previous insurer's code
+  r[5] = request->reference;
   r[6] = sent[4];    // document type
   r[9] = sent[11];   // vehicle number
   r[10] = sent[6];   // identity numbers

@@ -46,4 +46,9 @@ std::vector<std::vector<std::u16string>> NcdRequestStore::Written() const {
   return out;
 }
 
+std::vector<NcdRequest> NcdRequestStore::All() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
 }  // namespace pelmar::peers

@@ -38,6 +38,8 @@ class NcdRequestStore {
   int Polls(const std::u16string& reference) const;
   // Every request's fields, in the order written.
   std::vector<std::vector<std::u16string>> Written() const;
+  // Every request kept, in the order written.
+  std::vector<NcdRequest> All() const;
 
  private:
   mutable std::mutex mutex_;

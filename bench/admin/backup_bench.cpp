@@ -1,0 +1,130 @@
+// Backup and restore of a 50 MB local database on the administration catalog, against SQLite
+// doing the same work bare: the backup against an online backup of the same file; the restore
+// (check and copy) against an online backup plus an integrity_check of the same file. Both in one
+// run, in rounds, each side first in turn. Target: within 1.2 times for each. The last lines state
+// the ratios and the target; the exit code is 1 when one is missed.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/files/machine.h"
+#include "platform/registry/store.h"
+
+namespace {
+
+using namespace pelmar;
+namespace fs = std::filesystem;
+
+constexpr int kRounds = 4;
+constexpr double kTarget = 1.2;
+constexpr char16_t kMaster[] = u"Provider=SQLOLEDB.1;User ID=sa;Initial Catalog=Master;Data Source=(local)";
+
+std::shared_ptr<db::Connection> g_master;
+fs::path g_catalog, g_backup, g_bare;
+double g_backupSystem = 0, g_backupBare = 0, g_restoreSystem = 0, g_restoreBare = 0;
+
+void Prepare() {
+  char tmpl[] = "/tmp/pelmar_bench_backup_XXXXXX";
+  setenv("PELMAR_ROOT", mkdtemp(tmpl), 1);
+  registry::SetCurrent(registry::Store::InMemory());
+  db::CreateDatabase(u"(local)", u"Master");
+  g_catalog = db::CreateDatabase(u"(local)", u"PelmarClient");
+  fs::create_directories(files::ToLocalPath(u"C:\\Backup"));
+  g_backup = files::ToLocalPath(u"C:\\Backup\\Pelmar.bak");
+  g_bare = files::ToLocalPath(u"C:\\Backup\\bare.bak");
+  sqlite3* db = nullptr;
+  sqlite3_open(g_catalog.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Address TEXT);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+               "INSERT INTO Policy SELECT 'P' || i, 'INSURED ' || i, printf('%.200c', 'A') FROM n;",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  g_master = db::Connection::Create();
+  g_master->Open(kMaster);
+  std::printf("local database: %.1f MB\n", static_cast<double>(fs::file_size(g_catalog)) / 1e6);
+}
+
+void OnlineBackup(const fs::path& from, const fs::path& to) {
+  sqlite3 *src = nullptr, *dst = nullptr;
+  sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open(to.c_str(), &dst);
+  sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+  sqlite3_backup_step(b, -1);
+  sqlite3_backup_finish(b);
+  sqlite3_close(dst);
+  sqlite3_close(src);
+}
+
+void IntegrityCheck(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA integrity_check", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void SystemBackup() { g_master->Execute(u"BACKUP DATABASE PelmarClient TO DISK = 'C:\\Backup\\Pelmar.bak' WITH INIT"); }
+void BareBackup() {
+  fs::remove(g_bare);
+  OnlineBackup(g_catalog, g_bare);
+}
+void SystemRestore() {
+  g_master->Execute(
+      u"RESTORE DATABASE PelmarClient FROM DISK = 'C:\\Backup\\Pelmar.bak' WITH MOVE 'Pelmar_dat' TO "
+      u"'C:\\MSSQL\\DATA\\PelmarClient_Data.mdf', MOVE 'Pelmar_log' TO 'C:\\MSSQL\\DATA\\PelmarClient_Log.ldf'");
+}
+void BareRestore() {
+  IntegrityCheck(g_bare);
+  OnlineBackup(g_bare, g_catalog);
+}
+
+template <class F>
+double Seconds(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BackupAndRestore(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      if (round % 2 == 0) {
+        g_backupSystem += Seconds(SystemBackup);
+        g_backupBare += Seconds(BareBackup);
+        g_restoreSystem += Seconds(SystemRestore);
+        g_restoreBare += Seconds(BareRestore);
+      } else {
+        g_backupBare += Seconds(BareBackup);
+        g_backupSystem += Seconds(SystemBackup);
+        g_restoreBare += Seconds(BareRestore);
+        g_restoreSystem += Seconds(SystemRestore);
+      }
+    }
+    state.SetIterationTime(g_backupSystem + g_backupBare + g_restoreSystem + g_restoreBare);
+  }
+}
+BENCHMARK(BackupAndRestore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Prepare();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const double backup = g_backupSystem / g_backupBare;
+  const double restore = g_restoreSystem / g_restoreBare;
+  std::printf("backup: system %.1f ms, bare %.1f ms; ratio %.2f (target <= %.1f): %s\n", 1000 * g_backupSystem / kRounds,
+              1000 * g_backupBare / kRounds, backup, kTarget, backup <= kTarget ? "met" : "MISSED");
+  std::printf("restore: system %.1f ms, bare %.1f ms; ratio %.2f (target <= %.1f): %s\n",
+              1000 * g_restoreSystem / kRounds, 1000 * g_restoreBare / kRounds, restore, kTarget,
+              restore <= kTarget ? "met" : "MISSED");
+  g_master.reset();
+  return backup <= kTarget && restore <= kTarget ? 0 : 1;
+}

@@ -1,0 +1,364 @@
+// The synchronisation page and the renewal-data download against the insurer-server stand-in over
+// loopback HTTP, through the real remote-call, synchronisation and message components, in the
+// headless front end, on a workstation whose local database is made from the local schema.
+#include <filesystem>
+#include <fstream>
+
+#include "client/message/message.h"
+#include "client/proxy/tests/proxy_fixture.h"
+#include "client/records/schema.h"
+#include "client/synch/client_synch.h"
+#include "frontend/frontend.h"
+#include "pages/admin/backup/dbs_main.h"
+#include "pages/admin/download/dld_main.h"
+#include "pages/admin/service_pages.h"
+#include "pages/admin/synch/db_synch.h"
+#include "pages/admin/tests/renewal_files.h"
+#include "pages/toolkit/registry_component.h"
+#include "peers/insurer/admin/renewal_download.h"
+#include "peers/insurer/common/synch_handlers.h"
+#include "platform/automation/clock.h"
+#include "platform/automation/vb.h"
+#include "platform/db/connection.h"
+#include "platform/db/sql_server.h"
+#include "platform/dom/user_input.h"
+#include "platform/ui/headless.h"
+
+namespace pelmar::admin::test {
+namespace {
+
+constexpr char16_t kPelmarKey[] = u"Software\\Torvane\\Ulvo\\Pelmar";
+
+class ServicesEndToEnd : public client::testing::ProxyFixture {
+ protected:
+  void SetUp() override {
+    ProxyFixture::SetUp();
+    auto& reg = Reg();
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"Initial Catalog", u"PelmarClient");
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"Error Log Path", u"D:\\Logs\\");
+    reg.SetString(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UserId", u"_CurrentAgentCode",
+                  u"AG1");
+    reg.SetString(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"FTP Renewal Data Path",
+                  u"ftp.insurer.example/renewal/");
+    // What the backup and restore read.
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"User ID", u"sa");
+    reg.SetString(registry::Root::LocalMachine, kPelmarKey, u"Default Password", u"");
+    reg.SetString(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"Backup File",
+                  u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+    reg.SetString(registry::Root::LocalMachine, u"Software\\Microsoft\\MSSQLServer\\Setup", u"SQLPath", u"C:\\MSSQL");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data"));
+    db::CreateDatabase(u"(local)", u"Master");
+    std::filesystem::create_directories(files::ToLocalPath(u"D:\\Logs\\"));
+    db::CreateDatabase(u"(local)", u"PelmarClient");
+    local = db::Connection::Create();
+    local->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
+    client::CreateLocalSchema(*local);
+    local->Execute(u"INSERT INTO [User] (UserId, Name, UserType, AgentCode, ReadOnly) VALUES ('agent01', 'Ahmad', "
+                   u"'AGENT', 'AG1', 0)");
+    peers::SynchFixture fixture;
+    fixture.reference = {{u"State", {peers::FixtureRow(u"State", {{u"StateCode", u"01"}, {u"Description", u"Johor"}})}, {}}};
+    synch = std::make_shared<peers::SynchStandIn>(fixture);
+    peers::InstallSynchHandlers(*server, synch);
+    renewals = peers::InstallRenewalDownloadHandler(*server);
+    LogIn(u"agent01", u"Secret01");
+    clock->Set(vb::DateSerial(2005, 1, 5) + vb::TimeSerial(21, 7, 3));
+
+    std::vector<ClassInfo> infos = {client::ClientProxy::Class(), client::MessageClass(),
+                                    toolkit::RegistryComponentClass(), client::ClientSynch::Class(),
+                                    db::SQLServer::Class()};
+    for (const ClassInfo& info : ServicePageClassInfos()) infos.push_back(info);
+    for (const ClassInfo& info : infos) {
+      ClassRegistry::Instance().Register(info);
+      classes.push_back(info.clsid);
+    }
+    ui->SetActiveWindow(1);
+    fe = std::make_unique<frontend::FrontEnd>();
+    fe->AddPageFamily(u"admin");
+  }
+  void TearDown() override {
+    fe.reset();
+    for (const Guid& clsid : classes) ClassRegistry::Instance().Unregister(clsid);
+    ProxyFixture::TearDown();
+    local.reset();
+  }
+  dom::ElementPtr El(BStrView id) { return fe->MainWindow()->GetDocument()->GetElementById(id); }
+  BStr Display(BStrView id) { return El(id)->GetStyle().Get(u"display"); }
+  BStr Cursor(const dom::ElementPtr& e) { return e->GetStyle().Get(u"cursor"); }
+  std::vector<std::u16string> Boxes() const {
+    std::vector<std::u16string> boxes;
+    for (const auto& box : ui->Transcript()) boxes.push_back(box.caption + u": " + box.text);
+    return boxes;
+  }
+  void ShowSynch() {
+    fe->Show(u"DBSynch.htm");
+    fe->Settle();
+  }
+  void ClickSynch() {
+    dom::user::Click(El(u"btnSynch"));
+    fe->Settle();
+  }
+
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  ScopedClock scopedClock{clock};
+  std::shared_ptr<db::Connection> local;
+  std::shared_ptr<peers::SynchStandIn> synch;
+  std::shared_ptr<peers::RenewalDownloadStore> renewals;
+  std::vector<Guid> classes;
+  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
+  ui::ScopedUserInterface scopedUi{ui};
+  std::unique_ptr<frontend::FrontEnd> fe;
+};
+
+const std::u16string kDone = u"Synchronization: Update/Synchronisation is done!";
+const std::u16string kUnknown =
+    u"Synchronization: An unknown error has occurred.\nPlease consult your system administrator immediately.";
+
+TEST_F(ServicesEndToEnd, OnlineARunStampsTheLabelAndFailedStepsShowTheUnknownError) {
+  ShowSynch();
+  EXPECT_EQ(fe->Title(), u"Synchronize Database");
+  EXPECT_EQ(Display(u"divPage"), u"");
+  EXPECT_EQ(Display(u"divConnection"), u"none");
+  EXPECT_EQ(El(u"lblLastSynch")->InnerHTML(), u"Last Synch Date : ");  // never synchronised
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+
+  ClickSynch();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{kDone});
+  EXPECT_EQ(El(u"lblLastSynch")->InnerHTML(), u"Last Synch Date : 05-Jan-2005 09:07:03 PM");
+  EXPECT_EQ(Cursor(El(u"btnSynch")), u"default");
+  EXPECT_EQ(Cursor(fe->MainWindow()->GetDocument()->Body()), u"default");
+  const auto& texts = fe->MainWindow()->StatusTexts();
+  EXPECT_EQ(std::vector<std::u16string>(texts.end() - 2, texts.end()),
+            (std::vector<std::u16string>{u"Synchronizing database...", u"Done"}));
+
+  // A step the server fails makes the run answer non-zero; the failed run keeps the earlier date.
+  synch->Edit([](peers::SynchFixture& f) { f.failures[std::u16string(client::kRenewalSyncAppId)] = 5; });
+  clock->AdvanceMs(3600 * 1000);
+  ui->ClearTranscript();
+  ClickSynch();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{kUnknown});
+  EXPECT_EQ(El(u"lblLastSynch")->InnerHTML(), u"Last Synch Date : 05-Jan-2005 09:07:03 PM");
+  EXPECT_EQ(Cursor(El(u"btnSynch")), u"default");
+}
+
+TEST_F(ServicesEndToEnd, OfflineShowsTheNoticeOnly) {
+  for (int way = 0; way < 2; ++way) {
+    if (way == 0) server->BreakNextReplyOf(std::u16string(peers::kCheckConnectionAppId));
+    else StopListener();
+    ShowSynch();
+    EXPECT_EQ(Display(u"divPage"), u"none") << way;
+    EXPECT_EQ(Display(u"divConnection"), u"");
+    EXPECT_EQ(El(u"lblConnection")->InnerHTML(),
+              u"This feature requires an <U>online link</U> connection.<BR>Please connect to the Internet before "
+              u"using this feature.");
+    EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+  }
+  EXPECT_TRUE(ui->Transcript().empty());
+}
+
+TEST_F(ServicesEndToEnd, MissingComponentsDuringARun) {
+  ShowSynch();
+  // Without the remote-call component the run answers -97: the unknown error, the label refreshed.
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClickSynch();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{kUnknown});
+  EXPECT_EQ(El(u"lblLastSynch")->InnerHTML(), u"Last Synch Date : ");
+  // Without the synchronisation component: no message, no wait cursor left, status "Done".
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientSynch);
+  ui->ClearTranscript();
+  auto page = std::dynamic_pointer_cast<DBSynch>(fe->MainWindow()->HostedPage());
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->BtnSynch_onclick());
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(Cursor(El(u"btnSynch")), u"default");
+  EXPECT_EQ(Cursor(fe->MainWindow()->GetDocument()->Body()), u"default");
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+  dom::user::Click(El(u"btnSynch"));  // the bound handler behaves the same
+  EXPECT_TRUE(ui->Transcript().empty());
+}
+
+TEST_F(ServicesEndToEnd, DownloadStoresTheTakenRecordsAndLogsTheRest) {
+  PolicyLine a, renewed, broken, queued;
+  a.key = u"P0000000000001";
+  a.name = u"TAN AH KOW";
+  a.addressLines[0] = u"1 JALAN SATU";
+  renewed.key = u"P0000000000009";
+  broken.key = u"P0000000000003";
+  queued.key = u"P0000000000004";
+  WriteFile(u"C:\\Renewal\\MTRNPOL.TXT",
+            Header(u"AG1", u"4") + PolicyRecords({a, renewed, broken, queued}));
+  WriteFile(u"C:\\Renewal\\MTRNEXT.TXT", Extensions({Extension(a.key, u"WS", u"1", u"A", u"25.00")}));
+  server->BreakNextReplyOf(kRenewalDownloadAppId);  // the first record is taken, its answer lost
+  renewals->QueueStatus(broken.key, 99);
+  renewals->QueueStatus(queued.key, 97);
+
+  fe->Show(u"DLDMain.htm");
+  fe->Settle();
+  dom::user::Click(El(u"optDisk"));
+  El(u"txtPath")->SetValue(u"C:\\Renewal\\");
+  dom::user::Click(El(u"cmdDownload"));
+  fe->Settle();
+
+  EXPECT_EQ(ReadFile(u"C:\\Renewal\\DOWNLOAD.LOG"),
+            "Record [P0000000000001] has error and not updated.\r\n"
+            "Record [P0000000000009] has been renewed and not updated.\r\n"
+            "Record [P0000000000003] has error and not updated.\r\n"
+            "Record [P0000000000004] has error and not updated.\r\n");
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Download: Download is partially completed. Please refer to the "
+                                                 u"log file.\r\n0 out of 4 records are downloaded."});
+  const auto stored = renewals->Records();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(JoinText(stored.at(a.key), u"\uFFFE"), Expected(a, {u"WS", u"1", u"A", u"25.00"}));
+
+  // Again: the lost answer's record is taken again, the queued statuses are used up.
+  ui->ClearTranscript();
+  renewals->Renewed.clear();
+  dom::user::Click(El(u"cmdDownload"));
+  fe->Settle();
+  EXPECT_EQ(ReadFile(u"C:\\Renewal\\DOWNLOAD.LOG"), "");
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Download: Download is completed.\r\n4 out of 4 records are "
+                                                 u"downloaded."});
+  EXPECT_EQ(renewals->Records().size(), 4u);
+}
+
+// The rows of the local State table, "code=description" joined by ",".
+std::u16string StateRows(db::Connection& local) {
+  std::u16string rows;
+  auto rs = local.Execute(u"SELECT StateCode, Description FROM State ORDER BY StateCode");
+  for (; !rs->Eof(); rs->MoveNext())
+    rows += (rows.empty() ? u"" : u",") + rs->GetFields().Item(0).Value().ToBStr() + u"=" +
+            rs->GetFields().Item(1).Value().ToBStr();
+  return rows;
+}
+
+class BackupEndToEnd : public ServicesEndToEnd {
+ protected:
+  void ShowDatabasePage(const char16_t* mode) {
+    if (mode) fe->Cookies().Set(u"Database", mode);
+    fe->Show(u"DBSMain.htm");
+    fe->Settle();
+  }
+  void ClickLink() {
+    dom::user::Click(El(u"lnkBackup"));
+    fe->Settle();
+  }
+  void Synchronise() {
+    ShowSynch();
+    ClickSynch();
+  }
+  std::int64_t Tick() const { return clock->TickMs(); }
+};
+
+TEST_F(BackupEndToEnd, RowsWrittenAfterTheBackupAreGoneAfterTheRestore) {
+  Synchronise();
+  ASSERT_EQ(StateRows(*local), u"01=Johor");
+  ui->ClearTranscript();
+
+  ShowDatabasePage(u"Backup");
+  EXPECT_EQ(fe->Title(), u"Backup Database");
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"Click\"Backup\" button\r\nto make a backup of the database.");
+  EXPECT_EQ(El(u"lnkBackup")->InnerHTML(), u"<IMG src=\"images/backupdatabase.gif\"><BR>Backup");
+  EXPECT_FALSE(fe->Cookies().Get(u"Database"));  // read once and deleted
+  std::int64_t start = Tick();
+  ClickLink();
+  EXPECT_EQ(Tick() - start, 45000);
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Backup: Database is successfully backed-up as\r\n\"C:\\Program "
+                                                 u"Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak\"\r\nPlease store the "
+                                                 u"backup copy to another device/ media."});
+  EXPECT_TRUE(std::filesystem::exists(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak")));
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+
+  synch->Edit([](peers::SynchFixture& f) {
+    f.reference[0].rows.push_back(peers::FixtureRow(u"State", {{u"StateCode", u"14"}, {u"Description", u"Kuala Lumpur"}}));
+  });
+  Synchronise();
+  ASSERT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
+  ui->ClearTranscript();
+
+  ShowDatabasePage(u"Restore");
+  EXPECT_EQ(fe->Title(), u"Restore Database");
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"Click\"Restore\" button to restore the database.");
+  start = Tick();
+  ClickLink();
+  EXPECT_EQ(Tick() - start, 15000);
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[0].caption, u"Restore Database");
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+}
+
+TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie) {
+  Synchronise();
+  ui->ClearTranscript();
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const auto bak = files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+  const std::string good = ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak");
+  ui->ClearTranscript();
+
+  // Cancel on the warning runs nothing.
+  ShowDatabasePage(u"Restore");
+  std::int64_t start = Tick();
+  ui->Answer(2);
+  ClickLink();
+  EXPECT_EQ(ui->Transcript().size(), 1u);
+  EXPECT_EQ(Tick(), start);
+
+  // A file that is no backup: the description under "Restore", the database as it was.
+  std::ofstream(bak, std::ios::binary) << "not a backup";
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+  EXPECT_NE(ui->Transcript()[1].text.find(u"incorrectly formed"), std::u16string::npos);
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Restoring Database...");
+
+  // Another connection in the middle of a write: the restore fails and changes nothing.
+  std::ofstream(bak, std::ios::binary).write(good.data(), static_cast<std::streamsize>(good.size()));
+  {
+    auto other = db::Connection::Create();
+    other->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
+    other->Execute(u"BEGIN IMMEDIATE");
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u);
+    EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+    EXPECT_NE(ui->Transcript()[1].text.find(u"in use"), std::u16string::npos);
+    other->Execute(u"ROLLBACK");
+  }
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+
+  // An unknown server: 2310007 (its catalogue text has no placeholder) and the task stops with its
+  // status.
+  Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"ELSEWHERE");
+  ShowDatabasePage(u"Backup");
+  ui->ClearTranscript();
+  start = Tick();
+  ClickLink();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"MSDE Database: Failed to restart % Service!"});
+  EXPECT_EQ(Tick() - start, 15000);
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Backing-up database...");
+  EXPECT_EQ(ReadFile(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak"), good);
+
+  // A missing "Backup File" value.
+  Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Data Source", u"(local)");
+  Reg().DeleteValue(registry::Root::LocalMachine, std::u16string(kPelmarKey) + u"\\UI", u"Backup File");
+  ShowDatabasePage(u"Backup");
+  ui->ClearTranscript();
+  ClickLink();
+  EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Backup: RegQueryValueEx failed!"});
+
+  // Without the cookie the page shows nothing and its link does nothing.
+  ShowDatabasePage(nullptr);
+  ui->ClearTranscript();
+  start = Tick();
+  EXPECT_EQ(El(u"lblHeader")->InnerText(), u"");
+  EXPECT_EQ(El(u"lnkBackup")->InnerHTML(), u"");
+  ClickLink();
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(Tick(), start);
+}
+
+}  // namespace
+}  // namespace pelmar::admin::test

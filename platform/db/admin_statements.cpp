@@ -1,0 +1,266 @@
+#include "platform/db/admin_statements.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
+#include "platform/db/ado.h"
+#include "platform/db/connection.h"
+#include "platform/files/machine.h"
+#include "platform/files/textfile.h"
+
+namespace pelmar::db {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kSource[] = u"Microsoft OLE DB Provider for SQL Server";
+
+[[noreturn]] void Refuse() {
+  throw ComError(DB_E_ERRORSINCOMMAND, u"Incorrect syntax near the statement.", kSource);
+}
+
+[[noreturn]] void Fail(const std::u16string& description) { throw ComError(E_FAIL, description, kSource); }
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+bool IsNameChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The statement's words, names, "=", "," and quoted literals, read one at a time.
+class Reader {
+ public:
+  explicit Reader(std::u16string_view text) : t_(text) {}
+  void Blanks() {
+    while (at_ < t_.size() && (t_[at_] == u' ' || t_[at_] == u'\t' || t_[at_] == u'\r' || t_[at_] == u'\n')) ++at_;
+  }
+  bool TryWord(std::u16string_view word) {
+    Blanks();
+    if (t_.size() - at_ < word.size() || !SameText(t_.substr(at_, word.size()), word)) return false;
+    if (at_ + word.size() < t_.size() && IsNameChar(t_[at_ + word.size()])) return false;
+    at_ += word.size();
+    return true;
+  }
+  void Word(std::u16string_view word) {
+    if (!TryWord(word)) Refuse();
+  }
+  void Symbol(char16_t c) {
+    Blanks();
+    if (at_ >= t_.size() || t_[at_] != c) Refuse();
+    ++at_;
+  }
+  std::u16string Name() {
+    Blanks();
+    const std::size_t start = at_;
+    while (at_ < t_.size() && IsNameChar(t_[at_])) ++at_;
+    if (at_ == start || (t_[start] >= u'0' && t_[start] <= u'9')) Refuse();
+    return std::u16string(t_.substr(start, at_ - start));
+  }
+  std::u16string Literal() {
+    Blanks();
+    if (at_ >= t_.size() || t_[at_] != u'\'') Refuse();
+    std::u16string value;
+    for (++at_;; ++at_) {
+      if (at_ >= t_.size()) Refuse();
+      if (t_[at_] == u'\'') {
+        if (at_ + 1 < t_.size() && t_[at_ + 1] == u'\'') {
+          value += u'\'';
+          ++at_;
+          continue;
+        }
+        ++at_;
+        return value;
+      }
+      value += t_[at_];
+    }
+  }
+  void End() {
+    Blanks();
+    if (at_ < t_.size() && t_[at_] == u';') ++at_;
+    Blanks();
+    if (at_ != t_.size()) Refuse();
+  }
+
+ private:
+  std::u16string_view t_;
+  std::size_t at_ = 0;
+};
+
+struct Db {
+  sqlite3* db = nullptr;
+  ~Db() { sqlite3_close_v2(db); }
+};
+
+bool Open(Db& d, const fs::path& file, int flags) {
+  return sqlite3_open_v2(file.c_str(), &d.db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+}
+
+std::set<std::string> Tables(sqlite3* db, bool& ok) {
+  std::set<std::string> names;
+  sqlite3_stmt* stmt = nullptr;
+  ok = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) == SQLITE_OK;
+  int rc = SQLITE_DONE;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  if (rc != SQLITE_DONE) ok = false;
+  sqlite3_finalize(stmt);
+  return names;
+}
+
+bool PassesIntegrityCheck(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok" &&
+            sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+fs::path CatalogFile(std::u16string_view server, const std::u16string& name, std::u16string_view statement) {
+  const fs::path file = DatabaseFile(server, name);
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    Fail(u"Could not locate entry in sysdatabases for database '" + name +
+         u"'. No entry found with that name. Make sure that the name is entered correctly.\n" +
+         std::u16string(statement) + u" is terminating abnormally.");
+  }
+  return file;
+}
+
+[[noreturn]] void DeviceError(const std::u16string& file, std::u16string_view statement) {
+  Fail(u"Cannot open backup device '" + file +
+       u"'. Device error or device off-line. See the SQL Server error log for more details.\n" +
+       std::u16string(statement) + u" is terminating abnormally.");
+}
+
+void Backup(std::u16string_view server, const std::u16string& name, const std::u16string& file) {
+  constexpr std::u16string_view kStatement = u"BACKUP DATABASE";
+  const fs::path source = CatalogFile(server, name, kStatement);
+  if (file.empty()) DeviceError(file, kStatement);
+  const fs::path target = files::ToLocalPath(file);
+  std::error_code ec;
+  if (!fs::is_directory(target.parent_path(), ec) || fs::is_directory(target, ec)) DeviceError(file, kStatement);
+  fs::path temp;
+  try {
+    temp = files::CreateUniqueFile(target.parent_path(), "." + target.filename().string() + ".", ".part");
+  } catch (const ComError&) {
+    DeviceError(file, kStatement);
+  }
+  bool done = false;
+  {
+    Db from, to;
+    if (Open(from, source, SQLITE_OPEN_READONLY) && Open(to, temp, SQLITE_OPEN_READWRITE)) {
+      if (sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main")) {
+        const int rc = sqlite3_backup_step(b, -1);
+        done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+      }
+      // One file: the copy leaves the write-ahead log for a plain journal.
+      if (done) done = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+  }
+  if (done) done = ::chmod(temp.c_str(), 0600) == 0;
+  if (done) {
+    fs::rename(temp, target, ec);
+    done = !ec;
+  }
+  if (!done) {
+    fs::remove(temp, ec);
+    Fail(u"BACKUP DATABASE is terminating abnormally. The backup of database '" + name + u"' to '" + file +
+         u"' could not be completed.");
+  }
+}
+
+void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file) {
+  constexpr std::u16string_view kStatement = u"RESTORE DATABASE";
+  const fs::path catalog = CatalogFile(server, name, kStatement);
+  const fs::path source = files::ToLocalPath(file);
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(source, ec)) DeviceError(file, kStatement);
+  Db from, to;
+  const auto notABackup = [&] {
+    Fail(u"The media family on device '" + file +
+         u"' is incorrectly formed. SQL Server cannot process this media family.\nRESTORE DATABASE is terminating "
+         u"abnormally.");
+  };
+  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db)) notABackup();
+  bool ok = false;
+  const auto held = Tables(from.db, ok);
+  if (!ok) notABackup();
+  if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) Fail(u"RESTORE DATABASE is terminating abnormally.");
+  const auto needed = Tables(to.db, ok);
+  if (!ok) Fail(u"RESTORE DATABASE is terminating abnormally.");
+  for (const std::string& table : needed)
+    if (!held.count(table)) notABackup();
+  sqlite3_busy_timeout(to.db, 0);
+  sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
+  if (!b) Fail(u"RESTORE DATABASE is terminating abnormally.");
+  const int rc = sqlite3_backup_step(b, -1);
+  const int finish = sqlite3_backup_finish(b);
+  if (rc != SQLITE_DONE || finish != SQLITE_OK) {
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      Fail(u"Exclusive access could not be obtained because the database is in use.\nRESTORE DATABASE is "
+           u"terminating abnormally.");
+    Fail(u"RESTORE DATABASE is terminating abnormally.");
+  }
+}
+
+}  // namespace
+
+bool IsAdministrationStatement(std::u16string_view sql) {
+  Reader r(sql);
+  return (r.TryWord(u"BACKUP") || r.TryWord(u"RESTORE")) && r.TryWord(u"DATABASE");
+}
+
+void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql) {
+  if (!SameText(catalog, u"master")) Refuse();
+  Reader r(sql);
+  if (r.TryWord(u"BACKUP")) {
+    r.Word(u"DATABASE");
+    const std::u16string name = r.Name();
+    r.Word(u"TO");
+    r.Word(u"DISK");
+    r.Symbol(u'=');
+    const std::u16string file = r.Literal();
+    r.Word(u"WITH");
+    r.Word(u"INIT");
+    r.End();
+    Backup(server, name, file);
+    return;
+  }
+  r.Word(u"RESTORE");
+  r.Word(u"DATABASE");
+  const std::u16string name = r.Name();
+  r.Word(u"FROM");
+  r.Word(u"DISK");
+  r.Symbol(u'=');
+  const std::u16string file = r.Literal();
+  r.Word(u"WITH");
+  std::set<std::u16string> logical;
+  for (int i = 0; i < 2; ++i) {
+    if (i) r.Symbol(u',');
+    r.Word(u"MOVE");
+    std::u16string logicalName = r.Literal();
+    for (auto& c : logicalName) c = Lower(c);
+    r.Word(u"TO");
+    if (r.Literal().empty()) Refuse();
+    logical.insert(logicalName);
+  }
+  r.End();
+  if (logical != std::set<std::u16string>{u"pelmar_dat", u"pelmar_log"}) Refuse();
+  Restore(server, name, file);
+}
+
+}  // namespace pelmar::db

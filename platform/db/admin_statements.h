@@ -1,0 +1,25 @@
+#pragma once
+// The two administration statements the local server carries out on its administration catalog
+// ("master"), which holds none of the client's data:
+//
+//   BACKUP DATABASE n TO DISK = 'f' WITH INIT
+//   RESTORE DATABASE n FROM DISK = 'f' WITH MOVE 'Pelmar_dat' TO 'p', MOVE 'Pelmar_log' TO 'q'
+//
+// n is a plain name (letters, digits, "_"), f a Windows path (ToLocalPath), quotes doubled inside
+// a literal. The backup file is a copy of the catalog's database file made with SQLite's online
+// backup, written beside f and renamed over it only when complete, readable and writable by its
+// owner only. A restore opens f read-only and checks it (a database that passes the integrity
+// check and holds every table the catalog has) before anything changes, then copies it into the
+// catalog in one transaction; the MOVE clauses are checked for their form and logical names only,
+// the catalog keeps its one file. Any other shape raises DB_E_ERRORSINCOMMAND; a failure leaves
+// the catalog and the previous backup file as they were.
+#include <string_view>
+
+namespace pelmar::db {
+
+// True for a text whose first two words are BACKUP DATABASE or RESTORE DATABASE.
+bool IsAdministrationStatement(std::u16string_view sql);
+// Carries the statement out on the server; catalog is the connection's and must be "master".
+void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql);
+
+}  // namespace pelmar::db
