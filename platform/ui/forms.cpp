@@ -111,6 +111,11 @@ void Form::Unload() {
   Form_Unload();
 }
 
+void Form::Hide() {
+  visible_ = false;
+  if (!modal_) handle_ = 0;
+}
+
 Timer& Form::AddTimer(std::u16string name, std::int32_t intervalMs, std::function<void()> onTimer) {
   timers_.push_back(std::make_unique<Timer>(std::move(name), intervalMs, std::move(onTimer)));
   return *timers_.back();

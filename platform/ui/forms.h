@@ -108,6 +108,10 @@ class Form {
   void Show();
   // Unloads the form: Form_Unload runs, the timers stop, a modal loop showing it ends.
   void Unload();
+  // Hides the form and keeps it loaded with its controls: a modal loop showing it ends.
+  void Hide();
+  // The user closes the form by its window's close box: Form_Close (by default the form unloads).
+  void CloseBox() { Form_Close(); }
   bool Loaded() const { return loaded_; }
   bool Visible() const { return visible_; }
   // The window handle while the form is shown (0 otherwise).
@@ -122,6 +126,7 @@ class Form {
  protected:
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
+  virtual void Form_Close() { Unload(); }
 
  private:
   friend class FormLoopAccess;

@@ -66,9 +66,21 @@ void HeadlessForms::RunModal(Form& form) {
   } restore{*this, std::move(previous)};
 
   std::int64_t limit = now_ + longestWait_;
-  while (form.Loaded()) {
+  while (form.Loaded() && form.Visible()) {
     if (!RunNextDue(limit)) {
-      if (!form.Loaded()) break;
+      if (!form.Loaded() || !form.Visible()) break;
+      std::function<void(Form&)> action;
+      {
+        std::lock_guard lock(mutex_);
+        if (!modalActions_.empty()) {
+          action = std::move(modalActions_.front());
+          modalActions_.pop_front();
+        }
+      }
+      if (action) {
+        action(form);
+        continue;
+      }
       form.Unload();
       ThrowHr(E_ABORT, u"The form waits for input that the headless user interface cannot give.",
               form.Name());
@@ -151,6 +163,11 @@ void HeadlessForms::AnswerSave(std::u16string path) {
 void HeadlessForms::CancelSave() {
   std::lock_guard lock(mutex_);
   saveAnswers_.emplace_back(std::nullopt);
+}
+
+void HeadlessForms::QueueModalAction(std::function<void(Form&)> action) {
+  std::lock_guard lock(mutex_);
+  modalActions_.push_back(std::move(action));
 }
 
 void HeadlessForms::SetMessageBoxDelayMs(std::int64_t ms) {

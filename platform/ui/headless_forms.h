@@ -7,7 +7,8 @@
 // stays open for the scripted think time (SetMessageBoxDelayMs) before it is answered; the timers
 // keep ticking meanwhile, except the one whose tick opened the box. A loop that could only go on
 // through user input the host cannot give (no timer running) or that runs past the longest wait
-// (SetLongestWaitMs) unloads the form and raises E_ABORT.
+// (SetLongestWaitMs) unloads the form and raises E_ABORT, unless the test queued user actions
+// (QueueModalAction): a loop with no timer due runs the next of them on the form instead.
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,9 @@ class HeadlessForms : public FormHost, public std::enable_shared_from_this<Headl
 
   // How long each message box stays open while a form is modal (virtual milliseconds; default 0).
   void SetMessageBoxDelayMs(std::int64_t ms);
+  // The next thing the user does on a modal form when no timer is due (choose a drive, open a
+  // folder, press a button, the close box); actions run in the order queued, one per wait.
+  void QueueModalAction(std::function<void(Form&)> action);
   // Longest virtual time one modal loop may run (default one day).
   void SetLongestWaitMs(std::int64_t ms);
 
@@ -61,6 +65,7 @@ class HeadlessForms : public FormHost, public std::enable_shared_from_this<Headl
   WindowHandle nextWindow_ = 0x1000;
   std::vector<Form*> open_;  // forms shown modally, innermost last
   std::deque<std::optional<std::u16string>> saveAnswers_;
+  std::deque<std::function<void(Form&)>> modalActions_;
   std::vector<FileDialogRecord> fileDialogs_;
   std::function<void(const Form&, const Timer&, std::int64_t)> observer_;
 };

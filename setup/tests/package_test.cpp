@@ -163,11 +163,12 @@ TEST_F(PackageTest, LibrariesCopiedIntoTheInstallationAreRegisteredThereAndCreat
   const auto stockClasses = ClassesServedBy(install / "Ui" / "cnstock_pages.dll");
   for (const char16_t* progId : {u"PelmarUICoverNoteControl.CNCSeri", u"PelmarUICoverNoteControl.CNFloat",
                                  u"PelmarUICoverNoteControl.CNCTrfer", u"PelmarUICoverNoteControl.CNCIssue",
-                                 u"PelmarUICoverNoteControl.CNReplen", u"PelmarUICoverNoteControl.clsCNSubmit"}) {
+                                 u"PelmarUICoverNoteControl.CNReplen", u"PelmarUICoverNoteControl.clsCNSubmit",
+                                 u"PelmarUICoverNoteControl.CNSubmUp"}) {
     EXPECT_NE(std::find(stockClasses.begin(), stockClasses.end(), progId), stockClasses.end()) << ToUtf8(progId);
     EXPECT_TRUE(CreateObject(progId)) << ToUtf8(progId);
   }
-  EXPECT_EQ(stockClasses.size(), 6u);
+  EXPECT_EQ(stockClasses.size(), 7u);
 }
 
 }  // namespace

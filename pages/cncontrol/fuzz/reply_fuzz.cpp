@@ -1,20 +1,24 @@
 // Fuzz target: whatever the server answers to the stock pages (the series lists and record, the
 // float record, the issuance history, then sorted by every column; the submission read, its
-// online-payment check and its two tables sorted by every column) is read without crashing;
+// online-payment check and its two tables sorted by every column; the upload list, ticked, sorted by
+// every column and uploaded) is read without crashing;
 // errors the pages' handlers report are shown in boxes the headless interface answers.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
 #include "pages/cncontrol/pages/cn_replen.h"
+#include "pages/cncontrol/pages/cn_subm_up.h"
 #include "pages/cncontrol/pages/cnc_issue.h"
 #include "pages/cncontrol/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
 #include "platform/automation/com.h"
 #include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
 #include "platform/ui/headless.h"
 
 namespace {
@@ -100,6 +104,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     fe.ChooseCommand(u"cmdConfirm");
+  }
+  // The upload page: every submission listed, ticked, sorted by each caption and uploaded.
+  fe.Show(u"CNSubmUp.htm");
+  if (el(u"imgGo")) {
+    dom::user::Click(el(u"imgGo"));
+    auto page = std::dynamic_pointer_cast<cncontrol::CNSubmUp>(fe.CurrentPageClass());
+    if (page && page->Table() && page->Table()->BodyTable() && page->Table()->HeaderTable()) {
+      for (const auto& row : page->Table()->BodyTable()->Rows())
+        if (auto box = row->All(u"Check")) dom::user::Click(box);
+      for (const char16_t* link : {u"ttlAgentCode", u"ttlSubmissionNum", u"ttlDate"})
+        if (auto caption = page->Table()->HeaderTable()->All(link)) dom::user::Click(caption);
+      std::error_code ec;
+      std::filesystem::create_directories(files::ToLocalPath(u"C:\\Upload"), ec);
+      el(u"txtPath")->SetValue(u"C:\\Upload");
+      fe.ChooseCommand(u"cmdUpload");
+    }
   }
   fe.MainWindow()->UnloadPage();
   return 0;

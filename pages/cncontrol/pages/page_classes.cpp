@@ -2,6 +2,7 @@
 
 #include "pages/cncontrol/pages/cn_float.h"
 #include "pages/cncontrol/pages/cn_replen.h"
+#include "pages/cncontrol/pages/cn_subm_up.h"
 #include "pages/cncontrol/pages/cnc_issue.h"
 #include "pages/cncontrol/pages/cnc_seri.h"
 #include "pages/cncontrol/pages/cnc_trfer.h"
@@ -94,7 +95,8 @@ ClassInfo PageInfo(const PageClassName& name) {
 
 std::vector<ClassInfo> PageClassInfos() {
   return {PageInfo<CNCSeri>(kPageClasses[0]), PageInfo<CNFloat>(kPageClasses[1]), PageInfo<CNCTrfer>(kPageClasses[2]),
-          PageInfo<CNCIssue>(kPageClasses[3]), PageInfo<CNReplen>(kPageClasses[4])};
+          PageInfo<CNCIssue>(kPageClasses[3]), PageInfo<CNReplen>(kPageClasses[4]),
+          PageInfo<CNSubmUp>(kPageClasses[5])};
 }
 
 }  // namespace pelmar::cncontrol

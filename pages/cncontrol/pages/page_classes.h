@@ -24,6 +24,8 @@ inline const Guid CLSID_CNCIssue = Guid::Of(u"{81937C69-1D11-465D-8D83-EFA06E09C
 inline const Guid IID_CNCIssue = Guid::Of(u"{1646B168-E553-4188-8AD5-7FCCCC7522BC}");
 inline const Guid CLSID_CNReplen = Guid::Of(u"{FE6DD909-45FA-4F03-85BD-23D333A70B2E}");
 inline const Guid IID_CNReplen = Guid::Of(u"{D12D00B6-048C-4022-BF0A-B8DAEBC9C9E2}");
+inline const Guid CLSID_CNSubmUp = Guid::Of(u"{153EE00C-B972-4BC9-9C26-2599654CB100}");
+inline const Guid IID_CNSubmUp = Guid::Of(u"{6AC9EB8F-AE5D-4737-8659-E0851CCE2CC4}");
 // The issuance history table's class (pages/cncontrol/grids/cn_issue.h), made by its page.
 inline const Guid CLSID_CNIssue = Guid::Of(u"{BCE736B9-E0E1-40A9-9778-7E132877B241}");
 inline const Guid IID_CNIssue = Guid::Of(u"{97115FE0-104E-4DC7-B96F-E11850E71715}");
@@ -43,6 +45,7 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_CNCTrfer, &IID_CNCTrfer, u"PelmarUICoverNoteControl.CNCTrfer", u"CNCTrfer.htm"},
     {&CLSID_CNCIssue, &IID_CNCIssue, u"PelmarUICoverNoteControl.CNCIssue", u"CNCIssue.htm"},
     {&CLSID_CNReplen, &IID_CNReplen, u"PelmarUICoverNoteControl.CNReplen", u"CNReplen.htm"},
+    {&CLSID_CNSubmUp, &IID_CNSubmUp, u"PelmarUICoverNoteControl.CNSubmUp", u"CNSubmUp.htm"},
 };
 
 // What every stock page shares: its component, element access, boxes, status texts, the loaded

@@ -11,6 +11,7 @@
 #include "pages/cncontrol/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/cncontrol/pages/cn_replen.h"
+#include "pages/cncontrol/pages/cn_subm_up.h"
 #include "pages/cncontrol/report/cls_cn_submit.h"
 #include "peers/insurer/cncontrol/cncontrol_handlers.h"
 #include "platform/db/setup_databases.h"
@@ -103,7 +104,8 @@ TEST_F(StockControlEndToEnd, TheMenuGroupOpensEveryStockPage) {
   fe.ToggleMenuGroup(u"CNCONTROL");
   const std::vector<std::pair<const char16_t*, const char16_t*>> entries = {
       {u"Series", u"CNCSeri.htm"}, {u"Float Control", u"CNFloat.htm"}, {u"Transfer", u"CNCTrfer.htm"},
-      {u"Issuance", u"CNCIssue.htm"}, {u"Submission Confirmation", u"CNReplen.htm"}};
+      {u"Issuance", u"CNCIssue.htm"}, {u"Submission Confirmation", u"CNReplen.htm"},
+      {u"Submission Upload", u"CNSubmUp.htm"}};
   for (const auto& [caption, page] : entries) {
     ASSERT_TRUE(fe.ChooseMenu(caption)) << ToUtf8(caption);
     EXPECT_EQ(fe.CurrentPage(), page);
@@ -435,6 +437,41 @@ TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWai
   EXPECT_EQ(records[0].document.Find(u"lblAuthNum")->Text(), u"AUT000001");
   EXPECT_EQ(records[0].document.Find(u"lblRemarks")->Text(), u"Handed in at the KL branch\r\nSecond line");
   EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,049.32");  // the cancelled note adds nothing
+}
+
+TEST_F(StockControlEndToEnd, AConfirmedSubmissionIsUploadedIntoAFolderAndLeavesTheList) {
+  auto fixture = submissions->store->FindNumber(u"SUB000001");
+  ASSERT_TRUE(fixture);
+  ASSERT_EQ(submissions->store->Confirm(u"A0001", u"SUB000001", fixture->stamp, u"clerk01", u"14-Jun-2024"), 0);
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Upload"));
+  OpenFromMenu(u"Submission Upload");
+  auto page = std::dynamic_pointer_cast<CNSubmUp>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(dom::user::Choose(El(u"cboBrowseBy"), u"I"));
+  Enter(u"txtAgentCode", u"a0001");
+  dom::user::Click(El(u"imgGo"));
+  fe.Settle();
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  auto rows = page->Table()->BodyTable()->Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->All(u"SubmissionNum")->InnerText(), u"SUB000001");
+  dom::user::Click(rows[0]->All(u"Check"));
+  El(u"txtPath")->SetValue(u"c:\\upload");
+  fe.ChooseCommand(u"cmdUpload");
+  fe.Settle();
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind(u"Cover Note Submissions uploaded successfully.", 0), 0u) << ToUtf8(BoxTexts()[0]);
+  EXPECT_EQ(rows[0]->All(u"UploadStatus")->InnerText(), u"Completed");
+  EXPECT_TRUE(rows[0]->All(u"Check")->Disabled());
+  EXPECT_FALSE(rows[0]->All(u"Check")->Checked());
+  const auto notes = files::ReadAnsiText(files::ToLocalPath(u"C:\\Upload\\A0001-SUB000001-MTCNOTE.TXT"));
+  EXPECT_EQ(SplitText(notes, u"\r\n").size(), fixture->coverNotes.size() + 1);  // the last line ends too
+  EXPECT_TRUE(std::filesystem::exists(files::ToLocalPath(u"C:\\Upload\\A0001-SUB000001-MTCNEXT.TXT")));
+  // Listed again, it is gone.
+  ui->ClearTranscript();
+  dom::user::Click(El(u"imgGo"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"No record available for uploading."});
 }
 
 }  // namespace

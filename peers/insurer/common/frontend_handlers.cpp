@@ -278,6 +278,9 @@ FrontEndData FixtureFrontEndData() {
   // The submission confirmation, in the same group.
   d.menus.push_back({u"CNREPLEN", u"CNCONTROL", u"Submission Confirmation", u"CNReplen.htm"});
   d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNREPLEN");
+  // The submission upload, in the same group.
+  d.menus.push_back({u"CNSUBMUP", u"CNCONTROL", u"Submission Upload", u"CNSubmUp.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNSUBMUP");
   // Cover-note maintenance and the reprint screen, for agents and the administrator.
   for (auto& [role, menus] : d.rolePermissions) menus.insert({u"CNMAINT", u"CNREPRINT"});
   // The fax cover page, in a group of its own for the agents.
