@@ -114,7 +114,7 @@ TEST(EnquirySearchHandlersTest, IsmRequestsOfACoverNote) {
     }
     EXPECT_EQ(records[0][13], u"WXY1234");
     EXPECT_EQ(records[0][8], u"800101145555");
-    EXPECT_EQ(records[0][28], u"3");
+    EXPECT_EQ(records[0][28], u"38.33");  // the percentage of level 3
     EXPECT_EQ(records[0][29], u"15072024");
     EXPECT_EQ(records[1][28], u"") << "ISM never answered";
     // Its reference reads the whole request, with the doubled or the raw form.
