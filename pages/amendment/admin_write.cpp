@@ -42,6 +42,7 @@ BStr DateOnly(const BStr& text) {
 
 // What one write shares: the state and the values held before the record changed it.
 struct Ctx {
+  Ctx(AmendmentComponent& component, AmendmentEntryState& state, R& record) : cx(component), s(state), r(record) {}
   AmendmentComponent& cx;
   AmendmentEntryState& s;
   R& r;

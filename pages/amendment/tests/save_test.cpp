@@ -155,8 +155,12 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     EXPECT_EQ(boxes, c.boxes);
     bool written = c.result == Result::Written;
     EXPECT_EQ(s.PendingPageCommand, written ? BStr(u"COVCover;ReadCoverNote;AB-000123") : BStr());
-    if (c.result == Result::Stopped && c.recalc == Tariff) EXPECT_TRUE(s.TariffFactorsChanged || s.TariffRecalculate);
-    if (c.result == Result::Stopped && c.recalc == Rated) EXPECT_TRUE(s.PremiumFactorsChanged);
+    if (c.result == Result::Stopped && c.recalc == Tariff) {
+      EXPECT_TRUE(s.TariffFactorsChanged || s.TariffRecalculate);
+    }
+    if (c.result == Result::Stopped && c.recalc == Rated) {
+      EXPECT_TRUE(s.PremiumFactorsChanged);
+    }
     // A write that applied a recalculation carries its figures.
     if (c.written && c.recalc == Tariff && c.calcStatus == 0) {
       std::vector<BStr> record = toolkit::modStdFunc::Split(

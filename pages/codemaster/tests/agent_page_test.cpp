@@ -158,7 +158,9 @@ TEST_F(AgentTest, ARecordReachesTheScreen) {
     EXPECT_EQ(Value(u"txtAddress2"), c.line2);
     EXPECT_EQ(Value(u"txtAddress3"), c.line3);
     EXPECT_EQ(El(u"divPinCreationDate")->GetStyle().Get(u"display"), c.pinShown);
-    if (!c.pinDate.empty()) EXPECT_EQ(El(u"lblPinCreationDate")->InnerText(), c.pinDate);
+    if (!c.pinDate.empty()) {
+      EXPECT_EQ(El(u"lblPinCreationDate")->InnerText(), c.pinDate);
+    }
     EXPECT_EQ(Chosen(u"cboBranch"), u"KUALA LUMPUR");
     EXPECT_EQ(Value(u"txtStatusEffDate"), u"02-Jan-2024");
     EXPECT_EQ(Value(u"txtGSTNo"), u"GST123");

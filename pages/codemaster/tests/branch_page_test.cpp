@@ -62,7 +62,9 @@ TEST_F(BranchTest, AnEmptyOrUnreadStateTableStillOpensThePageAndNamesNoState) {
     server.Answer(kStates, u"", u"", status);
     ui->ClearTranscript();
     OpenPage(u"Branch", u"CDMBrnch.htm");
-    if (status == 1) EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"No record found."});
+    if (status == 1) {
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"No record found."});
+    }
     EXPECT_EQ(fe.Title(), u"Code Master Maintenance : Branch");
     // A list that was not read counts as empty: the town alone, and the read completes.
     ui->ClearTranscript();

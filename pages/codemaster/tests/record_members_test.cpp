@@ -83,7 +83,9 @@ TEST_F(MemberTest, ClassBlurRules) {
     std::vector<BStr> seen;
     for (const auto& b : ui->Transcript()) seen.insert(seen.end(), {b.text, b.caption});
     EXPECT_EQ(seen, c.boxes) << c.what;
-    if (c.focusBack) EXPECT_TRUE(Focused(c.box)) << c.what;
+    if (c.focusBack) {
+      EXPECT_TRUE(Focused(c.box)) << c.what;
+    }
     EXPECT_TRUE(server.calls.empty()) << c.what;
     if (c.focusBack) Leave(c.box, c.fix);
   }

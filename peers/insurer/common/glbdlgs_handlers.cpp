@@ -372,7 +372,7 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   std::vector<SearchRow> users;
   if (userSearch)
     for (const LoginUser& user : agents_->Users())
-      users.push_back({u"", {{0, user.userId}, {1, user.name}}, UserBrowseRow().Render(user, FieldSeparator)});
+      users.push_back({u"", {{0, user.userId}, {1, user.name}}, UserBrowseRow().Render(user, FieldSeparator), u""});
   auto table = data_.searches.find(plainId);
   const std::vector<SearchRow>* rows = userSearch ? &users : table != data_.searches.end() ? &table->second : nullptr;
   std::u16string text = Unquote(Field(in, layout->text));

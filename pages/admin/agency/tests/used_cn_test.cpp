@@ -165,7 +165,9 @@ TEST_F(UsedCoverNotesTest, RefusalsAndBrokenAnswersShowNoReport) {
     View(u"A-5");
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), c.boxes.size()) << c.status;
-    if (!boxes.empty()) EXPECT_EQ(boxes[0].substr(0, c.boxes[0].size()), c.boxes[0]) << c.status;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].substr(0, c.boxes[0].size()), c.boxes[0]) << c.status;
+    }
     EXPECT_TRUE(preview.Records().empty());
     EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
   }
