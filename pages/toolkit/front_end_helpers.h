@@ -1,11 +1,11 @@
 #pragma once
 // Further small procedures of modStdUI, modStdFunc and modIntermediate: the prompt and menu of
 // the host's scripts, flags, a telephone hint, amounts, the insured type, the web address, field
-// selection and numeric-code checks, the model specification look-up and a select list with
+// selection and numeric-code checks, the model details look-up and a select list with
 // details.
 //
 // Server operations used:
-//   "Cavrel.Find.FindVehicleModelSpec" model key    sum insured U+FFFE three specification values
+//   "Cavrel.Find.FindVehicleModelSpec" model key    sum insured U+FFFE three model details
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +30,7 @@ void SelectFieldText(const dom::ElementPtr& box);
 // refused value shows the check's message and title with the warning icon. The check's status.
 bool CheckNumericCodeField(ToolkitState& state, const dom::ElementPtr& box);
 // Nothing for an empty key; else the model's sum insured (two decimals) and its three
-// specification values from the server (left as they are when it answers nothing).
+// model details from the server (left as they are when it answers nothing).
 void FindVehicleModelSpec(const BStr& modelKey, BStr& sumInsured, BStr& spec1, BStr& spec2, BStr& spec3);
 // As FillSelectOptions, with "[None]" first when asked and each text followed by
 // "   [ " part 2 " " part 3 " - " part 4 " ]"; false when there is no list.

@@ -107,7 +107,7 @@ TEST_F(FrontEndHelpersTest, TheHelpers) {
       {"company", [] { return modStdFunc::GetInsuredTypeCode(false, true); }, u"C"},
       {"neither", [] { return modStdFunc::GetInsuredTypeCode(false, false); }, u""},
       {"web address", [] { return modStdUI::GetHttpUrl(); }, u"http://insurer.example/"},
-      {"model specification", [&] { return spec(u"PRO01"); }, u"45,000.00|1.6|5|SALOON"},
+      {"model details", [&] { return spec(u"PRO01"); }, u"45,000.00|1.6|5|SALOON"},
       {"model without answer", [&] { return spec(u"NONE"); }, u"-|-|-|-"},
       {"no model key", [&] { return spec(u""); }, u"-|-|-|-"},
   };

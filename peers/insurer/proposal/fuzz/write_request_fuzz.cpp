@@ -1,4 +1,4 @@
-// Fuzz target: the requests of the stand-in's proposal write and model specification. Byte 0
+// Fuzz target: the requests of the stand-in's proposal write and model details read. Byte 0
 // chooses the operation and the session user; the rest is the input, with the bytes 0xFB to 0xFF
 // standing for the separators U+FFFB to U+FFFF so the seeds can write whole requests. Every request
 // is answered or refused, never crashes; a write answered 0 names a proposal the read then answers.

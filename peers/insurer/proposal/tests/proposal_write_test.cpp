@@ -72,7 +72,7 @@ TEST(ProposalWrite, NumbersStampsAndRefusals) {
   EXPECT_EQ(write(u"agent01", Write(u"", SaveString(u"", u"X", u"OV\uFFFDWR", u"10.00\uFFFD1,200.00"))).error, 0);
 }
 
-TEST(ProposalWrite, VehicleModelSpecification) {
+TEST(ProposalWrite, VehicleModelDetails) {
   EXPECT_EQ(FindVehicleModelSpec(u"P02WIRA").returnValue, u"42000" + F + u"1498" + F + u"5" + F + u"SALOON");
   EXPECT_EQ(FindVehicleModelSpec(u"NOPE").returnValue, u"");
   EXPECT_EQ(FindVehicleModelSpec(u"").error, 0);
