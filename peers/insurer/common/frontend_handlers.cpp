@@ -396,6 +396,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
     const std::u16string key = u"Find.Browse:" + in;
+    // A failure asked for one list: FailNext(u"DazoRodazaded.Find.Browse:1", status).
+    if (auto failure = s.codeTables->TakeFailure(u"DazoRodazaded." + key)) return HandlerResult{*failure, u""};
     if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
     return listOf(s, key);
   }, state);
