@@ -337,7 +337,7 @@ TEST_F(TabPagesTest, TheNCDTabDecidesThePreviousInsurerAndLocksEverything) {
 }
 
 TEST_F(TabPagesTest, ThePreviousPolicysDefaults) {
-  SetParameters({{1031, u"NEW"}});
+  SetParameters({{1031, u"NEW"}, {1040, u"TRL;TRX"}});
   screen->Toolkit_.SystemParameterList.clear();
   struct Case {
     const char16_t* today;
@@ -351,6 +351,8 @@ TEST_F(TabPagesTest, ThePreviousPolicysDefaults) {
   const Case cases[] = {
       {u"14-Jun-2024", u"PC1", u"WXY 1", u"", u"14-Jun-2023", u"13-Jun-2024", u"WXY 1"},
       {u"29-Feb-2024", u"PC1", u"WXY 1", u"", u"28-Feb-2023", u"27-Feb-2024", u"WXY 1"},
+      // A trailer class takes the trailer's number.
+      {u"14-Jun-2024", u"TRL", u"WXY 1", u"TR 5", u"14-Jun-2023", u"13-Jun-2024", u"TR 5"},
       // The open-cover number of parameter 1031 takes no defaults.
       {u"14-Jun-2024", u"PC1", u"NEW", u"", u"", u"", u""},
       {u"14-Jun-2024", u"PC1", u"WXY 1", u"NEW", u"", u"", u""},
