@@ -234,6 +234,45 @@ TEST_F(TabPagesTest, TheModelSearchByTheServersAnswer) {
   }
 }
 
+// Enter in a filled model or body box, or on the search buttons, runs the search; the boxes are
+// read-only after the load but still raise their keys.
+TEST_F(TabPagesTest, EnterRunsTheSearches) {
+  InstallationFolder();
+  Load(u"COVVeh");
+  St().VehicleBodyList = Records({{u"B1", u"SALOON"}});
+  auto modelSearches = [this] {
+    std::size_t n = 0;
+    for (const BStr& call : server.calls) n += call.starts_with(u"Cavrel.Find.FindVehicleModel|");
+    return n;
+  };
+  struct Case {
+    const char16_t* element;
+    const char16_t* text;  // null: a button
+    int key;
+    std::size_t models, bodies;  // searches after the key
+  };
+  const Case cases[] = {{u"txtModel", u" ", 13, 0, 0},      {u"txtModel", u"SAGA", 'a', 0, 0},
+                        {u"txtModel", u"SAGA", 13, 1, 0},   {u"txtBody", u"", 13, 1, 0},
+                        {u"txtBody", u"SAL", 13, 1, 1},     {u"cmdSelectBody", nullptr, 13, 1, 2},
+                        {u"cmdSelectModel", nullptr, 13, 2, 2}, {u"cmdSelectModel", nullptr, 'x', 2, 2}};
+  std::size_t dialogsAtStart = fe.Dialogs().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(BStr(c.element) + u" " + BStr(c.text ? c.text : u"")));
+    if (c.text) {
+      El(c.element)->SetValue(c.text);
+    } else {
+      El(c.element)->SetStyle(u"visibility", u"visible");  // a user reaches only a shown button
+    }
+    fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"False;;")));
+    dom::user::Key(El(c.element), c.key);
+    EXPECT_EQ(modelSearches(), c.models);
+    std::size_t bodies = 0;
+    for (std::size_t i = dialogsAtStart; i < fe.Dialogs().size(); ++i)
+      bodies += fe.Dialogs()[i].argument.ToDisplayText() == u"SearchBody";
+    EXPECT_EQ(bodies, c.bodies);
+  }
+}
+
 TEST_F(TabPagesTest, TheModelCheckOnLeavingOnlyForTheMakeOfParameter1034) {
   St().Parameter1034 = u"99";
   server.Answer(u"DazoRodazaded.Validation.VehicleModel", u"TRADE",
