@@ -113,7 +113,7 @@ TEST_F(SubmissionRoad, TwoIssuedNotesAreSubmittedExportedConfirmedAndPreviewed) 
   EXPECT_EQ(El(u"lblExportPath")->InnerText(), u"C:\\Exports\\SUB000003.txt");
   const auto exported = files::ReadUnicodeText(files::ToLocalPath(u"C:\\Exports\\SUB000003.txt"));
   const auto lines = SplitText(exported, u"\r\n");
-  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), issued.size());  // one line a note
   for (std::size_t i = 0; i < issued.size(); ++i) {
     EXPECT_EQ(lines[i].find(issued[i] + u",14-Dec-2026,"), 0u) << ToUtf8(lines[i]);
     EXPECT_NE(lines[i].find(notes[i].vehicle), std::u16string::npos) << ToUtf8(lines[i]);
