@@ -321,6 +321,9 @@ FrontEndData FixtureFrontEndData() {
   // The policy enquiry, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
+  // The motor quotation, under the cover-note group, for agents and the administrator.
+  d.menus.push_back({u"QUOTATION", u"COVER", u"Motor Quotation", u"QttMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"QUOTATION");
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
