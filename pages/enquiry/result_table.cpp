@@ -23,9 +23,10 @@ using namespace detail;
 
 #include "pages/enquiry/result_table_parts.h"
 
-BStr EnquiryDateText(const BStr& text) {
+namespace {
+BStr DateTextOf(BStrView text) {
   double date = 0;
-  if (text.empty() || !vb::TryParseDate(text, date)) return text;
+  if (text.empty() || !vb::TryParseDate(text, date)) return BStr(text);
   // Format(date, "dd-MMM-yyyy") written out: a page of results formats thousands of dates.
   const DateParts parts = SplitOleDate(date);
   if (parts.year < 1000) return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
@@ -39,6 +40,9 @@ BStr EnquiryDateText(const BStr& text) {
   for (int unit = 1000; unit > 0; unit /= 10) shown += static_cast<char16_t>(u'0' + parts.year / unit % 10);
   return shown;
 }
+}  // namespace
+
+BStr EnquiryDateText(const BStr& text) { return DateTextOf(text); }
 
 BStr EnquiryAmountText(const BStr& text) {
   if (!vb::IsNumeric(Variant(text))) RaiseError(13);
@@ -337,10 +341,11 @@ struct Enquiry::CellDef {
   bool tabIndex = false;  // TabIndex 24 on a plain cell
 };
 
+// A text an add writes, seen where the adder holds it: the adder's call outlives the add.
 struct Enquiry::RowText {
   enum Format { Unchanged, Date, Amount };
   BStrView id;
-  BStr text;
+  BStrView text;
   Format format = Unchanged;
 };
 
@@ -396,7 +401,7 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
           element(t.id)->SetInnerText(t.text);
           continue;
         }
-        BStr shown = t.format == RowText::Date ? EnquiryDateText(t.text) : EnquiryAmountText(t.text);
+        BStr shown = t.format == RowText::Date ? DateTextOf(t.text) : EnquiryAmountText(BStr(t.text));
         element(t.id)->SetInnerText(shown);
       }
     };
@@ -470,8 +475,8 @@ bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, const std::vector<Cell
   for (const auto& t : texts) {
     auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == t.id; });
     if (at == made.end()) return false;
-    BStr text = t.format == RowText::Unchanged ? t.text
-                : t.format == RowText::Date    ? EnquiryDateText(t.text)
+    BStr text = t.format == RowText::Unchanged ? BStr(t.text)
+                : t.format == RowText::Date    ? DateTextOf(t.text)
                                                : BStr();
     shown[static_cast<std::size_t>(at - made.begin())] = std::move(text);
   }
@@ -490,7 +495,7 @@ bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, const std::vector<Cell
     for (const auto& t : texts)
       if (t.format == RowText::Amount) {
         auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == t.id; });
-        shown[static_cast<std::size_t>(at - made.begin())] = EnquiryAmountText(t.text);
+        shown[static_cast<std::size_t>(at - made.begin())] = EnquiryAmountText(BStr(t.text));
       }
     const BStr id = RowPrefix() + ToText(n);
     if (const BStr* stored = StoredAttribute(*row, u"id"); !stored || *stored != id) row->SetId(id);
