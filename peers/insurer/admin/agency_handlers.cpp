@@ -9,6 +9,8 @@ namespace pelmar::peers {
 namespace {
 
 constexpr std::u16string_view kParam = u"\uFFFB";
+// The read status of a note cancelled after its issue.
+constexpr std::int32_t kCancelledReadStatus = 2;
 
 // The read fields of a cover note the listing shows.
 constexpr std::size_t kIssueDateField = 2, kInsuredNameField = 3, kClassField = 27, kEffectiveDateField = 28,
@@ -126,15 +128,19 @@ HandlerResult AgencyHandlers::ReadUsedCoverNote(const std::u16string& input) con
     const std::u16string owner = coverNotes_->stock.OwnerOf(number);
     if (owner.empty() || (!agent.empty() && !EqualsNoCase(owner, agent))) continue;
     const StockMark mark = coverNotes_->stock.MarkOf(number);
-    if (mark == StockMark::Void) {
-      notes += u"<CoverNote>" + Element(u"CoverNoteNumber", number) + Element(u"Status", u"C") + u"</CoverNote>";
-    } else if (mark == StockMark::Used) {
-      std::vector<std::u16string> fields;
-      {
-        std::lock_guard lock(coverNotes_->mutex);
-        if (auto found = coverNotes_->data.coverNotes.find(number); found != coverNotes_->data.coverNotes.end())
-          fields = found->second.fields;
+    if (mark == StockMark::Unused) continue;
+    std::vector<std::u16string> fields;
+    std::int32_t status = 0;
+    {
+      std::lock_guard lock(coverNotes_->mutex);
+      if (auto found = coverNotes_->data.coverNotes.find(number); found != coverNotes_->data.coverNotes.end()) {
+        fields = found->second.fields;
+        status = found->second.status;
       }
+    }
+    if (mark == StockMark::Void || status == kCancelledReadStatus) {
+      notes += u"<CoverNote>" + Element(u"CoverNoteNumber", number) + Element(u"Status", u"C") + u"</CoverNote>";
+    } else {
       notes += u"<CoverNote>" + Element(u"CoverNoteNumber", number) + Element(u"Status", u"I") +
                Element(u"IssueDate", DateText(FieldAt(fields, kIssueDateField))) +
                Element(u"InsuredName", FieldAt(fields, kInsuredNameField)) +

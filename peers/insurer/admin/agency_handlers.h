@@ -9,7 +9,8 @@
 //                                                 0 and XML: AgentCode, AgentName, Date (today,
 //                                                 dd-MMM-yyyy), one CoverNote per used or voided
 //                                                 number of the range in the agent's stock (a
-//                                                 voided one with status "C" only; a used one
+//                                                 voided one, or one cancelled after its issue,
+//                                                 with status "C" only; a used one
 //                                                 "I" with its issue date, insured name, class,
 //                                                 effective and expiry dates from the cover-note
 //                                                 store); kNoUsedCoverNotes when there is none;

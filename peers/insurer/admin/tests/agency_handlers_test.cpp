@@ -20,6 +20,9 @@ class AgencyHandlersTest : public ::testing::Test {
                                                   {28, u"15-Mar-2005"}, {29, u"14-Mar-2006"}})});
     EXPECT_EQ(store->stock.Void(u"A0001", u"A-000503", u"spoilt"), 0);
     EXPECT_EQ(store->stock.UseNumber(u"AG001", u"A-000001"), 0);
+    // A-000505 issued, then cancelled (its read status 2).
+    EXPECT_EQ(store->stock.UseNumber(u"A0001", u"A-000505"), 0);
+    store->Add(u"A-000505", {2, CoverNoteFields({{3, u"LIM"}})});
   }
   std::shared_ptr<CoverNoteStore> store = std::make_shared<CoverNoteStore>();
   AgencyHandlers handlers{store, std::make_shared<AgentStore>(FixtureAgents(), FixtureLoginUsers())};
@@ -33,6 +36,8 @@ TEST_F(AgencyHandlersTest, UsedCoverNotesOfARange) {
       u"<InsuredName>TAN &amp; SONS &lt;KL&gt;</InsuredName><Class>PC</Class><EffectiveDate>15-Mar-2005"
       u"</EffectiveDate><ExpiryDate>14-Mar-2006</ExpiryDate></CoverNote>";
   const std::u16string voided = u"<CoverNote><CoverNoteNumber>A-000503</CoverNoteNumber><Status>C</Status></CoverNote>";
+  const std::u16string cancelled =
+      u"<CoverNote><CoverNoteNumber>A-000505</CoverNoteNumber><Status>C</Status></CoverNote>";
   const std::u16string name = *[&] {
     auto a = FixtureAgents();
     return std::optional<std::u16string>(
@@ -44,11 +49,11 @@ TEST_F(AgencyHandlersTest, UsedCoverNotesOfARange) {
     std::u16string answer;
   } cases[] = {
       {Params({u"agent01", u"A0001", u"A", u"501", u"550"}), 0,
-       head + name + u"</AgentName><Date>" + today + u"</Date>" + issued + voided + u"</UsedCoverNotes>"},
+       head + name + u"</AgentName><Date>" + today + u"</Date>" + issued + voided + cancelled + u"</UsedCoverNotes>"},
       {Params({u"agent01", u"A0001", u"A", u"502", u"503"}), 0,
        head + name + u"</AgentName><Date>" + today + u"</Date>" + voided + u"</UsedCoverNotes>"},
       // Unused numbers only, another agent's notes, another series: none.
-      {Params({u"agent01", u"A0001", u"A", u"504", u"550"}), kNoUsedCoverNotes, u""},
+      {Params({u"agent01", u"A0001", u"A", u"506", u"550"}), kNoUsedCoverNotes, u""},
       {Params({u"agent01", u"A0002", u"A", u"501", u"550"}), kNoUsedCoverNotes, u""},
       {Params({u"agent01", u"A0001", u"B", u"501", u"550"}), kNoUsedCoverNotes, u""},
       // Requests the listing cannot come from.
