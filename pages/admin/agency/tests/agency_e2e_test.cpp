@@ -40,6 +40,10 @@ std::string Encoded(const std::string& text) {
   return std::string(out.rbegin(), out.rend());
 }
 
+// Catalogue message 1319999.
+constexpr char16_t kUnknownError[] =
+    u"An unknown error has occurred.\nPlease consult your system administrator immediately.";
+
 class AgencyEndToEnd : public covernote::testing::RoadFixture {
  protected:
   void SetUp() override {
@@ -148,30 +152,49 @@ TEST_F(AgencyEndToEnd, TheRolesReportsOpenTheirListingsAndChartsOnTheReportServe
                                             Encoded("A0001") + "&Param03=01-Jan-2026&Param04=31-Mar-2026&Param07=" +
                                             Encoded("agent01") + "&Param08=&Param09=0");
 
-  // The daily collection's chart of the server's date, through the page window's open.
+  // Production by agent as a line chart: the server's figures refreshed first; a refused refresh
+  // opens no chart.
+  Press(u"cmdGraph");  // the chart types offered
+  Press(u"VerticalL");
+  Press(u"cmdGraph2");
+  log = reports.Log();
+  ASSERT_EQ(log.size(), 2u) << Log();
+  EXPECT_NE(log[1].find("-> chart PA=A0001 PB=A0001 PC=JAN PD=MAR PE=2026 PF=2026 PG=Line PH=AProduction PI=2026"),
+            std::string::npos)
+      << log[1];
+  const auto updates = agency->ProductionUpdates();
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].second, u"2026\uFFFB1\uFFFB2026\uFFFB3\uFFFBA0001");
+  agency->QueueFailure(peers::kUpdateProductionAppId, 4);
+  Press(u"cmdGraph2");
+  EXPECT_EQ(reports.Log().size(), 2u) << Log();
+  EXPECT_EQ(fe->OpenedWindows().size(), 2u);
+
+  // The daily collection's chart of the server's date, through the page window's open, in the
+  // chart type still chosen (only a listing puts it back to bars).
   Press(u"optDailyCollection");
   Press(u"cmdGraph");
   log = reports.Log();
-  ASSERT_EQ(log.size(), 2u) << Log();
-  EXPECT_NE(log[1].find("-> chart PA=A0001 PB=A0001 PC= PD=MAR PE=14DEC2026 PF=2026 PG=VBar PH=DCollection "
+  ASSERT_EQ(log.size(), 3u) << Log();
+  EXPECT_NE(log[2].find("-> chart PA=A0001 PB=A0001 PC= PD=MAR PE=14DEC2026 PF=2026 PG=Line PH=DCollection "
                         "PI=14DEC2026"),
             std::string::npos)
-      << log[1];
+      << log[2];
   windows = fe->OpenedWindows();
-  ASSERT_EQ(windows.size(), 2u);
-  EXPECT_FALSE(windows[1].automation);
-  EXPECT_EQ(windows[1].features, kChartFeatures);
+  ASSERT_EQ(windows.size(), 3u);
+  EXPECT_FALSE(windows[2].automation);
+  EXPECT_EQ(windows[2].features, kChartFeatures);
 
   // The renewal listing: the agent's branch (field 6 of its record) and the month's first day
   // in the key text.
   Press(u"optRenewal");
   Press(u"cmdView");
   log = reports.Log();
-  ASSERT_EQ(log.size(), 3u) << Log();
-  EXPECT_NE(log[2].find("-> report 7 from 01-Dec-2026 to 31-Dec-2026 Param09=0 Param02=A0001 Param07=agent01"),
+  ASSERT_EQ(log.size(), 4u) << Log();
+  EXPECT_NE(log[3].find("-> report 7 from 01-Dec-2026 to 31-Dec-2026 Param09=0 Param02=A0001 Param07=agent01"),
             std::string::npos)
-      << log[2];
-  EXPECT_NE(log[2].find("Param10=KL|2026-12-01| rows=0"), std::string::npos) << log[2];
+      << log[3];
+  EXPECT_NE(log[3].find("Param10=KL|2026-12-01| rows=0"), std::string::npos) << log[3];
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -211,7 +234,7 @@ TEST_F(AgencyEndToEnd, TheBookOfANoteIssuedOnTheCoverNoteScreenIsListed) {
     std::u16string box;
   } cases[] = {
       {u"A-6", 0, u"Used Cover Notes Listing: No record found."},
-      {u"A-5", 9, u"Used Cover Notes Listing: "},
+      {u"A-5", 9, std::u16string(u"Used Cover Notes Listing: ") + kUnknownError},
   };
   for (const Case& c : cases) {
     if (c.failure) agency->QueueFailure(peers::kReadUsedCoverNoteAppId, c.failure);
@@ -219,7 +242,7 @@ TEST_F(AgencyEndToEnd, TheBookOfANoteIssuedOnTheCoverNoteScreenIsListed) {
     Press(u"cmdView");
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << ToUtf8(c.book);
-    EXPECT_EQ(boxes[0].substr(0, c.box.size()), c.box);
+    EXPECT_EQ(boxes[0], c.box);
     EXPECT_EQ(preview.Records().size(), printedBefore + 1);  // no other report
   }
   EXPECT_TRUE(reports.Log().empty());  // the listing is made here, not on the report server
@@ -236,8 +259,7 @@ TEST_F(AgencyEndToEnd, PremiumsArePostedToTheGeneralLedger) {
   Press(u"cmdPosting");
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].substr(0, 12), u"GL Posting: ");
-  EXPECT_NE(boxes[0], u"GL Posting: Premium Posting Done.");
+  EXPECT_EQ(boxes[0], std::u16string(u"GL Posting: ") + kUnknownError);
   EXPECT_EQ(agency->Postings(), 1);
 }
 
