@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pelmar::peers;
   if (size == 0) return 0;
-  static ReportServer server(FixtureReportData("smtp://127.0.0.1:1"));
+  ReportServer server(FixtureReportData("smtp://127.0.0.1:1"));  // its log grows with every request
   const std::string query(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::multimap<std::string, std::string> parameters;
   std::size_t at = 0;
