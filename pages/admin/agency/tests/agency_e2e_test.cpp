@@ -134,8 +134,8 @@ TEST_F(AgencyEndToEnd, TheRolesReportsOpenTheirListingsAndChartsOnTheReportServe
   EXPECT_EQ(El(u"txtAgentCode")->Value(), u"A0001");
 
   // Production by agent, January to March.
-  El(u"dtpFromMth1")->SetValue(u"1");
-  El(u"dtpToMth1")->SetValue(u"3");
+  ASSERT_TRUE(dom::user::Choose(El(u"dtpFromMth1"), u"1"));
+  ASSERT_TRUE(dom::user::Choose(El(u"dtpToMth1"), u"3"));
   Press(u"cmdView");
   EXPECT_TRUE(Boxes().empty());
   auto log = reports.Log();
@@ -170,14 +170,16 @@ TEST_F(AgencyEndToEnd, TheRolesReportsOpenTheirListingsAndChartsOnTheReportServe
   EXPECT_EQ(reports.Log().size(), 2u) << Log();
   EXPECT_EQ(fe->OpenedWindows().size(), 2u);
 
-  // The daily collection's chart of the server's date, through the page window's open, in the
+  // The daily collection's chart of a date typed, through the page window's open, in the
   // chart type still chosen (only a listing puts it back to bars).
   Press(u"optDailyCollection");
+  EXPECT_EQ(El(u"dtpTransactDate")->Value(), u"14-Dec-2026");
+  dom::user::Enter(El(u"dtpTransactDate"), u"15-Mar-2026");
   Press(u"cmdGraph");
   log = reports.Log();
   ASSERT_EQ(log.size(), 3u) << Log();
-  EXPECT_NE(log[2].find("-> chart PA=A0001 PB=A0001 PC= PD=MAR PE=14DEC2026 PF=2026 PG=Line PH=DCollection "
-                        "PI=14DEC2026"),
+  EXPECT_NE(log[2].find("-> chart PA=A0001 PB=A0001 PC= PD=MAR PE=15MAR2026 PF=2026 PG=Line PH=DCollection "
+                        "PI=15MAR2026"),
             std::string::npos)
       << log[2];
   windows = fe->OpenedWindows();
@@ -212,7 +214,7 @@ TEST_F(AgencyEndToEnd, TheBookOfANoteIssuedOnTheCoverNoteScreenIsListed) {
   ASSERT_TRUE(Open(u"REPORTS"));
   const std::size_t printedBefore = preview.Records().size();
   Press(u"optUsedCNotes");
-  El(u"txtBookNumber")->SetValue(u"A-5");
+  dom::user::Enter(El(u"txtBookNumber"), u"A-5");
   Press(u"cmdView");
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(DataFile(),
@@ -238,7 +240,7 @@ TEST_F(AgencyEndToEnd, TheBookOfANoteIssuedOnTheCoverNoteScreenIsListed) {
   };
   for (const Case& c : cases) {
     if (c.failure) agency->QueueFailure(peers::kReadUsedCoverNoteAppId, c.failure);
-    El(u"txtBookNumber")->SetValue(c.book);
+    dom::user::Enter(El(u"txtBookNumber"), c.book);
     Press(u"cmdView");
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << ToUtf8(c.book);
