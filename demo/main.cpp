@@ -51,6 +51,8 @@
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
 #include "peers/insurer/enquiry/search_handlers.h"
+#include "peers/insurer/admin/agency_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -967,6 +969,53 @@ void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const 
           "agent01 logged in again: _CurrentUserID " + RegText(kUserIdKey, u"_CurrentUserID"));
 }
 
+// The agent lists the used cover notes of book A-5 from the report menu after the two issues (one
+// of them cancelled since): the stand-in answers from its stock, the listing is shown in the
+// preview and printed as a PDF.
+void UsedCoverNotesListing(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                           const std::u16string& role, const road::IssueServer& issue) {
+  Step("The used cover notes of book A-5 from the report menu");
+  peers::InstallAgencyHandlers(insurer, issue.stored, issue.frontEnd->agents);
+  issue.dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
+  peers::InstallReadUserHandler(insurer, issue.frontEnd);
+  Outcome(RegisterDeliverable(libraries / "agency_services.so"), "deliverable agency_services registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"admin");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Agency Services") && fe.ChooseMenu(u"Reports") &&
+                      fe.CurrentPage() == u"RPTMain.htm";
+  Outcome(opened && fe.Title() == u"Report", "menu \"Agency Services\" > \"Reports\" shows RPTMain.htm");
+  if (!opened) return;
+  fe.Settle();
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  dom::user::Click(el(u"optUsedCNotes"));
+  dom::user::Enter(el(u"txtBookNumber"), u"A-5");
+  dom::user::Click(el(u"cmdView"));
+  fe.Settle();
+  const auto records = preview.Records();
+  std::vector<std::u16string> numbers, issued;
+  if (!records.empty()) {
+    for (const auto* item : records[0].document.FindAll(u"txtCoverNoteNo")) numbers.push_back(item->Text());
+    for (const auto* item : records[0].document.FindAll(u"txtIssueDate")) issued.push_back(item->Text());
+    if (auto book = records[0].document.Find(u"lblCNBookNo")) std::printf("   %s\n", U8(book->Text()).c_str());
+    for (std::size_t i = 0; i < numbers.size() && i < issued.size(); ++i)
+      std::printf("   %s  %s\n", U8(numbers[i]).c_str(), U8(issued[i]).c_str());
+  }
+  auto files = CollectPrintouts(spooled, out / "printouts", "Used cover notes A-5");
+  Outcome(records.size() == 1 && numbers == std::vector<std::u16string>{u"A000501", u"A000502"} &&
+              issued.size() == 2 && issued[1] == u"CANCELLED" && files.size() == 1 && files[0].extension() == ".pdf",
+          "A-000501 issued and A-000502 cancelled listed, the listing printed from the preview as a PDF");
+}
+
 // A text as one word of a shell command line.
 std::string ShellWord(const std::string& text) {
   std::string quoted = "'";
@@ -1130,6 +1179,7 @@ int main(int argc, char** argv) {
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
     RenewalNotices(insurer, out, libraries, role);
+    UsedCoverNotesListing(insurer, out, libraries, role, issued);
     SubmitAndConfirm(insurer, out, source, libraries, issued);
 
     Step("Offline login with the server unreachable");

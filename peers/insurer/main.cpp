@@ -51,6 +51,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/admin/renewal_download.h"
+#include "peers/insurer/admin/agency_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/enquiry/submission_list_handlers.h"
@@ -200,6 +201,10 @@ int main(int argc, char** argv) {
       peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
       // The enquiry's submission lists over the submissions' store.
       peers::InstallSubmissionListHandlers(server, submissions);
+      // The report menu's reports by role, the production updates, the used-cover-notes listing
+      // over the cover-note stock and the general-ledger posting.
+      peers::InstallAgencyHandlers(server, coverNotes->store, agents);
+      dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));
