@@ -177,7 +177,8 @@ TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
 
 TEST_F(MainPageTest, ResetAsksFirstAndStartsAFreshAmendmentOnTheCoverTab) {
   AmendmentComponent& c = Open();
-  c.State.Record.Name = u"TAN AH KOW";
+  // Typed on the Cover tab: leaving the tab takes it into the state.
+  fe.TabDocument()->GetElementById(u"txtName")->SetValue(u"TAN AH KOW");
   ASSERT_TRUE(fe.ChooseTab(u"COVPrem"));
   fe.Settle();
   ui->Answer(ui::IDCANCEL);
