@@ -1,7 +1,8 @@
-// The administrator's read and the main road of an amendment end to end, in the headless front end against the insurer-server
-// stand-in over loopback through the real remote-call component: a cover note issued on the
-// cover-note screen by agent01 is read on the amendment screen by clerk01, whose role allows
-// amendment; agent01's session is refused whatever agent code the request carries.
+// The administrator's read and the main road of an amendment end to end, in the headless front
+// end against the insurer-server stand-in over loopback through the real remote-call component: a
+// cover note issued on the cover-note screen by agent01 is read on the amendment screen by clerk01,
+// whose role allows amendment; agent01's session is refused whatever agent code the request
+// carries; a referred note is amended, calculated, saved and read again.
 #include <gtest/gtest.h>
 
 #include "pages/amendment/amendment_state.h"
