@@ -109,6 +109,8 @@ TEST_F(MainPageTest, PremiumTabFollowsTheDateOfTheRatedPremium) {
     EXPECT_EQ(Visible(u"COVNPrem"), c.rated);
     EXPECT_FALSE(Visible(u"COVOPrem"));
     EXPECT_EQ(st.PremiumTab, c.rated ? u"COVNPrem" : u"COVPrem");
+    // The Cover tab's load finds the tab chosen already; the rated premium is in force all the same.
+    EXPECT_EQ(st.RatedPremiumInForce, c.rated);
   }
 }
 
