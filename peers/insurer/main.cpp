@@ -51,6 +51,7 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/admin/renewal_download.h"
+#include "peers/insurer/admin/agency_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
@@ -197,6 +198,10 @@ int main(int argc, char** argv) {
       peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
       peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
+      // The report menu's reports by role, the production updates, the used-cover-notes listing
+      // over the cover-note stock and the general-ledger posting.
+      peers::InstallAgencyHandlers(server, coverNotes->store, agents);
+      dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

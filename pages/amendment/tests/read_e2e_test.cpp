@@ -150,8 +150,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   dom::DocumentPtr rated = fe->TabDocument();
   EXPECT_EQ(rated->GetElementById(u"lblGrossPremium")->InnerText(), grossBefore);
   dom::user::Enter(rated->GetElementById(u"txtVehicleSumInsured"), u"50000");
-  // The command as the frame's Calculate button sends it.
-  fe->MainDocument()->GetElementById(u"UIF_ID_Msg")->SetValue(u"cmdCalculate");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
   fe->Settle();
   EXPECT_TRUE(ui->Transcript().empty()) << Boxes();
   const BStr calculated = rated->GetElementById(u"lblGrossPremium")->InnerText();
