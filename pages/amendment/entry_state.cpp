@@ -159,6 +159,7 @@ void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::Documen
     save->second(cx, page);
     return;
   }
+  if (tabId == kTabCover) SaveCoverTab(cx, page);
   if (tabId == kTabVehicle) SaveVehicleTab(cx, page);
   if (tabId == kTabPremium) SavePremiumTab(cx, page);
   if (tabId == kTabRatedPremium) SaveRatedPremiumTab(cx, page);
