@@ -85,6 +85,8 @@ void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::Doc
   Empty({&r.VehicleNumber, &r.TrailerNumber, &r.Mortgagee, &r.MortgageeCode, &r.PIAMClassCode, &r.PIAMUseCode,
          &r.VehicleMakeCode, &r.Model, &r.ModelCode, &r.Body, &r.VehicleUOMCode, &r.SeatingCapacity, &r.YearMade,
          &r.EngineNumber, &r.ChassisNumber, &r.TrChassisNo, &r.LogBookNumber});
+  // The commercial vehicle's details: no note read before may leave its goods or options behind.
+  Empty({&r.GoodsDescription, &r.MPUW, &r.MPLW, &r.HR, &r.CG, &r.CP});
   r.Capacity = u"0";
   OneEmptyEntry(r.NamedDrivers.Lists());
   if (r.ClassType == u"PRIVATE" && toolkit::modStdUI::IsNamedDriverCover(cx.Toolkit(), r.MotorCoverCode))

@@ -12,6 +12,7 @@
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
+#include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 
 namespace pelmar::amendment::test {
@@ -200,6 +201,84 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   for (const auto& box : ui->Transcript()) EXPECT_NE(box.text, u"Record has been saved successfully.");
   EXPECT_EQ(adminRead->RecordOf(u"A-000501")->at(32), u"50,000.00");
   EXPECT_TRUE(cx.State.PremiumFactorsChanged);
+}
+
+// Every tab of the note read, over loopback: each shows what the read gave, the lists the tabs
+// read themselves (units, insurers) come from the server, the locked tabs leave open only what the
+// amendment lets change, and a tour of the tabs changes nothing of the note.
+TEST_F(AmendmentReadEndToEnd, EveryTabShowsTheNoteReadAndTheTourChangesNothing) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  Read(u"A-000501");
+  ASSERT_EQ(cx.State.Record.CoverNoteNumber, u"A-000501") << Boxes();
+  const CoverNoteAmendmentRecord before = cx.State.Record;
+  ASSERT_FALSE(before.VehicleMakeCode.empty());
+  ASSERT_FALSE(before.VehicleUOMCode.empty());
+  ui->ClearTranscript();
+  auto el = [this](const char16_t* id) {
+    dom::ElementPtr e = fe->TabDocument()->GetElementById(id);
+    EXPECT_TRUE(e) << ToUtf8(id);
+    return e;
+  };
+  auto amount = [](const BStr& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(text)); };
+
+  ASSERT_TRUE(fe->ChooseTab(u"COVVeh"));
+  fe->Settle();
+  ASSERT_EQ(fe->FocusedTab(), u"COVVeh");
+  EXPECT_EQ(el(u"cboVehicleMakeCode")->Value(), before.VehicleMakeCode);
+  EXPECT_EQ(el(u"txtModel")->Value(), u"SAGA 1.3");
+  // The unit is among the units the server gave for the class.
+  EXPECT_EQ(el(u"cboVehicleUOMCode")->Value(), before.VehicleUOMCode);
+  EXPECT_EQ(el(u"txtYearMade")->Value(), u"2020");
+  EXPECT_FALSE(el(u"txtYearMade")->ReadOnly());
+  EXPECT_TRUE(el(u"txtEngineNumber")->ReadOnly());
+  EXPECT_TRUE(el(u"cboVehicleMakeCode")->Disabled());
+
+  ASSERT_TRUE(fe->ChooseTab(u"COVNCD"));
+  fe->Settle();
+  ASSERT_EQ(fe->FocusedTab(), u"COVNCD");
+  const BStr none = u"000\uFFFE[NONE]\uFFFF";
+  EXPECT_EQ(cx.State.InsurerList.substr(0, none.size()), none);
+  EXPECT_NE(cx.State.InsurerList.find(u"ALPHA INSURANCE"), BStr::npos);
+  EXPECT_TRUE(el(u"optExInsurerYes")->Disabled());
+  EXPECT_TRUE(el(u"cboExNCD")->Disabled());
+
+  const BStr premiumTab = cx.State.PremiumTab;
+  ASSERT_TRUE(premiumTab == u"COVPrem" || premiumTab == u"COVNPrem") << ToUtf8(premiumTab);
+  ASSERT_TRUE(fe->ChooseTab(premiumTab));
+  fe->Settle();
+  ASSERT_EQ(fe->FocusedTab(), premiumTab);
+  EXPECT_GT(amount(before.TotalPremium), 0.0);
+  EXPECT_DOUBLE_EQ(amount(el(u"lblTotalPremium")->InnerText()), amount(before.TotalPremium));
+  EXPECT_DOUBLE_EQ(amount(el(u"txtVehicleSumInsured")->Value()), 45000.0);
+
+  ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
+  fe->Settle();
+  ASSERT_EQ(fe->FocusedTab(), u"COVCover");
+  EXPECT_EQ(el(u"txtName")->Value(), u"TAN AH KOW");
+  EXPECT_TRUE(ui->Transcript().empty()) << Boxes();
+
+  const CoverNoteAmendmentRecord& after = cx.State.Record;
+  EXPECT_EQ(after.CoverNoteNumber, before.CoverNoteNumber);
+  EXPECT_EQ(after.Name, before.Name);
+  EXPECT_EQ(after.VehicleNumber, before.VehicleNumber);
+  EXPECT_EQ(after.VehicleMakeCode, before.VehicleMakeCode);
+  EXPECT_EQ(after.Model, before.Model);
+  EXPECT_EQ(after.VehicleUOMCode, before.VehicleUOMCode);
+  EXPECT_EQ(after.YearMade, before.YearMade);
+  EXPECT_EQ(after.ClassCode, before.ClassCode);
+  EXPECT_EQ(after.MotorCoverCode, before.MotorCoverCode);
+  EXPECT_EQ(after.NamedDrivers.NamedDriver, before.NamedDrivers.NamedDriver);
+  EXPECT_EQ(after.ExtendedCovers.ExtCode, before.ExtendedCovers.ExtCode);
+  for (auto field : {&CoverNoteAmendmentRecord::VehicleSumInsured, &CoverNoteAmendmentRecord::GrossPremium,
+                     &CoverNoteAmendmentRecord::StampDuty, &CoverNoteAmendmentRecord::TotalPremium,
+                     &CoverNoteAmendmentRecord::Capacity})
+    EXPECT_DOUBLE_EQ(amount(after.*field), amount(before.*field));
 }
 
 }  // namespace
