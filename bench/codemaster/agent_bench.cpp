@@ -93,7 +93,7 @@ std::size_t OptionsOf(std::u16string_view id) {
   return list ? list->Options().size() : 0;
 }
 
-// The same calls through ClientProxy; each list answer's rows added as options (code the value,
+// The same calls through ClientProxy; each list answer's rows appended as options (code the value,
 // the first field after it the text) to the shown page's list of that table.
 double BareOnce() {
   auto doc = g_fe->MainDocument();
@@ -117,7 +117,7 @@ double BareOnce() {
       const std::size_t first = row.find(u'\uFFFE');
       const std::u16string_view rest = first == row.npos ? std::u16string_view() : row.substr(first + 1);
       dom::ElementPtr option = doc->CreateElement(u"OPTION");
-      select->AddOption(option);
+      select->AppendChild(option);
       option->SetText(std::u16string(rest.substr(0, rest.find(u'\uFFFE'))));
       option->SetValue(std::u16string(row.substr(0, first)));
       at = end + 1;
