@@ -4,7 +4,8 @@
 // screen from the menu, the tabs typed, Calculate, Issue with its confirmation, the printouts, the
 // screen reset for the next entry): a goods vehicle paid in cash, whose issue prints its proposal
 // form, then a new business read from a proposal that is paid online, with its payment
-// acknowledgement. Message boxes and dialog pages are answered
+// acknowledgement; later the agent's outstanding note submitted, exported and previewed, and the
+// submission confirmed by the insurer's clerk, an administrator. Message boxes and dialog pages are answered
 // from a script and printed as they appear; the printouts are left in OUTPUT_FOLDER/printouts.
 //
 //   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
@@ -33,7 +34,10 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/stores/agent_store.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
@@ -47,9 +51,12 @@
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
 #include "peers/insurer/enquiry/search_handlers.h"
+#include "peers/insurer/admin/agency_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/db/setup_databases.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
@@ -58,6 +65,8 @@
 #include "platform/report/report.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/headless_forms.h"
+#include "platform/files/textfile.h"
 
 using namespace pelmar;
 namespace fs = std::filesystem;
@@ -836,6 +845,177 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
           "the notice of the private car e-mailed through the report server's page and SMTP");
 }
 
+// The agent submits its outstanding cover notes with a cheque on the submission page, exports them
+// and previews the list; the insurer's clerk, an administrator (the stand-in reads and confirms a
+// submission for a user of the role "ADMIN" only), logs in, confirms it from the menu and prints
+// the list. The agent's session comes back afterwards.
+void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const fs::path& source,
+                      const fs::path& libraries, const road::IssueServer& issue) {
+  Step("Submissions: the agent's outstanding cover notes submitted, exported and previewed");
+  peers::InstallSubmissionHandlers(insurer, issue.frontEnd->agents, issue.dialogs, nullptr, issue.stored);
+  peers::InstallStockControlHandlers(insurer, issue.frontEnd->agents, issue.stored);  // the agent check
+  Outcome(RegisterDeliverable(libraries / "cnstock_pages.so"), "deliverable cnstock_pages registered");
+  // The ODBC source "Submission" of the installation: its database and work table.
+  db::SetUpDatabases(source / "install" / "databases");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  auto forms = std::make_shared<ui::HeadlessForms>();
+  ui::ScopedFormHost formsScope(forms);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"cncontrol");
+  fe.AddDialogPages();
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  auto scriptError = [&] {
+    const std::u16string text = el(u"lblScriptError") ? el(u"lblScriptError")->InnerText() : u"";
+    if (!text.empty()) std::printf("   script error: %s\n", U8(text).c_str());
+    return text;
+  };
+  fe.Show(u"CNSubmit.htm");
+  fe.Settle();
+  dom::user::Enter(el(u"txtAgent"), u"A0001");
+  dom::user::Click(el(u"cmdList"));
+  const std::u16string listed = el(u"hidNotes")->Value();
+  std::printf("   outstanding notes of A0001: %s\n", U8(el(u"divNotes")->InnerText()).c_str());
+  // A-000502 was cancelled: only A-000501 is outstanding.
+  Outcome(scriptError().empty() && listed == u"A-000501", "the agent's issued, unsubmitted cover notes listed");
+  if (listed.empty()) return;
+  const std::u16string amount = WrittenTotal(issue, 0);
+  for (const auto& [id, text] : std::vector<std::pair<const char16_t*, std::u16string>>{
+           {u"txtPayMode", u"Q"}, {u"txtBank", u"MAYBANK"}, {u"txtChequeNo", u"100234"},
+           {u"txtChequeDate", vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy")}, {u"txtAmount", amount},
+           {u"txtField", u"F07"}})
+    dom::user::Enter(el(id), text);
+  dom::user::Click(el(u"cmdSubmit"));
+  const std::u16string number = el(u"lblSubmissionNo")->InnerText();
+  std::printf("   submission %s, a cheque of %s\n", U8(number).c_str(), U8(amount).c_str());
+  Outcome(scriptError().empty() && !number.empty(), "the submission written by the server");
+  if (number.empty()) return;
+  const std::u16string exportPath = u"C:\\Exports\\" + number + u".txt";
+  fs::create_directories(files::ToLocalPath(u"C:\\Exports"));
+  forms->AnswerSave(exportPath);
+  dom::user::Click(el(u"cmdExport"));
+  const std::u16string exported = files::ReadUnicodeText(files::ToLocalPath(exportPath));
+  std::printf("   exported to %s: %s\n", U8(el(u"lblExportPath")->InnerText()).c_str(), U8(exported).c_str());
+  {
+    const std::string name = U8(number) + " export.txt";
+    fs::copy_file(files::ToLocalPath(exportPath), out / "printouts" / name, fs::copy_options::overwrite_existing, ec);
+    std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
+  }
+  Outcome(scriptError().empty() && exported.find(u"A-000501,") == 0, "the submission exported as text");
+  dom::user::Click(el(u"cmdPreview"));
+  auto files = CollectPrintouts(spooled, out / "printouts", U8(number));
+  Outcome(scriptError().empty() && preview.Records().size() == 1 && files.size() == 1,
+          "the submission list shown and printed from the preview as a PDF");
+
+  Step("The clerk confirms the submission from the menu");
+  auto& reg = registry::Current();
+  std::uint32_t fullOnline = 0;
+  reg.GetDWord(Root::LocalMachine, kUiKey, u"Full Online", &fullOnline);
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", 1);
+  std::u16string clerkRole;
+  for (const peers::LoginUser& user : peers::FixtureLoginUsers())
+    if (user.userId == u"clerk01") clerkRole = user.role;
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  LoginResult clerk = LogIn(u"clerk01", u"Clerk001");
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"")});
+  std::printf("   clerk01 logged in: error %d; session: _CurrentUserID %s, role %s\n", clerk.error,
+              RegText(kUserIdKey, u"_CurrentUserID").c_str(), U8(clerkRole).c_str());
+  Outcome(clerk.error == 0 && clerkRole == u"ADMIN", "the insurer's clerk, an administrator, logged in online");
+  const bool opened = fe.BuildMenu(clerkRole) == u"0" && fe.ChooseMenu(u"Cover Note Control") &&
+                      fe.ChooseMenu(u"Submission Confirmation") && fe.CurrentPage() == u"CNReplen.htm";
+  fe.Settle();
+  Outcome(opened, "menu \"Cover Note Control\" > \"Submission Confirmation\" shows CNReplen.htm");
+  if (opened) {
+    headless->ClearTranscript();
+    dom::user::Enter(el(u"txtAgtCode"), u"A0001");
+    dom::user::Enter(el(u"txtSubmitNum"), number);
+    dom::user::Click(el(u"lnkGo"));
+    fe.Settle();
+    const bool read = headless->Transcript().empty() && fe.CommandButton(u"cmdConfirm") &&
+                      fe.CommandButton(u"cmdConfirm")->enabled;
+    Outcome(read, "submission " + U8(number) + " read with its cover notes and cheque, Confirm offered");
+    fe.ChooseCommand(u"cmdConfirm");
+    fe.Settle();
+    std::printf("   authorisation %s by %s on %s\n", U8(el(u"lblAuthNum")->InnerText()).c_str(),
+                U8(el(u"lblAuthBy")->InnerText()).c_str(), U8(el(u"lblAuthDate")->InnerText()).c_str());
+    Outcome(!el(u"lblAuthNum")->InnerText().empty() && el(u"lblAuthBy")->InnerText() == u"clerk01" &&
+                !fe.CommandButton(u"cmdConfirm")->enabled,
+            "confirmed: the authorisation shown, Confirm disabled");
+    fe.ChooseCommand(u"cmdPrint");
+    fe.Settle();
+    auto printed = CollectPrintouts(spooled, out / "printouts", U8(number) + " confirmed");
+    const auto records = preview.Records();
+    Outcome(records.size() == 2 && printed.size() == 1 && records.back().document.Find(u"lblAuthNum") &&
+                records.back().document.Find(u"lblAuthNum")->Text() == el(u"lblAuthNum")->InnerText(),
+            "the confirmed submission list, with its authorisation, printed as a PDF");
+  }
+  fe.MainWindow()->UnloadPage();
+
+  // The agent's session again.
+  LoginResult agent = LogIn(kDemoUser, kDemoPassword);
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"A0001")});
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"A")});
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", fullOnline);
+  Outcome(agent.error == 0 && RegText(kUserIdKey, u"_CurrentUserID") == "\"agent01\"",
+          "agent01 logged in again: _CurrentUserID " + RegText(kUserIdKey, u"_CurrentUserID"));
+}
+
+// The agent lists the used cover notes of book A-5 from the report menu after the two issues (one
+// of them cancelled since): the stand-in answers from its stock, the listing is shown in the
+// preview and printed as a PDF.
+void UsedCoverNotesListing(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                           const std::u16string& role, const road::IssueServer& issue) {
+  Step("The used cover notes of book A-5 from the report menu");
+  peers::InstallAgencyHandlers(insurer, issue.stored, issue.frontEnd->agents);
+  issue.dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
+  peers::InstallReadUserHandler(insurer, issue.frontEnd);
+  Outcome(RegisterDeliverable(libraries / "agency_services.so"), "deliverable agency_services registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"admin");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Agency Services") && fe.ChooseMenu(u"Reports") &&
+                      fe.CurrentPage() == u"RPTMain.htm";
+  Outcome(opened && fe.Title() == u"Report", "menu \"Agency Services\" > \"Reports\" shows RPTMain.htm");
+  if (!opened) return;
+  fe.Settle();
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  dom::user::Click(el(u"optUsedCNotes"));
+  dom::user::Enter(el(u"txtBookNumber"), u"A-5");
+  dom::user::Click(el(u"cmdView"));
+  fe.Settle();
+  const auto records = preview.Records();
+  std::vector<std::u16string> numbers, issued;
+  if (!records.empty()) {
+    for (const auto* item : records[0].document.FindAll(u"txtCoverNoteNo")) numbers.push_back(item->Text());
+    for (const auto* item : records[0].document.FindAll(u"txtIssueDate")) issued.push_back(item->Text());
+    if (auto book = records[0].document.Find(u"lblCNBookNo")) std::printf("   %s\n", U8(book->Text()).c_str());
+    for (std::size_t i = 0; i < numbers.size() && i < issued.size(); ++i)
+      std::printf("   %s  %s\n", U8(numbers[i]).c_str(), U8(issued[i]).c_str());
+  }
+  auto files = CollectPrintouts(spooled, out / "printouts", "Used cover notes A-5");
+  Outcome(records.size() == 1 && numbers == std::vector<std::u16string>{u"A000501", u"A000502"} &&
+              issued.size() == 2 && issued[1] == u"CANCELLED" && files.size() == 1 && files[0].extension() == ".pdf",
+          "A-000501 issued and A-000502 cancelled listed, the listing printed from the preview as a PDF");
+}
+
 // A text as one word of a shell command line.
 std::string ShellWord(const std::string& text) {
   std::string quoted = "'";
@@ -999,6 +1179,8 @@ int main(int argc, char** argv) {
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
     RenewalNotices(insurer, out, libraries, role);
+    UsedCoverNotesListing(insurer, out, libraries, role, issued);
+    SubmitAndConfirm(insurer, out, source, libraries, issued);
 
     Step("Offline login with the server unreachable");
     listener.reset();
