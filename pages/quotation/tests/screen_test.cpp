@@ -609,5 +609,38 @@ TEST_F(ScreenTest, SaveStopsBeforeTheWriteAndReportsTheWritesStatus) {
   }
 }
 
+
+// Print prints only a quotation its save wrote: incomplete data or a refused write print nothing.
+TEST_F(ScreenTest, PrintPrintsNothingUnlessTheSaveWrote) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  EnterCover();
+  covernote::page::SetValue(Tab(), u"cboNationality", u"");
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  dom::user::Type(El(u"txtVehSI"), u"85000");
+  cx.State.PremiumFactorsChanged = false;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Cover] is incomplete!"});
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  EXPECT_TRUE(answers.writes.empty());
+
+  covernote::page::SetValue(Tab(), u"cboNationality", u"MAL");
+  cx.State.PremiumFactorsChanged = false;
+  answers.writeStatus = 1;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  // The write was refused: its box and nothing after it (no print, no print error).
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Current record has been modified by another user!"});
+  EXPECT_EQ(answers.writes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pelmar::quotation::test
