@@ -304,6 +304,25 @@ TEST_F(ScreenTest, AFailingCatalogueCallIsShownAndNothingIsCalculated) {
   for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
 }
 
+// The remote-call component answers a failed call with its number (a broken reply, a server error):
+// the Premium page's catalogue call answered so is shown the same way, and nothing is calculated.
+TEST_F(ScreenTest, ACatalogueCallAnsweredWithAnErrorNumberIsShownAndNothingIsCalculated) {
+  QuotationComponent& cx = Open();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  ASSERT_EQ(cx.State.ExtCoverCatalogue.size(), 2u);
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  cx.Record.TotalExtPremium = u"120.00";
+  cx.State.ScopeAtLastRefresh = u"CO";  // the Premium page reads the catalogue again when it loads
+  server.Answer(u"Cavrel.Find.FindExtendedCoverDetails", u"PC1\uFFFBND", u"", 98);
+  server.calls.clear();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"The extended covers could not be read (error 98). The previous list is kept."});
+  EXPECT_EQ(cx.State.ExtCoverCatalogue.size(), 2u);
+  EXPECT_EQ(cx.Record.TotalExtPremium, u"120.00");
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
+}
+
 TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 7);  // a server error, not a kind
   QuotationComponent& cx = Open();
