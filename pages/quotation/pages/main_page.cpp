@@ -199,6 +199,10 @@ void Main::Dispatch(const BStr& value) {
       return;
     }
     if (RefuseCommand(value)) return;
+    // The check a reset suspends is suspended for the reset's own page loads only: a command the
+    // user gives checks the premium data (after a Reset on the Cover tab, Print and the
+    // recalculation of Save would otherwise do nothing).
+    if (value == kCmdSave || value == kCmdPrint || value == kCmdCalculate) s.PremiumCheckSuspended = false;
     if (value == kCmdReset) {
       const int answer = ui::MessageBox(
           ui::GetActiveWindow(),

@@ -661,5 +661,46 @@ TEST_F(ScreenTest, PrintPrintsNothingUnlessTheSaveWrote) {
   EXPECT_EQ(answers.writes.size(), 1u);
 }
 
+
+// After a Reset, Save and Print on the Cover tab before the Premium tab has loaded again still check
+// the premium data and calculate: nothing is written or printed on the premium from before.
+TEST_F(ScreenTest, AfterAResetSaveAndPrintStillCheckAndCalculate) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  ui->AnswerScript(u"OK");
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdReset"));
+  EXPECT_TRUE(cx.State.PremiumCheckSuspended);
+  EnterCover();
+  // Incomplete premium data (no tariff region): Print says so instead of doing nothing.
+  cx.Record.TariffRegion.clear();
+  cx.Session.DefaultTariffRegion.clear();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Premium] is incomplete!"});
+  EXPECT_TRUE(answers.writes.empty());
+  // Complete: Save recalculates the changed factors before it writes.
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  cx.Record.TariffRegion = u"W";
+  cx.State.PremiumCheckSuspended = true;  // as the reset left it, the Premium tab not loaded since
+  cx.Record.VehicleSumInsured = u"85,000";
+  cx.State.PremiumFactorsChanged = true;
+  server.calls.clear();
+  ui->ClearTranscript();
+  answers.writeAnswer = u"A0001/Q0042\uFFFB15-Jun-2024 09:30:00 AM";
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{
+                            u"Some premium factors was changed. This premium will be recalculated automatically.",
+                            u"Quotation is saved."}));
+  EXPECT_FALSE(cx.State.PremiumFactorsChanged);  // the calculation ran
+  EXPECT_EQ(answers.writes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pelmar::quotation::test
