@@ -345,7 +345,8 @@ bool Main::SaveQuotation() {
     RefreshQuotationCoverDetails();
     if (s.PremiumFactorsChanged || s.ExtCoverChanged) {
       Show(kRecalculated, kSaveTitle, ui::MB_ICONINFORMATION);
-      modQtt::CalculatePremium(cx, w, TabPage());
+      // Its check stopped the calculation (and said why): the premium from before is not written.
+      if (!modQtt::CalculatePremium(cx, w, TabPage())) return false;
     }
     modQtt::ShowDeclineMessage(cx, w);
     if (s.LastComputeStatus > 2) {

@@ -702,5 +702,30 @@ TEST_F(ScreenTest, AfterAResetSaveAndPrintStillCheckAndCalculate) {
   EXPECT_EQ(answers.writes.size(), 1u);
 }
 
+
+// Save announces the recalculation of changed factors; when the calculation's own check stops it,
+// the quotation is not written with the premium from before.
+TEST_F(ScreenTest, SaveWritesNothingWhenTheRecalculationItAnnouncedCouldNotRun) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  EnterCover();
+  cx.Record.VehicleSumInsured = u"85,000";
+  cx.Record.TariffRegion.clear();
+  cx.State.PremiumFactorsChanged = true;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{
+                            u"Some premium factors was changed. This premium will be recalculated automatically.",
+                            u"Data on [Premium] is incomplete!"}));
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttPrem.htm");
+  EXPECT_TRUE(answers.writes.empty());
+}
+
 }  // namespace
 }  // namespace pelmar::quotation::test
