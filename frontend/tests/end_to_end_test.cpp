@@ -205,7 +205,7 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
                                                  u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
                                                  u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
                                                  u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
-                                                 u"ISMENQ"}));
+                                                 u"ISMENQ", u"AGENCYSVC", u"REPORTS", u"GLPOSTING"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
   fe->MainWindow()->ExecScript(u"ToggleMenuGroup('COVER')");

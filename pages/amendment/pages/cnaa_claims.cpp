@@ -114,8 +114,10 @@ bool CNAAClaims::optExInsurerYes_onclick() {
     dom::DocumentPtr p = GetDocument();
     tabparts::Display(p, u"lnkSearchExInsurer", true);
     page::SetValue(p, u"txtNoNCDRemarks", u"");
-    // The previous policy's defaults, kept in the state, for a vehicle that is no open cover.
-    if (r.TrailerNumber != s.OpenCoverVehicleNumber && r.VehicleNumber != s.OpenCoverVehicleNumber) {
+    // The previous policy's defaults, kept in the state, for a vehicle that is no open cover (an
+    // empty parameter 1031 names none, not even an empty trailer number).
+    const BStr& openCover = s.OpenCoverVehicleNumber;
+    if (openCover.empty() || (r.TrailerNumber != openCover && r.VehicleNumber != openCover)) {
       if (r.ExEffDate.empty())
         r.ExEffDate = page::FormatDate(Variant(vb::DateAdd(u"yyyy", -1, vb::CDate(Variant(ui_::GetCurrentDateTime())))));
       if (r.ExExpDate.empty())

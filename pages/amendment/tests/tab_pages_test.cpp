@@ -386,6 +386,7 @@ TEST_F(TabPagesTest, ThePreviousPolicysDefaults) {
     const char16_t* from;
     const char16_t* to;
     const char16_t* vehicleNo;
+    const char16_t* parameter1031 = u"NEW";
   };
   const Case cases[] = {
       {u"14-Jun-2024", u"PC1", u"WXY 1", u"", u"14-Jun-2023", u"13-Jun-2024", u"WXY 1"},
@@ -395,9 +396,11 @@ TEST_F(TabPagesTest, ThePreviousPolicysDefaults) {
       // The open-cover number of parameter 1031 takes no defaults.
       {u"14-Jun-2024", u"PC1", u"NEW", u"", u"", u"", u""},
       {u"14-Jun-2024", u"PC1", u"WXY 1", u"NEW", u"", u"", u""},
+      // Without an open-cover number no vehicle is one: an empty trailer number takes the defaults.
+      {u"14-Jun-2024", u"PC1", u"WXY 1", u"", u"14-Jun-2023", u"13-Jun-2024", u"WXY 1", u""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(ToUtf8(BStr(c.today) + u" " + c.vehicle + u"/" + c.trailer));
+    SCOPED_TRACE(ToUtf8(BStr(c.today) + u" " + c.vehicle + u"/" + c.trailer + u" 1031=" + c.parameter1031));
     SetServerDate(c.today);
     CoverNoteAmendmentRecord& r = St().Record;
     Load(u"COVNCD", [&] {
@@ -407,7 +410,7 @@ TEST_F(TabPagesTest, ThePreviousPolicysDefaults) {
       r.VehicleNumber = c.vehicle;
       r.TrailerNumber = c.trailer;
       r.ExEffDate = r.ExExpDate = r.ExVehNo = u"";
-      St().OpenCoverVehicleNumber = u"NEW";
+      St().OpenCoverVehicleNumber = c.parameter1031;
     });
     EXPECT_EQ(r.ExEffDate, c.from);
     EXPECT_EQ(r.ExExpDate, c.to);

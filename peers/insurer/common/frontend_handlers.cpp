@@ -324,6 +324,12 @@ FrontEndData FixtureFrontEndData() {
   // The motor quotation, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"QUOTATION", u"COVER", u"Motor Quotation", u"QttMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"QUOTATION");
+  // The agency services: the report menu and the general-ledger posting, for agents and the
+  // administrator.
+  d.menus.push_back({u"AGENCYSVC", u"ROOT", u"Agency Services", u""});
+  d.menus.push_back({u"REPORTS", u"AGENCYSVC", u"Reports", u"RPTMain.htm"});
+  d.menus.push_back({u"GLPOSTING", u"AGENCYSVC", u"GL Posting", u"GLMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"AGENCYSVC", u"REPORTS", u"GLPOSTING"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},

@@ -117,7 +117,7 @@ TEST_F(FrontEndStartUp, VersionLoginSessionMenuAndFirstPage) {
                                                  u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
                                                  u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
                                                  u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
-                                                 u"ISMENQ"}));
+                                                 u"ISMENQ", u"AGENCYSVC", u"REPORTS", u"GLPOSTING"}));
 
   // The first page: start-up information, the agent's issue modes, the online mode, the report.
   ObjectPtr first = CreateObject(u"PelmarUINavBar.clsFirstPage");
