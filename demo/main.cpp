@@ -1012,7 +1012,8 @@ void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const 
   const std::u16string exported = files::ReadUnicodeText(files::ToLocalPath(exportPath));
   std::printf("   exported to %s: %s\n", U8(el(u"lblExportPath")->InnerText()).c_str(), U8(exported).c_str());
   {
-    const std::string name = U8(number) + " export.txt";
+    // Named by the run, as the other printouts are, so that the next run replaces it.
+    const std::string name = U8(number) + " export " + std::to_string(::getpid()) + ".txt";
     fs::copy_file(files::ToLocalPath(exportPath), out / "printouts" / name, fs::copy_options::overwrite_existing, ec);
     std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
   }

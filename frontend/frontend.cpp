@@ -366,7 +366,10 @@ bool FrontEnd::ChooseMenu(std::u16string_view keyOrCaption) {
   LeaveFields();
   // Entries whose scripts set a cookie for the page they open: menu key, cookie, value.
   static const std::u16string_view kMenuCookies[][3] = {{u"DBBACKUP", u"Database", u"Backup"},
-                                                         {u"DBRESTORE", u"Database", u"Restore"}};
+                                                         {u"DBRESTORE", u"Database", u"Restore"},
+                                                         {u"PROPPC", u"Proposal", u"PrivateCar"},
+                                                         {u"PROPMC", u"Proposal", u"Motorcycle"},
+                                                         {u"PROPCV", u"Proposal", u"CommercialVehicle"}};
   for (const auto& [key, cookie, value] : kMenuCookies)
     if (entry->key == key) Cookies().Set(cookie, value);
   // The enquiry entries open the one search page in their mode, through the cookie it reads.

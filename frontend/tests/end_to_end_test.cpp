@@ -201,7 +201,8 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_EQ(fe->BuildMenu(u"AGENT"), u"0");
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
-  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"QUOTATION", u"ADMIN",
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"QUOTATION", u"PROPPC",
+                                                 u"PROPMC", u"PROPCV", u"ADMIN",
                                                  u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
                                                  u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
                                                  u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
@@ -223,6 +224,15 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
     EXPECT_EQ(fe->CurrentPage(), u"DBSMain.htm");
     EXPECT_EQ(fe->Cookies().Get(u"Database"), std::optional<std::u16string>(mode));
   }
+  // The three proposal entries open one frame, told apart by the category cookie it reads.
+  fe->AddPage(u"mpromain.htm", u"<body></body>");
+  for (const auto& [caption, category] : {std::pair{u"Private Car Proposal", u"PrivateCar"},
+                                          {u"Motorcycle Proposal", u"Motorcycle"},
+                                          {u"Commercial Vehicle Proposal", u"CommercialVehicle"}}) {
+    ASSERT_TRUE(fe->ChooseMenu(caption));
+    EXPECT_EQ(fe->CurrentPage(), u"mpromain.htm");
+    EXPECT_EQ(fe->Cookies().Get(u"Proposal"), std::optional<std::u16string>(category));
+  }
   // Closing the group hides its entries again; the administrator's menu has the user screen.
   EXPECT_TRUE(fe->ChooseMenu(u"Cover Note"));
   EXPECT_FALSE(fe->MenuShown(u"COVISSUE"));
@@ -230,6 +240,7 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_TRUE(fe->Menu().empty());
   EXPECT_EQ(fe->BuildMenu(u"ADMIN"), u"0");
   EXPECT_NE(fe->FindMenu(u"SECUSER"), nullptr);
+  EXPECT_NE(fe->FindMenu(u"CNAMEND"), nullptr) << "the amendment is the administrator's";
 }
 
 TEST_F(FrontEndOverTheStandIn, ThePageRuntimeRunsOnTheTestsClock) {

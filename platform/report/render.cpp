@@ -104,8 +104,14 @@ class Engine {
 
   Document Run() {
     const size_t rows = data_.rows.size();
-    NewPage();
+    // The first page opens with the report header; its page header follows below it.
+    doc_.pages.emplace_back();
+    cursor_ = layout_.marginTop;
     ForKind(SectionKind::ReportHeader, 0, rows);
+    if (pageHeader_ && doc_.pages.size() == 1) {
+      Emit(MakeBand(*pageHeader_, 0, 0, rows), 0, pageHeader_->height, cursor_);
+      cursor_ = std::max(cursor_ + pageHeader_->height, bodyTop_);
+    }
     // Group starts: level i starts again where a column of levels 0..i changes.
     size_t row = 0;
     std::vector<size_t> groupStart(groupHeaders_.size(), 0);

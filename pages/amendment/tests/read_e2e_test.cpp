@@ -40,9 +40,19 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
     Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");
     Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentType", u"H");
   }
-  AmendmentComponent& OpenAmendment() {
-    fe->Show(u"CNAAMain.htm");
+  AmendmentComponent& OpenAmendment(bool fromMenu = false) {
+    if (fromMenu) {
+      // As the administrator does: the entry of the cover-note group of the role's menu.
+      fe->AddPage(u"Home.htm", u"<body></body>");
+      fe->Show(u"Home.htm");
+      EXPECT_EQ(fe->BuildMenu(u"ADMIN"), u"0");
+      EXPECT_TRUE(fe->ToggleMenuGroup(u"COVER"));
+      EXPECT_TRUE(fe->ChooseMenu(u"Cover Note Amendment"));
+    } else {
+      fe->Show(u"CNAAMain.htm");
+    }
     fe->Settle();
+    EXPECT_EQ(fe->CurrentPage(), u"CNAAMain.htm");
     screen = std::dynamic_pointer_cast<AmendmentComponent>(fe->CurrentPageClass()->Context());
     EXPECT_TRUE(screen);
     return *screen;
@@ -120,7 +130,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   ASSERT_EQ(answers->Seen(u"Cover Note [A-000501] has been submitted for approval."), 1) << Boxes();
 
   SessionOf(u"clerk01", u"Clerk001");
-  AmendmentComponent& cx = OpenAmendment();
+  AmendmentComponent& cx = OpenAmendment(/*fromMenu=*/true);
   ASSERT_EQ(fe->FocusedTab(), u"COVCover");
   ui->ClearTranscript();
   fe->AnswerDialog(u"dlgEnq.htm", Variant(BStr(u"A-000501")));

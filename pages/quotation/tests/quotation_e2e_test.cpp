@@ -218,9 +218,9 @@ TEST_F(QuotationEndToEnd, AProposalStartedFromTheQuotationIsSaved) {
   peers::InstallProposalWriteHandler(*server, proposals);
   for (const ClassInfo& info : proposal::PageClassInfos()) ClassRegistry::Instance().Register(info);
   fe->AddPageFamily(u"proposal");
-  fe->Cookies().Set(u"Proposal", u"PrivateCar");
-  fe->Show(u"mpromain.htm");
-  fe->Settle();
+  ASSERT_TRUE(fe->ChooseMenu(u"Private Car Proposal"));
+  ASSERT_EQ(fe->CurrentPage(), u"mpromain.htm");
+  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car");
   auto px = std::dynamic_pointer_cast<proposal::ProposalComponent>(fe->CurrentPageClass()->Context());
   ASSERT_TRUE(px);
   ui->ClearTranscript();

@@ -324,6 +324,15 @@ FrontEndData FixtureFrontEndData() {
   // The motor quotation, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"QUOTATION", u"COVER", u"Motor Quotation", u"QttMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"QUOTATION");
+  // The motor proposal in its three categories (the front end sets the cookie "Proposal" of each),
+  // under the cover-note group, for agents and the administrator.
+  d.menus.push_back({u"PROPPC", u"COVER", u"Private Car Proposal", u"mpromain.htm"});
+  d.menus.push_back({u"PROPMC", u"COVER", u"Motorcycle Proposal", u"mpromain.htm"});
+  d.menus.push_back({u"PROPCV", u"COVER", u"Commercial Vehicle Proposal", u"mpromain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"PROPPC", u"PROPMC", u"PROPCV"});
+  // The administrator's amendment of an issued cover note, under the cover-note group.
+  d.menus.push_back({u"CNAMEND", u"COVER", u"Cover Note Amendment", u"CNAAMain.htm"});
+  d.rolePermissions[std::u16string(kAdministratorRole)].insert(u"CNAMEND");
   // The agency services: the report menu and the general-ledger posting, for agents and the
   // administrator.
   d.menus.push_back({u"AGENCYSVC", u"ROOT", u"Agency Services", u""});

@@ -125,6 +125,45 @@ TEST_F(ReportTest, GroupsSumsAndPageNumbersOverManyRows) {
   }
 }
 
+// The report header opens the first page, above that page's header; later pages start with the
+// page header at the top margin.
+TEST_F(ReportTest, TheReportHeaderComesBeforeThePageHeaderOnTheFirstPage) {
+  std::string file = "NO\r\n";
+  for (int i = 0; i < 40; ++i) file += std::to_string(i) + "\r\n";
+  Report report = Bound(
+      "report r caption=\"Listing\" margins=720,720,720,720\n"
+      "section ReportHeader kind=ReportHeader height=1000\n"
+      "  label lblLetterhead left=0 top=0 width=3000 height=240 caption=\"INSURER\"\n"
+      "section PageHeader kind=PageHeader height=500\n  label lblHead left=0 top=0 width=3000 height=240 caption=\"HEAD\"\n"
+      "section Detail kind=Detail height=600\n  textbox txtNo left=0 top=0 width=2000 height=240 field=NO\n"
+      "section PageFooter kind=PageFooter height=300\n",
+      file.c_str());
+  const Document doc = report.Render();
+  ASSERT_GE(doc.pages.size(), 2u);
+  auto onPage = [&](size_t page, const char16_t* control) -> const PageItem* {
+    for (const PageItem& item : doc.pages[page].items)
+      if (item.control == control) return &item;
+    return nullptr;
+  };
+  const PageItem* letterhead = onPage(0, u"lblLetterhead");
+  const PageItem* head = onPage(0, u"lblHead");
+  const PageItem* first = onPage(0, u"txtNo");
+  ASSERT_TRUE(letterhead && head && first);
+  EXPECT_EQ(letterhead->y, 720);
+  EXPECT_EQ(head->y, 720 + 1000);
+  EXPECT_EQ(first->y, 720 + 1000 + 500);
+  EXPECT_EQ(first->Text(), u"0");
+  EXPECT_EQ(doc.FindAll(u"lblLetterhead").size(), 1u);
+  for (size_t page = 1; page < doc.pages.size(); ++page) {
+    ASSERT_TRUE(onPage(page, u"lblHead"));
+    EXPECT_EQ(onPage(page, u"lblHead")->y, 720);
+    EXPECT_EQ(onPage(page, u"txtNo")->y, 720 + 500);
+  }
+  // Every row is shown once, and none runs into the page footer.
+  EXPECT_EQ(doc.FindAll(u"txtNo").size(), 40u);
+  for (const PageItem* no : doc.FindAll(u"txtNo")) EXPECT_LE(no->y + no->height, doc.paperHeight - 720 - 300);
+}
+
 TEST_F(ReportTest, ASectionTallerThanAPageBreaksBetweenItsTexts) {
   // One detail section of 40,000 twips: texts every 900 twips, a frame line down its whole height.
   std::string layout = "report r\nsection secDetails kind=Detail height=40000\n"
