@@ -81,7 +81,7 @@ TEST_F(SystemParameterHandlersTest, TheListByPartOfACode) {
     if (next == std::u16string::npos) break;
     start = next + 1;
   }
-  EXPECT_EQ(codes, (std::vector<std::u16string>{u"1120", u"1122", u"1123"}));
+  EXPECT_EQ(codes, (std::vector<std::u16string>{u"1112", u"1120", u"1122", u"1123"}));
   EXPECT_EQ(Run(u"BrowseSystemParameter", u"9999").error, 1);
 }
 
