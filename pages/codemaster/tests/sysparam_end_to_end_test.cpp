@@ -43,6 +43,7 @@ class SystemParameterEndToEnd : public client::testing::ProxyFixture {
     auto dialogs = peers::InstallGlbDlgsHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server, peers::FixtureFrontEndData(), dialogs->Parameters());
     peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
+    codeTables = frontEnd->codeTables;
     peers::InstallReadUserHandler(*server, frontEnd);
     peers::InstallToolkitHandlers(*server);
     parameters = dialogs->Parameters();
@@ -119,6 +120,7 @@ class SystemParameterEndToEnd : public client::testing::ProxyFixture {
   std::vector<Guid> classes;
   std::shared_ptr<peers::SystemParameterStore> parameters;
   std::shared_ptr<peers::SystemParameterState> state;
+  std::shared_ptr<peers::CodeTableStore> codeTables;
   std::shared_ptr<ManualClock> clock =
       std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(9, 30, 0));
   ScopedClock scopedClock{clock};
@@ -174,6 +176,47 @@ TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {
   Command(u"cmdBackBttn");
   EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
   EXPECT_TRUE(E(u"optSystemParameter")->Checked());
+}
+
+TEST_F(SystemParameterEndToEnd, TheVehicleModelIsSearchedByPartOfItsName) {
+  peers::CodeTableRow model{u"V001", std::vector<std::u16string>(10)};
+  model.fields.insert(model.fields.begin(), u"PROTON SAGA 1.3");
+  ASSERT_TRUE(codeTables->Put(u"VehicleModel", model));
+  Start(u"clerk01", u"Clerk001");
+  Open(u"optSystemParameter");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMSysPa.htm");
+  struct Case {
+    const char16_t* typed;
+    Variant answer;          // the dialog's
+    const char16_t* model;   // txtVehicleModel afterwards
+    std::size_t dialogs;     // dialogs opened by then
+  };
+  const Case cases[] = {
+      {u"saga", Variant(u"True;V001;PROTON SAGA 1.3"), u"V001", 1},
+      {u"saga", Variant(u"False"), u"saga", 2},
+      {u"NOPE", Variant(), u"NOPE", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.typed));
+    // The stand-in dialog page has read the rows from the search file by the time it is answered.
+    std::size_t rowsShown = 0;
+    fe->AnswerDialogWith(u"dlgSrch.htm", [&](const frontend::DialogCall& call) {
+      EXPECT_EQ(call.argument.ToBStr(), u"SearchVehicleModel");
+      if (call.window) rowsShown = call.window->GetDocument()->Body()->InnerText().find(u"PROTON SAGA 1.3") != std::u16string::npos;
+      return c.answer;
+    });
+    Enter(u"txtVehicleModel", c.typed);
+    ui->ClearTranscript();
+    Click(u"lnkVehModelSelect");
+    EXPECT_EQ(E(u"txtVehicleModel")->Value(), c.model);
+    EXPECT_EQ(fe->Dialogs().size(), c.dialogs);
+    if (c.answer.IsEmpty()) {
+      EXPECT_EQ(LastBox(), u"No record found.");
+    } else {
+      EXPECT_TRUE(ui->Transcript().empty());
+      EXPECT_EQ(rowsShown, 1u);
+    }
+  }
 }
 
 TEST_F(SystemParameterEndToEnd, TheAdministratorSwitchesTheOfficeToTheBandedReport) {
