@@ -54,6 +54,7 @@
 #include "peers/insurer/enquiry/search_handlers.h"
 #include "peers/insurer/admin/agency_handlers.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
+#include "peers/insurer/codemaster/sysparam_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -497,6 +498,56 @@ void FindIssuedNotes(peers::InsurerServer& insurer, const road::IssueServer& iss
   }
 }
 
+// The administrator clerk01 switches the office to the banded report: system parameter 1047 set to
+// "1" on the parameter-by-code page of the code master, opened from the menu; then agent01's
+// session again.
+void SwitchToBandedReport(frontend::FrontEnd& fe, peers::InsurerServer& insurer, const road::IssueServer& issue,
+                          const fs::path& libraries) {
+  Outcome(RegisterDeliverable(libraries / "codemaster_pages.so"), "deliverable codemaster_pages registered");
+  peers::InstallReadUserHandler(insurer, issue.frontEnd);
+  peers::InstallSystemParameterHandlers(insurer, issue.frontEnd->parameters, issue.frontEnd->agents);
+  auto& reg = registry::Current();
+  std::uint32_t fullOnline = 0;
+  reg.GetDWord(Root::LocalMachine, kUiKey, u"Full Online", &fullOnline);
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", 1);
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  LoginResult clerk = LogIn(u"clerk01", u"Clerk001");
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"")});
+  Outcome(clerk.error == 0, "clerk01 (role ADMIN) logged in");
+  fe.AddPageFamily(u"codemaster");
+  bool opened = fe.BuildMenu(u"ADMIN") == u"0" && fe.ChooseMenu(u"ADMIN") && fe.ChooseMenu(u"Code Master");
+  fe.Settle();
+  auto el = [&fe](const char16_t* id) { return fe.MainDocument()->GetElementById(id); };
+  opened = opened && fe.CurrentPage() == u"CDMMain.htm" && el(u"optSysParam");
+  if (opened) {
+    dom::user::Click(el(u"optSysParam"));
+    dom::user::Click(el(u"btnGo"));
+    fe.Settle();
+  }
+  opened = opened && fe.CurrentPage() == u"CDMSysParamNew.htm";
+  Outcome(opened, "menu \"Code Master\", option System Parameter by code, Go: CDMSysParamNew.htm");
+  if (opened) {
+    dom::user::Enter(el(u"txtCode"), u"1047");
+    dom::user::Click(el(u"lnkSearchBttn"));
+    fe.Settle();
+    std::printf("   1047 read: value \"%s\", stamp %s\n", U8(el(u"txtValue")->Value()).c_str(),
+                U8(el(u"txtTimestamp")->Value()).c_str());
+    dom::user::Enter(el(u"txtValue"), u"1");
+    fe.ChooseCommand(u"cmdSaveBttn");
+    fe.Settle();
+    std::printf("   updated: value \"%s\", stamp %s\n", U8(el(u"txtValue")->Value()).c_str(),
+                U8(el(u"txtTimestamp")->Value()).c_str());
+  }
+  Outcome(issue.frontEnd->parameters->Find(u"1047") && issue.frontEnd->parameters->Find(u"1047")->value == u"1",
+          "system parameter 1047 is \"1\" (the banded report) in the server's store");
+  fe.MainWindow()->UnloadPage();
+  LoginResult agent = LogIn(kDemoUser, kDemoPassword);
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"A0001")});
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"A")});
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", fullOnline);
+  Outcome(agent.error == 0, "agent01 logged in again");
+}
+
 road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path& out, const std::u16string& role,
                                   const fs::path& libraries) {
   Step("The cover-note screen from the menu");
@@ -594,7 +645,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
   // The second: the office now prints the banded report (the screen reads its settings when it
   // opens, so it is opened again).
   Step("The office switches to the banded report; the screen opened again");
-  issue.frontEnd->parameters->SetValue(u"1047", u"1");
+  SwitchToBandedReport(fe, insurer, issue, libraries);
   // The office also asks ISM for the NCD a new business brings from its previous insurer (1124).
   issue.frontEnd->parameters->SetValue(u"1124", u"1");
   preview.Answer(report::PreviewAction::Print);

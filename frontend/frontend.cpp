@@ -169,6 +169,25 @@ void FrontEnd::LoadInto(dom::Window& window, std::u16string_view name) {
   const Page* p = FindPage(name);
   auto pageClass = CreatePageClass(name, p);
   window.LoadPage(p ? std::u16string_view(p->html) : std::u16string_view(), std::move(pageClass));
+  EnableCommandOnEdits(window);
+}
+
+void FrontEnd::EnableCommandOnEdits(dom::Window& window) {
+  auto doc = window.GetDocument();
+  auto body = doc ? doc->Body() : nullptr;
+  if (!body) return;
+  std::u16string command = body->GetAttribute(kEditsEnableAttribute);
+  if (command.empty()) return;
+  for (auto tag : {u"input", u"select", u"textarea"}) {
+    for (const dom::ElementPtr& element : doc->GetElementsByTagName(tag)) {
+      element->AttachEvent(u"onchange", [this, command] {
+        CmdButton* b = FindButton(command);
+        if (!b || b->enabled) return;
+        b->enabled = true;
+        Record(u"edit enables: " + command);
+      });
+    }
+  }
 }
 
 const FrontEnd::Page* FrontEnd::FindPage(std::u16string_view name) const {

@@ -100,6 +100,9 @@ using DialogScript = std::function<Variant(const DialogCall&)>;
 inline constexpr char16_t kMessageElementId[] = u"UIF_ID_Msg";
 inline constexpr char16_t kTabFrameName[] = u"UIF_ID_UserEx";
 inline constexpr char16_t kDataEntryBehavior[] = u"./Behaviors/DataEntry.htc";
+// An attribute of a page's body naming the command button the user's edits enable: each change
+// of a field of the page enables it again (the page itself disables it where its rules say).
+inline constexpr char16_t kEditsEnableAttribute[] = u"data-edits-enable";
 
 // The menu entries of the enquiry search page and the mode each opens it in (the cookie "Enquiry"
 // the front end sets before the page shows).
@@ -237,6 +240,7 @@ class FrontEnd : public dom::Host {
   };
   std::shared_ptr<dom::PageClass> CreatePageClass(std::u16string_view name, const Page* page);
   void LoadInto(dom::Window& window, std::u16string_view name);
+  void EnableCommandOnEdits(dom::Window& window);
   Variant CallFunction(const std::u16string& name, const std::vector<Variant>& args);
   void LeaveFields();
   void FocusTab(const std::u16string& id);

@@ -150,6 +150,38 @@ TEST_F(FrontEndTest, ScriptFunctionsActOnTheModel) {
   EXPECT_EQ(fe.Scripts().back(), u"NoSuchFunction('x')");
 }
 
+TEST(FrontEndEdits, ThePageNamesTheCommandItsEditsEnable) {
+  struct Case {
+    const char16_t* body;
+    bool enabledAfterEdit;
+  };
+  const Case cases[] = {
+      {u"<body data-edits-enable=cmdSaveBttn><input id=txtA><select id=cboB><option value=1>1</option>"
+       u"<option value=2>2</option></select></body>",
+       true},
+      {u"<body><input id=txtA><select id=cboB><option value=1>1</option><option value=2>2</option></select></body>",
+       false},
+  };
+  for (const Case& c : cases) {
+    FrontEnd fe;
+    fe.AddPage(u"Edit.htm", c.body);
+    fe.Show(u"Edit.htm");
+    auto w = fe.MainWindow();
+    w->ExecScript(u"InsertCmdButton('cmdSaveBttn','Save','')");
+    w->ExecScript(u"EnableCmdButton('cmdSaveBttn', false)");
+    // A value the page writes is no edit.
+    w->GetDocument()->GetElementById(u"txtA")->SetValue(u"shown");
+    fe.Settle();
+    EXPECT_FALSE(fe.CommandButton(u"cmdSaveBttn")->enabled);
+    dom::user::Enter(w->GetDocument()->GetElementById(u"txtA"), u"typed");
+    EXPECT_EQ(fe.CommandButton(u"cmdSaveBttn")->enabled, c.enabledAfterEdit);
+    // Every edit enables it again after the page disabled it; a chosen option is an edit too.
+    w->ExecScript(u"EnableCmdButton('cmdSaveBttn', false)");
+    dom::user::Choose(w->GetDocument()->GetElementById(u"cboB"), u"2");
+    EXPECT_EQ(fe.CommandButton(u"cmdSaveBttn")->enabled, c.enabledAfterEdit);
+  }
+}
+
 TEST_F(FrontEndTest, NavigatePageReplacesThePageAndItsToolbar) {
   fe.Show(u"COVMain.htm");
   fe.Settle();

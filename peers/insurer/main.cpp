@@ -32,6 +32,7 @@
 #include "peers/insurer/covernote/document_read_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/codemaster/sysparam_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
       // The card-issuing banks: the bank page's store, which the credit-card pages' bank list reads.
       auto banks = std::make_shared<peers::IssuingBankStore>(peers::FixtureIssuingBanks());
       peers::InstallCodeMasterHandlers(server, codeTables, banks);
+      peers::InstallSystemParameterHandlers(server, dialogs->Parameters(), agents);
       dialogs->SetTableView(u"uCCBank", [banks] { return peers::BankTableRows(*banks); });
       peers::InstallQuotationHandlers(server, std::make_shared<peers::QuotationStore>(peers::FixtureQuotations()),
                                       documents->proposals);

@@ -6,6 +6,9 @@
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
 #include "pages/codemaster/pages/cdm_cgrp.h"
 #include "pages/codemaster/pages/cdm_shrtp.h"
+#include "pages/codemaster/pages/cdm_sys_pa.h"
+#include "pages/codemaster/pages/cdm_sys_param_new.h"
+#include "pages/codemaster/pages/cdm_sys_param_sec.h"
 #include "pages/codemaster/pages/cdm_main.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/second_gen_pages.h"
@@ -58,7 +61,10 @@ std::vector<ClassInfo> PageClassInfos() {
           PageInfo<CDMShrtP>(kPageClasses[9]),
           PageInfo<CDMAgent>(kPageClasses[10]),
           PageInfo<CDMBrnch>(kPageClasses[11]),
-          PageInfo<CDMVhMdl>(kPageClasses[12])};
+          PageInfo<CDMVhMdl>(kPageClasses[12]),
+          PageInfo<CDMSysPa>(kPageClasses[13]),
+          PageInfo<CDMSysParamNew>(kPageClasses[14]),
+          PageInfo<CDMSysParamSec>(kPageClasses[15])};
 }
 
 }  // namespace pelmar::codemaster

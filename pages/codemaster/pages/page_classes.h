@@ -25,6 +25,9 @@ inline const Guid CLSID_CDMShrtP = Guid::Of(u"{5944A8B4-03B7-47AE-ABB8-D1AFD8734
 inline const Guid CLSID_CDMAgent = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B09}");
 inline const Guid CLSID_CDMBrnch = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B0A}");
 inline const Guid CLSID_CDMVhMdl = Guid::Of(u"{6C1E52A4-3F0B-4E7D-8B21-5A9D17C04B0B}");
+inline const Guid CLSID_CDMSysPa = Guid::Of(u"{DF36C4B4-3833-4277-BDC3-4A4F0F4C1FDD}");
+inline const Guid CLSID_CDMSysParamNew = Guid::Of(u"{38B06EE7-030E-481F-9BC2-3EC10A57B0D2}");
+inline const Guid CLSID_CDMSysParamSec = Guid::Of(u"{DD711487-5A46-4485-A64E-4871017C8FC2}");
 
 struct PageClassName {
   const Guid* clsid;
@@ -45,6 +48,9 @@ inline const PageClassName kPageClasses[] = {
     {&CLSID_CDMAgent, u"PelmarUICodeMaster.CDMAgent", u"CDMAgent.htm"},
     {&CLSID_CDMBrnch, u"PelmarUICodeMaster.CDMBrnch", u"CDMBrnch.htm"},
     {&CLSID_CDMVhMdl, u"PelmarUICodeMaster.CDMVhMdl", u"CDMVhMdl.htm"},
+    {&CLSID_CDMSysPa, u"PelmarUICodeMaster.CDMSysPa", u"CDMSysPa.htm"},
+    {&CLSID_CDMSysParamNew, u"PelmarUICodeMaster.CDMSysParamNew", u"CDMSysParamNew.htm"},
+    {&CLSID_CDMSysParamSec, u"PelmarUICodeMaster.CDMSysParamSec", u"CDMSysParamSec.htm"},
 };
 
 // What every code-master page shares: the status line of its window, and the trap of a page

@@ -78,10 +78,11 @@ HandlerResult DeleteSeries(StockControlState& s, const std::u16string& input) {
 }
 
 HandlerResult BrowseSeries(StockControlState& s, const std::u16string& input) {
-  if (input != u"0" && input != u"2") return {kStockUnknownError, u""};
+  // "1": the series lists of the system-parameter page, as "0".
+  if (input != u"0" && input != u"1" && input != u"2") return {kStockUnknownError, u""};
   std::vector<std::u16string> rows;
   for (const auto& series : s.store->AllSeries()) {
-    rows.push_back(input == u"0" ? Join({series.code, series.description}, FieldSeparator)
+    rows.push_back(input != u"2" ? Join({series.code, series.description}, FieldSeparator)
                                  : Join({series.code, series.code + u" - " + series.description}, FieldSeparator));
   }
   if (rows.empty()) return {1, u""};

@@ -6,7 +6,7 @@
 //   "UlvoGIUWR.CoverNote.WriteSeries"   code U+FFFB stamp and the five fields -> 0 and the new
 //                                        stamp; 1 an empty stamp for a code there, or a stale stamp
 //   "UlvoGIUWR.CoverNote.DeleteSeries"  code -> 0; 1 an unknown series
-//   "UlvoGIUWR.CoverNote.BrowseSeries"  "0" -> every series (code, description); "2" -> the series
+//   "UlvoGIUWR.CoverNote.BrowseSeries"  "0" (and "1") -> every series (code, description); "2" -> the series
 //                                        offered for issue and transfer (code, text); 1 when none
 //   "DazoRodazaded.Agent.Verify"        code -> 0 for every known agent, active or not; 1 unknown
 //   "UlvoGIUWR.CoverNote.ReadFloat"     agent -> 0 and the 12 fields of the float record; 1 an

@@ -233,6 +233,8 @@ FrontEndData FixtureFrontEndData() {
       {{u"01", u"Private use", u"Kegunaan persendirian"}, {u"02", u"Business use", u"Kegunaan perniagaan"}});
   d.lists[classUses + u"P01"] = privateUses;
   d.lists[classUses + u"P02"] = privateUses;
+  // The uses of motor class "PC" the system-parameter page offers for private and business use.
+  d.lists[classUses + u"PC"] = privateUses;
   d.lists[classUses + u"M01"] = BilingualCodeList({{u"01", u"Private use", u"Kegunaan persendirian"},
                                                     {u"03", u"Despatch rider", u"Penghantar barang"}});
   d.lists[classUses + u"C01"] = BilingualCodeList({{u"11", u"Own goods", u"Barangan sendiri"},

@@ -45,11 +45,14 @@ TEST_F(StockControlOperations, SeriesListsAndMalformedInputs) {
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"0").returnValue,
             u"A" + F + u"Motor series A" + R + u"B" + F + u"Motor series B" + R + u"KL" + F + u"Other series KL");
   EXPECT_EQ(SplitText(Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"2").returnValue, R)[0], u"A" + F + u"A - Motor series A");
+  // The system-parameter page's series lists.
+  EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"1").returnValue,
+            Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"0").returnValue);
   for (const char16_t* code : {u"A", u"B", u"KL"}) Run(u"UlvoGIUWR.CoverNote.DeleteSeries", code);
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"0").error, 1);
   EXPECT_EQ(Run(u"UlvoGIUWR.CoverNote.BrowseSeries", u"2").error, 1);
   const std::vector<std::pair<std::u16string, std::u16string>> malformed = {
-      {u"UlvoGIUWR.CoverNote.BrowseSeries", u"1"},
+      {u"UlvoGIUWR.CoverNote.BrowseSeries", u"3"},
       {u"UlvoGIUWR.CoverNote.WriteSeries", u"N"},
       {u"UlvoGIUWR.CoverNote.WriteSeries", u"N" + P + u"x" + F + u"y"},
       {u"UlvoGIUWR.CoverNote.WriteSeries", u"N" + P + JoinText({u"", u"d", u"Z", u"0", u" ", u"0"}, F)},

@@ -50,7 +50,7 @@ TEST_F(OneParameterSet, TheListAndTheReadsAgreeAlsoAfterAChange) {
   EXPECT_EQ(Answer(u"DazoRodazaded.Find.FindSystemParameter", u"1047"), u"1");
   EXPECT_EQ(ListRow(u"1001"), u"03");
   EXPECT_EQ(Answer(u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"1001"),
-            u"1001" + kFld + u"Third-party cover codes" + kFld + u"03");
+            u"1001" + kFld + u"Third-party cover codes" + kFld + u"03" + kFld + kFixtureParameterStamp);
 }
 
 TEST_F(OneParameterSet, TheInsurersAndTheSecurityDevicesWithTheirMaintenanceFlag) {

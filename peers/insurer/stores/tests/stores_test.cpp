@@ -48,8 +48,9 @@ TEST(AgentStore, OneStoreAnswersTheAgentReadAtTwoWidths) {
 TEST(SystemParameterStore, EachReadIsAViewOfOneParameter) {
   SystemParameterStore store({{u"1123", u"5"}, {u"1001", u"C"}}, {{u"1123", u"Seconds to wait for ISM"}});
   EXPECT_EQ(store.Read(u"1123", ParameterValue(), 1).returnValue, u"5");
-  EXPECT_EQ(store.Read(u"1123", ParameterRecord(), 1).returnValue, u"1123" + F + u"Seconds to wait for ISM" + F + u"5");
-  EXPECT_EQ(store.Read(u"1001", ParameterRecord(), 1).returnValue, u"1001" + F + F + u"C");
+  EXPECT_EQ(store.Read(u"1123", ParameterRecord(), 1).returnValue,
+            u"1123" + F + u"Seconds to wait for ISM" + F + u"5" + F + kFixtureParameterStamp);
+  EXPECT_EQ(store.Read(u"1001", ParameterRecord(), 1).returnValue, u"1001" + F + F + u"C" + F + kFixtureParameterStamp);
   EXPECT_EQ(store.Read(u"9999", ParameterValue(), 7).error, 7);
   store.SetValue(u"1123", u"9");
   EXPECT_EQ(store.List(ParameterListRow()), u"1001" + F + u"C" + R + u"1123" + F + u"9");
