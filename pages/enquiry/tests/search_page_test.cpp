@@ -541,6 +541,22 @@ TEST_F(SearchPageTest, CancelAfterThreeOfFiveHundred) {
   EXPECT_TRUE(page.KeyReady());
 }
 
+// The policy tab's key (a policy read by cover-note number) is its own: a later search sends what
+// the box holds, in every mode; only the ISM list's key is put back into the box.
+TEST_F(SearchPageTest, APolicyReadsKeyNeverReachesASearch) {
+  Shared().PolicyEnquiry.LastSearchKey = u"A-000110";
+  for (const BStr mode : {u"0", u"6", u"7"}) {
+    SCOPED_TRACE(ToUtf8(mode));
+    Open(mode);
+    Criteria(u"0", u"P1");
+    const std::size_t mark = server.calls.size();
+    ClickSearch();
+    ASSERT_EQ(CallsSince(mark).size(), 1u);
+    EXPECT_EQ(CallsSince(mark)[0].find(u"A-000110"), BStr::npos);
+    EXPECT_EQ(ById(u"txtSearch")->Value(), u"P1");
+  }
+}
+
 TEST_F(SearchPageTest, GRecCountIsAPublicProperty) {
   Open(u"0");
   auto object = std::dynamic_pointer_cast<AutomationObject>(fe.CurrentPageClass());
