@@ -631,7 +631,9 @@ void ENQMain::SearchOnlineSubmissions() {
 // Displays per mode
 
 // The drawing loop: pending events before each record; stops (False) once the page is unloaded,
-// passes records over once the search is cancelled.
+// passes records over once the search is cancelled. A record counts only when the table took its
+// row (`draw` answers whether it did): a row the table refused is gone, so the next row takes its
+// number.
 template <class Draw>
 bool ENQMain::DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw) {
   const auto records = Split(answer, RecordSeparator());
@@ -642,8 +644,7 @@ bool ENQMain::DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw) 
       return false;
     }
     if (!S().ContinueSearch) continue;
-    draw(Split(records[i], FieldSeparator()), i);
-    ++g_RecCount;
+    if (draw(Split(records[i], FieldSeparator()))) ++g_RecCount;
   }
   return true;
 }
@@ -667,8 +668,9 @@ void ENQMain::KeepKeys(const BStr& answer) {
 void ENQMain::ShowRenewals(const BStr& answer) {
   try {
     grid_->DeleteTriangle();
-    if (!DrawRecords(answer, true, [this](const std::vector<BStr>& f, std::size_t) {
-          grid_->Add(Field(f, 0), Field(f, 1), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)), u"");
+    if (!DrawRecords(answer, true, [this](const std::vector<BStr>& f) {
+          return grid_->Add(Field(f, 0), Field(f, 1), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)),
+                            u"");
         }))
       return;
     KeepKeys(answer);
@@ -680,7 +682,7 @@ void ENQMain::ShowRenewals(const BStr& answer) {
 void ENQMain::ShowCoverNotes(const BStr& answer) {
   try {
     grid_->DeleteTriangle();
-    DrawRecords(answer, true, [this](const std::vector<BStr>& f, std::size_t) {
+    DrawRecords(answer, true, [this](const std::vector<BStr>& f) {
       const BStr& vehicle = Field(f, 4);
       const BStr& status = Field(f, 5);
       const bool tba = vehicle == u"TBA";
@@ -688,8 +690,8 @@ void ENQMain::ShowCoverNotes(const BStr& answer) {
           vehicle == toolkit::modStdUI::GetSysParameterValue(cx_->Toolkit(), 1031) && status == u"I"
               ? BStr(u"Issued (Open)")
               : modStdUI::GetCNStatusText(status);
-      grid_->Add(Field(f, 0), Field(f, 1), vehicle, tba ? BStr() : DateText(Field(f, 2)),
-                 tba ? BStr() : DateText(Field(f, 3)), statusText);
+      return grid_->Add(Field(f, 0), Field(f, 1), vehicle, tba ? BStr() : DateText(Field(f, 2)),
+                        tba ? BStr() : DateText(Field(f, 3)), statusText);
     });
   } catch (const std::exception& e) {
     toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
@@ -698,26 +700,37 @@ void ENQMain::ShowCoverNotes(const BStr& answer) {
 
 void ENQMain::ShowProposals(const BStr& answer) {
   grid_->DeleteTriangle();
-  if (!DrawRecords(answer, true, [this](const std::vector<BStr>& f, std::size_t) {
+  if (!DrawRecords(answer, true, [this](const std::vector<BStr>& f) {
         const auto parts = Split(Field(f, 0), u"/");
         if (parts.size() < 2) RaiseError(9);
         BStr rest = parts[1];
         for (std::size_t i = 2; i < parts.size(); ++i) rest += u"/" + parts[i];
         const BStr number = toolkit::modStdUI::GetCachedAgentType() == u"H" ? vb::UCase(parts[0]) + u"?" + rest : rest;
-        grid_->Add(number, Field(f, 1), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)), Field(f, 5));
+        return grid_->Add(number, Field(f, 1), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)),
+                          Field(f, 5));
       }))
     return;
   KeepKeys(answer);
 }
 
+// The kind of the submission row about to be added, kept at that row's index (row n reads entry
+// n - 1); dropped again when the table refuses the row.
+template <class AddRow>
+bool ENQMain::KeepSubmissionKind(const BStr& kind, AddRow add) {
+  auto& kinds = S().SubmissionAgentCodes;
+  const auto index = static_cast<std::size_t>(g_RecCount);
+  kinds.resize(index + 1);
+  kinds[index] = kind;
+  if (add()) return true;
+  S().SubmissionAgentCodes.resize(index);
+  return false;
+}
+
 void ENQMain::ShowSubmissions(const BStr& answer) {
   try {
     grid_->DeleteTriangleForSL();
-    DrawRecords(answer, false, [this](const std::vector<BStr>& f, std::size_t i) {
-      auto& codes = S().SubmissionAgentCodes;
-      codes.resize(i + 1);
-      codes[i] = Field(f, 1);
-      grid_->AddForSL(Field(f, 0), Field(f, 2), Field(f, 3));
+    DrawRecords(answer, false, [this](const std::vector<BStr>& f) {
+      return KeepSubmissionKind(Field(f, 1), [&] { return grid_->AddForSL(Field(f, 0), Field(f, 2), Field(f, 3)); });
     });
   } catch (const std::exception& e) {
     toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
@@ -727,8 +740,8 @@ void ENQMain::ShowSubmissions(const BStr& answer) {
 void ENQMain::ShowEndorsements(const BStr& answer) {
   try {
     grid_->DeleteTriangle();
-    DrawRecords(answer, true, [this](const std::vector<BStr>& f, std::size_t) {
-      grid_->AddEH(Field(f, 0), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)), Field(f, 1), u"0",
+    DrawRecords(answer, true, [this](const std::vector<BStr>& f) {
+      return grid_->AddEH(Field(f, 0), Field(f, 4), DateText(Field(f, 2)), DateText(Field(f, 3)), Field(f, 1), u"0",
                    Field(f, 5), Field(f, 6));
     });
   } catch (const std::exception& e) {
@@ -739,7 +752,7 @@ void ENQMain::ShowEndorsements(const BStr& answer) {
 void ENQMain::ShowNCDRequests(const BStr& answer) {
   grid_->DeleteTriangle();
   BStr lastCoverNote;
-  const bool finished = DrawRecords(answer, true, [this, &lastCoverNote](const std::vector<BStr>& f, std::size_t) {
+  const bool finished = DrawRecords(answer, true, [this, &lastCoverNote](const std::vector<BStr>& f) {
     El(u"divEnquiry")->SetStyle(u"display", u"");
     ncdRequestRefNo_ = Field(f, 3);
     BStr ncd = Field(f, 28);
@@ -750,8 +763,10 @@ void ENQMain::ShowNCDRequests(const BStr& answer) {
       }
     }
     const BStr date = ISMDateText(Field(f, 29));
-    grid_->AddISM(Field(f, 31), Field(f, 3), Field(f, 4), Field(f, 13), Field(f, 8), Field(f, 2), ncd, date);
+    if (!grid_->AddISM(Field(f, 31), Field(f, 3), Field(f, 4), Field(f, 13), Field(f, 8), Field(f, 2), ncd, date))
+      return false;
     lastCoverNote = Field(f, 31);
+    return true;
   });
   if (!finished) return;
   S().ISMSearchText = lastCoverNote;
@@ -768,11 +783,11 @@ void ENQMain::ReadNCDRequestDetail() {
 void ENQMain::ShowOnlineSubmissions(const BStr& answer) {
   try {
     grid_->DeleteTriangleForSOL();
-    DrawRecords(answer, false, [this](const std::vector<BStr>& f, std::size_t i) {
-      auto& codes = S().SubmissionAgentCodes;
-      codes.resize(i + 1);
-      codes[i] = Field(f, 1);
-      grid_->AddForSOL(Field(f, 0), Field(f, 3), Field(f, 2), Field(f, 4), Field(f, 7), Field(f, 8), Field(f, 9));
+    DrawRecords(answer, false, [this](const std::vector<BStr>& f) {
+      return KeepSubmissionKind(Field(f, 1), [&] {
+        return grid_->AddForSOL(Field(f, 0), Field(f, 3), Field(f, 2), Field(f, 4), Field(f, 7), Field(f, 8),
+                                Field(f, 9));
+      });
     });
   } catch (const std::exception& e) {
     toolkit::modStdUI::ShowErrorMessage(CaughtError(e));

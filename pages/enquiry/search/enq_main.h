@@ -108,6 +108,8 @@ class ENQMain : public AutomationObject, public dom::PageClass {
   template <class Draw>
   bool DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw);
   void KeepKeys(const BStr& answer);
+  template <class AddRow>
+  bool KeepSubmissionKind(const BStr& kind, AddRow add);
   void ShowRenewals(const BStr& answer);
   void ShowCoverNotes(const BStr& answer);
   void ShowProposals(const BStr& answer);

@@ -427,6 +427,46 @@ TEST_F(SearchPageTest, SubmissionsKeepTheirKinds) {
   EXPECT_EQ(ById(u"divNavigator")->GetStyle().Display(), u"none");
 }
 
+// A record whose row the table refuses (an amount that is no number) is not counted and leaves no
+// submission kind behind: the rows after it keep their own kinds, so a click opens the right screen.
+TEST_F(SearchPageTest, ARefusedRowLeavesNoCountOrKindBehind) {
+  Shared().SubmissionScreenLink = u"CNReplen.htm";
+  server.Answer(u"UlvoGIUWR.CoverNote.BrowseSubmissionList", u"USER1" + P + u"A-1" + P + u"AG001" + P + u"0",
+                u"S1" + F + u"N" + F + u"2024-06-01" + F + u"10" + R + u"S2" + F + u"M" + F + u"2024-06-02" + F +
+                    u"not an amount" + R + u"S3" + F + u"N" + F + u"2024-06-03" + F + u"30");
+  ENQMain& page = Open(u"4");
+  Shared().SubmissionScreenLink = u"CNReplen.htm";
+  Criteria(u"0", u"A-1");
+  ClickSearch();
+  EXPECT_EQ(Column(u"lblSubmitNo"), (std::vector<BStr>{u"S1", u"S3"}));
+  EXPECT_EQ(page.g_RecCount, 2);
+  EXPECT_EQ(ById(u"lblTotal")->InnerText(), u"2");
+  EXPECT_EQ(Shared().SubmissionAgentCodes, (std::vector<BStr>{u"N", u"N"}));
+  ASSERT_EQ(ui->Transcript().size(), 1u);  // the table's own message for the refused row
+  // The second row is S3, a non-motor submission.
+  fe.Cookies().Remove(u"Submission");
+  auto rows = Page().Grid()->Table()->Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  dom::user::Click(rows[1]->All(u"lblSubmitNo"));
+  fe.Settle();
+  EXPECT_EQ(fe.Cookies().Get(u"Submission"), std::optional<std::u16string>(u"NonMotor"));
+  EXPECT_EQ(fe.Cookies().Get(u"SubmissionNumber"), std::optional<std::u16string>(u"S3"));
+
+  // The same on the online submissions: the refused payment's kind does not take the next row's place.
+  auto online = [](const BStr& number, const BStr& kind, const BStr& amount) {
+    return number + F + kind + F + u"2024-06-01" + F + u"PAY" + number + F + amount + F + u"" + F + u"" + F +
+           u"SUBMITTED" + F + u"PENDING" + F + u"AG001";
+  };
+  server.Answer(u"UlvoGIUWR.CoverNote.BrowseSubmissionOnlineList", u"USER1" + F + u"OS" + F + u"AG001" + F + u"1",
+                online(u"OS1", u"M", u"x") + R + online(u"OS2", u"N", u"20"));
+  ENQMain& onlinePage = Open(u"8");
+  Criteria(u"1", u"OS");
+  ClickSearch();
+  EXPECT_EQ(Column(u"lblSubmitNo"), std::vector<BStr>{u"OS2"});
+  EXPECT_EQ(onlinePage.g_RecCount, 1);
+  EXPECT_EQ(Shared().SubmissionAgentCodes, std::vector<BStr>{u"N"});
+}
+
 // An ISM request record of 32 fields: reference in 3, NCD in 28, its date in 29, cover note in 31.
 BStr IsmRecord(const BStr& reference, const BStr& ncd, const BStr& date, const BStr& coverNote) {
   std::vector<BStr> f(32);
@@ -499,6 +539,22 @@ TEST_F(SearchPageTest, CancelAfterThreeOfFiveHundred) {
   EXPECT_EQ(page.g_RecCount, 1);
   EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
   EXPECT_TRUE(page.KeyReady());
+}
+
+// The policy tab's key (a policy read by cover-note number) is its own: a later search sends what
+// the box holds, in every mode; only the ISM list's key is put back into the box.
+TEST_F(SearchPageTest, APolicyReadsKeyNeverReachesASearch) {
+  Shared().PolicyEnquiry.LastSearchKey = u"A-000110";
+  for (const BStr mode : {u"0", u"6", u"7"}) {
+    SCOPED_TRACE(ToUtf8(mode));
+    Open(mode);
+    Criteria(u"0", u"P1");
+    const std::size_t mark = server.calls.size();
+    ClickSearch();
+    ASSERT_EQ(CallsSince(mark).size(), 1u);
+    EXPECT_EQ(CallsSince(mark)[0].find(u"A-000110"), BStr::npos);
+    EXPECT_EQ(ById(u"txtSearch")->Value(), u"P1");
+  }
 }
 
 TEST_F(SearchPageTest, GRecCountIsAPublicProperty) {
