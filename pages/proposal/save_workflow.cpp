@@ -129,14 +129,14 @@ bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame) {
   return false;
 }
 
-bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command) {
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   // 1.
   if (!modProposal::ValidateAllPages(cx, frame)) return false;
   // 2 to 5.
   bool proposer = CheckAddress(r.Address);
-  if (proposer && IsMarker(cx, r.VehicleNo) && IsMarker(cx, r.TrailerNo)) {
+  if (proposer && command == CheckFor::Save && IsMarker(cx, r.VehicleNo) && IsMarker(cx, r.TrailerNo)) {
     Invalid(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!");
     proposer = false;
   }
@@ -154,7 +154,7 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
     return false;
   }
   // 8.
-  if (r.InsuredType == u"P") {
+  if (r.InsuredType == u"P" || command == CheckFor::Print) {
     BStr count = ui_::CheckNamedDriverCount(cx.Toolkit(), r.DriverNames, r.ExtCodes, r.ExtPremiums);
     if (!count.empty()) {
       if (s.CurrentTab != kTabPremium) {
@@ -252,12 +252,12 @@ BStr BuildClientWriteRecord(const ProposalComponent& cx) {
   return JoinText(fields, FieldSeparator());
 }
 
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title) {
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient) {
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   const BStr p = u"\uFFFB";
-  DropChangedClientCode(cx);
-  if (!s.EnteredClient.EnteredClientCode.empty()) {
+  if (writeClient) DropChangedClientCode(cx);
+  if (writeClient && !s.EnteredClient.EnteredClientCode.empty()) {
     BStr ignored;
     std::int32_t status = ui_::CallClientProxy(
         u"UlvoGlobal.Client.Write", s.EnteredClient.EnteredClientCode + p + s.SessionUserId + p + BuildClientWriteRecord(cx),

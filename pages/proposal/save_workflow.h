@@ -14,9 +14,12 @@ namespace pelmar::proposal::save_workflow {
 // The whole save; true when the proposal was written.
 bool SaveProposal(ProposalComponent& cx, dom::Window& frame);
 
+// Which command runs the checks: Print Proposal leaves out the prime mover and trailer both
+// awaiting registration, and checks the named drivers against their covers for a company too.
+enum class CheckFor { Save, Print };
 // The checks of the save before any recalculation (steps that show their message and tab); true
 // when all pass.
-bool CheckForSave(ProposalComponent& cx, dom::Window& frame);
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command = CheckFor::Save);
 // The effective date may be used: a vehicle or trailer awaiting registration, or a date the
 // validation class accepts against the server's date.
 bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame);
@@ -31,8 +34,9 @@ bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame);
 void DropChangedClientCode(ProposalComponent& cx);
 // The 26 fields of "UlvoGlobal.Client.Write".
 BStr BuildClientWriteRecord(const ProposalComponent& cx);
-// The client (when there is one) and the proposal written; on success the number, stamp, title
-// and recent list are updated at once. True when the proposal was written.
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title);
+// The client (when there is one and writeClient is set) and the proposal written; on success the
+// number, stamp, title and recent list are updated at once, so a failure after the write leaves
+// a proposal the next save may write again. True when the proposal was written.
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient = true);
 
 }  // namespace pelmar::proposal::save_workflow

@@ -4,6 +4,7 @@
 #include "client/uiutility/find.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/premium_calc.h"
+#include "pages/proposal/print_workflow.h"
 #include "pages/proposal/save_workflow.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
@@ -315,6 +316,8 @@ void Main::Dispatch(const BStr& value) {
 bool Main::CalculateTariffPremium() { return premium_calc::CalculateTariffPremium(Component(), PageWindow()); }
 
 bool Main::SaveProposal() { return save_workflow::SaveProposal(Component(), PageWindow()); }
+
+bool Main::PrintProposal() { return print_workflow::PrintProposal(Component(), PageWindow()); }
 
 bool Main::CalculateRatedPremium() {
   try {

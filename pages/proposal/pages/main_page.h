@@ -52,7 +52,8 @@ class Main : public ProposalPage {
   virtual bool CalculateRatedPremium();
   // Save Proposal (save_workflow.h); true when the proposal was written.
   virtual bool SaveProposal();
-  virtual void PrintProposal() {}
+  // Print Proposal (print_workflow.h); true when the form was printed.
+  virtual bool PrintProposal();
 
  protected:
   dom::Window& PageWindow() const;
