@@ -4,6 +4,9 @@
 // reads the stored proposal into its Cover tab.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/uiutility/formatting.h"
 #include "frontend/dialogs.h"
 #include "client/uiutility/validation.h"
@@ -18,6 +21,9 @@
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/covernote/document_read_handlers.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "pages/toolkit/registry_component.h"
+#include "platform/shell/shell.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
 namespace pelmar::proposal::test {
@@ -34,7 +40,7 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     classes.Register(services::clsGlbDlgs::Class());
     for (const ClassInfo& info : covernote::PageClassInfos()) classes.Register(info);
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    covernote::road::IssueServer issue = covernote::road::InstallIssueHandlers(*server);
+    issue = covernote::road::InstallIssueHandlers(*server);
     peers::AddProposalParameters(*issue.frontEnd);
     covernote::road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
@@ -66,6 +72,26 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     return n;
   }
 
+  std::vector<std::filesystem::path> Spooled(const std::string& prefix) {
+    shell::WaitForStartedProcesses();
+    std::vector<std::filesystem::path> found;
+    for (const auto& file : FilesIn(u"C:\\Spool"))
+      if (file.filename().string().rfind(prefix, 0) == 0) found.push_back(file);
+    return found;
+  }
+  static std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+
+  covernote::road::IssueServer issue;
+  std::shared_ptr<covernote::road::BoxAnswers> answers = std::make_shared<covernote::road::BoxAnswers>(ui);
+  ui::ScopedUserInterface scopedAnswers{answers};
   std::unique_ptr<frontend::FrontEnd> fe;
   std::shared_ptr<ProposalComponent> proposal;
 };
@@ -170,8 +196,10 @@ TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
   EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/P0001\uFFFBagent01\uFFFBA0001\uFFFB3"), 0u);
 }
 
-// The main road: a private-car proposal entered over its tabs, calculated and saved against the
-// stand-in, then handed over; the cover-note screen reads the proposal the save wrote.
+// The main road: a private-car proposal entered over its tabs, calculated, saved and printed
+// against the stand-in (a print that fails after its write leaves a proposal the next save
+// writes), then handed over; the cover-note screen reads the proposal the save wrote and issues
+// the cover note from it.
 TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   // The proposal write and the reads over one store.
   auto documents = peers::InstallDocumentReadHandlers(*server);
@@ -249,8 +277,43 @@ TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   ASSERT_FALSE(r.ProposalNo.empty());
   EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
   ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
-
   BStr number = r.ProposalNo;
+
+  // Print Proposal with the installation folder gone: written again (the stand-in takes the stamp
+  // the save gave), then the print fails; the next save is accepted.
+  const BStr pelmarKey = u"Software\\Torvane\\Ulvo\\Pelmar";
+  auto registry = toolkit::CreateRegistryComponent();
+  BStr installed;
+  registry->GetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", installed);
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", u"C:\\NoSuchFolder\\");
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
+  fe->Settle();
+  boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], u"Proposal is saved.");
+  EXPECT_EQ(r.ProposalNo, number);
+  EXPECT_TRUE(Spooled("Prop").empty());
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", installed);
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+
+  // Print Proposal: saved once more and printed; its file reaches the spool folder.
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string form = Bytes(printed[0]);
+  EXPECT_NE(form.find("1.   Name            :  LEE CHONG WEI"), std::string::npos);
+  EXPECT_NE(form.find("1.   Registration No    :  WPC 1234"), std::string::npos);
+  EXPECT_NE(form.find("Page 2 of 2"), std::string::npos);
+  EXPECT_EQ(r.ProposalNo, number);
+
+  // Print Cover Note: the cover-note screen reads the proposal the save wrote.
   ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));
   fe->Settle();
   ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
@@ -259,6 +322,34 @@ TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/" + number + u"\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
   EXPECT_EQ(screen->Entry().Record.Name, u"LEE CHONG WEI");
   EXPECT_EQ(screen->Entry().Record.VehicleNumber, u"WPC 1234");
+
+  // The user completes the screen's tabs, calculates and issues: the note is written and printed.
+  covernote::road::IssueRoad road(*fe, *answers);
+  covernote::road::IssueEntry entry;
+  entry.name = u"LEE CHONG WEI";
+  entry.vehicleNumber = u"WPC 1234";
+  entry.newIc = u"800101-14-5555";
+  entry.oldIc = u"A1234567";
+  covernote::road::Problems problems = road.FillAll(entry);
+  for (const auto& p : problems) ADD_FAILURE() << p;
+  ASSERT_TRUE(road.Calculate());
+  ui->ClearTranscript();
+  ASSERT_TRUE(road.Issue());
+  for (const auto& f : road.Failures()) ADD_FAILURE() << f;
+  boxes = BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.");
+  std::vector<peers::WrittenCoverNote> written;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"LEE CHONG WEI"), written[0].fields.end());
+  // The proposal the note was issued from, by its key.
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"A0001/" + number), written[0].fields.end());
+  EXPECT_EQ(Spooled("CN").size(), 1u);
 }
 
 }  // namespace
