@@ -122,7 +122,10 @@ void SearchDialog::DHTMLPage_Load() {
   // be read leaves the list empty, as the dialog's script did.
   try {
     std::u16string installation = CallGlobalDialogs(u"GetRegistry", {kProductKey, u"Installation Path"}).ToBStr();
-    ShowRows(CallGlobalDialogs(u"ReadTempFile", {installation}).ToBStr());
+    // The page writes the data file with its byte-order mark: the first row starts after it.
+    std::u16string records = CallGlobalDialogs(u"ReadTempFile", {installation}).ToBStr();
+    if (!records.empty() && records.front() == u'\uFEFF') records.erase(0, 1);
+    ShowRows(records);
   } catch (const ComError& e) {
     SetLastError(ToText(e.Number()));
   }

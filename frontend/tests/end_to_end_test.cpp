@@ -143,6 +143,11 @@ TEST_F(FrontEndOverTheStandIn, TheSearchDialogReadsTheRowsThePageWrote) {
   EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), u"True;M002;PUBLIC BANK");
   EXPECT_FALSE(std::filesystem::exists(files::ToLocalPath(u"C:\\Pelmar\\Temp\\mySelect.txt")))
       << "the dialog consumed its data file";
+  // The first row, after the file's byte-order mark, is chosen by its code as well.
+  fe->AnswerDialogWith(u"dlgSrch.htm", ChooseRowScript(u"M001"));
+  ASSERT_TRUE(dom::user::Click(E(u"cmdSearchMortgagee")));
+  EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), u"True;M001;MAYBANK");
+  EXPECT_EQ(E(u"txtMortgagee")->Value(), u"M001");
 }
 
 TEST_F(FrontEndOverTheStandIn, ThePaymentDetailsDialogReadsThePaymentTheEnquiryNames) {

@@ -16,6 +16,7 @@
 #include "pages/covernote/tests/issue_road.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/page_classes.h"
+#include "pages/proposal/tests/proposal_road.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/vb.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
@@ -350,6 +351,56 @@ TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   // The proposal the note was issued from, by its key.
   EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"A0001/" + number), written[0].fields.end());
   EXPECT_EQ(Spooled("CN").size(), 1u);
+}
+
+// The same road as a user takes it: every value typed or chosen on the pages, the commands pressed.
+TEST_F(HandOverEndToEnd, TheMainRoadAsAUserTakesIt) {
+  auto proposals = road::InstallProposalHandlers(*server, issue);
+  road::ProposalRoad proposalRoad(*fe, *answers);
+  ASSERT_TRUE(proposalRoad.Open(u"PrivateCar"));
+  const road::ProposalEntry entry;
+  auto report = [&](const road::Problems& problems) {
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    for (const auto& b : ui->Transcript()) ADD_FAILURE() << "box: " << ToUtf8(b.text);
+    ui->ClearTranscript();
+  };
+  report(proposalRoad.FillAll(entry));
+  ASSERT_TRUE(proposalRoad.Calculate());
+  const BStr total = proposalRoad.TotalPremium();
+  EXPECT_FALSE(total.empty() || total == u"0.00") << ToUtf8(total);
+  report({});
+
+  ASSERT_TRUE(proposalRoad.Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  ui->ClearTranscript();
+  ASSERT_TRUE(proposalRoad.PrintProposal());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  ui->ClearTranscript();
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string form = Bytes(printed[0]);
+  EXPECT_NE(form.find("1.   Name            :  LEE CHONG WEI"), std::string::npos);
+  EXPECT_NE(form.find("3.   Make               :  PROTON"), std::string::npos);
+  const std::u16string title = fe->Title();
+  ASSERT_EQ(title.rfind(u"Motor Proposal - Private Car : P", 0), 0u) << ToUtf8(title);
+  const BStr number = title.substr(title.find(u": ") + 2);
+  ASSERT_TRUE(proposals->Find(u"A0001/" + number));
+
+  ASSERT_TRUE(proposalRoad.PrintCoverNote());
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  covernote::road::IssueRoad issueRoad(*fe, *answers);
+  EXPECT_EQ(issueRoad.Shown(u"txtName"), u"LEE CHONG WEI");
+  report(issueRoad.FillAll(road::CoverNoteEntryOf(entry)));
+  ASSERT_TRUE(issueRoad.Calculate());
+  ui->ClearTranscript();
+  ASSERT_TRUE(issueRoad.Issue());
+  for (const auto& f : issueRoad.Failures()) ADD_FAILURE() << f;
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been saved successfully.");
+  std::lock_guard lock(issue.write->mutex);
+  ASSERT_EQ(issue.write->written.size(), 1u);
+  const auto& fields = issue.write->written[0].fields;
+  EXPECT_NE(std::find(fields.begin(), fields.end(), u"A0001/" + number), fields.end());
 }
 
 }  // namespace
