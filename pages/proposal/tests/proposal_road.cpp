@@ -11,7 +11,7 @@
 namespace pelmar::proposal::road {
 
 std::shared_ptr<peers::ProposalStore> InstallProposalHandlers(peers::InsurerServer& server,
-                                                              covernote::road::IssueServer& issue) {
+                                                              const covernote::road::IssueServer& issue) {
   peers::AddProposalParameters(*issue.frontEnd);
   auto documents = peers::InstallDocumentReadHandlers(server);
   peers::InstallProposalWriteHandler(server, documents->proposals);

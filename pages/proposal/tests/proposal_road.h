@@ -24,7 +24,7 @@ using covernote::road::Problems;
 // reads, and the proposal write over the store the proposal reads (and the cover-note screen's
 // read of a proposal) answer from. The store is returned.
 std::shared_ptr<peers::ProposalStore> InstallProposalHandlers(peers::InsurerServer& server,
-                                                              covernote::road::IssueServer& issue);
+                                                              const covernote::road::IssueServer& issue);
 
 // What the user types and chooses on the proposal's tabs (lists by the text shown, else by value;
 // an empty choice takes the list's first option with a value).
