@@ -1,8 +1,14 @@
 // The direct issue's write loop, by the server's status.
 #include "pages/proposal/direct_issue.h"
 
+#include <algorithm>
+
 #include "client/message/message.h"
+#include "pages/covernote/page_access.h"
+#include "pages/covernote/print/print_cn.h"
 #include "pages/proposal/cover_note_record.h"
+#include "pages/toolkit/code_lists.h"
+#include "platform/automation/thread_state.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/com.h"
@@ -79,7 +85,143 @@ bool AskReferralReason(ProposalComponent& cx, dom::Window& frame, const WriteRun
   return true;
 }
 
+// What printing reads of the proposal entry.
+class ProposalPrintView : public covernote::PrintEntryView {
+ public:
+  explicit ProposalPrintView(const ProposalComponent& cx) : cx_(cx) {}
+  BStr UserId() const override { return cx_.State.SessionUserId; }
+  BStr EntryMode() const override { return u"IssueCN"; }
+  std::vector<BStr> MotorCoverList() const override { return cx_.State.Lists.ScopesOfCover; }
+  void SetUserAgentCode(const BStr&) override {}
+
+ private:
+  const ProposalComponent& cx_;
+};
+
+// The record issue mode 3 keeps, while the deliverable is loaded.
+struct KeptPrint {
+  covernote::CoverNotePrintRecord record;
+};
+
+BStr At(const TextList& list, std::size_t i) { return i < list.size() ? list[i] : BStr(); }
+BStr U(const BStr& text) { return vb::UCase(vb::Trim(text)); }
+BStr Two(double value) { return vb::FormatNumber(Variant(value), 2); }
+double Num(const BStr& text) {
+  BStr t = vb::Replace(vb::Trim(text), u",", u"");
+  return t.empty() ? 0 : vb::CDbl(Variant(t));
+}
+BStr TwoOrZero(const BStr& text) { return Two(Num(text)); }
+BStr WholeNumber(const BStr& text) { return vb::FormatNumber(Variant(Num(text)), 0); }
+
 }  // namespace
+
+void FillPrintRecord(ProposalComponent& cx, const BStr& number, covernote::CoverNotePrintRecord& p) {
+  const ProposalRecord& r = cx.Record;
+  const ProposalState& s = cx.State;
+  toolkit::ToolkitState& t = cx.Toolkit();
+  p = covernote::CoverNotePrintRecord();
+  p.CoverNoteNo = number;
+  BStr agentName;
+  toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Agent.GetName", s.SessionAgentCode, agentName);
+  p.AgentName = vb::UCase(agentName);
+  p.AgentCode = vb::UCase(s.SessionAgentCode);
+  p.UserId = s.SessionUserId;
+  p.IssueDate = covernote::page::FormatDate(Variant(vb::Trim(r.EntryDateTime)));
+  p.InsuredName = U(r.InsuredName);
+  p.Address = U(r.Address);
+  p.Postal = vb::Trim(r.PostCode);
+  p.Town = U(r.City) + u", " + U(r.StateName);
+  p.State = U(r.StateName);
+  p.InsuredType = r.InsuredType;
+  p.NewIC = U(r.NRIC);
+  p.OldIC = U(r.InsuredType == u"P" ? r.OldIC : r.BusRegNo);
+  p.BusinessRegNo = r.BusRegNo;
+  p.LicenceNo = U(r.LicenceNo);
+  p.EffectiveTime = covernote::page::FormatTime(Variant(r.EffectiveTime));
+  p.EffectiveDate = covernote::page::FormatDate(Variant(r.EffectiveDate));
+  p.ExpiryDate = covernote::page::FormatDate(Variant(r.ExpiryDate));
+  p.MakeModel = U(r.Model) + u" " + U(r.BodyType);
+  p.VehicleNo = r.VehicleNo;
+  p.TrailerNo = r.TrailerNo;
+  p.Capacity = r.Capacity;
+  p.UOMCode = vb::UCase(r.CapacityUOM);
+  p.YearMade = r.YearOfMake.empty() ? BStr() : vb::CStr(Variant(vb::Year(vb::CDate(Variant(u"1-1-" + r.YearOfMake)))));
+  p.LogbookNo = vb::UCase(r.LogbookNo);
+  p.EngineNo = vb::UCase(r.EngineNo);
+  p.ChassisNo = vb::UCase(r.ChassisNo);
+  p.TrailerChassisNo = vb::UCase(r.TrailerChassisNo);
+  if (!At(r.DriverNames, 0).empty())
+    for (const BStr& name : r.DriverNames)
+      if (!vb::Trim(name).empty()) p.NamedDrivers += U(name) + u"\r\n";
+  // The covers, and the amounts of the covers the form names by parameter.
+  p.ExtCoverCodes = r.ExtCodes.empty() ? TextList{BStr()} : r.ExtCodes;
+  p.ExtCoverAmounts = r.ExtSumsInsured.empty() ? TextList{BStr()} : r.ExtSumsInsured;
+  const BStr featured = toolkit::modStdUI::GetSysParameterValue(t, 1003);
+  const BStr special1005 = toolkit::modStdUI::GetSysParameterValue(t, 1005);
+  const std::vector<BStr> list1002 = toolkit::modStdFunc::Split(toolkit::modStdUI::GetSysParameterValue(t, 1002), u";");
+  bool found1005 = false, found1002 = false;
+  double others = 0, amount1002 = 0;
+  for (std::size_t i = 0; i < r.ExtCodes.size(); ++i) {
+    const BStr& code = r.ExtCodes[i];
+    if (code.empty()) continue;
+    const double amount = Num(At(r.ExtSumsInsured, i));
+    if (!featured.empty() && code == featured && !p.FeaturedCoverFound) {
+      p.FeaturedCoverFound = true;
+      p.FeaturedCoverAmount = Two(amount);
+    } else if (!special1005.empty() && code == special1005 && !found1005) {
+      found1005 = true;
+      p.SpecialCoverAmount1005 = Two(amount);
+    } else if (!found1002 && std::find(list1002.begin(), list1002.end(), code) != list1002.end()) {
+      found1002 = true;
+      amount1002 = amount;
+    } else {
+      others += amount;
+    }
+  }
+  p.SpecialCoverAmount1002 = amount1002 == 0 ? BStr() : Two(amount1002);
+  p.OtherCoversTotal = others == 0 ? BStr() : Two(others);
+  p.ClassCode = r.ClassCode;
+  p.ClassDescription = vb::UCase(toolkit::modStdUI::GetDescriptionByCode(r.ClassCode, s.Lists.Classes));
+  p.ClassUseCode = r.UseCode;
+  p.ScopeCode = r.ScopeOfCover;
+  p.ScopeDescription = toolkit::modStdUI::GetDescriptionByCode(r.ScopeOfCover, s.Lists.ScopesOfCover);
+  p.SumInsured = WholeNumber(r.VehicleSumInsured);
+  p.TrailerSumInsured = TwoOrZero(r.TrailerSumInsured);
+  p.Excess = WholeNumber(r.ExcessAmt);
+  p.Premium = Two(std::max(0.0, Num(r.TotalPremium)) - Num(r.StampDuty) - Num(r.ServiceTaxAmt));
+  p.OTCAmount = Two(std::max(0.0, Num(r.OTCAmount)));
+  p.StampDuty = TwoOrZero(r.StampDuty);
+  p.ServiceTax = TwoOrZero(r.ServiceTaxAmt);
+  p.Mortgagee = vb::UCase(r.Mortgagee);
+  p.HPOwner = vb::UCase(r.Mortgagee);
+  static const char16_t* const kCategories[] = {u"P", u"M", u"C"};
+  p.CategoryMarker = s.ProposalCategory >= 0 && s.ProposalCategory <= 2 ? kCategories[s.ProposalCategory] : u"";
+  p.IsNew = true;
+  p.NCDPct = TwoOrZero(r.NCDPct);
+  p.NCDAmount = TwoOrZero(r.NCDAmt);
+  p.LoadPct = TwoOrZero(r.LoadingPct);
+  p.LoadAmount = TwoOrZero(r.LoadingAmt);
+  p.TotalExtraPremium = TwoOrZero(r.TotalExtPremium);
+  p.ExtraLoading = TwoOrZero(r.ExtraLoadingAmt);
+  p.DateOfBirth = r.DateOfBirth;
+  p.Gender = vb::UCase(r.Gender);
+  p.Email = r.Email;
+  p.PhoneNo = !r.HouseTel.empty() ? r.HouseTel : r.BusinessTel;
+  p.HandPhone = r.MobileTel;
+}
+
+void PrintIssuedCoverNote(ProposalComponent& cx, std::int32_t issueMode, const BStr& number) {
+  ProposalPrintView view(cx);
+  covernote::PrintModule module(cx.Toolkit(), view);
+  FillPrintRecord(cx, number, module.record);
+  if (issueMode == 3) {
+    ThreadState<KeptPrint>::Current().record = module.record;
+    return;
+  }
+  covernote::modPrintCN::PrintFilledRecord(module, issueMode);
+}
+
+const covernote::CoverNotePrintRecord& KeptPrintRecord() { return ThreadState<KeptPrint>::Current().record; }
 
 bool WriteCoverNote(ProposalComponent& cx, dom::Window& frame, WriteRun& run) {
   ProposalRecord& r = cx.Record;

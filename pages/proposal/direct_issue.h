@@ -6,6 +6,8 @@
 // Server operation used:
 //   "UlvoGIUWR.CoverNote.Write"  user U+FFFB number U+FFFB "" U+FFFB record U+FFFB agent U+FFFB
 //                                numbering kind U+FFFB referral   number U+FFFB referral
+//   "DazoRodazaded.Agent.GetName"  agent   the agent's name (printed)
+#include "pages/covernote/print/print_record.h"
 #include "pages/proposal/proposal_state.h"
 #include "platform/dom/dom.h"
 
@@ -25,5 +27,14 @@ struct WriteRun {
 // run.number is the issued number. An empty record (its error shown by the builder) writes
 // nothing.
 bool WriteCoverNote(ProposalComponent& cx, dom::Window& frame, WriteRun& run);
+
+// The issued cover note's print record filled from the proposal record.
+void FillPrintRecord(ProposalComponent& cx, const BStr& number, covernote::CoverNotePrintRecord& p);
+// The issued cover note printed as the office prints cover notes (parameter 1047 "0": printer
+// text in the issue mode, else the report); issue mode 3 keeps the record (KeptPrintRecord) and
+// prints nothing. Errors are raised to the caller.
+void PrintIssuedCoverNote(ProposalComponent& cx, std::int32_t issueMode, const BStr& number);
+// The print record issue mode 3 kept last.
+const covernote::CoverNotePrintRecord& KeptPrintRecord();
 
 }  // namespace pelmar::proposal::direct_issue

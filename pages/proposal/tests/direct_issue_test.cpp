@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "frontend/frontend.h"
 #include "pages/proposal/cover_note_record.h"
 #include "pages/proposal/direct_issue.h"
 #include "pages/proposal/tests/proposal_testkit.h"
+#include "platform/files/machine.h"
+#include "platform/report/report.h"
+#include "platform/report/report_files.h"
+#include "platform/shell/shell.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::proposal::test {
 namespace {
@@ -168,6 +174,78 @@ TEST_F(DirectIssueTest, ARecordNotBuiltIsNotWrittenAndANumberIsNeverLost) {
   run = {u"A-000501", 0, modProposal::BuildCoverNoteRecord(cx), u""};
   EXPECT_TRUE(Write(run));
   EXPECT_EQ(run.number, u"A-000501");
+}
+
+TEST_F(DirectIssueTest, ThePrintRecordOfTheIssuedNoteAndWhereItGoes) {
+  SetParameters({{1003, u"WS"}, {1005, u"FL"}, {1002, u"RS;SP"}});
+  server.Answer(u"DazoRodazaded.Agent.GetName", u"A0001", u"Tan Agency");
+  cx.State.Lists.ScopesOfCover = {u"CO\uFFFEComprehensive"};
+  r.ScopeOfCover = u"CO";
+  r.InsuredName = u" tan ah kow ";
+  r.InsuredType = u"P";
+  r.OldIC = u"a1234567";
+  r.City = u"kuala lumpur";
+  r.StateName = u"wilayah";
+  r.Model = u"saga";
+  r.BodyType = u"saloon";
+  r.YearOfMake = u"2020";
+  r.DriverNames = {u"tan ah kow", u" ", u"lim"};
+  r.ExtCodes = {u"WS", u"FL", u"SP", u"XX", u"RS", u"YY"};
+  r.ExtSumsInsured = {u"500", u"1000", u"2000", u"300", u"700", u"0"};
+  r.TotalPremium = u"1,070.00";
+  r.StampDuty = u"10.00";
+  r.ServiceTaxAmt = u"60.00";
+  r.VehicleSumInsured = u"45000";
+  r.ExcessAmt = u"400";
+  r.OTCAmount = u"-3";
+  r.HouseTel = u"";
+  r.BusinessTel = u"03-2222";
+  covernote::CoverNotePrintRecord p;
+  direct_issue::FillPrintRecord(cx, u"A-000501", p);
+  const std::pair<BStr, BStr> values[] = {
+      {p.CoverNoteNo, u"A-000501"}, {p.AgentName, u"TAN AGENCY"}, {p.AgentCode, u"A0001"},
+      {p.InsuredName, u"TAN AH KOW"}, {p.OldIC, u"A1234567"}, {p.Town, u"KUALA LUMPUR, WILAYAH"},
+      {p.MakeModel, u"SAGA SALOON"}, {p.YearMade, u"2020"}, {p.NamedDrivers, u"TAN AH KOW\r\nLIM\r\n"},
+      // The premium less the stamp duty and the tax; the amount over the counter never below 0.
+      {p.Premium, u"1,000.00"}, {p.OTCAmount, u"0.00"}, {p.SumInsured, u"45,000"}, {p.Excess, u"400"},
+      // The covers the form names: 1003, 1005, the first of 1002's list, the others' total.
+      {p.FeaturedCoverAmount, u"500.00"}, {p.SpecialCoverAmount1005, u"1,000.00"},
+      {p.SpecialCoverAmount1002, u"2,000.00"}, {p.OtherCoversTotal, u"1,000.00"},
+      {p.ScopeDescription, u"Comprehensive"}, {p.PhoneNo, u"03-2222"}, {p.EffectiveDate, u"20-Jun-2024"}};
+  for (const auto& [value, expected] : values) EXPECT_EQ(value, expected);
+  EXPECT_TRUE(p.FeaturedCoverFound);
+  // No cover of the list and no other cover: their amounts are empty.
+  r.ExtCodes = {u"WS"};
+  r.ExtSumsInsured = {u"500"};
+  direct_issue::FillPrintRecord(cx, u"A-000501", p);
+  EXPECT_EQ(p.SpecialCoverAmount1002 + p.OtherCoversTotal + p.SpecialCoverAmount1005, u"");
+
+  // Where the print goes: issue mode 3 keeps the record; 1047 "0" the printer text; else the report.
+  pelmar::test::InstallFreshMachine();
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+  auto printFiles = [] {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(files::ToLocalPath(report::InstallationFolder()), ec))
+      n += e.path().filename().string().rfind("CN", 0) == 0;
+    return n;
+  };
+  struct Case {
+    std::int32_t mode;
+    BStr parameter1047;
+    std::size_t files, reports;
+  } cases[] = {{3, u"0", 0, 0}, {1, u"0", 1, 0}, {2, u"1", 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    SetParameters({{1003, u"WS"}, {1005, u"FL"}, {1002, u"RS;SP"}, {1047, c.parameter1047}});
+    std::size_t filesBefore = printFiles(), reportsBefore = preview.Records().size();
+    direct_issue::PrintIssuedCoverNote(cx, c.mode, u"A-00050" + vb::CStr(Variant(c.mode)));
+    shell::WaitForStartedProcesses();
+    EXPECT_EQ(printFiles() - filesBefore, c.files);
+    EXPECT_EQ(preview.Records().size() - reportsBefore, c.reports);
+  }
+  EXPECT_EQ(direct_issue::KeptPrintRecord().CoverNoteNo, u"A-000503");
 }
 
 }  // namespace
