@@ -15,6 +15,7 @@
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/page_classes.h"
 #include "pages/proposal/tests/proposal_road.h"
 #include "pages/toolkit/server_calls.h"
@@ -24,6 +25,7 @@
 #include "peers/insurer/covernote/document_read_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "pages/toolkit/registry_component.h"
+#include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
@@ -73,6 +75,86 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     return n;
   }
 
+  // A private-car proposal over the Proposer, Vehicle, NCD and premium tabs, calculated and saved
+  // against the stand-in (the write over the store the reads answer from).
+  void EnterCalculateAndSave() {
+    // The proposal write and the reads over one store.
+    documents = peers::InstallDocumentReadHandlers(*server);
+    peers::InstallProposalWriteHandler(*server, documents->proposals);
+    ProposalRecord& r = proposal->Record;
+    ProposalState& s = proposal->State;
+    r.InsuredType = u"P";
+    r.InsuredName = u"LEE CHONG WEI";
+    r.Address = u"8 JALAN BUKIT\r\nTAMAN JAYA";
+    r.PostCode = u"50000";
+    ASSERT_FALSE(s.Lists.Nationalities.empty());
+    r.Nationality = SplitText(s.Lists.Nationalities.front(), u"\uFFFE").front();  // the stand-in's first
+    r.VehicleNo = u"WPC 1234";
+    r.NRIC = u"800101-14-5555";
+    r.OldIC = u"A1234567";
+    r.DateOfBirth = u"01/01/1980";
+    r.LicenceDate = u"01/01/2000";
+    r.HouseTel = u"0312345678";
+    r.Email = u"lee@example.com";
+    r.GSTRegistered = u"0";
+    r.VehicleForBusiness = u"0";
+    // The cover starts on the server's day.
+    double today = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
+    r.EffectiveDate = vb::Format(Variant::Date(today), u"dd/mm/yyyy");
+    r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, today))), u"dd/mm/yyyy");
+    r.VehicleSumInsured = u"40000";
+    r.Capacity = u"1300";
+    r.YearOfMake = u"2020";
+    r.NoOfClaims = u"0";
+    r.MakeCode = u"01";
+    r.ModelCode = u"P01SAGA";
+    r.Model = u"SAGA 1.3";
+    r.BodyType = u"SALOON";
+    r.CapacityUOM = u"C";
+    r.SeatCapacity = u"5";
+    r.EngineNo = u"ENG123";
+    r.ChassisNo = u"CHS456";
+    r.LogbookNo = u"LB789";
+    r.SecurityDevice = u"01";
+    r.Gender = u"M";
+    r.MaritalStatus = u"S";
+    r.Occupation = u"CLERK";
+    // The Proposer page shows what was entered; leaving it gives it to the record.
+    modProposal::RestorePageFromRecord(*proposal, kTabProposer, fe->TabDocument(), *fe->MainWindow());
+    fe->Settle();
+    fe->ClearTranscript();
+    ui->ClearTranscript();
+    // Over the tabs: each page restores the record and gives it back when it is left.
+    for (const char16_t* tab : {u"Vehicle", u"NCD"}) {
+      ASSERT_TRUE(fe->ChooseTab(tab)) << ToUtf8(tab);
+      fe->Settle();
+    }
+    // The premium tab in use for the cover's start.
+    const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+    ASSERT_TRUE(fe->ChooseTab(premiumTab));
+    fe->Settle();
+    ASSERT_EQ(s.CurrentTab, premiumTab);
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
+    fe->Settle();
+    if (!s.RatedPremiumTab) {
+      EXPECT_EQ(s.LastTariffStatus, 0);
+    }
+    EXPECT_FALSE(r.TotalPremium.empty());
+    EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
+    EXPECT_FALSE(s.ExtCoverChanged);
+    for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+    fe->Settle();
+    std::vector<BStr> boxes;
+    for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
+    ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
+        << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
+                            r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
+                           u"|"));
+    ASSERT_FALSE(r.ProposalNo.empty());
+    EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
+    ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+  }
   std::vector<std::filesystem::path> Spooled(const std::string& prefix) {
     shell::WaitForStartedProcesses();
     std::vector<std::filesystem::path> found;
@@ -91,6 +173,7 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
   }
 
   covernote::road::IssueServer issue;
+  std::shared_ptr<peers::DocumentReadStore> documents;
   std::shared_ptr<covernote::road::BoxAnswers> answers = std::make_shared<covernote::road::BoxAnswers>(ui);
   ui::ScopedUserInterface scopedAnswers{answers};
   std::unique_ptr<frontend::FrontEnd> fe;
@@ -202,82 +285,9 @@ TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
 // writes), then handed over; the cover-note screen reads the proposal the save wrote and issues
 // the cover note from it.
 TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
-  // The proposal write and the reads over one store.
-  auto documents = peers::InstallDocumentReadHandlers(*server);
-  peers::InstallProposalWriteHandler(*server, documents->proposals);
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
   ProposalRecord& r = proposal->Record;
-  ProposalState& s = proposal->State;
-  r.InsuredType = u"P";
-  r.InsuredName = u"LEE CHONG WEI";
-  r.Address = u"8 JALAN BUKIT\r\nTAMAN JAYA";
-  r.PostCode = u"50000";
-  ASSERT_FALSE(s.Lists.Nationalities.empty());
-  r.Nationality = SplitText(s.Lists.Nationalities.front(), u"\uFFFE").front();  // the stand-in's first
-  r.VehicleNo = u"WPC 1234";
-  r.NRIC = u"800101-14-5555";
-  r.OldIC = u"A1234567";
-  r.DateOfBirth = u"01/01/1980";
-  r.LicenceDate = u"01/01/2000";
-  r.HouseTel = u"0312345678";
-  r.Email = u"lee@example.com";
-  r.GSTRegistered = u"0";
-  r.VehicleForBusiness = u"0";
-  // The cover starts on the server's day.
-  double today = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
-  r.EffectiveDate = vb::Format(Variant::Date(today), u"dd/mm/yyyy");
-  r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, today))), u"dd/mm/yyyy");
-  r.VehicleSumInsured = u"40000";
-  r.Capacity = u"1300";
-  r.YearOfMake = u"2020";
-  r.NoOfClaims = u"0";
-  r.MakeCode = u"01";
-  r.ModelCode = u"P01SAGA";
-  r.Model = u"SAGA 1.3";
-  r.BodyType = u"SALOON";
-  r.CapacityUOM = u"C";
-  r.SeatCapacity = u"5";
-  r.EngineNo = u"ENG123";
-  r.ChassisNo = u"CHS456";
-  r.LogbookNo = u"LB789";
-  r.SecurityDevice = u"01";
-  r.Gender = u"M";
-  r.MaritalStatus = u"S";
-  r.Occupation = u"CLERK";
-  // The Proposer page shows what was entered; leaving it gives it to the record.
-  modProposal::RestorePageFromRecord(*proposal, kTabProposer, fe->TabDocument(), *fe->MainWindow());
-  fe->Settle();
-  fe->ClearTranscript();
-  ui->ClearTranscript();
-  // Over the tabs: each page restores the record and gives it back when it is left.
-  for (const char16_t* tab : {u"Vehicle", u"NCD"}) {
-    ASSERT_TRUE(fe->ChooseTab(tab)) << ToUtf8(tab);
-    fe->Settle();
-  }
-  // The premium tab in use for the cover's start.
-  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
-  ASSERT_TRUE(fe->ChooseTab(premiumTab));
-  fe->Settle();
-  ASSERT_EQ(s.CurrentTab, premiumTab);
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
-  fe->Settle();
-  if (!s.RatedPremiumTab) {
-    EXPECT_EQ(s.LastTariffStatus, 0);
-  }
-  EXPECT_FALSE(r.TotalPremium.empty());
-  EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
-  EXPECT_FALSE(s.ExtCoverChanged);
-  for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
-  fe->Settle();
   std::vector<BStr> boxes;
-  for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
-  ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
-      << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
-                          r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
-                         u"|"));
-  ASSERT_FALSE(r.ProposalNo.empty());
-  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
-  ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
   BStr number = r.ProposalNo;
 
   // Print Proposal with the installation folder gone: written again (the stand-in takes the stamp
@@ -401,6 +411,76 @@ TEST_F(HandOverEndToEnd, TheMainRoadAsAUserTakesIt) {
   ASSERT_EQ(issue.write->written.size(), 1u);
   const auto& fields = issue.write->written[0].fields;
   EXPECT_NE(std::find(fields.begin(), fields.end(), u"A0001/" + number), fields.end());
+}
+
+// The direct issue over loopback: the proposal saved, the issue choices (numbering kind 1, print),
+// a referral answered OK in the referred-risk dialog, written again with the referral; submitted
+// for approval, so nothing is printed; the entry then prints the proposal as it was issued.
+TEST_F(HandOverEndToEnd, ADirectIssueWithAReferralAnswered) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  const BStr number = r.ProposalNo;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  {
+    std::lock_guard lock(issue.write->mutex);
+    issue.write->answers.push_back({9, u"RR000002"});
+  }
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;1;A-000501;true")));
+  BStr reasons;
+  fe->AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    reasons = doc->GetElementById(u"txtReason")->Value();
+    dom::user::Type(doc->GetElementById(u"txtRemarks"), u"approved by branch");
+    dom::user::Click(doc->GetElementById(u"btnOK"));
+    return Variant();
+  });
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), u"Cover Note [A-000501] will be generated.\r\nProceed to issue Cover Note for [" + number +
+                               u"; LEE CHONG WEI; " + r.TotalPremium + u"] ?");
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been submitted for approval.");
+  EXPECT_FALSE(reasons.empty());
+  std::vector<peers::WrittenCoverNote> written;
+  std::vector<std::vector<BStr>> requests;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+    requests = issue.write->requests;
+  }
+  // Two writes: the referral, then the note with "R" and the reason typed; kind 1, number A-000501.
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1][5], u"1");
+  EXPECT_EQ(requests[1][6], u"RR000002");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  ASSERT_EQ(written[0].fields.size(), 170u);
+  EXPECT_EQ(written[0].fields[124], u"R");
+  EXPECT_EQ(written[0].fields[125], u"approved by branch");
+  EXPECT_EQ(written[0].fields[68], u"A0001/" + number);
+  // Submitted for approval: no printout.
+  EXPECT_TRUE(Spooled("CN").empty());
+  EXPECT_EQ(r.CoverNoteNo, u"A-000501");
+  EXPECT_TRUE(s.CoverNoteGenerated);
+  EXPECT_FALSE(fe->CommandButton(u"cmdMPSave")->enabled);
+  EXPECT_FALSE(fe->CommandButton(u"cmdMPPrintCN")->enabled);
+
+  // Print Proposal now prints the proposal as issued, whatever the entry holds since.
+  r.InsuredName = u"CHANGED AFTER THE ISSUE";
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], u"Cover Note has been generated for this Proposal.\r\nProposal will only be printed with "
+                           u"the last saved values.");
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_NE(Bytes(printed[0]).find("LEE CHONG WEI"), std::string::npos);
+  EXPECT_EQ(Bytes(printed[0]).find("CHANGED AFTER THE ISSUE"), std::string::npos);
 }
 
 }  // namespace
