@@ -483,5 +483,51 @@ TEST_F(HandOverEndToEnd, ADirectIssueWithAReferralAnswered) {
   EXPECT_EQ(Bytes(printed[0]).find("CHANGED AFTER THE ISSUE"), std::string::npos);
 }
 
+// An issue paid online and cancelled at its confirmation, then issued again: the payment is taken
+// once; the note written with the server's number (kind 2) carries it, and its acknowledgement is
+// printed.
+TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  r.PayMode = u"W";
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr payment = u"PAY-1\uFFFDVISA\uFFFD" + r.TotalPremium + u"\uFFFD14-Dec-2026\uFFFD4111222233334444";
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + payment));
+  fe->ClearTranscript();
+  ui->ClearTranscript();
+  ui->Answer(ui::IDCANCEL);  // the confirmation, the first time
+  main->IssueCoverNoteDirect();
+  {
+    std::lock_guard lock(issue.write->mutex);
+    EXPECT_TRUE(issue.write->requests.empty());
+  }
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  std::size_t payments = 0;
+  for (const auto& d : fe->Dialogs()) payments += d.url == u"dlgOnlinePay.htm";
+  EXPECT_EQ(payments, 1u);
+  std::vector<peers::WrittenCoverNote> written;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_EQ(written[0].fields[108], u"W");
+  EXPECT_EQ(written[0].fields[132], payment);
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_GE(boxes.size(), 3u);
+  EXPECT_EQ(boxes[boxes.size() - 3], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes.back(), u"Your Online Payment is in process.\r\nPlease check its status later.");
+  // The acknowledgement at the printer; the note itself was not to be printed.
+  EXPECT_EQ(Spooled("CN").size(), 0u);
+  std::size_t pdfs = 0;
+  for (const auto& file : FilesIn(u"C:\\Spool")) pdfs += file.extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1u);
+}
+
 }  // namespace
 }  // namespace pelmar::proposal::test
