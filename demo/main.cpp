@@ -4,7 +4,8 @@
 // screen from the menu, the tabs typed, Calculate, Issue with its confirmation, the printouts, the
 // screen reset for the next entry): a goods vehicle paid in cash, whose issue prints its proposal
 // form, then a new business read from a proposal that is paid online, with its payment
-// acknowledgement. Message boxes and dialog pages are answered
+// acknowledgement; later the agent's outstanding note submitted, exported and previewed, and the
+// submission confirmed by the insurer's clerk, an administrator. Message boxes and dialog pages are answered
 // from a script and printed as they appear; the printouts are left in OUTPUT_FOLDER/printouts.
 //
 //   pelmar_demo [OUTPUT_FOLDER]     (default: out/demo under the current folder)
@@ -32,10 +33,14 @@
 #include "pages/proposal/tests/proposal_road.h"
 #include "peers/insurer/proposal/proposal_store.h"
 #include "frontend/frontend.h"
+#include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "peers/insurer/cncontrol/cncontrol_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/stores/agent_store.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
@@ -49,9 +54,12 @@
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
 #include "peers/insurer/enquiry/search_handlers.h"
+#include "peers/insurer/admin/agency_handlers.h"
+#include "peers/insurer/codemaster/user_read_handlers.h"
 #include "platform/automation/com.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/db/setup_databases.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
@@ -60,6 +68,8 @@
 #include "platform/report/report.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/headless_forms.h"
+#include "platform/files/textfile.h"
 
 using namespace pelmar;
 namespace fs = std::filesystem;
@@ -714,10 +724,17 @@ void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, con
           "the cover-note screen opened in issue mode with the proposal read");
   road::IssueEntry cover = proposal::road::CoverNoteEntryOf(entry);
   cover.documentNumber = number;  // on the Cover tab as the hand-over read it
-  if (IssueOne(fe, issueRoad, *headless, issue, cover, u"A-000503", 2)) {
-    const std::u16string document = WrittenField(issue, 2, 68);
+  // The agent's next number, which the screen offers, and the writes before this one.
+  const std::u16string next = issueRoad.Shown(u"txtCoverNoteNumber");
+  std::size_t writes = 0;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    writes = issue.write->written.size();
+  }
+  if (IssueOne(fe, issueRoad, *headless, issue, cover, next, writes)) {
+    const std::u16string document = WrittenField(issue, writes, 68);
     Outcome(document == u"A0001/" + number, "the cover note written for the proposal " + U8(document));
-    CollectPrintouts(spooled, printouts, "A-000503");
+    CollectPrintouts(spooled, printouts, U8(next));
   }
 }
 
@@ -848,6 +865,111 @@ void ReprintAndCancel(peers::InsurerServer& insurer, const fs::path& out, const 
           "the note cancelled with its reason, and read as cancelled");
 }
 
+// An administrator's amendment: agent01 issues a cover note that the server refers for approval
+// (the referral page approved); clerk01, whose role may amend, logs in, opens the amendment
+// screen, chooses the note in the Enquiry dialog, goes through the tabs, changes the sum insured on
+// the rated premium tab, calculates and saves; the note is read again as saved. agent01 logs in
+// again after it.
+void AmendReferredNote(peers::InsurerServer& insurer, const fs::path& libraries, const std::u16string& role,
+                       const road::IssueServer& issue) {
+  Step("A referred risk issued by agent01");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  auto boxes = std::make_shared<road::BoxAnswers>(headless);
+  ui::ScopedUserInterface boxesScope(boxes);
+  boxes->When(u"Proceed to issue Cover Note", ui::IDOK);
+  // A renewal of a car without a previous insurer: the office no longer asks ISM for its NCD.
+  issue.frontEnd->parameters->SetValue(u"1124", u"0");
+  std::u16string number;
+  {
+    frontend::FrontEnd fe;
+    fe.AddPageFamily(u"covernote");
+    fe.AddDialogPages();
+    road::IssueRoad road(fe, *boxes);
+    if (!road.OpenFromMenu(role)) {
+      Outcome(false, "the cover-note screen opened");
+      return;
+    }
+    number = road.Shown(u"txtCoverNoteNumber");
+    road::IssueEntry entry;
+    entry.name = u"LEE CHONG WEI";
+    entry.newIc = u"821021-07-5011";
+    entry.vehicleNumber = u"WKL 5150";
+    ShowProblems("the tabs", road.FillAll(entry));
+    // The server refers the write for approval once; the referral page is approved with a remark.
+    issue.write->answers.push_back({9, u"RR000001"});
+    issue.write->answers.push_back({0, u""});
+    fe.AnswerDialog(u"COVRisk.htm", Variant(std::u16string(u"OK\uFFFDreferred to head office")));
+    const bool issued = road.Calculate() && road.Issue();
+    Outcome(issued && Saw(*headless, u"Cover Note [" + number + u"] has been submitted for approval."),
+            "cover note " + U8(number) + " written for approval");
+  }
+
+  Step(("clerk01 amends " + U8(number) + " on the amendment screen").c_str());
+  LoginResult clerk = LogIn(u"clerk01", u"Clerk001");
+  ShowLogin(clerk);
+  Outcome(clerk.error == 0 && clerk.connected, "clerk01 (role ADMIN) logged in");
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"H")});
+  auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+  peers::InstallUIUtilityHandlers(insurer);
+  peers::InstallAmendmentHandlers(insurer, issue.coverNotes);
+  auto admin = peers::InstallAmendmentReadHandler(insurer, issue.stored, agents);
+  Outcome(RegisterDeliverable(libraries / "amendment_pages.so"), "deliverable amendment_pages registered");
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"amendment");
+  fe.Show(u"CNAAMain.htm");
+  fe.Settle();
+  // What the tab in view shows in a box or a label; "" when the tab has no such element.
+  auto shown = [&fe](const char16_t* id) -> std::u16string {
+    dom::DocumentPtr doc = fe.TabDocument();
+    dom::ElementPtr element = doc ? doc->GetElementById(id) : nullptr;
+    if (!element) return u"";
+    return std::u16string_view(id).starts_with(u"lbl") ? element->InnerText() : element->Value();
+  };
+  auto saveEnabled = [&fe] { return fe.CommandButton(u"cmdSave") && fe.CommandButton(u"cmdSave")->enabled; };
+  Outcome(fe.Title() == u"Cover Note Amendment - Administrator" && fe.FocusedTab() == u"COVCover" && !saveEnabled(),
+          "the screen opened on its Cover tab, Save off");
+  fe.AnswerDialog(u"dlgEnq.htm", Variant(number));
+  fe.ChooseCommand(u"cmdEnquiry");
+  fe.Settle();
+  std::printf("   read: \"%s\", status %s, vehicle %s\n", U8(shown(u"txtName")).c_str(),
+              U8(shown(u"cboCNStatus")).c_str(), U8(shown(u"txtVehicleNumber")).c_str());
+  Outcome(shown(u"txtCoverNoteNumber") == number && shown(u"txtName") == u"LEE CHONG WEI" &&
+              saveEnabled(),
+          "Enquiry chose " + U8(number) + "; a referred risk may be saved");
+  bool switched = true;
+  for (const char16_t* id : {u"COVVeh", u"COVNCD", u"COVCover", u"COVNPrem"}) {
+    switched = fe.ChooseTab(id) && switched;
+    fe.Settle();
+  }
+  Outcome(switched && fe.FocusedTab() == u"COVNPrem", "Vehicle, NCD, Cover and rated premium tabs shown in turn");
+  const std::u16string before = shown(u"lblGrossPremium");
+  if (dom::ElementPtr sum = fe.TabDocument()->GetElementById(u"txtVehicleSumInsured")) dom::user::Enter(sum, u"50000");
+  const bool calculate = fe.ChooseCommand(u"cmdCalculate");
+  fe.Settle();
+  const std::u16string calculated = shown(u"lblGrossPremium");
+  std::printf("   gross premium %s -> %s for a sum insured of %s\n", U8(before).c_str(), U8(calculated).c_str(),
+              U8(shown(u"txtVehicleSumInsured")).c_str());
+  Outcome(calculate && !calculated.empty() && calculated != before, "Calculate: the rated premium calculated again");
+  headless->ClearTranscript();
+  fe.ChooseCommand(u"cmdSave");
+  fe.Settle();
+  auto stored = admin->RecordOf(number);
+  std::printf("   the server holds: sum insured %s, gross premium %s\n", stored ? U8(stored->at(32)).c_str() : "-",
+              stored ? U8(stored->at(58)).c_str() : "-");
+  Outcome(Saw(*headless, u"Record has been saved successfully.") && stored && stored->at(32) == u"50,000.00" &&
+              stored->at(58) == calculated,
+          "saved with UlvoGIUWR.CoverNote.WriteAdmin as calculated");
+  Outcome(fe.FocusedTab() == u"COVCover" && shown(u"txtCoverNoteNumber") == number && saveEnabled(),
+          "read again on the Cover tab");
+
+  LoginResult agent = LogIn(kDemoUser, kDemoPassword);
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"A0001")});
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"A")});
+  Outcome(agent.error == 0 && RegText(kUserIdKey, u"_CurrentUserID") == "\"agent01\"", "agent01 logged in again");
+}
+
 // The agent prints the renewal notices of two rows from the menu (a private car and a motorcycle)
 // and e-mails one: the report server stand-in sends the mail to an SMTP server on loopback.
 void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
@@ -906,6 +1028,177 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
   const auto transcript = headless->Transcript();
   Outcome(mails.size() == 1 && !transcript.empty() && transcript.back().text == u"Email sent. Please check your email.",
           "the notice of the private car e-mailed through the report server's page and SMTP");
+}
+
+// The agent submits its outstanding cover notes with a cheque on the submission page, exports them
+// and previews the list; the insurer's clerk, an administrator (the stand-in reads and confirms a
+// submission for a user of the role "ADMIN" only), logs in, confirms it from the menu and prints
+// the list. The agent's session comes back afterwards.
+void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const fs::path& source,
+                      const fs::path& libraries, const road::IssueServer& issue) {
+  Step("Submissions: the agent's outstanding cover notes submitted, exported and previewed");
+  peers::InstallSubmissionHandlers(insurer, issue.frontEnd->agents, issue.dialogs, nullptr, issue.stored);
+  peers::InstallStockControlHandlers(insurer, issue.frontEnd->agents, issue.stored);  // the agent check
+  Outcome(RegisterDeliverable(libraries / "cnstock_pages.so"), "deliverable cnstock_pages registered");
+  // The ODBC source "Submission" of the installation: its database and work table.
+  db::SetUpDatabases(source / "install" / "databases");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  auto forms = std::make_shared<ui::HeadlessForms>();
+  ui::ScopedFormHost formsScope(forms);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"cncontrol");
+  fe.AddDialogPages();
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  auto scriptError = [&] {
+    const std::u16string text = el(u"lblScriptError") ? el(u"lblScriptError")->InnerText() : u"";
+    if (!text.empty()) std::printf("   script error: %s\n", U8(text).c_str());
+    return text;
+  };
+  fe.Show(u"CNSubmit.htm");
+  fe.Settle();
+  dom::user::Enter(el(u"txtAgent"), u"A0001");
+  dom::user::Click(el(u"cmdList"));
+  const std::u16string listed = el(u"hidNotes")->Value();
+  std::printf("   outstanding notes of A0001: %s\n", U8(el(u"divNotes")->InnerText()).c_str());
+  // A-000502 was cancelled: only A-000501 is outstanding.
+  Outcome(scriptError().empty() && listed == u"A-000501", "the agent's issued, unsubmitted cover notes listed");
+  if (listed.empty()) return;
+  const std::u16string amount = WrittenTotal(issue, 0);
+  for (const auto& [id, text] : std::vector<std::pair<const char16_t*, std::u16string>>{
+           {u"txtPayMode", u"Q"}, {u"txtBank", u"MAYBANK"}, {u"txtChequeNo", u"100234"},
+           {u"txtChequeDate", vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy")}, {u"txtAmount", amount},
+           {u"txtField", u"F07"}})
+    dom::user::Enter(el(id), text);
+  dom::user::Click(el(u"cmdSubmit"));
+  const std::u16string number = el(u"lblSubmissionNo")->InnerText();
+  std::printf("   submission %s, a cheque of %s\n", U8(number).c_str(), U8(amount).c_str());
+  Outcome(scriptError().empty() && !number.empty(), "the submission written by the server");
+  if (number.empty()) return;
+  const std::u16string exportPath = u"C:\\Exports\\" + number + u".txt";
+  fs::create_directories(files::ToLocalPath(u"C:\\Exports"));
+  forms->AnswerSave(exportPath);
+  dom::user::Click(el(u"cmdExport"));
+  const std::u16string exported = files::ReadUnicodeText(files::ToLocalPath(exportPath));
+  std::printf("   exported to %s: %s\n", U8(el(u"lblExportPath")->InnerText()).c_str(), U8(exported).c_str());
+  {
+    const std::string name = U8(number) + " export.txt";
+    fs::copy_file(files::ToLocalPath(exportPath), out / "printouts" / name, fs::copy_options::overwrite_existing, ec);
+    std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
+  }
+  Outcome(scriptError().empty() && exported.find(u"A-000501,") == 0, "the submission exported as text");
+  dom::user::Click(el(u"cmdPreview"));
+  auto files = CollectPrintouts(spooled, out / "printouts", U8(number));
+  Outcome(scriptError().empty() && preview.Records().size() == 1 && files.size() == 1,
+          "the submission list shown and printed from the preview as a PDF");
+
+  Step("The clerk confirms the submission from the menu");
+  auto& reg = registry::Current();
+  std::uint32_t fullOnline = 0;
+  reg.GetDWord(Root::LocalMachine, kUiKey, u"Full Online", &fullOnline);
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", 1);
+  std::u16string clerkRole;
+  for (const peers::LoginUser& user : peers::FixtureLoginUsers())
+    if (user.userId == u"clerk01") clerkRole = user.role;
+  ObjectPtr com = CreateObject(u"PelmarUIComClass.ComFuncClass");
+  LoginResult clerk = LogIn(u"clerk01", u"Clerk001");
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"")});
+  std::printf("   clerk01 logged in: error %d; session: _CurrentUserID %s, role %s\n", clerk.error,
+              RegText(kUserIdKey, u"_CurrentUserID").c_str(), U8(clerkRole).c_str());
+  Outcome(clerk.error == 0 && clerkRole == u"ADMIN", "the insurer's clerk, an administrator, logged in online");
+  const bool opened = fe.BuildMenu(clerkRole) == u"0" && fe.ChooseMenu(u"Cover Note Control") &&
+                      fe.ChooseMenu(u"Submission Confirmation") && fe.CurrentPage() == u"CNReplen.htm";
+  fe.Settle();
+  Outcome(opened, "menu \"Cover Note Control\" > \"Submission Confirmation\" shows CNReplen.htm");
+  if (opened) {
+    headless->ClearTranscript();
+    dom::user::Enter(el(u"txtAgtCode"), u"A0001");
+    dom::user::Enter(el(u"txtSubmitNum"), number);
+    dom::user::Click(el(u"lnkGo"));
+    fe.Settle();
+    const bool read = headless->Transcript().empty() && fe.CommandButton(u"cmdConfirm") &&
+                      fe.CommandButton(u"cmdConfirm")->enabled;
+    Outcome(read, "submission " + U8(number) + " read with its cover notes and cheque, Confirm offered");
+    fe.ChooseCommand(u"cmdConfirm");
+    fe.Settle();
+    std::printf("   authorisation %s by %s on %s\n", U8(el(u"lblAuthNum")->InnerText()).c_str(),
+                U8(el(u"lblAuthBy")->InnerText()).c_str(), U8(el(u"lblAuthDate")->InnerText()).c_str());
+    Outcome(!el(u"lblAuthNum")->InnerText().empty() && el(u"lblAuthBy")->InnerText() == u"clerk01" &&
+                !fe.CommandButton(u"cmdConfirm")->enabled,
+            "confirmed: the authorisation shown, Confirm disabled");
+    fe.ChooseCommand(u"cmdPrint");
+    fe.Settle();
+    auto printed = CollectPrintouts(spooled, out / "printouts", U8(number) + " confirmed");
+    const auto records = preview.Records();
+    Outcome(records.size() == 2 && printed.size() == 1 && records.back().document.Find(u"lblAuthNum") &&
+                records.back().document.Find(u"lblAuthNum")->Text() == el(u"lblAuthNum")->InnerText(),
+            "the confirmed submission list, with its authorisation, printed as a PDF");
+  }
+  fe.MainWindow()->UnloadPage();
+
+  // The agent's session again.
+  LoginResult agent = LogIn(kDemoUser, kDemoPassword);
+  Invoke(com, u"UpdateAgtCodeReg", {Variant(u"A0001")});
+  Invoke(com, u"UpdateAgtTypeReg", {Variant(u"A")});
+  reg.SetDWord(Root::LocalMachine, kUiKey, u"Full Online", fullOnline);
+  Outcome(agent.error == 0 && RegText(kUserIdKey, u"_CurrentUserID") == "\"agent01\"",
+          "agent01 logged in again: _CurrentUserID " + RegText(kUserIdKey, u"_CurrentUserID"));
+}
+
+// The agent lists the used cover notes of book A-5 from the report menu after the two issues (one
+// of them cancelled since): the stand-in answers from its stock, the listing is shown in the
+// preview and printed as a PDF.
+void UsedCoverNotesListing(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                           const std::u16string& role, const road::IssueServer& issue) {
+  Step("The used cover notes of book A-5 from the report menu");
+  peers::InstallAgencyHandlers(insurer, issue.stored, issue.frontEnd->agents);
+  issue.dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
+  peers::InstallReadUserHandler(insurer, issue.frontEnd);
+  Outcome(RegisterDeliverable(libraries / "agency_services.so"), "deliverable agency_services registered");
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  ui::ScopedUserInterface boxesScope(headless);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"admin");
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Agency Services") && fe.ChooseMenu(u"Reports") &&
+                      fe.CurrentPage() == u"RPTMain.htm";
+  Outcome(opened && fe.Title() == u"Report", "menu \"Agency Services\" > \"Reports\" shows RPTMain.htm");
+  if (!opened) return;
+  fe.Settle();
+  auto el = [&fe](std::u16string_view id) { return fe.MainDocument()->GetElementById(id); };
+  dom::user::Click(el(u"optUsedCNotes"));
+  dom::user::Enter(el(u"txtBookNumber"), u"A-5");
+  dom::user::Click(el(u"cmdView"));
+  fe.Settle();
+  const auto records = preview.Records();
+  std::vector<std::u16string> numbers, issued;
+  if (!records.empty()) {
+    for (const auto* item : records[0].document.FindAll(u"txtCoverNoteNo")) numbers.push_back(item->Text());
+    for (const auto* item : records[0].document.FindAll(u"txtIssueDate")) issued.push_back(item->Text());
+    if (auto book = records[0].document.Find(u"lblCNBookNo")) std::printf("   %s\n", U8(book->Text()).c_str());
+    for (std::size_t i = 0; i < numbers.size() && i < issued.size(); ++i)
+      std::printf("   %s  %s\n", U8(numbers[i]).c_str(), U8(issued[i]).c_str());
+  }
+  auto files = CollectPrintouts(spooled, out / "printouts", "Used cover notes A-5");
+  Outcome(records.size() == 1 && numbers == std::vector<std::u16string>{u"A000501", u"A000502"} &&
+              issued.size() == 2 && issued[1] == u"CANCELLED" && files.size() == 1 && files[0].extension() == ".pdf",
+          "A-000501 issued and A-000502 cancelled listed, the listing printed from the preview as a PDF");
 }
 
 // A text as one word of a shell command line.
@@ -1071,6 +1364,9 @@ int main(int argc, char** argv) {
     ReprintAndCancel(insurer, out, libraries, role, issued);
     PrintFaxCoverPage(insurer, out, libraries, role);
     RenewalNotices(insurer, out, libraries, role);
+    UsedCoverNotesListing(insurer, out, libraries, role, issued);
+    SubmitAndConfirm(insurer, out, source, libraries, issued);
+    AmendReferredNote(insurer, libraries, role, issued);
     ProposalToCoverNote(insurer, out, libraries, issued);
 
     Step("Offline login with the server unreachable");

@@ -122,10 +122,10 @@ void SearchDialog::DHTMLPage_Load() {
   // be read leaves the list empty, as the dialog's script did.
   try {
     std::u16string installation = CallGlobalDialogs(u"GetRegistry", {kProductKey, u"Installation Path"}).ToBStr();
-    // The page writes the data file with its byte-order mark: the first row starts after it.
-    std::u16string records = CallGlobalDialogs(u"ReadTempFile", {installation}).ToBStr();
-    if (!records.empty() && records.front() == u'\uFEFF') records.erase(0, 1);
-    ShowRows(records);
+    std::u16string rows = CallGlobalDialogs(u"ReadTempFile", {installation}).ToBStr();
+    // The file is written as Unicode text: its byte-order mark is no part of the first row.
+    if (!rows.empty() && rows.front() == u'\uFEFF') rows.erase(0, 1);
+    ShowRows(rows);
   } catch (const ComError& e) {
     SetLastError(ToText(e.Number()));
   }

@@ -7,6 +7,7 @@
 #include "frontend/dialogs.h"
 #include "frontend/entry_aids.h"
 #include "frontend/script.h"
+#include "platform/shell/shell.h"
 #include "platform/automation/com.h"
 
 namespace pelmar::frontend {
@@ -41,7 +42,8 @@ FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock)
   main_ = runtime_->CreateWindow();
   std::weak_ptr<std::vector<WindowRecord>> windows = windows_;
   std::weak_ptr<int> alive = alive_;
-  ClassRegistry::Instance().Register(shell::InternetExplorerClass([this, windows, alive](
+  std::shared_ptr<bool> throughShell = throughShell_;
+  ClassRegistry::Instance().Register(shell::InternetExplorerClass([this, windows, alive, throughShell](
                                                                      std::shared_ptr<shell::BrowserWindow> browser) {
     auto list = windows.lock();
     if (!list || alive.expired()) return;
@@ -50,6 +52,7 @@ FrontEnd::FrontEnd(std::shared_ptr<ManualClock> clock)
     w.automation = true;
     list->push_back({w, browser});
     Record(u"window: " + browser->address);
+    if (*throughShell) shell::OpenAddress(browser->address).Detach();
   }));
 }
 
@@ -80,7 +83,7 @@ bool FrontEnd::OpenWindow(dom::Window&, const std::u16string& url, const std::u1
   w.features = features;
   windows_->push_back({w, nullptr});
   Record(u"window: " + url);
-  return true;
+  return !*throughShell_;  // not handled: the window's open hands the address to the shell
 }
 
 dom::WindowPtr FrontEnd::TabFrame() const { return main_->Frame(kTabFrameName); }

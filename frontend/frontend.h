@@ -198,6 +198,9 @@ class FrontEnd : public dom::Host {
   // Every window opened while the front end lives, in order (also noted in the transcript as
   // "window: <address>"). The front end registers its own "InternetExplorer.Application" for that.
   std::vector<OpenedWindow> OpenedWindows() const;
+  // Windows opened from now on are also opened as outside the front end: the address goes to the
+  // association of its scheme (platform/shell's OpenAddress).
+  void OpenWindowsThroughShell(bool on) { *throughShell_ = on; }
 
   // ---- the model ----
   const std::u16string& Title() const { return title_; }
@@ -268,6 +271,7 @@ class FrontEnd : public dom::Host {
   std::vector<std::u16string> scripts_;
   // Tasks posted to the event loop run only while the front end exists (the runtime may outlive it).
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<bool> throughShell_ = std::make_shared<bool>(false);
   void Post(std::function<void()> task);
 };
 

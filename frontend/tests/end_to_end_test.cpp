@@ -137,17 +137,15 @@ TEST_F(FrontEndOverTheStandIn, TheEnquiryDialogReturnsTheRowTheScriptChoseFromTh
 
 TEST_F(FrontEndOverTheStandIn, TheSearchDialogReadsTheRowsThePageWrote) {
   fe->Show(u"Search.htm");
-  fe->AnswerDialogWith(u"dlgSrch.htm", ChooseRowScript(u"M002"));
-  ASSERT_TRUE(dom::user::Click(E(u"cmdSearchMortgagee")));
-  EXPECT_EQ(E(u"txtMortgagee")->Value(), u"M002");
-  EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), u"True;M002;PUBLIC BANK");
-  EXPECT_FALSE(std::filesystem::exists(files::ToLocalPath(u"C:\\Pelmar\\Temp\\mySelect.txt")))
-      << "the dialog consumed its data file";
-  // The first row, after the file's byte-order mark, is chosen by its code as well.
-  fe->AnswerDialogWith(u"dlgSrch.htm", ChooseRowScript(u"M001"));
-  ASSERT_TRUE(dom::user::Click(E(u"cmdSearchMortgagee")));
-  EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), u"True;M001;MAYBANK");
-  EXPECT_EQ(E(u"txtMortgagee")->Value(), u"M001");
+  // The first row as well: the data file's byte-order mark is no part of its code.
+  for (const auto& [code, answer] : {std::pair{u"M002", u"True;M002;PUBLIC BANK"}, {u"M001", u"True;M001;MAYBANK"}}) {
+    fe->AnswerDialogWith(u"dlgSrch.htm", ChooseRowScript(code));
+    ASSERT_TRUE(dom::user::Click(E(u"cmdSearchMortgagee")));
+    EXPECT_EQ(E(u"txtMortgagee")->Value(), code);
+    EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), answer);
+    EXPECT_FALSE(std::filesystem::exists(files::ToLocalPath(u"C:\\Pelmar\\Temp\\mySelect.txt")))
+        << "the dialog consumed its data file";
+  }
 }
 
 TEST_F(FrontEndOverTheStandIn, ThePaymentDetailsDialogReadsThePaymentTheEnquiryNames) {
@@ -203,11 +201,11 @@ TEST_F(FrontEndOverTheStandIn, AMenuEntryOpensItsPage) {
   EXPECT_EQ(fe->BuildMenu(u"AGENT"), u"0");
   std::vector<std::u16string> keys;
   for (const auto& m : fe->Menu()) keys.push_back(m.key);
-  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"ADMIN",
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"QUOTATION", u"ADMIN",
                                                  u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
                                                  u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
                                                  u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
-                                                 u"ISMENQ"}));
+                                                 u"ISMENQ", u"AGENCYSVC", u"REPORTS", u"GLPOSTING"}));
 
   EXPECT_FALSE(fe->ChooseMenu(u"Issue Cover Note")) << "inside a closed group";
   fe->MainWindow()->ExecScript(u"ToggleMenuGroup('COVER')");

@@ -37,6 +37,11 @@ bool Chosen(const CoverNoteAmendmentRecord& r, const BStr& code) {
   return false;
 }
 
+// Only a cover an installation names is added: an empty parameter adds no row without a code.
+void AddCover(AmendmentComponent& cx, const BStr& code) {
+  if (!code.empty()) cn::AddExtendedCover(cx, code);
+}
+
 bool CarriesNamedDrivers(AmendmentComponent& cx) {
   const CoverNoteAmendmentRecord& r = cx.State.Record;
   return r.ClassType == u"PRIVATE" && toolkit::modStdUI::IsNamedDriverCover(cx.Toolkit(), r.MotorCoverCode);
@@ -114,18 +119,18 @@ void SyncNamedDriverCovers(AmendmentComponent& cx, std::int32_t count) {
       if (count < 3) {
         if (additionalChosen) cn::RemoveExtendedCover(cx, additional);
       } else if (!additionalChosen) {
-        cn::AddExtendedCover(cx, additional);
+        AddCover(cx, additional);
       }
       if (company.found) cn::RemoveNamedDriver(cx, cx.State.Parameter1062);
     } else if (company.found) {
       UseCompanyRow(cx, company);
-      if (!allDriversChosen) cn::AddExtendedCover(cx, allDrivers);
+      if (!allDriversChosen) AddCover(cx, allDrivers);
       if (additionalChosen) cn::RemoveExtendedCover(cx, additional);
     } else if (count <= 2) {
       if (additionalChosen) cn::RemoveExtendedCover(cx, additional);
       if ((count == 1 || count == 2) && allDriversChosen) cn::RemoveExtendedCover(cx, allDrivers);
     } else {
-      if (!additionalChosen) cn::AddExtendedCover(cx, additional);
+      if (!additionalChosen) AddCover(cx, additional);
       if (allDriversChosen) cn::RemoveExtendedCover(cx, allDrivers);
     }
   } catch (const std::exception& e) {

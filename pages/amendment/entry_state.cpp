@@ -85,6 +85,8 @@ void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::Doc
   Empty({&r.VehicleNumber, &r.TrailerNumber, &r.Mortgagee, &r.MortgageeCode, &r.PIAMClassCode, &r.PIAMUseCode,
          &r.VehicleMakeCode, &r.Model, &r.ModelCode, &r.Body, &r.VehicleUOMCode, &r.SeatingCapacity, &r.YearMade,
          &r.EngineNumber, &r.ChassisNumber, &r.TrChassisNo, &r.LogBookNumber});
+  // The commercial vehicle's details: no note read before may leave its goods or options behind.
+  Empty({&r.GoodsDescription, &r.MPUW, &r.MPLW, &r.HR, &r.CG, &r.CP});
   r.Capacity = u"0";
   OneEmptyEntry(r.NamedDrivers.Lists());
   if (r.ClassType == u"PRIVATE" && toolkit::modStdUI::IsNamedDriverCover(cx.Toolkit(), r.MotorCoverCode))
@@ -159,6 +161,7 @@ void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::Documen
     save->second(cx, page);
     return;
   }
+  if (tabId == kTabCover) SaveCoverTab(cx, page);
   if (tabId == kTabVehicle) SaveVehicleTab(cx, page);
   if (tabId == kTabPremium) SavePremiumTab(cx, page);
   if (tabId == kTabRatedPremium) SaveRatedPremiumTab(cx, page);

@@ -18,13 +18,19 @@ namespace pelmar::amendment::modCNAmendAdm {
 // kept), else null; window is the frame's (its title).
 void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
 // The page of tabId into the state ("COVNCD" through the shared NCD save, the other tabs through
-// the save their pages entered in TabSaves, else the Vehicle and premium tabs' own saves below);
+// the save their pages entered in TabSaves, else the tabs' own saves below);
 // any other id does nothing.
 void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
 // The state into the page of tabId; any other id does nothing.
 void RestorePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page);
 
-// ---- the save of each tab (the Cover tab's is the one its page enters in TabSaves) ----
+// ---- the save of each tab (a save a page entered in TabSaves runs in its place) ----
+// The Cover tab: reloads the NCD table and the extended-cover catalogue (a change of class empties
+// the chosen covers and the NCD choice, a change of cover the covers), reads the scope of cover and
+// the PIAM codes of the class, and refreshes the client the client write sends.
+void SaveCoverTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
+// "Cavrel.Find.FindNCD" of the page's class into NCDTable; resetNCD zeroes the NCD choice.
+void LoadNCDTable(AmendmentComponent& cx, const dom::DocumentPtr& page, bool resetNCD);
 void SaveVehicleTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
 void SavePremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& page);
 void SaveRatedPremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& page);

@@ -134,9 +134,11 @@ void RestoreCoverTab(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
   Set(doc, u"txtBizTel", WithoutDashes(r.BizTel));
   Set(doc, u"txtMobileTel", WithoutDashes(r.MobileTel));
   Set(doc, u"txtEmail", r.Email);
-  // Rule B: an open cover's period is not shown.
+  // Rule B: an open cover's period is not shown. An empty parameter 1031 names no open-cover
+  // vehicle, so a note without a trailer number still shows its period.
   BStr openCover = vb::UCase(s.OpenCoverVehicleNumber);
-  bool openCoverNote = vb::UCase(r.VehicleNumber) == openCover || vb::UCase(r.TrailerNumber) == openCover;
+  bool openCoverNote =
+      !openCover.empty() && (vb::UCase(r.VehicleNumber) == openCover || vb::UCase(r.TrailerNumber) == openCover);
   Set(doc, u"txtExpiryDate", openCoverNote ? BStr() : r.ExpiryDate);
   Set(doc, u"txtEffectiveDate", openCoverNote ? BStr() : r.EffectiveDate);
   Set(doc, u"cboMaritalStat", r.MaritalStat);

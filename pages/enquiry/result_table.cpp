@@ -23,9 +23,10 @@ using namespace detail;
 
 #include "pages/enquiry/result_table_parts.h"
 
-BStr EnquiryDateText(const BStr& text) {
+namespace {
+BStr DateTextOf(BStrView text) {
   double date = 0;
-  if (text.empty() || !vb::TryParseDate(text, date)) return text;
+  if (text.empty() || !vb::TryParseDate(text, date)) return BStr(text);
   // Format(date, "dd-MMM-yyyy") written out: a page of results formats thousands of dates.
   const DateParts parts = SplitOleDate(date);
   if (parts.year < 1000) return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
@@ -39,6 +40,9 @@ BStr EnquiryDateText(const BStr& text) {
   for (int unit = 1000; unit > 0; unit /= 10) shown += static_cast<char16_t>(u'0' + parts.year / unit % 10);
   return shown;
 }
+}  // namespace
+
+BStr EnquiryDateText(const BStr& text) { return DateTextOf(text); }
 
 BStr EnquiryAmountText(const BStr& text) {
   if (!vb::IsNumeric(Variant(text))) RaiseError(13);
@@ -337,16 +341,22 @@ struct Enquiry::CellDef {
   bool tabIndex = false;  // TabIndex 24 on a plain cell
 };
 
+// A text an add writes, seen where the adder holds it: the adder's call outlives the add.
 struct Enquiry::RowText {
   enum Format { Unchanged, Date, Amount };
   BStrView id;
-  BStr text;
+  BStrView text;
   Format format = Unchanged;
 };
 
 void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
                              const std::vector<std::pair<BStrView, BStrView>>& links) {
   if (rowCount_ == 32767) RaiseError(6);
+  // A sort's adds make the rows it took out again, in place.
+  if (takenRowsUsed_ < takenRows_.size()) {
+    const dom::ElementPtr taken = std::move(takenRows_[takenRowsUsed_++]);
+    if (RebuildTakenRow(taken, cells, texts, links)) return;
+  }
   const std::int16_t n = static_cast<std::int16_t>(rowCount_ + 1);
   auto row = Require(bodyTable_)->InsertRow(-1);
   auto document = row->RequireDocument();
@@ -391,7 +401,7 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
           element(t.id)->SetInnerText(t.text);
           continue;
         }
-        BStr shown = t.format == RowText::Date ? EnquiryDateText(t.text) : EnquiryAmountText(t.text);
+        BStr shown = t.format == RowText::Date ? DateTextOf(t.text) : EnquiryAmountText(BStr(t.text));
         element(t.id)->SetInnerText(shown);
       }
     };
@@ -416,6 +426,111 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
     throw;
   }
   rowCount_ = n;
+}
+
+namespace {
+// Whether the adder's behaviour is on the element: it is attached under the very text the adder gives.
+bool CarriesDataEntryBehaviour(const dom::Element& e) {
+  for (const auto& [cookie, url] : e.Behaviors())
+    if (url == toolkit::grids::kDataEntryBehaviour) return true;
+  return false;
+}
+}  // namespace
+
+bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, const std::vector<CellDef>& cells,
+                              const std::vector<RowText>& texts,
+                              const std::vector<std::pair<BStrView, BStrView>>& links) {
+  // Only a row out of the table, as this adder makes its rows: one cell per definition with its
+  // width and alignment, the id on the cell or on the link the cell holds alone, spacers empty,
+  // the data-entry behaviour on the row and its links.
+  if (!row || row->Parent() || subTable_ || !CarriesDataEntryBehaviour(*row)) return false;
+  const auto& nodes = row->ChildNodes();
+  if (nodes.size() != cells.size()) return false;
+  std::vector<std::pair<BStrView, dom::ElementPtr>> made;
+  made.reserve(cells.size());
+  auto holds = [](const dom::Element& e, BStrView name, BStrView value) {
+    const BStr* stored = StoredAttribute(e, name);
+    return value.empty() ? stored == nullptr : stored && *stored == value;
+  };
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const CellDef& def = cells[i];
+    const dom::ElementPtr& cell = nodes[i];
+    if (cell->IsText() || !cell->Is(u"TD") || !holds(*cell, u"width", def.width) || !holds(*cell, u"align", def.align))
+      return false;
+    if (def.kind == CellDef::Link) {
+      const auto& inner = cell->ChildNodes();
+      if (inner.size() != 1 || inner.front()->IsText() || !inner.front()->Is(u"A") ||
+          !holds(*inner.front(), u"id", def.id))
+        return false;
+      made.emplace_back(def.id, inner.front());
+    } else if (def.kind == CellDef::Plain) {
+      if (!holds(*cell, u"id", def.id)) return false;
+      made.emplace_back(def.id, cell);
+    } else if (!cell->ChildNodes().empty()) {
+      return false;
+    }
+  }
+  // What each element shows afterwards: the add's text, or nothing.
+  std::vector<BStr> shown(made.size());
+  for (const auto& t : texts) {
+    auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == t.id; });
+    if (at == made.end()) return false;
+    BStr text = t.format == RowText::Unchanged ? BStr(t.text)
+                : t.format == RowText::Date    ? DateTextOf(t.text)
+                                               : BStr();
+    shown[static_cast<std::size_t>(at - made.begin())] = std::move(text);
+  }
+  for (const auto& [id, command] : links) {
+    auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == id; });
+    if (at == made.end() || !CarriesDataEntryBehaviour(*at->second)) return false;
+  }
+  const std::int16_t n = static_cast<std::int16_t>(rowCount_ + 1);
+  // Back in the table where an inserted row goes.
+  auto slot = Require(bodyTable_)->InsertRow(-1);
+  slot->Parent()->InsertBefore(row, slot);
+  slot->Detach();
+  try {
+    // An amount is formatted as the add does it, after the row is in the table (a text that is no
+    // number raises 13 there).
+    for (const auto& t : texts)
+      if (t.format == RowText::Amount) {
+        auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == t.id; });
+        shown[static_cast<std::size_t>(at - made.begin())] = EnquiryAmountText(BStr(t.text));
+      }
+    const BStr id = RowPrefix() + ToText(n);
+    if (const BStr* stored = StoredAttribute(*row, u"id"); !stored || *stored != id) row->SetId(id);
+    const BStr parity = ParityOf(n, subTable_);
+    if (const BStr* stored = StoredAttribute(*row, u"class"); !stored || *stored != parity) row->SetClassName(parity);
+    const BStr rowScript = toolkit::grids::GridCommandScript(u"Row_OnClicked", n);
+    if (const BStr* stored = StoredAttribute(*row, u"onclicked"); !stored || *stored != rowScript)
+      row->SetAttribute(u"onClicked", rowScript);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      const dom::Element& e = *made[i].second;
+      const auto& children = e.ChildNodes();
+      const bool same = shown[i].empty() ? children.empty()
+                                         : children.size() == 1 && children.front()->IsText() &&
+                                               children.front()->NodeText() == shown[i];
+      if (!same) made[i].second->SetInnerText(shown[i]);
+    }
+    if (kind_ == TableKind::EndorsementHistory) {
+      auto current = std::find_if(made.begin(), made.end(), [](const auto& m) { return m.first == u"lblCurrent"; });
+      if (current == made.end()) RaiseError(424);
+      if (current->second->GetStyle().Get(u"visibility") != u"hidden")
+        current->second->SetStyle(u"visibility", u"hidden");
+    }
+    for (const auto& [linkId, command] : links) {
+      auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == linkId; });
+      const BStr script = GridCommandScript(command, n);
+      if (const BStr* stored = StoredAttribute(*at->second, u"onclicked"); !stored || *stored != script)
+        at->second->SetAttribute(u"onClicked", script);
+    }
+  } catch (...) {
+    auto rows = bodyTable_->Rows();
+    if (!rows.empty() && rows.back() == row) bodyTable_->DeleteRow(-1);
+    throw;
+  }
+  rowCount_ = n;
+  return true;
 }
 
 bool Enquiry::AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,

@@ -108,6 +108,10 @@ class Enquiry : public toolkit::grids::GridBase {
               const std::vector<std::pair<BStrView, BStrView>>& links);
   void AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
                       const std::vector<std::pair<BStrView, BStrView>>& links);
+  // A row a sort took out, made again in place: false (nothing changed) when it is not as the
+  // adder makes its rows.
+  bool RebuildTakenRow(const dom::ElementPtr& row, const std::vector<CellDef>& cells,
+                       const std::vector<RowText>& texts, const std::vector<std::pair<BStrView, BStrView>>& links);
 
   // Sorting.
   void SortByColumn(std::int16_t column, bool flag);
@@ -123,6 +127,10 @@ class Enquiry : public toolkit::grids::GridBase {
   void SortSubmissionRows(std::int16_t column, bool flag, bool byDate, bool online);
   std::vector<std::size_t> SortedOrder(const std::vector<Key>& keys, bool flag) const;
   void FocusFirstRow(BStrView id);
+  // ClearUI for a sort: the rows taken out are kept, in their new order, for the adds that follow
+  // (until the scope of `TakenRows` ends).
+  struct TakenRows;
+  void TakeRowsForSort(const std::vector<dom::ElementPtr>& rows, const std::vector<std::size_t>& order);
 
   // Indicators.
   void HideImages(const std::vector<BStr>& ids);
@@ -157,6 +165,8 @@ class Enquiry : public toolkit::grids::GridBase {
   dom::ElementPtr enquiryHeaderCont_;
   BStr agentType_;
   bool subTable_ = false;
+  std::vector<dom::ElementPtr> takenRows_;
+  std::size_t takenRowsUsed_ = 0;
 };
 
 // The texts of the result tables: a date text as "dd-MMM-yyyy" (any other text unchanged), an

@@ -29,6 +29,13 @@ inline dom::ElementPtr Require(const dom::ElementPtr& element) {
 inline dom::ElementPtr CellOf(const dom::ElementPtr& row, BStrView id) { return Require(Require(row)->All(id)); }
 inline BStr TextOf(const dom::ElementPtr& row, BStrView id) { return CellOf(row, id)->InnerText(); }
 
+// An attribute as it is stored (lower-case name), read in place; nullptr when the element has none.
+inline const BStr* StoredAttribute(const dom::Element& e, BStrView lowerName) {
+  for (const auto& [name, value] : e.Attributes())
+    if (name == lowerName) return &value;
+  return nullptr;
+}
+
 inline double DateOf(const BStr& text) { return vb::CDate(Variant(text)); }
 inline BStr DateAsText(double date) { return vb::CStr(Variant::Date(date)); }
 inline BStr CurrencyTextOf(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant(text)))); }

@@ -76,6 +76,28 @@ std::vector<dom::ElementPtr> CountedRows(const dom::ElementPtr& table, std::int1
 
 }  // namespace
 
+struct Enquiry::TakenRows {
+  explicit TakenRows(Enquiry& table) : table_(table) {}
+  ~TakenRows() {
+    table_.takenRows_.clear();
+    table_.takenRowsUsed_ = 0;
+  }
+  TakenRows(const TakenRows&) = delete;
+  TakenRows& operator=(const TakenRows&) = delete;
+
+ private:
+  Enquiry& table_;
+};
+
+void Enquiry::TakeRowsForSort(const std::vector<dom::ElementPtr>& rows, const std::vector<std::size_t>& order) {
+  ClearUI();
+  takenRows_.clear();
+  takenRowsUsed_ = 0;
+  // Only rows ClearUI took out of the table.
+  for (std::size_t i : order)
+    if (i < rows.size() && rows[i] && !rows[i]->Parent()) takenRows_.push_back(rows[i]);
+}
+
 std::vector<std::size_t> Enquiry::SortedOrder(const std::vector<Key>& keys, bool flag) const {
   std::vector<std::size_t> order(keys.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -157,7 +179,8 @@ void Enquiry::SortPolicyRows(std::int16_t column, bool flag, bool byDate) {
   }
   auto order = SortedOrder(keys, flag);
   ShowTriangle(column, flag);
-  ClearUI();
+  const TakenRows taken(*this);
+  TakeRowsForSort(rows, order);
   const BStr openCover = byDate ? toolkit::modStdUI::GetSysParameterValue(cx_.Toolkit(), 1031) : BStr(u"TBA");
   for (std::size_t i : order) {
     const Kept& k = kept[i];
@@ -208,7 +231,8 @@ void Enquiry::SortISMRows(std::int16_t column, bool flag, bool byDate) {
   }
   auto order = SortedOrder(keys, flag);
   ShowTriangleISM(column, flag);
-  ClearUI();
+  const TakenRows taken(*this);
+  TakeRowsForSort(rows, order);
   for (std::size_t i : order) {
     const Kept& k = kept[i];
     AddISM(k.coverNoteNo, k.refNo, k.docType, k.vehicleNo, k.id1, k.preInsurer, k.ncdPercent,
@@ -267,7 +291,8 @@ void Enquiry::SortSubmissionRows(std::int16_t column, bool flag, bool byDate, bo
   std::vector<BStr> sortedTypes;
   for (std::size_t i : order) sortedTypes.push_back(types[i]);
   std::copy(sortedTypes.begin(), sortedTypes.end(), types.begin());
-  ClearUI();
+  const TakenRows taken(*this);
+  TakeRowsForSort(rows, order);
   for (std::size_t i : order) {
     const Kept& k = kept[i];
     if (online) {

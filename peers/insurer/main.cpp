@@ -51,8 +51,10 @@
 #include "peers/insurer/codemaster/user_read_handlers.h"
 #include "peers/insurer/admin/criteria_handlers.h"
 #include "peers/insurer/admin/renewal_download.h"
+#include "peers/insurer/admin/agency_handlers.h"
 #include "peers/insurer/enquiry/enquiry_handlers.h"
 #include "peers/insurer/enquiry/search_handlers.h"
+#include "peers/insurer/enquiry/submission_list_handlers.h"
 #include "peers/insurer/enquiry/policy_enquiry_handlers.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
@@ -192,11 +194,17 @@ int main(int argc, char** argv) {
       // Stock control: ranges issued and transferred in the same stock, series the series check knows.
       peers::InstallStockControlHandlers(server, agents, coverNotes->store, series);
       // Submissions; the other SQL statements still go to the global dialogs' operation.
-      peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
+      auto submissions = peers::InstallSubmissionHandlers(server, agents, dialogs, nullptr, coverNotes->store);
       peers::InstallAmendmentHandlers(server, coverNotes);
       peers::InstallAmendmentReadHandler(server, coverNotes->store, agents);
       peers::InstallMaintenanceHandlers(server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
       peers::InstallEnquirySearchHandlers(server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
+      // The enquiry's submission lists over the submissions' store.
+      peers::InstallSubmissionListHandlers(server, submissions);
+      // The report menu's reports by role, the production updates, the used-cover-notes listing
+      // over the cover-note stock and the general-ledger posting.
+      peers::InstallAgencyHandlers(server, coverNotes->store, agents);
+      dialogs->SetTableView(u"uRpt", [] { return peers::AgencyReportRows(); });
     }
     for (const auto& [id, password] : users) server.AddUser(id, password);
     peers::HttpListener listener(server, port ? *port : ConfiguredPort(ecn));

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, [](int) { stop = 1; });
   std::signal(SIGTERM, [](int) { stop = 1; });
-  pelmar::peers::ReportServer server({smtp});
+  pelmar::peers::ReportServer server(pelmar::peers::FixtureReportData(smtp));
   pelmar::peers::ReportServerListener listener(server, port);
   std::cout << "listening on " << pelmar::ToUtf8(listener.BaseUrl()) << std::endl;
   std::size_t shown = 0;

@@ -355,9 +355,11 @@ void CNAACov::SelectPremiumTabByDate() {
   double today = vb::CDate(Variant(page::FormatDate(Variant(ui_::GetCurrentDateTime()))));
   double from = vb::CDate(Variant(s.NewPremiumDate));
   BStr tab = from > today ? BStr(kTabPremium) : BStr(kTabRatedPremium);
+  // The flag follows the tab in use also when the frame chose it already, so the save recalculates
+  // and writes the premium the page shows.
+  s.RatedPremiumInForce = tab == kTabRatedPremium;
   if (tab == s.PremiumTab) return;
   cn::SelectPremiumTab(cx, tab, PageWindow());
-  s.RatedPremiumInForce = tab == kTabRatedPremium;
 }
 
 void CNAACov::RefreshPremiumTab() {

@@ -179,19 +179,25 @@ void CNAACov::cmdSelectMortgagee_onclick() {
   try {
     AmendmentComponent& cx = Component();
     AmendmentEntryState& s = cx.State;
-    if (s.MortgageeSearchList.empty()) {
+    BStr list = s.MortgageeSearchList;
+    if (list.empty()) {
       BStr fetched;
+      bool answered = false;
       if (vb::Val(cx.Toolkit().UseLocalTable) != 0) {
         NullableBStr result;
         uiutility::MotorUIFindResultConstants rc = uiutility::mufResultSuccess;
-        ui_::SharedFind(cx.Toolkit()).Browse(result, uiutility::mufSourceMortgagee, rc);
+        HRESULT hr = ui_::SharedFind(cx.Toolkit()).Browse(result, uiutility::mufSourceMortgagee, rc);
+        answered = !Failed(hr) && rc == uiutility::mufResultSuccess;
         fetched = result.value_or(BStr());
       } else {
-        ui_::CallClientProxy(u"DazoRodazaded.Find.Browse", u"1", fetched);
+        answered = ui_::CallClientProxy(u"DazoRodazaded.Find.Browse", u"1", fetched) == 0;
       }
-      s.MortgageeSearchList = u"\uFFFE[NONE]\uFFFF" + fetched;
+      // "[NONE]" first; the list is kept only when the lookup answered, so a failed lookup is asked
+      // again at the next search.
+      list = u"\uFFFE[NONE]\uFFFF" + (answered ? fetched : BStr());
+      if (answered) s.MortgageeSearchList = list;
     }
-    ui_::CacheDialogData(s.MortgageeSearchList);
+    ui_::CacheDialogData(list);
     Variant reply = PageWindow().ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchMortgagee")), kSearchFeatures);
     BStr answer = reply.IsEmpty() || reply.IsNull() ? BStr() : reply.ToDisplayText();
     if (answer.empty()) return;

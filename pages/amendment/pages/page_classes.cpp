@@ -5,6 +5,7 @@
 #include "pages/covernote/entry/entry_handlers.h"
 #include "pages/covernote/page_access.h"
 #include "pages/amendment/pages/main_page.h"
+#include "pages/amendment/pages/tab_pages.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"

@@ -67,28 +67,14 @@ class AmendmentTabPage : public AmendmentPage {
   const char16_t* tabId_;
 };
 
-// CNAACov, the Cover tab, has its own header (cnaa_cov.h).
+// CNAACov, the Cover tab, has its own header (cnaa_cov.h); the Vehicle, NCD and premium tabs
+// theirs (tab_pages.h).
 class CNAACov;
-class CNAAVeh : public AmendmentTabPage {
- public:
-  CNAAVeh() : AmendmentTabPage(covernote::kTabVehicle) {}
-};
-class CNAAClaims : public AmendmentTabPage {
- public:
-  CNAAClaims() : AmendmentTabPage(covernote::kTabNCD) {}
-};
-class CNAAPrm : public AmendmentTabPage {
- public:
-  CNAAPrm() : AmendmentTabPage(covernote::kTabPremium) {}
-};
-class CNAANPrm : public AmendmentTabPage {
- public:
-  CNAANPrm() : AmendmentTabPage(covernote::kTabRatedPremium) {}
-};
-class CNAAOPrm : public AmendmentTabPage {
- public:
-  CNAAOPrm() : AmendmentTabPage(covernote::kTabOtherPremium) {}
-};
+class CNAAVeh;
+class CNAAClaims;
+class CNAAPrm;
+class CNAANPrm;
+class CNAAOPrm;
 
 // The class registrations of the deliverable, frame first.
 std::vector<ClassInfo> PageClassInfos();

@@ -251,9 +251,43 @@ TEST_F(CoverFieldsTest, TheMortgageeSearch) {
   EXPECT_EQ(El(u"cmdSelectMortgagee")->GetStyle().Get(u"cursor"), u"Hand");
 }
 
+// A mortgagee lookup that fails still offers "[NONE]", and is asked again at the next search; the
+// list is kept once a lookup answered.
+TEST_F(CoverFieldsTest, AFailedMortgageeLookupIsAskedAgain) {
+  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                  u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Temp"));
+  auto fetches = [this] {
+    std::size_t n = 0;
+    for (const BStr& call : server.calls) n += call == u"DazoRodazaded.Find.Browse|1";
+    return n;
+  };
+  struct Case {
+    std::int32_t error;
+    std::size_t fetchesAfter;
+    BStr kept;
+  };
+  const BStr rows = Records({{u"M1", u"BANK A"}});
+  const Case cases[] = {{5, 1, u""}, {5, 2, u""}, {0, 3, u"\uFFFE[NONE]\uFFFF" + rows}, {5, 3, u"\uFFFE[NONE]\uFFFF" + rows}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    server.Answer(u"DazoRodazaded.Find.Browse", u"1", rows, c.error);
+    std::size_t dialogs = fe.Dialogs().size();
+    fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;;[NONE]")));
+    Page().cmdSelectMortgagee_onclick();
+    EXPECT_EQ(fe.Dialogs().size(), dialogs + 1);
+    EXPECT_EQ(fetches(), c.fetchesAfter);
+    EXPECT_EQ(St().MortgageeSearchList, c.kept);
+    EXPECT_EQ(Value(u"txtMortgagee"), u"[NONE]");
+  }
+}
+
 // What the other tabs take from the cover-note screen's tabs, on the amendment's page files.
 TEST_F(CoverFieldsTest, TheOtherTabsSharedHandlers) {
-  // The NCD tab: the previous period's boxes and a claims row.
+  // The NCD tab: the previous period's boxes and a claims row. A previous insurer leaves the boxes
+  // enabled (read-only), so they still raise their blur.
+  St().Record.TransactionType = u"N";
+  St().Record.NCDPercentage = u"25";
   ASSERT_TRUE(fe.ChooseTab(u"COVNCD"));
   fe.Settle();
   ui->ClearTranscript();

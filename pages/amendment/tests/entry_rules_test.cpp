@@ -143,6 +143,32 @@ TEST_F(EntryRulesTest, WithoutParametersNoCoverIsChosenAndNoRowIsTheCompanys) {
   EXPECT_EQ(r.NamedDrivers.NamedDriver, TextList{u""});
   EXPECT_EQ(r.ExtendedCovers.ExtCode, TextList{u""});
   EXPECT_TRUE(ui->Transcript().empty());
+
+  // Where a rule would add the cover a parameter names, an empty parameter adds no row without a
+  // code beside the covers chosen.
+  s.Parameter1062 = u"ANY AUTHORISED DRIVER";
+  struct Case {
+    const char* name;
+    BStr insuredType;
+    TextList drivers;
+    std::int32_t count;
+  };
+  const Case cases[] = {
+      {"personal, three drivers", u"P", {u"A", u"B", u"C"}, 3},
+      {"company, three drivers", u"C", {u"A", u"B", u"C"}, 3},
+      {"company with its driver's row", u"C", {u"ANY AUTHORISED DRIVER"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.InsuredType = c.insuredType;
+    SetDrivers(c.drivers);
+    SetCovers({u"WS"});
+    modCNAmendAdm::SyncNamedDriverCovers(cx, c.count);
+    EXPECT_EQ(r.ExtendedCovers.ExtCode, TextList{u"WS"});
+    for (TextList* l : r.ExtendedCovers.Lists()) EXPECT_EQ(l->size(), 1u);
+    EXPECT_EQ(s.UserInExtPrm.size(), 1u);
+  }
+  EXPECT_TRUE(ui->Transcript().empty());
 }
 
 TEST_F(EntryRulesTest, PaidRoundsHalvesToEvenAndWarnsOnlyOnATabSwitch) {

@@ -54,6 +54,10 @@ class EntryStateTest : public AmendmentTest {
     r.GSTRegistered = u"1";
     r.NoOfClaims = u"2";
     r.LicenseDate = u"01-Jan-2000";
+    r.GoodsDescription = u"SAND";
+    r.MPUW = u"12000";
+    r.MPLW = u"8000";
+    r.HR = r.CG = r.CP = u"1";
     // Kept by the reset.
     r.AdminField10 = u"F10";
     r.AdminField12 = u"F12";
@@ -138,6 +142,13 @@ TEST_F(EntryStateTest, ResetSetsEveryFieldOfTheTablesAndKeepsTheReadOnes) {
       {"NoOfClaims", r.NoOfClaims, u"0"},
       {"LicenseDate", r.LicenseDate, u""},
       {"Hazard", r.Hazard, u"0"},
+      // the commercial vehicle's details of the Vehicle tab
+      {"GoodsDescription", r.GoodsDescription, u""},
+      {"MPUW", r.MPUW, u""},
+      {"MPLW", r.MPLW, u""},
+      {"HR", r.HR, u""},
+      {"CG", r.CG, u""},
+      {"CP", r.CP, u""},
       // kept
       {"AdminField10", r.AdminField10, u"F10"},
       {"AdminField12", r.AdminField12, u"F12"},

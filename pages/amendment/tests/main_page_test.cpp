@@ -109,6 +109,8 @@ TEST_F(MainPageTest, PremiumTabFollowsTheDateOfTheRatedPremium) {
     EXPECT_EQ(Visible(u"COVNPrem"), c.rated);
     EXPECT_FALSE(Visible(u"COVOPrem"));
     EXPECT_EQ(st.PremiumTab, c.rated ? u"COVNPrem" : u"COVPrem");
+    // The Cover tab's load finds the tab chosen already; the rated premium is in force all the same.
+    EXPECT_EQ(st.RatedPremiumInForce, c.rated);
   }
 }
 
@@ -177,7 +179,8 @@ TEST_F(MainPageTest, EnquiryReadsOnTheCoverTabAndQueuesElsewhere) {
 
 TEST_F(MainPageTest, ResetAsksFirstAndStartsAFreshAmendmentOnTheCoverTab) {
   AmendmentComponent& c = Open();
-  c.State.Record.Name = u"TAN AH KOW";
+  // Typed on the Cover tab: leaving the tab takes it into the state.
+  fe.TabDocument()->GetElementById(u"txtName")->SetValue(u"TAN AH KOW");
   ASSERT_TRUE(fe.ChooseTab(u"COVPrem"));
   fe.Settle();
   ui->Answer(ui::IDCANCEL);

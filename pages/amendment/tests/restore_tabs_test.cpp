@@ -97,6 +97,7 @@ TEST_F(RestoreTabsTest, CoverTabShowsTheStateWithItsDisplayRules) {
     BStr type, vehicle, trailer, licenseDate;
     bool resetting;
     BStr expectedLicense, expectedEffective;
+    BStr parameter1031 = u"New";
   };
   const Case cases[] = {
       {"new: the licence date", u"N", u"WXY 1", u"", u"01-Jan-2000", false, u"01-Jan-2000", u"14-Jun-2024"},
@@ -104,9 +105,12 @@ TEST_F(RestoreTabsTest, CoverTabShowsTheStateWithItsDisplayRules) {
       {"during the reset: empty", u"R", u"WXY 1", u"", u"01-Jan-2000", true, u"", u"14-Jun-2024"},
       {"open cover vehicle, any case: no period", u"N", u"new", u"", u"", false, u"as page", u""},
       {"open cover trailer: no period", u"N", u"WXY 1", u"NeW", u"", false, u"as page", u""},
+      // An installation without an open-cover number: no note is one, not even one without a trailer.
+      {"no open-cover number: the period shown", u"N", u"WXY 1", u"", u"", false, u"as page", u"14-Jun-2024", u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    s.OpenCoverVehicleNumber = c.parameter1031;
     El(u"txtLicenseDate")->SetValue(u"as page");
     r.TransactionType = c.type;
     r.VehicleNumber = c.vehicle;

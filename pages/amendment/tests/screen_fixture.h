@@ -24,6 +24,9 @@ class AmendmentScreenTest : public AmendmentTest {
     for (const auto& [appId, input] : serverLists)
       server.Answer(appId, input, Records({{BStr(input) + u"A", u"first"}, {BStr(input) + u"B", u"second"}}));
     server.Answer(u"Cavrel.Premium.GetMotorTariffRegionByAgentCode", u"A0001", u"W");
+    // What leaving the Cover tab reads: the scope of the default cover, the NCD levels of the class.
+    server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 0);
+    server.Answer(u"Cavrel.Find.FindNCD", u"PC1", Records({{u"0", u"0"}, {u"1", u"25"}}));
     SetNewPremiumDate(u"01-Jan-2030");
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
     fe.AddPageFamily(u"amendment");

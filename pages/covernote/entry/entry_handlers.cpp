@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "pages/covernote/page_access.h"
+#include "client/uiutility/validation.h"
 #include "pages/toolkit/date_amount_helpers.h"
+#include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/page_bridge.h"
@@ -80,6 +82,24 @@ void LeaveExExpDate(const dom::DocumentPtr& doc) {
     double from = vb::CDate(Variant(page::Value(doc, u"txtExEffDate")));
     return page::FormatDate(Variant::Date(toolkit::modPrintFunc::GetOneYearExpiryDate(Variant::Date(from))));
   });
+}
+
+void LeaveYearMade(EntryHost& entry, const dom::DocumentPtr& doc) {
+  if (page::Value(doc, u"txtYearMade").empty()) return;
+  dom::ElementPtr year = page::El(doc, u"txtYearMade");
+  if (toolkit::modStdUI::CheckYearField(entry.Toolkit(), year)) {
+    BStr value = page::Value(doc, u"txtYearMade");
+    if (value.empty()) return;
+    std::int32_t made = vb::CLng(Variant(value));
+    BStr answer;
+    entry.SharedValidation().CheckYearMade(made, answer);
+    if (answer.empty()) return;
+    ui::MessageBox(ui::GetActiveWindow(), answer, u"Invalid Format", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  }
+  dom::ElementPtr box = page::El(doc, u"txtYearMade");
+  box->SetValue(u"");
+  box->Focus();
+  box->Select();
 }
 
 }  // namespace pelmar::covernote::modCoverNote

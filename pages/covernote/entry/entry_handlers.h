@@ -29,5 +29,10 @@ void SearchBody(dom::Window& window, const dom::DocumentPtr& page, const BStr& b
 // focus, its text selected.
 void LeaveExEffDate(const dom::DocumentPtr& page);
 void LeaveExExpDate(const dom::DocumentPtr& page);
+// Leaving the Vehicle tab's year of make ("txtYearMade") with a value: the toolkit's year check
+// (after 1900, not after this year; its own messages), then the validation's "Year Made MUST NOT
+// be later than current year." (title "Invalid Format"). A year refused is emptied, focused and
+// selected.
+void LeaveYearMade(EntryHost& entry, const dom::DocumentPtr& page);
 
 }  // namespace pelmar::covernote::modCoverNote

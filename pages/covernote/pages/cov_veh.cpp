@@ -618,22 +618,7 @@ void COVVeh::txtSeatingCapacity_onblur() {
 }
 
 void COVVeh::txtYearMade_onblur() {
-  ShowingErrors([this] {
-    auto p = GetDocument();
-    if (Value(p, u"txtYearMade").empty()) return;
-    dom::ElementPtr year = El(p, u"txtYearMade");
-    if (ui_::CheckYearField(Component().Toolkit(), year)) {
-      BStr value = Value(p, u"txtYearMade");
-      if (value.empty()) return;
-      std::int32_t made = vb::CLng(Variant(value));
-      BStr answer;
-      Component().SharedValidation().CheckYearMade(made, answer);
-      if (answer.empty()) return;
-      tabparts::Box(answer, u"Invalid Format", ui::MB_OK | ui::MB_ICONEXCLAMATION);
-    }
-    SetValue(p, u"txtYearMade", u"");
-    FocusAndSelect(p, u"txtYearMade");
-  })();
+  ShowingErrors([this] { modCoverNote::LeaveYearMade(Component(), GetDocument()); })();
 }
 
 void COVVeh::txtNoOfClaims_onblur() {

@@ -28,6 +28,7 @@ struct CoverNoteStore;
 struct CoverNoteWriteState;
 struct CoverNoteIssueState;
 struct ProposalFormState;
+struct PremiumRequests;
 }  // namespace pelmar::peers
 
 namespace pelmar::covernote::road {
@@ -45,6 +46,7 @@ struct IssueServer {
   std::shared_ptr<peers::CoverNoteWriteState> write;  // the writes, and the answers queued for them
   std::shared_ptr<peers::CoverNoteIssueState> checks;  // the clients written
   std::shared_ptr<peers::ProposalFormState> proposalForms;  // the notes whose proposal form was printed
+  std::shared_ptr<peers::PremiumRequests> premium;  // statuses and answers a test asks of the premium operations
   std::vector<peers::IsmNcdScenario> ism;  // ISM's answers, by agent, vehicle and identity number
 };
 

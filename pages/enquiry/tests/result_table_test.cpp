@@ -264,6 +264,79 @@ TEST_F(ResultTableTest, SortingByAmountRiskAndSubmissionTypes) {
   EXPECT_EQ(ui->Transcript().back().text.substr(0, 4), u"13: ");
 }
 
+// A sort puts the rows it took out back in place of building them anew: the table afterwards must
+// be the one a rebuild through the adders gives. The same rows are sorted twice, once as they are
+// and once with their behaviour taken off, which the rebuild in place does not take, so those
+// rows are made anew; markup and behaviours must agree, a highlighted row included.
+TEST_F(ResultTableTest, ASortLeavesTheTableARebuildWouldLeave) {
+  struct Case {
+    const char* name;
+    std::int32_t mode;
+    BStr agentType;
+    std::vector<const char16_t*> titles;  // clicked in turn
+  };
+  const Case cases[] = {
+      {"renewals by name, then by date", 0, u"A", {u"ttlInsuredName", u"ttlEffDate", u"ttlEffDate"}},
+      {"cover notes by status, open cover", 1, u"A", {u"ttlStatus", u"ttlVehicleNo"}},
+      {"proposals of an agent of type H by agent", 3, u"H", {u"ttlAgentCode", u"ttlPolicyNo"}},
+      {"endorsements by premium and risk", 6, u"A", {u"ttlPremium", u"ttlRiskNo", u"ttlTransDate"}},
+      {"ISM requests", 7, u"A", {u"ttlVehicleNo", u"ttlNCDEffDate"}},
+      {"submissions by amount and date", 4, u"A", {u"ttlSubmitAmt", u"ttlSubmitDate"}},
+      {"online submissions", 8, u"A", {u"ttlSubmitStatus", u"ttlSubmitAmt", u"ttlSubmitDate"}},
+  };
+  auto fill = [&](const Case& c) {
+    SetAgentType(c.agentType);
+    auto& t = Build(c.mode);
+    Shared().SubmissionAgentCodes = {u"M", u"N", u"M", u"N"};
+    for (int i = 0; i < 4; ++i) {
+      const BStr k = ToText(4 - i);
+      const BStr day = u"0" + ToText(1 + (i * 3) % 4) + u"/03/2024";
+      switch (c.mode) {
+        case 6:
+          t.AddEH(u"POL-" + k, u"V" + k, day, u"", ToText(900 + 300 * (i % 3)) + u".50", i == 1 ? u"1" : u"0", k,
+                  day);
+          break;
+        case 7:
+          t.AddISM(u"A-00" + k, u"ISM" + k, u"ENQ", i % 2 ? u"WXY1" : u"BKA7", u"8001", u"INS01", i == 2 ? u"" : u"25",
+                   i == 3 ? u"" : day);
+          break;
+        case 4: t.AddForSL(u"S-" + k, day, ToText(100 * (i % 3)) + u".25"); break;
+        case 8:
+          t.AddForSOL(u"OS-" + k, u"OP" + k, day, ToText(50 * (i % 2)), i % 2 ? u"SUBMITTED" : u"PAID", u"PAID",
+                      u"AG001");
+          break;
+        default:
+          t.Add((c.agentType == u"H" ? u"AG00" + ToText(i % 2) + u"?" : BStr()) + u"P-" + k, i % 2 ? u"b" : u"a",
+                i == 2 ? u"TBA" : u"V" + k, day, u"28/02/2025", i % 2 ? u"Issued" : u"Cancelled");
+          break;
+      }
+    }
+    // A row the user highlighted.
+    table->Table()->Rows().at(1)->SetClassName(toolkit::grids::kHighlightRowClass);
+    return &t;
+  };
+  auto dump = [&]() {
+    std::string out = "count " + std::to_string(table->RowCountValue());
+    for (const auto& row : table->Table()->Rows()) {
+      out += "\n" + ToUtf8(row->OuterHTML()) + "\nrow behaviours " + std::to_string(row->BehaviorUrls().size());
+      for (const auto& a : row->GetElementsByTagName(u"A")) out += " link " + std::to_string(a->BehaviorUrls().size());
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill(c);
+    for (const char16_t* title : c.titles) ClickTitle(title);
+    const std::string inPlace = dump();
+    fill(c);
+    for (const auto& row : table->Table()->Rows()) row->RemoveBehavior(1);
+    for (const char16_t* title : c.titles) ClickTitle(title);
+    EXPECT_EQ(inPlace, dump());
+    EXPECT_TRUE(BoxTexts().empty());
+  }
+  SetAgentType(u"A");
+}
+
 TEST_F(ResultTableTest, RowClicksOpenTheNextScreen) {
   server.Answer(u"Cavrel.Proposal.GetClassGroupByProposalNo", u"AG001/PR-9", u"", 2);
   server.Answer(u"Cavrel.Proposal.GetClassGroupByProposalNo", u"A0001/PR-7", u"", 1);

@@ -15,6 +15,7 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/enquiry/search_handlers.h"
+#include "peers/insurer/enquiry/submission_list_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
@@ -42,6 +43,8 @@ class EnquiryEndToEnd : public client::testing::ProxyFixture {
     auto printed = peers::InstallCoverNotePrintHandlers(*server, peers::FixtureCoverNotePrintData(), coverNotes->store);
     peers::InstallMaintenanceHandlers(*server, printed, dialogs->Requests(), peers::FixtureGlbDlgsData().ism);
     peers::InstallEnquirySearchHandlers(*server, dialogs, printed, peers::FixtureGlbDlgsData().ism);
+    submissions = peers::InstallSubmissionHandlers(*server, frontEnd->agents, dialogs, nullptr, coverNotes->store);
+    peers::InstallSubmissionListHandlers(*server, submissions);
     ui->SetActiveWindow(1);
     LogIn(u"agent01", u"secret");
     // What the front end stores at login through ComFuncClass.
@@ -87,6 +90,7 @@ class EnquiryEndToEnd : public client::testing::ProxyFixture {
 
   std::vector<Guid> classes;
   std::shared_ptr<peers::GlbDlgsHandlers> dialogs;
+  std::shared_ptr<peers::SubmissionState> submissions;
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   ScopedClock clock{std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(10, 0, 0))};
@@ -133,20 +137,51 @@ TEST_F(EnquiryEndToEnd, RenewalsPageAndCoverNotesShowTheirStatus) {
   EXPECT_EQ(Column(Search(), u"lblEffDate")[4], u"") << "TBA";
 }
 
-TEST_F(EnquiryEndToEnd, SubmissionsByDateRange) {
+TEST_F(EnquiryEndToEnd, SubmissionsByDateRangeFromTheSubmissionStore) {
+  // The agent's submissions as the submission operations keep them: a motor one paid online and a
+  // non-motor one paid by cheque in the range, one after it; another agent's in the range.
+  auto put = [&](std::u16string agent, std::u16string number, std::u16string date, std::u16string kind,
+                 std::u16string mode) {
+    peers::Submission s;
+    s.agent = std::move(agent);
+    s.number = std::move(number);
+    s.date = std::move(date);
+    s.kind = std::move(kind);
+    s.payments = {{mode, u"", mode == u"Q" ? u"000777" : u"", u"", u"150", u""}};
+    s.approvalId = mode == u"W" ? u"APP-" + s.number : u"";
+    submissions->store->Put(s);
+  };
+  put(u"AG001", u"SUB100001", u"01-Jun-2024", u"M", u"W");
+  put(u"AG001", u"SUB100002", u"02-Jun-2024", u"N", u"Q");
+  put(u"AG001", u"SUB100003", u"03-Jun-2024", u"M", u"Q");
+  put(u"AG002", u"SUB100004", u"01-Jun-2024", u"M", u"Q");
   OpenFromMenu(u"Submission Enquiry", u"ENQUIRY");
   El(u"txtDateFr")->SetValue(u"01-Jun-2024");
   El(u"txtDateTo")->SetValue(u"02-Jun-2024");
   Click(El(u"lnkSearch"));
   EXPECT_EQ(Search().g_RecCount, 2);
+  EXPECT_EQ(Column(Search(), u"lblSubmitNo"), (std::vector<std::u16string>{u"SUB100001", u"SUB100002"}));
+  EXPECT_EQ(Column(Search(), u"lblSubmitAmt")[1], u"150.00");
   EXPECT_EQ(SharedEnquiryState(*fe.MainWindow()).SubmissionAgentCodes, (std::vector<std::u16string>{u"M", u"N"}));
-  dialogs->QueueSearchError(u"UlvoGIUWR.CoverNote.BrowseSubmissionList", 99);
+  submissions->QueueError(u"UlvoGIUWR.CoverNote.BrowseSubmissionList", 99);
   ui->ClearTranscript();
   Click(El(u"lnkSearch"));
   EXPECT_EQ(Search().g_RecCount, 0);
   ASSERT_EQ(ui->Transcript().size(), 1u);
   EXPECT_EQ(ui->Transcript()[0].text,
             u"An unknown error has occurred. Please consult your system administrator immediately.");
+  // The page is usable after: the same search lists them again.
+  Click(El(u"lnkSearch"));
+  EXPECT_EQ(Search().g_RecCount, 2);
+
+  // Online payment submissions: only the one paid online, with its payment id.
+  OpenFromMenu(u"Online Payment Submission", u"ENQUIRY");
+  El(u"txtDateFr")->SetValue(u"01-Jun-2024");
+  El(u"txtDateTo")->SetValue(u"03-Jun-2024");
+  Click(El(u"lnkSearch"));
+  ASSERT_EQ(Search().g_RecCount, 1);
+  EXPECT_EQ(Column(Search(), u"lblSubmitNo"), std::vector<std::u16string>{u"SUB100001"});
+  EXPECT_EQ(Column(Search(), u"lblPaymentId"), std::vector<std::u16string>{u"APP-SUB100001"});
 }
 
 TEST_F(EnquiryEndToEnd, IsmEnquiryListsDetailsAndRepeats) {

@@ -1,11 +1,13 @@
 // The Premium page of the quotation: its load and refresh, the typed amounts and their checks,
-// and the extended-cover rows.
+// and the extended-cover rows. The sum-insured check, the excess format and the extended-cover
+// links are the premium pages' shared rules (modPremiumPage); the loading check is its own.
 #include "pages/quotation/pages/premium_page.h"
 
 #include "pages/covernote/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/grids/ext_cover.h"
+#include "pages/toolkit/grids/premium_page_rules.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
@@ -18,6 +20,7 @@ namespace pelmar::quotation {
 namespace {
 
 namespace page = covernote::page;
+namespace rules = toolkit::modPremiumPage;
 namespace ui_ = toolkit::modStdUI;
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ParamSeparator;
@@ -75,20 +78,24 @@ void Premium::Attach(const dom::WindowPtr& window) {
           }));
   d->Bind(u"lnkExtAdd", u"click", [this] {
     Guarded([this] {
-      if (Component().ExtCoverGrid) Component().ExtCoverGrid->Add(u"", u"0", u"0", u"0", u"", false);
+      if (Component().ExtCoverGrid) rules::AddEmptyExtendedCover(*Component().ExtCoverGrid);
     })();
     return false;
   });
   d->Bind(u"lnkExtDelete", u"click", [this] {
     Guarded([this] {
-      const int answer = ui::MessageBox(ui::GetActiveWindow(),
-                                        u"This action will remove the highlighted row.\r\nDo you wish to proceed?",
-                                        u"Remove row", ui::MB_YESNO | ui::MB_ICONEXCLAMATION);
-      if (answer == ui::IDYES && Component().ExtCoverGrid) Component().ExtCoverGrid->RemoveRow();
-      page::SetVisibility(GetDocument(), u"lnkExtDelete", false);
+      dom::ElementPtr link = page::El(GetDocument(), u"lnkExtDelete");
+      if (Component().ExtCoverGrid)
+        rules::RemoveHighlightedExtendedCover(*Component().ExtCoverGrid, link);
+      else
+        link->SetStyle(u"visibility", u"hidden");
     })();
     return false;
   });
+  for (const char16_t* id : {u"lnkExtAdd", u"lnkExtDelete"}) {
+    BStr link = id;
+    d->Bind(id, u"mouseover", Guarded([this, link] { rules::ShowHandCursor(page::El(GetDocument(), link)); }));
+  }
 }
 
 void Premium::ClearTypedFlags() {
@@ -231,22 +238,11 @@ void Premium::Refresh() {
   s.ScopeAtLastRefresh = r.ScopeOfCover;
 }
 
+// Neither box selects its text before the message.
 void Premium::SumInsured_onblur(const char16_t* id) {
   QuotationComponent& cx = Component();
-  dom::ElementPtr box = page::El(GetDocument(), id);
-  const BStr typed = vb::Trim(box->Value());
-  const BStr whole = vb::FormatNumber(Variant(typed.empty() ? BStr(u"0") : typed), 0);
-  box->SetValue(whole);
-  if (whole == u"0") return;
-  BStr answer;
-  cx.SharedValidation().CheckSumInsured(vb::CCur(Variant(whole)),
-                                        static_cast<uiutility::MotorUIValidCoverConstants>(cx.Record.ScopeOfCoverKind),
-                                        cx.Record.ClassCode, answer);
-  if (answer.empty()) return;
-  ui::MessageBox(ui::GetActiveWindow(), answer, u"Invalid Data", ui::MB_OK | ui::MB_ICONEXCLAMATION);
-  box->SetValue(u"0");
-  box->Focus();
-  box->Select();
+  rules::CheckSumInsuredBox(cx.Toolkit(), page::El(GetDocument(), id), cx.Record.ScopeOfCoverKind, cx.Record.ClassCode,
+                            false);
 }
 
 void Premium::txtLoadPct_onblur() {
@@ -273,10 +269,6 @@ void Premium::txtLoadPct_onblur() {
   box->Select();
 }
 
-void Premium::txtExAmt_onblur() {
-  dom::ElementPtr box = page::El(GetDocument(), u"txtExAmt");
-  const Variant value(vb::Trim(box->Value()));
-  if (vb::IsNumeric(value)) box->SetValue(vb::FormatNumber(value, 0));
-}
+void Premium::txtExAmt_onblur() { rules::FormatExcessBox(page::El(GetDocument(), u"txtExAmt")); }
 
 }  // namespace pelmar::quotation

@@ -6,14 +6,20 @@
 
 #include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
+#include "frontend/dialogs.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "pages/proposal/pages/page_classes.h"
+#include "pages/proposal/proposal_state.h"
 #include "pages/quotation/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
+#include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 #include "services/global_dialogs/glb_dlgs.h"
+#include "services/security_rights/security.h"
 
 namespace pelmar::quotation::test {
 namespace {
@@ -27,8 +33,9 @@ class QuotationEndToEnd : public covernote::testing::PrintFixture {
     classes.Register(uiutility::Formatting::Class());
     classes.Register(uiutility::Validation::Class());
     classes.Register(services::clsGlbDlgs::Class());
+    classes.Register(services::Security::Class());  // the menu
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    covernote::road::InstallIssueHandlers(*server);
+    issue = covernote::road::InstallIssueHandlers(*server);
     proposals = std::make_shared<peers::ProposalStore>();
     quotations = std::make_shared<peers::QuotationStore>(peers::FixtureQuotations());
     peers::InstallQuotationHandlers(*server, quotations, proposals);
@@ -49,9 +56,11 @@ class QuotationEndToEnd : public covernote::testing::PrintFixture {
     fe.reset();
     auto& classes = ClassRegistry::Instance();
     for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
+    for (const ClassInfo& info : proposal::PageClassInfos()) classes.Unregister(info.clsid);
     classes.Unregister(uiutility::CLSID_Formatting);
     classes.Unregister(uiutility::CLSID_Validation);
     classes.Unregister(services::clsGlbDlgs::Class().clsid);
+    classes.Unregister(services::Security::Class().clsid);
     PrintFixture::TearDown();
   }
   dom::ElementPtr El(const char16_t* id) { return fe->TabDocument()->GetElementById(id); }
@@ -74,6 +83,7 @@ class QuotationEndToEnd : public covernote::testing::PrintFixture {
   }
 
   std::unique_ptr<frontend::FrontEnd> fe;
+  covernote::road::IssueServer issue;
   std::shared_ptr<QuotationComponent> cx;
   std::shared_ptr<peers::ProposalStore> proposals;
   std::shared_ptr<peers::QuotationStore> quotations;
@@ -164,6 +174,129 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   dom::user::Click(El(u"lnkGo"));
   fe->Settle();
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
+  EXPECT_FALSE(fe->CommandButton(u"cmdSave")->enabled);
+}
+
+// The road from a quotation to a proposal as the agent takes it: the quotation opened from the menu,
+// entered, calculated and saved; the proposal screen opened, the quotation read into it by its
+// number, what a proposal needs beyond a quotation entered on its pages, calculated and saved; the
+// quotation then reads with the proposal's message and Save disabled.
+TEST_F(QuotationEndToEnd, AProposalStartedFromTheQuotationIsSaved) {
+  fe->AddPage(u"Home.htm", u"<body></body>");
+  fe->Show(u"Home.htm");
+  ASSERT_EQ(fe->BuildMenu(u"AGENT"), u"0");
+  ASSERT_TRUE(fe->ToggleMenuGroup(u"COVER"));
+  ASSERT_TRUE(fe->ChooseMenu(u"Motor Quotation"));
+  fe->Settle();
+  ASSERT_EQ(fe->CurrentPage(), u"QttMain.htm");
+  cx = std::dynamic_pointer_cast<QuotationComponent>(fe->CurrentPageClass()->Context());
+  ASSERT_TRUE(cx);
+
+  Type(u"txtName", u"lee chong wei");
+  Type(u"txtVehNo", u"WPC1234");
+  Choose(u"selUOM", u"C");
+  Type(u"txtVehCap", u"1300");
+  Type(u"txtSeat", u"5");
+  Type(u"txtYearMake", u"2020");
+  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
+  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
+  Type(u"txtVehSI", u"40000");
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  const BStr quotation = cx->Record.QuotationNo;
+  ASSERT_FALSE(quotation.empty());
+  cx.reset();
+
+  // The proposal screen over the stand-in's proposal store, which the quotation read looks at.
+  peers::AddProposalParameters(*issue.frontEnd);
+  peers::InstallProposalReadHandler(*server, proposals);
+  peers::InstallProposalWriteHandler(*server, proposals);
+  for (const ClassInfo& info : proposal::PageClassInfos()) ClassRegistry::Instance().Register(info);
+  fe->AddPageFamily(u"proposal");
+  fe->Cookies().Set(u"Proposal", u"PrivateCar");
+  fe->Show(u"mpromain.htm");
+  fe->Settle();
+  auto px = std::dynamic_pointer_cast<proposal::ProposalComponent>(fe->CurrentPageClass()->Context());
+  ASSERT_TRUE(px);
+  ui->ClearTranscript();
+  Type(u"txtQuotationNo", quotation);
+  dom::user::Click(El(u"lnkGo1"));
+  fe->Settle();
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  proposal::ProposalRecord& r = px->Record;
+  EXPECT_EQ(r.QuotationNo, quotation);
+  EXPECT_EQ(r.InsuredName, u"LEE CHONG WEI");
+  EXPECT_EQ(r.VehicleNo, u"WPC1234");
+  EXPECT_EQ(El(u"txtInsuredName")->Value(), u"LEE CHONG WEI");
+
+  // What a proposal asks beyond a quotation: the insured's particulars and contacts.
+  Type(u"txtAdd", u"8 jalan bukit");
+  Type(u"txtAdd2", u"taman jaya");
+  Type(u"txtPostCode", u"50000");
+  Choose(u"cboGender", u"M");
+  Choose(u"cboMaritalStat", u"S");
+  Type(u"txtOldIC", u"A1234567");
+  Type(u"txtNRIC", u"800101-14-5555");
+  Type(u"txtDOB", u"01/01/1980");
+  Type(u"txtLicenseDate", u"01/01/2000");
+  Type(u"txtHouseTel", u"0312345678");
+  Type(u"txtEmail", u"lee@example.com");
+  Choose(u"cboVehGar", u"03");
+  dom::user::Click(El(u"optVehBizNo"));
+  fe->Settle();
+  for (const auto& b : ui->Transcript()) ADD_FAILURE() << "Proposer: " << ToUtf8(b.text);
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseTab(u"Vehicle"));
+  fe->Settle();
+  // The model chosen in the model search of its make (the search text put into the read-only box,
+  // as the cover-note road does).
+  Choose(u"cboMake", u"01");
+  El(u"txtModel")->SetValue(u"SAGA");
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"P01SAGA"));
+  ASSERT_TRUE(dom::user::Click(El(u"lnkSearchModel")));
+  fe->Settle();
+  EXPECT_EQ(px->Record.ModelCode, u"P01SAGA");
+  Type(u"txtEngineNo", u"eng123");
+  Type(u"txtChassisNo", u"chs456");
+  Type(u"txtLogbookNo", u"lb789");
+  Choose(u"cboSecurityDevice", u"01");
+  Type(u"txtNoOfClaims", u"0");
+  for (const auto& b : ui->Transcript()) ADD_FAILURE() << "Vehicle: " << ToUtf8(b.text);
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseTab(u"NCD"));
+  fe->Settle();
+  const BStr premiumTab = px->State.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_TRUE(fe->ChooseTab(premiumTab));
+  fe->Settle();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
+  fe->Settle();
+  for (const auto& b : ui->Transcript()) ADD_FAILURE() << "Calculate: " << ToUtf8(b.text);
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  const BStr proposalKey = u"A0001/" + r.ProposalNo;
+  std::optional<peers::FixtureDocument> stored = proposals->Find(proposalKey);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->fields.at(peers::kProposalQuotationSlot), u"A0001/" + quotation);
+  px.reset();
+
+  // The quotation now reads with the proposal's message; it may no longer be saved.
+  fe->Show(u"QttMain.htm");
+  fe->Settle();
+  cx = std::dynamic_pointer_cast<QuotationComponent>(fe->CurrentPageClass()->Context());
+  ASSERT_TRUE(cx);
+  ui->ClearTranscript();
+  Type(u"txtQuotationNo", quotation);
+  dom::user::Click(El(u"lnkGo"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
+  EXPECT_EQ(cx->Record.InsuredName, u"LEE CHONG WEI");
   EXPECT_FALSE(fe->CommandButton(u"cmdSave")->enabled);
 }
 

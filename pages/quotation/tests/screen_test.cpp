@@ -318,6 +318,59 @@ TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
   EXPECT_EQ(cx.Record.ScopeOfCoverKind, 0);
 }
 
+// The premium pages' shared rules on the quotation's boxes: the sum-insured check against the
+// record's kind of cover, the excess format and the extended-cover links.
+TEST_F(ScreenTest, ThePremiumPageTakesThePremiumPagesSharedRules) {
+  QuotationComponent& cx = Open();
+  EnterCover();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  struct Row {
+    const char16_t* box;
+    std::int32_t kind;
+    const char16_t* typed;
+    const char16_t* shown;
+    const char16_t* message;
+  };
+  const Row rows[] = {
+      {u"txtVehSI", 0, u"85000", u"85,000", u""},
+      {u"txtVehSI", 0, u"0", u"0", u""},
+      {u"txtVehSI", 1, u"85000", u"0", u"Sum Insured MUST be 0 for Third Party cover."},
+      {u"txtVehSI", 0, u"a sum", u"a sum", u""},  // no number: left as typed, nothing raised
+      {u"txtExAmt", 0, u"1500.4", u"1,500", u""},
+      {u"txtExAmt", 0, u"an excess", u"an excess", u""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(ToUtf8(row.typed));
+    cx.Record.ScopeOfCoverKind = row.kind;
+    cx.State.PremiumAfterReset = false;
+    ui->ClearTranscript();
+    dom::ElementPtr box = El(row.box);
+    ASSERT_TRUE(dom::user::Focus(box));
+    box->SetValue(row.typed);
+    dom::user::Blur(Tab());
+    fe.Settle();
+    EXPECT_EQ(box->Value(), BStr(row.shown));
+    EXPECT_EQ(BoxTexts(), BStr(row.message).empty() ? std::vector<BStr>{} : std::vector<BStr>{row.message});
+  }
+
+  // The links: the hand over either; a row added, then the question answered No keeps it.
+  for (const char16_t* link : {u"lnkExtAdd", u"lnkExtDelete"}) {
+    El(link)->FireEvent(u"mouseover");
+    EXPECT_EQ(El(link)->GetStyle().Get(u"cursor"), u"hand") << ToUtf8(link);
+  }
+  const std::size_t covers = cx.Record.ExtCodes.size();
+  dom::user::Click(El(u"lnkExtAdd"));
+  fe.Settle();
+  ASSERT_TRUE(cx.ExtCoverGrid);
+  ui->AnswerScript(u"No");
+  ui->ClearTranscript();
+  El(u"lnkExtDelete")->Click();  // shown once a row is highlighted
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"This action will remove the highlighted row.\r\nDo you wish to proceed?"});
+  EXPECT_EQ(El(u"lnkExtDelete")->GetStyle().Visibility(), u"hidden");
+  EXPECT_EQ(cx.Record.ExtCodes.size(), covers);
+}
+
 TEST_F(ScreenTest, TheCoverPageSwitchesItsFieldsByGroupClassAndScope) {
   Open();
   auto checked = [&](const char16_t* id) { return covernote::page::Checked(Tab(), id); };

@@ -66,6 +66,9 @@ std::vector<std::u16string> AdminRecordOfReadFields(const std::vector<std::u16st
   for (const auto& [to, from] : kMovedFields) admin[to] = at(from);
   for (std::size_t i : kMoneyFields)
     if (admin[i].empty()) admin[i] = u"0";
+  // The note's status as the server holds it: one written for approval (approval indicator "R" at
+  // read field 124) is a referred risk until approved, any other written note is issued.
+  if (admin[66].empty()) admin[66] = at(124) == u"R" ? u"R" : u"I";
   return admin;
 }
 

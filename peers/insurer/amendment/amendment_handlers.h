@@ -36,7 +36,8 @@ inline constexpr std::int32_t kAmendmentNotAllowed = 99;
 
 // The administrator's record of a cover note from its read fields (the layout of
 // "UlvoGIUWR.CoverNote.Read"): fields 0 to 89 where the read has them, the others moved to their
-// own positions; a money field the store holds empty is answered "0".
+// own positions; a money field the store holds empty is answered "0"; a status the store holds
+// empty (field 66) is "R" for a note written for approval (read field 124 "R"), else "I".
 std::vector<std::u16string> AdminRecordOfReadFields(const std::vector<std::u16string>& readFields);
 
 // What the read answers from: the cover notes the issue workflow writes, the users whose role

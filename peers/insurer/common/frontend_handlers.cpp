@@ -321,6 +321,15 @@ FrontEndData FixtureFrontEndData() {
   // The policy enquiry, under the cover-note group, for agents and the administrator.
   d.menus.push_back({u"POLENQ", u"COVER", u"Policy Enquiry", u"POLMain.htm"});
   for (auto& [role, menus] : d.rolePermissions) menus.insert(u"POLENQ");
+  // The motor quotation, under the cover-note group, for agents and the administrator.
+  d.menus.push_back({u"QUOTATION", u"COVER", u"Motor Quotation", u"QttMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert(u"QUOTATION");
+  // The agency services: the report menu and the general-ledger posting, for agents and the
+  // administrator.
+  d.menus.push_back({u"AGENCYSVC", u"ROOT", u"Agency Services", u""});
+  d.menus.push_back({u"REPORTS", u"AGENCYSVC", u"Reports", u"RPTMain.htm"});
+  d.menus.push_back({u"GLPOSTING", u"AGENCYSVC", u"GL Posting", u"GLMain.htm"});
+  for (auto& [role, menus] : d.rolePermissions) menus.insert({u"AGENCYSVC", u"REPORTS", u"GLPOSTING"});
   d.users = FixtureLoginUsers();
   auto& r = d.securityRecords;
   r[u"Screen"] = {{u"COVMain", Fields({u"COVMain", u"Cover note entry"})},
@@ -396,6 +405,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   set(u"DazoRodazaded.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     if (in == u"2") return HandlerResult{0, s.parameters->List(ParameterListRow())};
     const std::u16string key = u"Find.Browse:" + in;
+    // A failure asked for one list: FailNext(u"DazoRodazaded.Find.Browse:1", status).
+    if (auto failure = s.codeTables->TakeFailure(u"DazoRodazaded." + key)) return HandlerResult{*failure, u""};
     if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
     return listOf(s, key);
   }, state);

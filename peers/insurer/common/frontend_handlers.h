@@ -8,7 +8,9 @@
 //                                             (AgentPageRead(): field 3 the telephone, field 6
 //                                             the branch code)
 //   "DazoRodazaded.Agent.GetName"             agent -> the agent's name
-//   "DazoRodazaded.Find.Browse"               "1" mortgagees (the code table "Mortgagee"), "2" system parameters, "4" cancellation reasons,
+//   "DazoRodazaded.Find.Browse"               "1" mortgagees (the code table "Mortgagee"; a failure
+//                                             on request: the code store's FailNext with
+//                                             "DazoRodazaded.Find.Browse:1"), "2" system parameters, "4" cancellation reasons,
 //                                             "10" house and business phone prefixes, "11" mobile
 //                                             prefixes, and the cover-note screen's "0" driver
 //                                             occupations (code, English, Malay), "3" states (the

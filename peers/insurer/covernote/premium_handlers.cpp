@@ -337,19 +337,90 @@ HandlerResult ComputeRatedEndorsement(const PremiumRates& rates, const std::u16s
   return {code, RatedResult(rates, q) + std::u16string(kParam) + RatedResult(rates, c)};
 }
 
-void InstallPremiumHandlers(InsurerServer& server, const PremiumRates& rates) {
+namespace {
+
+HandlerResult Compute(const PremiumRates& rates, PremiumKind kind, const std::u16string& input) {
+  switch (kind) {
+    case PremiumKind::Tariff:
+      return ComputeTariff(rates, input);
+    case PremiumKind::TariffEndorsement:
+      return ComputeTariffEndorsement(rates, input);
+    case PremiumKind::Rated:
+      return ComputeRated(rates, input);
+    case PremiumKind::RatedEndorsement:
+      return ComputeRatedEndorsement(rates, input);
+  }
+  return {kBadPremiumInput, u""};
+}
+
+// Each part of an answer cut to its first `fields` fields.
+std::u16string Cut(const std::u16string& answer, std::size_t fields) {
+  std::vector<std::u16string> parts = SplitText(answer, kParam);
+  for (auto& part : parts) {
+    std::vector<std::u16string> f = SplitText(part, kField);
+    if (f.size() > fields) f.resize(fields);
+    part = JoinText(f, kField);
+  }
+  return JoinText(parts, kParam);
+}
+
+}  // namespace
+
+HandlerResult ComputeOnRequest(const PremiumRates& rates, PremiumRequests& requests, PremiumKind kind,
+                               const std::u16string& input) {
+  std::optional<int> status;
+  bool declined = false;
+  std::size_t shortReply = 0;
+  {
+    std::lock_guard lock(requests.mutex);
+    bool tariff = kind == PremiumKind::Tariff || kind == PremiumKind::TariffEndorsement;
+    status = tariff ? requests.tariffStatus : requests.ratedStatus;
+    declined = tariff && requests.declined;
+    shortReply = requests.shortReply;
+  }
+  if (!status && !declined && shortReply == 0) return Compute(rates, kind, input);
+  // The figures of every class, each declined when asked; the status as asked.
+  PremiumRates asked = rates;
+  if (status) asked.resultCodes.clear();
+  if (declined) {
+    std::vector<std::u16string> params = SplitText(input, kParam);
+    std::size_t record = kind == PremiumKind::Tariff ? 0 : 1;
+    std::size_t classAt = kind == PremiumKind::Tariff ? 0 : 2;
+    if (record < params.size()) {
+      std::vector<std::u16string> f = SplitText(params[record], kField);
+      if (classAt < f.size()) {
+        asked.declinedClass = f[classAt];
+        if (!asked.classes.count(f[classAt])) asked.classes[f[classAt]] = PremiumClassRate{};
+      }
+    }
+  }
+  HandlerResult answer = Compute(asked, kind, input);
+  if (answer.error == kBadPremiumInput) return answer;
+  if (status) {
+    answer.error = *status;
+    bool carries = kind == PremiumKind::Tariff || kind == PremiumKind::TariffEndorsement
+                       ? *status >= 0 && *status <= 2
+                       : *status == 0 || *status == 8;
+    if (!carries) answer.returnValue.clear();
+  }
+  if (shortReply && !answer.returnValue.empty()) answer.returnValue = Cut(answer.returnValue, shortReply);
+  return answer;
+}
+
+std::shared_ptr<PremiumRequests> InstallPremiumHandlers(InsurerServer& server, const PremiumRates& rates) {
   auto shared = std::make_shared<PremiumRates>(rates);
-  server.SetHandler(u"Cavrel.Premium.ComputeV10",
-                    [shared](const std::u16string&, const std::u16string& in) { return ComputeTariff(*shared, in); });
-  server.SetHandler(u"Cavrel.Premium.ComputeV10Ex", [shared](const std::u16string&, const std::u16string& in) {
-    return ComputeTariffEndorsement(*shared, in);
-  });
-  server.SetHandler(u"Cavrel.Premium.Compute",
-                    [shared](const std::u16string&, const std::u16string& in) { return ComputeRated(*shared, in); });
-  for (const auto* appId : {u"Cavrel.Premium.ComputeEX", u"Cavrel.Premium.ComputeEx"})
-    server.SetHandler(appId, [shared](const std::u16string&, const std::u16string& in) {
-      return ComputeRatedEndorsement(*shared, in);
+  auto requests = std::make_shared<PremiumRequests>();
+  auto install = [&server, shared, requests](const char16_t* appId, PremiumKind kind) {
+    server.SetHandler(appId, [shared, requests, kind](const std::u16string&, const std::u16string& in) {
+      return ComputeOnRequest(*shared, *requests, kind, in);
     });
+  };
+  install(u"Cavrel.Premium.ComputeV10", PremiumKind::Tariff);
+  install(u"Cavrel.Premium.ComputeV10Ex", PremiumKind::TariffEndorsement);
+  install(u"Cavrel.Premium.Compute", PremiumKind::Rated);
+  install(u"Cavrel.Premium.ComputeEX", PremiumKind::RatedEndorsement);
+  install(u"Cavrel.Premium.ComputeEx", PremiumKind::RatedEndorsement);
+  return requests;
 }
 
 }  // namespace pelmar::peers

@@ -26,6 +26,9 @@
 // tariff premium by the product of the fixture's ten rate factors. An endorsement's charged record
 // holds the difference of the gross premiums of the new and the base record.
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "peers/insurer/insurer_server.h"
@@ -61,6 +64,26 @@ HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16
 HandlerResult ComputeRated(const PremiumRates& rates, const std::u16string& input);
 HandlerResult ComputeRatedEndorsement(const PremiumRates& rates, const std::u16string& input);
 
-void InstallPremiumHandlers(InsurerServer& server, const PremiumRates& rates = FixturePremiumRates());
+// What a test or the demo asks of the answers that follow, whatever the class, until changed: a
+// status for every tariff answer ("ComputeV10", "ComputeV10Ex") or rated answer ("Compute",
+// "ComputeEx"), carrying the figures where that status carries them (tariff 0 to 2, rated 0 and 8);
+// the loading amount -9999 that declines the note on every tariff answer; answers cut to their
+// first `shortReply` fields (each part of an endorsement's answer; 0: whole). Input of the wrong
+// shape still answers kBadPremiumInput.
+struct PremiumRequests {
+  std::mutex mutex;
+  std::optional<int> tariffStatus, ratedStatus;
+  bool declined = false;
+  std::size_t shortReply = 0;
+};
+
+enum class PremiumKind { Tariff, TariffEndorsement, Rated, RatedEndorsement };
+// One answer of the kind over the rates as the requests change it.
+HandlerResult ComputeOnRequest(const PremiumRates& rates, PremiumRequests& requests, PremiumKind kind,
+                               const std::u16string& input);
+
+// Installs the four operations (five spellings); the requests their answers follow.
+std::shared_ptr<PremiumRequests> InstallPremiumHandlers(InsurerServer& server,
+                                                        const PremiumRates& rates = FixturePremiumRates());
 
 }  // namespace pelmar::peers

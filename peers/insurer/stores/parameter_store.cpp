@@ -48,7 +48,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1146", u"English terms and conditions document", u"MOTO_TnC_E_2026.pdf"},
           {u"1147", u"Malay terms and conditions document", u""},
           // The named-driver occupation the policy enquiry shows empty.
-          {u"1009", u"Occupation not shown", u"D03"}};
+          {u"1009", u"Occupation not shown", u"D03"},
+          // The cover notes of one cover-note book (the used-cover-notes listing).
+          {u"1036", u"Cover notes per book", u"50"}};
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {

@@ -87,5 +87,167 @@ TEST(ReportServer, MailPageOverLoopback) {
   EXPECT_EQ(client.Get("/reports/Other.ASP")->status, 404);
 }
 
+// The pixels of a GIF of this server (one image, global colour table): its LZW data read back.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<int> pixels;
+};
+
+Picture ReadGif(const std::string& gif) {
+  Picture p;
+  EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(gif.at(i)); };
+  p.width = byte(6) | byte(7) << 8;
+  p.height = byte(8) | byte(9) << 8;
+  std::size_t at = 13 + 3 * (std::size_t{2} << (byte(10) & 7));
+  EXPECT_EQ(gif.at(at), ',');
+  at += 10;
+  const int codeSize = byte(at++);
+  std::string data;
+  while (byte(at) != 0) {
+    data.append(gif, at + 1, byte(at));
+    at += 1 + byte(at);
+  }
+  EXPECT_EQ(gif.at(at + 1), ';');
+  EXPECT_EQ(at + 2, gif.size());
+  const int clear = 1 << codeSize, end = clear + 1;
+  std::vector<std::vector<int>> table;
+  int width = codeSize + 1;
+  auto reset = [&] {
+    table.assign(static_cast<std::size_t>(clear + 2), {});
+    for (int i = 0; i < clear; ++i) table[static_cast<std::size_t>(i)] = {i};
+    width = codeSize + 1;
+  };
+  reset();
+  std::size_t bit = 0;
+  std::vector<int> previous;
+  while (bit + static_cast<std::size_t>(width) <= data.size() * 8) {
+    int code = 0;
+    for (int i = 0; i < width; ++i, ++bit)
+      code |= ((static_cast<unsigned char>(data[bit / 8]) >> (bit % 8)) & 1) << i;
+    if (code == clear) {
+      reset();
+      previous.clear();
+      continue;
+    }
+    if (code == end) break;
+    std::vector<int> entry;
+    if (code < static_cast<int>(table.size())) {
+      entry = table[static_cast<std::size_t>(code)];
+    } else {
+      entry = previous;
+      entry.push_back(previous.at(0));
+    }
+    if (!previous.empty()) {
+      auto added = previous;
+      added.push_back(entry.at(0));
+      table.push_back(added);
+      if (static_cast<int>(table.size()) == (1 << width) && width < 12) ++width;
+    }
+    p.pixels.insert(p.pixels.end(), entry.begin(), entry.end());
+    previous = entry;
+  }
+  return p;
+}
+
+// The number of pixels of a colour in a column.
+int InColumn(const Picture& p, int x, int colour) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y) n += p.pixels.at(static_cast<std::size_t>(y * p.width + x)) == colour;
+  return n;
+}
+
+TEST(ReportServer, ListingPagesAndTheirParameters) {
+  ReportServer server(FixtureReportData("smtp://127.0.0.1:1"));
+  ReportServerListener listener(server);
+  httplib::Client client("127.0.0.1", listener.Port());
+  const std::string base = "Param03=01-Jan-2005&Param04=31-Mar-2005&Param07=" + Encode("agent01") +
+                           "&Param08=&Param09=0";
+  struct Case {
+    std::string query;
+    int status;
+    std::string logged;  // in the log line
+    std::string shown;   // in the page
+  } cases[] = {
+      {"Param01=1&Param02=" + Encode("A0001") + "&" + base, 200,
+       "report 1 from 01-Jan-2005 to 31-Mar-2005 Param09=0 Param02=A0001 Param07=agent01 Param08= Param11= "
+       "Param10= rows=3",
+       "<td>MAR</td><td>15</td>"},
+      {"Param01=27&Param02=&" + base + "&Param10=" + Encode("KL||||ABC1234|"), 200,
+       "Param02= Param07=agent01 Param08= Param11= Param10=KL||||ABC1234| rows=1", "<td>B-000003</td>"},
+      {"Param01=7&Param02=" + Encode("A0001") + "&" + base + "&Param10=" + Encode("KL") + "|2005-01-01|", 200,
+       "Param10=KL|2005-01-01|", "<td>Param10</td><td>KL|2005-01-01|</td>"},
+      {"Param01=29&Param02=&" + base + "&Param10=" + Encode("A") + "&Param11=" + Encode("%"), 200,
+       "Param11=% Param10=A rows=2", "<td>clerk01</td>"},
+      {"Param01=1&Param02=" + Encode("<b>&'") + "&" + base, 200, "Param02=<b>&'", "&lt;b&gt;&amp;&#39;"},
+      // Refused: no report number, a date that is no date, a value that cannot be decoded, a
+      // line feed, report 7's date missing.
+      {"Param01=0&" + base, 400, "refused: Param01 is no report number", ""},
+      {"Param01=1x&" + base, 400, "refused: Param01 is no report number", ""},
+      {"Param01=1&Param02=&Param03=2005-01-01&Param04=31-Mar-2005&Param09=0", 400, "refused: Param03 is no date", ""},
+      {"Param01=1&Param02=&Param03=01-Jan-2005&Param04=31-Mar-2005&Param09=2", 400, "refused: Param09", ""},
+      {"Param01=1&Param02=3G&" + base, 400, "refused: Param02 cannot be decoded", ""},
+      {"Param01=1&Param02=" + Encode("A\nB") + "&" + base, 400, "refused: Param02 cannot be decoded", ""},
+      {"Param01=7&Param02=&" + base + "&Param10=" + Encode("KL") + "|", 400, "refused: Param10 is no key and date",
+       ""},
+  };
+  std::size_t logged = 0;
+  for (const Case& c : cases) {
+    auto res = client.Get("/reports/ReportListing.asp?" + c.query);
+    ASSERT_TRUE(res) << c.query;
+    EXPECT_EQ(res->status, c.status) << c.query;
+    if (!c.shown.empty()) {
+      EXPECT_NE(res->body.find(c.shown), std::string::npos) << res->body;
+    }
+    const auto log = server.Log();
+    ASSERT_EQ(log.size(), ++logged);
+    EXPECT_NE(log.back().find(c.logged), std::string::npos) << log.back();
+  }
+}
+
+TEST(ReportServer, ChartPictures) {
+  ReportServer server(FixtureReportData("smtp://127.0.0.1:1"));
+  ReportServerListener listener(server);
+  httplib::Client client("127.0.0.1", listener.Port());
+  auto query = [](const std::string& agent, const std::string& type, const std::string& chart) {
+    return "/ChartGif.asp?PA=" + Encode(agent) + "&PB=" + Encode(agent) + "&PC=" + Encode("JAN") + "&PD=" +
+           Encode("DEC") + "&PE=" + Encode("2005") + "&PF=" + Encode("2005") + "&PG=" + Encode(type) + "&PH=" +
+           Encode(chart) + "&PI=" + Encode("2005");
+  };
+  auto res = client.Get(query("A0001", "VBar", "AProduction"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "image/gif");
+  const Picture bars = ReadGif(res->body);
+  ASSERT_EQ(bars.width, 240);
+  ASSERT_EQ(bars.height, 120);
+  ASSERT_EQ(bars.pixels.size(), 240u * 120u);
+  // Twelve bars of 18 columns from x = 10: the tallest (16 in October) fills the 100 rows, March's 15 is 93.
+  EXPECT_EQ(InColumn(bars, 10 + 9 * 18 + 5, 2), 100);
+  EXPECT_EQ(InColumn(bars, 10 + 2 * 18 + 5, 2), 93);
+  EXPECT_EQ(InColumn(bars, 10 + 2 * 18 + 5, 3), 0);
+  EXPECT_EQ(InColumn(bars, 10, 1), 101);  // the axis
+
+  const Picture line = ReadGif(client.Get(query("A0001", "Line", "APAging"))->body);
+  const Picture smooth = ReadGif(client.Get(query("A0001", "SLine", "APAging"))->body);
+  EXPECT_EQ(InColumn(line, 100, 2), 0);
+  EXPECT_EQ(InColumn(line, 100, 3), 1);
+  EXPECT_EQ(InColumn(smooth, 100, 3), 2);
+  // An agent without figures: axes only.
+  const Picture none = ReadGif(client.Get(query("Z9", "VBar", "DCollection"))->body);
+  EXPECT_EQ(InColumn(none, 100, 2), 0);
+  EXPECT_EQ(InColumn(none, 100, 1), 1);
+
+  EXPECT_EQ(client.Get(query("A0001", "Pie", "AProduction"))->status, 400);
+  EXPECT_EQ(client.Get(query("A0001", "VBar", "Other"))->status, 400);
+  EXPECT_EQ(client.Get("/ChartGif.asp?PA=3G")->status, 400);
+  const auto log = server.Log();
+  ASSERT_EQ(log.size(), 7u);
+  EXPECT_NE(log[0].find("chart PA=A0001 PB=A0001 PC=JAN PD=DEC PE=2005 PF=2005 PG=VBar PH=AProduction PI=2005"),
+            std::string::npos)
+      << log[0];
+  EXPECT_NE(log[4].find("refused: PG is no chart type"), std::string::npos) << log[4];
+}
+
 }  // namespace
 }  // namespace pelmar::peers

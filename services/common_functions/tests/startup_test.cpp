@@ -113,11 +113,11 @@ TEST_F(FrontEndStartUp, VersionLoginSessionMenuAndFirstPage) {
   ASSERT_EQ(menu.substr(0, 2), u"0" + kSep);
   std::vector<std::u16string> entries;
   for (const auto& row : SplitText(menu.substr(2), kRec)) entries.push_back(SplitText(row, kFld)[0]);
-  EXPECT_EQ(entries, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"ADMIN",
+  EXPECT_EQ(entries, (std::vector<std::u16string>{u"COVER", u"COVISSUE", u"COVENQ", u"CNMAINT", u"CNREPRINT", u"POLENQ", u"QUOTATION", u"ADMIN",
                                                  u"SYNCH", u"DOWNLOAD", u"DBBACKUP", u"DBRESTORE", u"STMTGROUP", u"STMTACC", u"RENNOTICE",
                                                  u"PAYMENT", u"COVERPAGE", u"KNOCKOFF", u"CREDITCARD", u"ENQUIRY", u"ENQRENEW",
                                                  u"ENQCANCEL", u"ENQPROP", u"ENQSUBMIT", u"ENQENDT", u"ENQONLINE", u"NCDCONF",
-                                                 u"ISMENQ"}));
+                                                 u"ISMENQ", u"AGENCYSVC", u"REPORTS", u"GLPOSTING"}));
 
   // The first page: start-up information, the agent's issue modes, the online mode, the report.
   ObjectPtr first = CreateObject(u"PelmarUINavBar.clsFirstPage");

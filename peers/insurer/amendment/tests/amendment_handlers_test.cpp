@@ -130,6 +130,22 @@ struct AdminWriteFixture {
 
 // The statuses by rule and on request; on 0 the re-read answers what was written, with the fields
 // the write does not carry kept.
+// A status the store holds empty: a note written for approval is a referred risk, any other issued.
+TEST(AmendmentHandlers, TheStatusOfANoteWrittenForApproval) {
+  struct Case {
+    const char16_t* status;
+    const char16_t* approval;
+    const char16_t* shown;
+  };
+  const Case cases[] = {{u"", u"R", u"R"}, {u"", u"", u"I"}, {u"", u"L", u"I"}, {u"C", u"R", u"C"}};
+  for (const Case& c : cases) {
+    std::vector<std::u16string> read(207);
+    read[66] = c.status;
+    read[124] = c.approval;
+    EXPECT_EQ(AdminRecordOfReadFields(read)[66], c.shown) << ToUtf8(c.status) << "/" << ToUtf8(c.approval);
+  }
+}
+
 TEST(AmendmentHandlers, TheAdministratorsWriteAndTheReRead) {
   struct Case {
     const char* name;

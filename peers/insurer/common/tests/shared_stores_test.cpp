@@ -64,6 +64,18 @@ TEST_F(OneParameterSet, TheInsurersAndTheSecurityDevicesWithTheirMaintenanceFlag
   EXPECT_EQ(ListRow(u"1029"), u"TP000");
 }
 
+// The mortgagee list fails once when asked to, then answers again; other lists are not touched.
+TEST_F(OneParameterSet, TheMortgageeListFailsOnRequest) {
+  std::u16string mortgagees = Answer(u"DazoRodazaded.Find.Browse", u"1");
+  frontEnd->codeTables->FailNext(u"DazoRodazaded.Find.Browse:1", 7);
+  EXPECT_EQ(Answer(u"DazoRodazaded.Find.Browse", u"6"),
+            u"INS01" + kFld + u"ALPHA INSURANCE" + kRec + u"INS02" + kFld + u"BETA ASSURANCE");
+  std::u16string reply;
+  EXPECT_EQ(Call(u"DazoRodazaded.Find.Browse", u"1", reply), 7);
+  EXPECT_EQ(reply, u"");
+  EXPECT_EQ(Answer(u"DazoRodazaded.Find.Browse", u"1"), mortgagees);
+}
+
 class OneAgentStore : public client::testing::ProxyFixture {
  protected:
   void SetUp() override {

@@ -15,5 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ComputeTariffEndorsement(rates, input);
   ComputeRated(rates, input);
   ComputeRatedEndorsement(rates, input);
+  // The same input answered as a test may ask: every status, the decline, short answers.
+  PremiumRequests requests;
+  requests.tariffStatus = size % 4;
+  requests.ratedStatus = size % 9;
+  requests.declined = true;
+  requests.shortReply = size % 7;
+  for (PremiumKind kind :
+       {PremiumKind::Tariff, PremiumKind::TariffEndorsement, PremiumKind::Rated, PremiumKind::RatedEndorsement})
+    ComputeOnRequest(rates, requests, kind, input);
   return 0;
 }

@@ -95,6 +95,71 @@ TEST(PremiumHandlers, AChangeIsChargedTheDifference) {
   EXPECT_EQ(Items(parts[1])[11], u"10000.00");
 }
 
+// What a test asks of the answers that follow, whatever the class: each status by kind (the figures
+// only where that status carries them), the declining loading, answers cut short; malformed input
+// stays malformed.
+TEST(PremiumHandlers, StatusesDeclineAndShortAnswersOnRequest) {
+  const PremiumRates& rates = FixturePremiumRates();
+  const std::u16string tariff = Record(63, {{0, u"PC"}, {5, u"50000"}, {14, u"-1"}, {21, u"-1"}}) + u"\uFFFB0";
+  const std::u16string tariffEx = Record(67, {{31, u"1000"}}) + u"\uFFFB" +
+                                  Record(49, {{2, u"PC"}, {9, u"50000"}, {16, u"1"}, {19, u"1"}}) +
+                                  u"\uFFFB01-Jan-2025\uFFFB0";
+  const std::u16string rated = Record(44, {{4, u"PC"}, {12, u"50000"}, {21, u"1"}}) + u"\uFFFB0";
+  const std::u16string ratedEx = Record(51, {{40, u"1000"}}) + u"\uFFFB" +
+                                 Record(44, {{4, u"PC"}, {12, u"50000"}, {21, u"1"}}) + u"\uFFFB01-Jan-2025\uFFFB1";
+  struct Case {
+    PremiumKind kind;
+    const std::u16string* input;
+    int status;
+    bool figures;
+  };
+  const Case cases[] = {
+      {PremiumKind::Tariff, &tariff, 0, true},          {PremiumKind::Tariff, &tariff, 1, true},
+      {PremiumKind::Tariff, &tariff, 2, true},          {PremiumKind::Tariff, &tariff, 3, false},
+      {PremiumKind::Tariff, &tariff, -5, false},        {PremiumKind::TariffEndorsement, &tariffEx, 2, true},
+      {PremiumKind::TariffEndorsement, &tariffEx, 6, false}, {PremiumKind::Rated, &rated, 8, true},
+      {PremiumKind::Rated, &rated, 1, false},           {PremiumKind::Rated, &rated, 7, false},
+      {PremiumKind::RatedEndorsement, &ratedEx, 0, true}, {PremiumKind::RatedEndorsement, &ratedEx, 99, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    PremiumRequests requests;
+    bool tariffKind = c.kind == PremiumKind::Tariff || c.kind == PremiumKind::TariffEndorsement;
+    (tariffKind ? requests.tariffStatus : requests.ratedStatus) = c.status;
+    HandlerResult r = ComputeOnRequest(rates, requests, c.kind, *c.input);
+    EXPECT_EQ(r.error, c.status);
+    EXPECT_EQ(!r.returnValue.empty(), c.figures);
+    // The other kind's status is left alone.
+    (tariffKind ? requests.tariffStatus : requests.ratedStatus).reset();
+    (tariffKind ? requests.ratedStatus : requests.tariffStatus) = 5;
+    EXPECT_EQ(ComputeOnRequest(rates, requests, c.kind, *c.input).error, 0);
+  }
+
+  PremiumRequests requests;
+  requests.declined = true;
+  auto declined = Items(ComputeOnRequest(rates, requests, PremiumKind::Tariff, tariff).returnValue);
+  ASSERT_EQ(declined.size(), 51u);
+  EXPECT_EQ(declined[4], u"-9999.00");
+  EXPECT_EQ(declined[0], u"1500.00");
+  auto declinedEx = SplitText(ComputeOnRequest(rates, requests, PremiumKind::TariffEndorsement, tariffEx).returnValue,
+                              u"\uFFFB");
+  ASSERT_EQ(declinedEx.size(), 2u);
+  EXPECT_EQ(Items(declinedEx[0])[5], u"-9999.00");
+  // A rated answer knows no decline.
+  EXPECT_EQ(ComputeOnRequest(rates, requests, PremiumKind::Rated, rated).returnValue,
+            ComputeRated(rates, rated).returnValue);
+
+  requests.declined = false;
+  requests.shortReply = 5;
+  EXPECT_EQ(Items(ComputeOnRequest(rates, requests, PremiumKind::Tariff, tariff).returnValue).size(), 5u);
+  for (const std::u16string& part :
+       SplitText(ComputeOnRequest(rates, requests, PremiumKind::RatedEndorsement, ratedEx).returnValue, u"\uFFFB"))
+    EXPECT_EQ(Items(part).size(), 5u);
+  requests.tariffStatus = 0;
+  EXPECT_EQ(ComputeOnRequest(rates, requests, PremiumKind::Tariff, Record(62, {}) + u"\uFFFB0").error,
+            kBadPremiumInput);
+}
+
 TEST(GlbDlgsSqlStatements, TheDrivingExperienceLoading) {
   GlbDlgsHandlers handlers(FixtureGlbDlgsData());
   auto ask = [&](const std::u16string& sql) { return handlers.Handle(u"DazoRodazaded.Maintenance.ExecuteSQLStmt", sql); };
