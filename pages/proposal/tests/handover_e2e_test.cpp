@@ -529,5 +529,72 @@ TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
   EXPECT_EQ(pdfs, 1u);
 }
 
+// Where the direct issue stops before any write, and the server's numbering of choice "3".
+TEST_F(HandOverEndToEnd, TheDirectIssueStopsBeforeTheWriteAndChoiceThree) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  auto requests = [&] {
+    std::lock_guard lock(issue.write->mutex);
+    return issue.write->requests.size();
+  };
+  const BStr number = r.ProposalNo;
+  // No proposal number.
+  r.ProposalNo.clear();
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Please get a Proposal first."});
+  r.ProposalNo = number;
+  // The issue choices closed; the online payment refused.
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant());
+  main->IssueCoverNoteDirect();
+  r.PayMode = u"W";
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;true")));
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(BStr(u"FALSE")));
+  main->IssueCoverNoteDirect();
+  EXPECT_EQ(requests(), 0u);
+  r.PayMode = u"C";
+  // Choice "3": written with "'" and numbered by the server; nothing printed, the record kept.
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;3;;true")));
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  {
+    std::lock_guard lock(issue.write->mutex);
+    ASSERT_EQ(issue.write->requests.size(), 1u);
+    EXPECT_EQ(issue.write->requests[0][1], u"'");
+    EXPECT_EQ(issue.write->requests[0][5], u"2");
+    ASSERT_EQ(issue.write->written.size(), 1u);
+    EXPECT_EQ(issue.write->written[0].number, u"A-000501");
+  }
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been generated successfully.");
+  EXPECT_TRUE(Spooled("CN").empty());
+  EXPECT_EQ(r.CoverNoteNo, u"A-000501");
+}
+
+// A proposal with NCD goes to the cover-note screen for its ISM enquiry: handed over with the
+// four cookies, so the screen reads the proposal.
+TEST_F(HandOverEndToEnd, ADirectIssueWithNCDIsHandedOver) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  const BStr number = r.ProposalNo;
+  r.NCDPct = u"25";
+  r.NCDAmt = u"100.00";
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], u"Please proceed issuance from cover note issuance module with ISM enquiry/confirmation for "
+                           u"NCD more than 0%.");
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/" + number + u"\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
 }  // namespace
 }  // namespace pelmar::proposal::test
