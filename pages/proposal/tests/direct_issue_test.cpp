@@ -151,6 +151,7 @@ TEST_F(DirectIssueTest, TheWriteLoopByStatusAndAnswer) {
     if (!c.lastBox.empty()) {
       ASSERT_FALSE(Boxes().empty());
       EXPECT_EQ(Boxes().back().text, c.lastBox);
+      EXPECT_EQ(Boxes().back().caption, c.lastBox == cancelled ? u"Invalid Data" : u"Print Cover Note");
     }
     if (c.status == 13 || c.status == 14) EXPECT_EQ(Boxes().front().text, waive);
     if (c.status == 9 && c.writtenAgain) EXPECT_TRUE(Boxes().empty());
