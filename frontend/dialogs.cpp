@@ -174,7 +174,7 @@ const std::vector<EnquiryBackEnd>& EnquiryBackEnds() {
       {u"CoverNote Enquiry", u"ReturnCoverNoteResults", u"AU"},
       {u"Renewal Enquiry", u"ReturnRenewalResults", u"A"},
       {u"Policy Enquiry", u"ReturnPolicyResults", u"A"},
-      // Criterion, text, the clerk's agent code, the dates (empty), every agent, the kind ("M"), user.
+      // Criterion, text, the clerk's agent code, the dates, every agent, the kind ("M"), user.
       {u"SubmissionAuth Enquiry", u"ReturnSubmissionAuthorizationResult", u"AFT-IU"},
   };
   return backEnds;
@@ -187,7 +187,8 @@ void EnquiryDialog::DHTMLPage_Load() {
   if ((Item(0) == u"Client Enquiry" || Item(0) == u"Enquiry Options") && Items().size() > 3) ShowRows(Item(3));
 }
 
-void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view text) {
+void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view text, std::u16string_view from,
+                           std::u16string_view to) {
   // The payment enquiry of the knock-off: the pay type and the cover note's agent come with the
   // argument; criterion "0" searches the number typed, "1" the dates (none here: every payment).
   if (Item(0) == u"Payment Enquiry") {
@@ -205,6 +206,8 @@ void EnquiryDialog::Search(std::u16string_view criterion, std::u16string_view te
       case u'A': args.push_back(Item(1)); break;
       case u'U': args.push_back(Item(2)); break;
       case u'I': args.push_back(Item(3)); break;
+      case u'F': args.emplace_back(from); break;
+      case u'T': args.emplace_back(to); break;
       default: args.emplace_back(); break;
     }
   }

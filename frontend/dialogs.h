@@ -102,7 +102,8 @@ class SearchDialog : public StandInDialog {
 };
 
 // The back-end member of an enquiry title and the arguments it takes after criterion and text:
-// "A" agent code, "U" user id, "I" the further item, "F"/"T" date from and to (empty), "-" empty.
+// "A" agent code, "U" user id, "I" the further item, "F"/"T" the dates from and to of the search
+// (empty unless given), "-" empty.
 struct EnquiryBackEnd {
   std::u16string_view title;
   std::u16string_view member;
@@ -114,7 +115,9 @@ class EnquiryDialog : public StandInDialog {
  public:
   void DHTMLPage_Load() override;
   // Searches through the title's back end (see EnquiryBackEnds); raises 5 for a title without one.
-  void Search(std::u16string_view criterion, std::u16string_view text);
+  // The dates from and to go to the back ends that take them (a search by date).
+  void Search(std::u16string_view criterion, std::u16string_view text, std::u16string_view from = {},
+              std::u16string_view to = {});
   // The field of a row that holds its agent code (for agent types "H" and "M").
   int AgentColumn() const { return agentColumn_; }
   void SetAgentColumn(int column) { agentColumn_ = column; }

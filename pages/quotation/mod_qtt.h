@@ -50,7 +50,9 @@ BStr BuildQuotationData(QuotationComponent& cx);
 BStr BuildPremiumInput(QuotationComponent& cx);
 void CheckPremiumData(QuotationComponent& cx, dom::Window& window);
 // Checks, rates on the server and applies the answer; `page` is the loaded tab page's document.
-void CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
+// True when the server was asked (whatever it answered), false when a check before the call
+// stopped it.
+bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
 void ApplyPremiumResult(QuotationComponent& cx, const BStr& answer, dom::Window& window, const dom::DocumentPtr& page);
 void ShowDeclineMessage(QuotationComponent& cx, dom::Window& window);
 // The sum of amount texts, rounded to whole units; an error is shown and gives 0.

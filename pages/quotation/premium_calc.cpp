@@ -151,16 +151,16 @@ void CheckPremiumData(QuotationComponent& cx, dom::Window& window) {
   }
 }
 
-void CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::DocumentPtr& page) {
+bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::DocumentPtr& page) {
   QuotationState& s = cx.State;
   QuotationRecord& r = cx.Record;
   CheckPremiumData(cx, window);
-  if (!s.PremiumDataComplete) return;
+  if (!s.PremiumDataComplete) return false;
   if (SumInsuredRefused(cx, window, page, r.VehicleSumInsured, u"txtVehSI", &QuotationState::ResetVehicleSIOnLoad))
-    return;
+    return false;
   if (r.ScopeOfCover != toolkit::modStdUI::GetSysParameterValue(cx.Toolkit(), 1001) && r.TrailerFlag == u"1" &&
       SumInsuredRefused(cx, window, page, r.TrailerSumInsured, u"txtTrlSI", &QuotationState::ResetTrailerSIOnLoad))
-    return;
+    return false;
 
   // Whatever the outcome, the factors and the grid's edits count as rated.
   struct Rated {
@@ -177,6 +177,7 @@ void CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::Do
   BStr answer;
   s.LastComputeStatus = toolkit::modStdUI::CallClientProxy(u"Cavrel.Premium.ComputeV10", input, answer);
   if (s.LastComputeStatus >= 0 && s.LastComputeStatus <= 2) ApplyPremiumResult(cx, answer, window, page);
+  return true;
 }
 
 void ApplyPremiumResult(QuotationComponent& cx, const BStr& answer, dom::Window& window, const dom::DocumentPtr& page) {

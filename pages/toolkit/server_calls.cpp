@@ -113,9 +113,18 @@ bool FillSelectOptions(dom::ElementPtr& list, const std::vector<BStr>& records, 
   if (!list) return false;
   if (clearFirst) list->SetInnerHTML(u"");
   dom::DocumentPtr doc = list->RequireDocument();
+  bool first = true;
   for (const BStr& record : records) {
     dom::ElementPtr option = doc->CreateElement(u"OPTION");
-    list->AddOption(option);
+    // The first option goes in through the list, which settles the selection on it (a new option
+    // is neither selected nor disabled) or keeps the one chosen; the list then holds one selected
+    // option, which adding the next ones through it would not change: they are appended at once
+    // instead of the list going over all its options again for each one.
+    if (first)
+      list->AddOption(option);
+    else
+      list->AppendChild(option);
+    first = false;
     if (valueIndex == -1 || textIndex == -1) {
       option->SetText(record);
       option->SetValue(record);

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
       auto frontEnd = peers::InstallFrontEndHandlers(server, peers::FixtureFrontEndData(), dialogs->Parameters(), agents,
                                                      codeTables);
       peers::AddProposalParameters(*frontEnd);
-      auto coverNotes = peers::InstallCoverNoteHandlers(server);
+      auto coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), nullptr, codeTables);
       peers::InstallPremiumHandlers(server);
       peers::InstallSynchHandlers(server, std::make_shared<peers::SynchStandIn>());
       auto printed = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), coverNotes->store);

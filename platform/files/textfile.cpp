@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -71,6 +72,15 @@ std::u16string ReadUnicodeText(const fs::path& file) {
 }
 
 void WriteUnicodeText(const fs::path& file, std::u16string_view text, ByteOrderMark bom) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The text's code units in memory are already its UTF-16LE bytes: written as they stand.
+    File f = OpenFile(file, "wb", false);
+    const bool written = (bom != ByteOrderMark::With || std::fwrite("\xFF\xFE", 1, 2, f.get()) == 2) &&
+                         std::fwrite(text.data(), sizeof(char16_t), text.size(), f.get()) == text.size() &&
+                         std::fflush(f.get()) == 0;
+    if (!written) RaiseFileError(file, EIO, false);
+    return;
+  }
   std::string bytes;
   bytes.reserve(text.size() * 2 + 2);
   if (bom == ByteOrderMark::With) bytes.append("\xFF\xFE", 2);

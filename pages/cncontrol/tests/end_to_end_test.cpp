@@ -368,6 +368,98 @@ TEST_F(StockControlEndToEnd, ASubmissionIsReadConfirmedOnceAndAnOnlinePaymentWai
   EXPECT_EQ(records[0].document.Find(u"fnNett")->Text(), u"1,049.32");  // the cancelled note adds nothing
 }
 
+TEST_F(StockControlEndToEnd, LostRepliesOfTheReadAndTheConfirmationLeaveNothingHalfShown) {
+  auto registry = toolkit::CreateRegistryComponent();
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
+                        u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
+                        u"");
+  OpenFromMenu(u"Submission Confirmation");
+  auto page = std::dynamic_pointer_cast<CNReplen>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  Enter(u"txtAgtCode", u"A0001");
+  Enter(u"txtSubmitNum", u"SUB000001");
+  // The read's reply is lost: the error box, nothing drawn, both commands disabled.
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.ReadSubmissionBE");
+  ui->ClearTranscript();
+  dom::user::Click(El(u"lnkGo"));
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0].rfind(u"9:", 0), 0u) << ToUtf8(BoxTexts()[0]);
+  EXPECT_EQ(El(u"divTable")->GetStyle().Display(), u"none");
+  EXPECT_TRUE(page->Tables()->CNTable().BodyTable()->Rows().empty());
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  EXPECT_FALSE(fe.CommandButton(u"cmdPrint")->enabled);
+  // Read again; the confirmation's reply is lost after the server confirmed: no box, Confirm
+  // disabled, the page as read; the next read shows the authorisation.
+  ui->ClearTranscript();
+  dom::user::Click(El(u"lnkGo"));
+  ASSERT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  server->BreakNextReplyOf(u"UlvoGIUWR.CoverNote.ConfirmSubmission");
+  fe.ChooseCommand(u"cmdConfirm");
+  EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"");
+  EXPECT_EQ(submissions->store->FindNumber(u"SUB000001")->authNumber, u"AUT000001");
+  dom::user::Click(El(u"lnkGo"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Record has been updated. No amendment allowed."});
+  EXPECT_EQ(El(u"lblAuthNum")->InnerText(), u"AUT000001");
+  EXPECT_FALSE(fe.CommandButton(u"cmdConfirm")->enabled);
+  EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
+}
+
+TEST_F(StockControlEndToEnd, TheAuthorisationSearchFindsSubmissionsByDate) {
+  auto registry = toolkit::CreateRegistryComponent();
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
+                        u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
+                        u"");
+  OpenFromMenu(u"Submission Confirmation");
+  fe.AddDialogPages();
+  // The dates of the enquiry dialog: each range lists the submissions handed in on its days.
+  struct Case {
+    std::u16string from, to;
+    std::vector<std::u16string> numbers;
+  };
+  const Case cases[] = {
+      {u"", u"", {u"SUB000001", u"SUB000002"}},
+      {u"13/06/2024", u"", {u"SUB000002"}},
+      {u"", u"12/06/2024", {u"SUB000001"}},
+      {u"01/07/2024", u"31/07/2024", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> listed;
+    std::u16string error;
+    fe.AnswerDialogWith(u"dlgEnq.htm", [&](const frontend::DialogCall& call) {
+      if (auto enquiry = frontend::DialogPage<frontend::EnquiryDialog>(call)) {
+        enquiry->Search(u"3", u"", c.from, c.to);
+        error = enquiry->LastError();
+        for (const auto& row : enquiry->Rows()) listed.push_back(row.at(0));
+      }
+      return Variant();
+    });
+    fe.ChooseCommand(u"cmdEnquiry");
+    EXPECT_EQ(listed, c.numbers) << ToUtf8(c.from) << " " << ToUtf8(c.to);
+    EXPECT_EQ(error, c.numbers.empty() ? u"1" : u"0") << ToUtf8(c.from) << " " << ToUtf8(c.to);
+  }
+  // A submission chosen from the dates is read.
+  ui->ClearTranscript();
+  fe.AnswerDialogWith(u"dlgEnq.htm", [](const frontend::DialogCall& call) {
+    if (auto enquiry = frontend::DialogPage<frontend::EnquiryDialog>(call)) {
+      enquiry->Search(u"3", u"", u"", u"12/06/2024");
+      if (enquiry->FindRow(u"SUB000001") >= 0) enquiry->ChooseRow(enquiry->FindRow(u"SUB000001"));
+    }
+    return Variant();
+  });
+  fe.ChooseCommand(u"cmdEnquiry");
+  EXPECT_EQ(El(u"txtSubmitNum")->Value(), u"SUB000001");
+  EXPECT_EQ(El(u"txtAgtCode")->Value(), u"A0001");
+  auto page = std::dynamic_pointer_cast<CNReplen>(fe.CurrentPageClass());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->Tables()->CNTable().BodyTable()->Rows().size(), 2u);
+  EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts()[0]);
+}
+
 TEST_F(StockControlEndToEnd, AConfirmedSubmissionIsUploadedIntoAFolderAndLeavesTheList) {
   auto fixture = submissions->store->FindNumber(u"SUB000001");
   ASSERT_TRUE(fixture);

@@ -20,6 +20,7 @@
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "platform/automation/thread_state.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
@@ -46,6 +47,8 @@ class CodeMasterEndToEnd : public client::testing::ProxyFixture {
     peers::InstallGlbDlgsHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server);
     store = peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables, banks);
+    // The cover-note screen's model search and check read the same vehicle models.
+    peers::InstallCoverNoteHandlers(*server, peers::FixtureCoverNoteData(), nullptr, store);
     peers::InstallReadUserHandler(*server, frontEnd);
     peers::InstallAgentHandlers(*server, frontEnd);
     peers::InstallToolkitHandlers(*server);
@@ -526,6 +529,56 @@ TEST_F(CodeMasterEndToEnd, AStateSavedIsInTheCoverNoteScreensStateList) {
   EXPECT_NE(list.find(u"13\uFFFESARAWAK"), std::u16string::npos);
   EXPECT_EQ(list.find(u"E1"), std::u16string::npos);  // the list is code and description
   EXPECT_EQ((*store->Record(u"State", u"13"))[2], u"E1");
+}
+
+// A vehicle model created on its page is the one the cover-note screen's model search and model
+// check find next (the Vehicle tab's own search of it: covernote_e2e_tests).
+TEST_F(CodeMasterEndToEnd, AVehicleModelSavedIsFoundByTheCoverNoteModelSearch) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optVehicleModel");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMVhMdl.htm");
+  EXPECT_EQ(E(u"cboVehMake")->Options().size(), 3u);
+  Enter(u"txtVehModelCode", u"PERALZA");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtDescription", u"ALZA 1.5");
+  dom::user::Choose(E(u"cboVehMake"), u"PER");
+  dom::user::Choose(E(u"cboVehBody"), u"MPV");
+  dom::user::Choose(E(u"cboVehUOM"), u"CC");
+  Enter(u"txtCapacity", u"1495");
+  Enter(u"txtSeating", u"7");
+  Enter(u"txtEstimatedValue", u"78000");
+  // The PIAM make lists its models.
+  dom::user::Choose(E(u"cboPIAMMake"), u"PM02");
+  fe->Settle();
+  ASSERT_EQ(E(u"cboPIAMModel")->Options().size(), 1u);
+  dom::user::Choose(E(u"cboPIAMModel"), u"PM0201");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  auto record = store->Record(u"VehicleModel", u"PERALZA");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(std::vector<std::u16string>(record->begin() + 1, record->end()),
+            (std::vector<std::u16string>{u"ALZA 1.5", u"PER", u"MPV", u"1495", u"CC", u"7", u"78000", u"0", u"0", u"PM02",
+                                         u"PM0201"}));
+
+  // The cover-note screen's search of the make, by a part of the model's name, and its check.
+  const std::u16string F(1, u'\uFFFE');
+  std::u16string models;
+  ASSERT_EQ(Call(u"Cavrel.Find.FindVehicleModel", u"PER\uFFFBalza", models), 0);
+  EXPECT_EQ(models, u"PERALZA" + F + u"ALZA 1.5" + F + u"1495" + F + u"CC" + F + u"MPV" + F + u"7");
+  std::u16string checked;
+  ASSERT_EQ(Call(u"DazoRodazaded.Validation.VehicleModel", u"Alza 1.5", checked), 0);
+  EXPECT_EQ(checked, u"PER" + F + models);
+
+  // Found again on its page by the description, shown as stored.
+  ui->Answer(ui::IDOK);
+  Command(u"cmdResetBttn");
+  Enter(u"txtDescription", u"alza");
+  Click(u"lnkSelect");
+  EXPECT_EQ(E(u"txtVehModelCode")->Value(), u"PERALZA");
+  EXPECT_EQ(E(u"txtEstimatedValue")->Value(), u"78,000.00");
+  EXPECT_EQ(E(u"cboPIAMModel")->Value(), u"PM0201");
 }
 
 }  // namespace

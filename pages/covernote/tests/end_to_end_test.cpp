@@ -124,6 +124,34 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
     ProxyFixture::TearDown();
   }
+  // The screen's Vehicle tab for a commercial class, the makes PROTON (01) and PERODUA (02); no tab
+  // when it could not be shown.
+  struct VehicleTab {
+    std::unique_ptr<frontend::FrontEnd> fe = std::make_unique<frontend::FrontEnd>();
+    std::shared_ptr<CoverNoteComponent> component;
+    dom::DocumentPtr tab;
+  };
+  VehicleTab OpenVehicleTab() {
+    files::CreateInstallationFolders();
+    Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
+                    std::u16string(files::kDefaultInstallationPath));
+    VehicleTab v;
+    frontend::FrontEnd& fe = *v.fe;
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", u"IssueCN");
+    fe.Show(u"COVMain.htm");
+    v.component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+    if (!v.component) return v;
+    CoverNoteEntryState& s = v.component->Entry();
+    fe.MainWindow()->ExecScript(u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')");
+    s.Record.ClassCode = u"C01";
+    s.Record.ClassGroup = u"COMMERCIAL";
+    s.VehicleMakeList = {u"01\uFFFEPROTON", u"02\uFFFEPERODUA"};
+    s.CurrentPage.clear();  // the Cover tab is not saved over the entry set here
+    fe.MainWindow()->ExecScript(u"TabFocus('COVVeh')");
+    if (fe.CurrentTabPage() == u"COVVeh.htm") v.tab = fe.TabDocument();
+    return v;
+  }
   // The screen shown in the mode given; its component.
   static std::shared_ptr<CoverNoteComponent> OpenScreen(frontend::FrontEnd& fe, const BStr& mode) {
     fe.AddPageFamily(u"covernote");
@@ -185,24 +213,11 @@ TEST_F(CoverNoteScreenEndToEnd, AStateWrittenOnTheCodeMasterIsInTheCoverTabsStat
 }
 
 TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) {
-  files::CreateInstallationFolders();
-  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path",
-                  std::u16string(files::kDefaultInstallationPath));
-  frontend::FrontEnd fe;
-  fe.AddPageFamily(u"covernote");
-  fe.Cookies().Set(u"Cover Note", u"IssueCN");
-  fe.Show(u"COVMain.htm");
-  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
-  ASSERT_TRUE(component);
-  CoverNoteEntryState& s = component->Entry();
-  fe.MainWindow()->ExecScript(u"InsertTabButton('COVVeh','Vehicle','COVVeh.htm')");
-  s.Record.ClassCode = u"C01";
-  s.Record.ClassGroup = u"COMMERCIAL";
-  s.VehicleMakeList = {u"01\uFFFEPROTON", u"02\uFFFEPERODUA"};
-  s.CurrentPage.clear();  // the Cover tab is not saved over the entry set here
-  fe.MainWindow()->ExecScript(u"TabFocus('COVVeh')");
-  auto tab = fe.TabDocument();
-  ASSERT_EQ(fe.CurrentTabPage(), u"COVVeh.htm");
+  VehicleTab v = OpenVehicleTab();
+  ASSERT_TRUE(v.tab);
+  frontend::FrontEnd& fe = *v.fe;
+  CoverNoteEntryState& s = v.component->Entry();
+  auto tab = v.tab;
   EXPECT_EQ(tab->GetElementById(u"cboVehicleUOMCode")->Options().size(), 2u);  // CC and TONNES of C01
 
   dom::user::Choose(tab->GetElementById(u"cboVehicleMakeCode"), u"01");
@@ -218,6 +233,33 @@ TEST_F(CoverNoteScreenEndToEnd, TheVehicleTabFindsItsUnitsAndModelsOnTheServer) 
   ASSERT_FALSE(ui->Transcript().empty());
   EXPECT_EQ(ui->Transcript().back().caption, u"Select Model");
   EXPECT_EQ(fe.Dialogs().size(), 1u);
+}
+
+// A model written by the code-master's vehicle-model operation is found by the tab's model search.
+TEST_F(CoverNoteScreenEndToEnd, AModelWrittenOnTheCodeMasterIsFoundByTheVehicleTabsSearch) {
+  peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
+  peers::InstallCoverNoteHandlers(*server, peers::FixtureCoverNoteData(), nullptr, frontEnd->codeTables);
+  std::u16string reply;
+  ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteVehicleModel",
+                 u"P02ALZA\uFFFB\uFFFEALZA 1.5\uFFFE02\uFFFEMPV\uFFFE1495\uFFFEC\uFFFE7\uFFFE78000\uFFFE0\uFFFE0\uFFFE\uFFFE",
+                 reply),
+            0);
+  VehicleTab v = OpenVehicleTab();
+  ASSERT_TRUE(v.tab);
+  frontend::FrontEnd& fe = *v.fe;
+  CoverNoteEntryState& s = v.component->Entry();
+  auto tab = v.tab;
+  dom::user::Choose(tab->GetElementById(u"cboVehicleMakeCode"), u"02");
+  tab->GetElementById(u"txtModel")->SetValue(u"alza");
+  // The row chosen; what the tab shows of it comes from the server's answer to the search.
+  fe.AnswerDialog(u"dlgSrch.htm", Variant(BStr(u"True;P02ALZA;ALZA 1.5")));
+  dom::user::Click(tab->GetElementById(u"cmdSelectModel"));
+  EXPECT_TRUE(ui->Transcript().empty());
+  EXPECT_EQ(s.Record.ModelCode, u"P02ALZA");
+  EXPECT_EQ(tab->GetElementById(u"txtModel")->Value(), u"ALZA 1.5");
+  EXPECT_EQ(tab->GetElementById(u"txtCapacity")->Value(), u"1,495.00");
+  EXPECT_EQ(tab->GetElementById(u"txtBody")->Value(), u"MPV");
+  EXPECT_EQ(tab->GetElementById(u"txtSeatingCapacity")->Value(), u"7");
 }
 
 TEST_F(CoverNoteScreenEndToEnd, TheReferredRiskDialogShowsTheServersReasons) {

@@ -199,6 +199,10 @@ void Main::Dispatch(const BStr& value) {
       return;
     }
     if (RefuseCommand(value)) return;
+    // The check a reset suspends is suspended for the reset's own page loads only: a command the
+    // user gives checks the premium data (after a Reset on the Cover tab, Print and the
+    // recalculation of Save would otherwise do nothing).
+    if (value == kCmdSave || value == kCmdPrint || value == kCmdCalculate) s.PremiumCheckSuspended = false;
     if (value == kCmdReset) {
       const int answer = ui::MessageBox(
           ui::GetActiveWindow(),
@@ -341,7 +345,8 @@ bool Main::SaveQuotation() {
     RefreshQuotationCoverDetails();
     if (s.PremiumFactorsChanged || s.ExtCoverChanged) {
       Show(kRecalculated, kSaveTitle, ui::MB_ICONINFORMATION);
-      modQtt::CalculatePremium(cx, w, TabPage());
+      // Its check stopped the calculation (and said why): the premium from before is not written.
+      if (!modQtt::CalculatePremium(cx, w, TabPage())) return false;
     }
     modQtt::ShowDeclineMessage(cx, w);
     if (s.LastComputeStatus > 2) {

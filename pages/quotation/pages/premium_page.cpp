@@ -177,12 +177,19 @@ bool Premium::LoadCatalogue() {
   QuotationComponent& cx = Component();
   QuotationRecord& r = cx.Record;
   if (r.ScopeOfCover.empty() || r.ClassCode.empty()) return true;
-  r.TotalExtSumInsured = u"0";
-  r.TotalExtPremium = u"0.00";
   try {
     BStr answer;
-    ui_::CallClientProxy(u"Cavrel.Find.FindExtendedCoverDetails", r.ClassCode + ParamSeparator() + r.ScopeOfCover,
-                         answer);
+    const std::int32_t error = ui_::CallClientProxy(u"Cavrel.Find.FindExtendedCoverDetails",
+                                                    r.ClassCode + ParamSeparator() + r.ScopeOfCover, answer);
+    if (error != 0) {
+      // A call the server or the connection failed: shown, the catalogue kept, nothing calculated.
+      ui::MessageBox(ui::GetActiveWindow(),
+                     u"The extended covers could not be read (error " + ToText(error) + u"). The previous list is kept.",
+                     u"Motor Quotation", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+      return false;
+    }
+    r.TotalExtSumInsured = u"0";
+    r.TotalExtPremium = u"0.00";
     cx.State.ExtCoverCatalogue = answer.empty() ? std::vector<BStr>{} : Split(answer, RecordSeparator());
     return true;
   } catch (const std::exception& e) {

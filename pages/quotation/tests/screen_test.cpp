@@ -7,6 +7,7 @@
 #include "pages/covernote/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/pages/page_classes.h"
+#include "pages/toolkit/recent_items.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
@@ -303,6 +304,25 @@ TEST_F(ScreenTest, AFailingCatalogueCallIsShownAndNothingIsCalculated) {
   for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
 }
 
+// The remote-call component answers a failed call with its number (a broken reply, a server error):
+// the Premium page's catalogue call answered so is shown the same way, and nothing is calculated.
+TEST_F(ScreenTest, ACatalogueCallAnsweredWithAnErrorNumberIsShownAndNothingIsCalculated) {
+  QuotationComponent& cx = Open();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  ASSERT_EQ(cx.State.ExtCoverCatalogue.size(), 2u);
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  cx.Record.TotalExtPremium = u"120.00";
+  cx.State.ScopeAtLastRefresh = u"CO";  // the Premium page reads the catalogue again when it loads
+  server.Answer(u"Cavrel.Find.FindExtendedCoverDetails", u"PC1\uFFFBND", u"", 98);
+  server.calls.clear();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"The extended covers could not be read (error 98). The previous list is kept."});
+  EXPECT_EQ(cx.State.ExtCoverCatalogue.size(), 2u);
+  EXPECT_EQ(cx.Record.TotalExtPremium, u"120.00");
+  for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"ComputeV10"), BStr::npos);
+}
+
 TEST_F(ScreenTest, OnlyZeroOrOneIsTakenAsTheKindOfTheScopeOfCover) {
   server.Answer(u"Cavrel.Find.GetScopeOfCover", u"ND", u"", 7);  // a server error, not a kind
   QuotationComponent& cx = Open();
@@ -473,6 +493,238 @@ TEST_F(ScreenTest, HeadOfficeUsersMayNotSaveOrPrint) {
     for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"Quotation.Write"), BStr::npos);
   }
   EXPECT_EQ(cx.Record.QuotationNo, u"");
+}
+
+
+// The remote-call component of the scripted server answering the quotation's write and the
+// calculation by AppID alone (their inputs follow from the whole record).
+class WritingProxy : public toolkit::test::ScriptedProxy {
+ public:
+  struct Answers {
+    std::int32_t writeStatus = 0;
+    BStr writeAnswer;
+    std::int32_t computeStatus = 0;
+    std::vector<BStr> writes;
+  };
+  WritingProxy(toolkit::test::ScriptedServer& server, Answers& answers) : ScriptedProxy(server), answers_(answers) {}
+  std::int32_t Execute(const std::u16string& appId, const std::u16string& input, std::u16string& result) override {
+    if (appId == u"Cavrel.Quotation.Write") {
+      answers_.writes.push_back(input);
+      result = answers_.writeAnswer;
+      return answers_.writeStatus;
+    }
+    if (appId == u"Cavrel.Premium.ComputeV10") {
+      std::vector<BStr> items(51, BStr(u"0"));
+      items[22] = items[49] = items[50] = BStr();
+      result = JoinText(items, u"\uFFFE");
+      return answers_.computeStatus;
+    }
+    return ScriptedProxy::Execute(appId, input, result);
+  }
+
+ private:
+  Answers& answers_;
+};
+
+// Save: the checks that stop it before the write, each with its box and tab, and the write's
+// statuses with their boxes; only a written quotation takes the number and date of the answer.
+TEST_F(ScreenTest, SaveStopsBeforeTheWriteAndReportsTheWritesStatus) {
+  server.Answer(u"DazoRodazaded.Find.Browse", u"2",
+                Records({{u"1001", u"TP"}, {u"1008", u"AN"}, {u"1011", u"ND"}, {u"1021", u"AD"}, {u"1025", u"6"},
+                         {u"1026", u"10"}, {u"1037", u"TP1"}, {u"1061", u"ND"}, {u"1065", u"PU"}, {u"1066", u"CU"},
+                         {u"1069", u"NR"}}));
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  EnterCover();
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  dom::user::Type(El(u"txtVehSI"), u"85000");
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  const BStr kSaved = u"Quotation is saved.";
+  const BStr kRecalculated = u"Some premium factors was changed. This premium will be recalculated automatically.";
+  const BStr kNCDRelief =
+      u"NCD amount is ZERO, not allow to add NCD Relief extended coverage.\r\n"
+      u"Please enter NCD % or remove the extended coverage at Premium tab!";
+  struct Case {
+    const char* what;
+    bool factorsChanged;
+    std::int32_t computeStatus;  // the calculation the save runs, or the last one's status
+    BStr ncdReliefAmt;           // "": no NCD-relief cover
+    std::int32_t writeStatus;
+    std::vector<BStr> boxes;
+    std::vector<BStr> titles;
+    bool written;
+    const char16_t* tabAfter;
+  };
+  const Case cases[] = {
+      {"a decline of the last calculation", false, 3, u"", 0,
+       {u"Unable to get the base premium for the specified capacity"}, {u"Decline Generation"}, false, u"QttCover.htm"},
+      {"a decline of the calculation the save runs", true, 6, u"", 0,
+       {kRecalculated, u"Unable to get the trailer base premium for the specified capacity for calculation of "
+                       u"extended coverage"},
+       {u"Save Quotation", u"Decline Generation"}, false, u"QttCover.htm"},
+      {"an NCD relief without an NCD amount", false, 0, u"0.00", 0, {kNCDRelief}, {u"Extended Cover"}, false,
+       u"QttPrem.htm"},
+      {"a changed factor, calculated and written", true, 0, u"", 0, {kRecalculated, kSaved},
+       {u"Save Quotation", u"Save Quotation"}, true, u"QttCover.htm"},
+      {"a calculation status of 2 does not stop it", false, 2, u"", 0, {kSaved}, {u"Save Quotation"}, true,
+       u"QttCover.htm"},
+      {"an NCD relief with an NCD amount", false, 0, u"120.00", 0, {kSaved}, {u"Save Quotation"}, true,
+       u"QttCover.htm"},
+      {"a stale quotation", false, 0, u"", 1, {u"Current record has been modified by another user!"},
+       {u"Save Quotation"}, false, u"QttCover.htm"},
+      {"a quotation turned into a proposal", false, 0, u"", 2, {u"A proposal has been generated for this quotation."},
+       {u"Save Quotation"}, false, u"QttCover.htm"},
+      {"an unknown status", false, 0, u"", 7, {kUnknownError}, {u"Save Quotation"}, false, u"QttCover.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (fe.CurrentTabPage() != u"QttCover.htm") {
+      ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+    }
+    cx.Record.QuotationNo.clear();
+    cx.Record.QuotationDate.clear();
+    cx.Record.NCDAmt = c.ncdReliefAmt.empty() ? BStr(u"0.00") : c.ncdReliefAmt;
+    if (c.ncdReliefAmt.empty()) {
+      cx.Record.ExtCodes = cx.Record.ExtMethods = cx.Record.ExtSumsInsured = cx.Record.ExtPercentages =
+          cx.Record.ExtPremiums = cx.Record.ExtMinPremiums = {BStr()};
+    } else {
+      cx.Record.ExtCodes = {u"NR"};
+      cx.Record.ExtMethods = cx.Record.ExtMinPremiums = {BStr()};
+      cx.Record.ExtSumsInsured = {u"0"};
+      cx.Record.ExtPercentages = cx.Record.ExtPremiums = {u"0.00"};
+    }
+    cx.State.ExtUserPremiumFlags = {false};
+    cx.State.PremiumFactorsChanged = c.factorsChanged;
+    cx.State.ExtCoverChanged = false;
+    cx.State.LastComputeStatus = c.factorsChanged ? 0 : c.computeStatus;
+    answers.computeStatus = c.computeStatus;
+    answers.writeStatus = c.writeStatus;
+    answers.writeAnswer = c.writeStatus == 0 ? BStr(u"A0001/Q0042\uFFFB15-Jun-2024 09:30:00 AM\uFFFEx") : BStr();
+    answers.writes.clear();
+    ui->ClearTranscript();
+    ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
+    fe.Settle();
+    std::vector<BStr> titles;
+    for (const auto& b : ui->Transcript()) titles.push_back(b.caption);
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(titles, c.titles);
+    ASSERT_EQ(answers.writes.size(), c.boxes.back() == kNCDRelief || c.boxes.back().rfind(u"Unable", 0) == 0 ? 0u : 1u);
+    if (!answers.writes.empty()) {
+      EXPECT_EQ(answers.writes[0].substr(0, 1), u"\uFFFB");  // a new quotation: no key
+    }
+    EXPECT_EQ(cx.Record.QuotationNo, c.written ? u"Q0042" : u"");
+    EXPECT_EQ(cx.Record.QuotationDate, c.written ? u"15-Jun-2024 09:30:00 AM" : u"");
+    EXPECT_EQ(fe.CurrentTabPage(), c.tabAfter);
+    if (c.written) {
+      EXPECT_EQ(fe.Title(), u"Motor Quotation : Q0042");
+      EXPECT_EQ(Value(u"txtQuotationNo"), u"Q0042");
+      EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(4).at(0), u"Q0042");
+    }
+  }
+}
+
+
+// Print prints only a quotation its save wrote: incomplete data or a refused write print nothing.
+TEST_F(ScreenTest, PrintPrintsNothingUnlessTheSaveWrote) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  EnterCover();
+  covernote::page::SetValue(Tab(), u"cboNationality", u"");
+  ASSERT_TRUE(fe.ChooseTab(u"Premium"));
+  dom::user::Type(El(u"txtVehSI"), u"85000");
+  cx.State.PremiumFactorsChanged = false;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Cover] is incomplete!"});
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttCover.htm");
+  EXPECT_TRUE(answers.writes.empty());
+
+  covernote::page::SetValue(Tab(), u"cboNationality", u"MAL");
+  cx.State.PremiumFactorsChanged = false;
+  answers.writeStatus = 1;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  // The write was refused: its box and nothing after it (no print, no print error).
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Current record has been modified by another user!"});
+  EXPECT_EQ(answers.writes.size(), 1u);
+}
+
+
+// After a Reset, Save and Print on the Cover tab before the Premium tab has loaded again still check
+// the premium data and calculate: nothing is written or printed on the premium from before.
+TEST_F(ScreenTest, AfterAResetSaveAndPrintStillCheckAndCalculate) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  ui->AnswerScript(u"OK");
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdReset"));
+  EXPECT_TRUE(cx.State.PremiumCheckSuspended);
+  EnterCover();
+  // Incomplete premium data (no tariff region): Print says so instead of doing nothing.
+  cx.Record.TariffRegion.clear();
+  cx.Session.DefaultTariffRegion.clear();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Premium] is incomplete!"});
+  EXPECT_TRUE(answers.writes.empty());
+  // Complete: Save recalculates the changed factors before it writes.
+  ASSERT_TRUE(fe.ChooseTab(u"Cover"));
+  cx.Record.TariffRegion = u"W";
+  cx.State.PremiumCheckSuspended = true;  // as the reset left it, the Premium tab not loaded since
+  cx.Record.VehicleSumInsured = u"85,000";
+  cx.State.PremiumFactorsChanged = true;
+  server.calls.clear();
+  ui->ClearTranscript();
+  answers.writeAnswer = u"A0001/Q0042\uFFFB15-Jun-2024 09:30:00 AM";
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{
+                            u"Some premium factors was changed. This premium will be recalculated automatically.",
+                            u"Quotation is saved."}));
+  EXPECT_FALSE(cx.State.PremiumFactorsChanged);  // the calculation ran
+  EXPECT_EQ(answers.writes.size(), 1u);
+}
+
+
+// Save announces the recalculation of changed factors; when the calculation's own check stops it,
+// the quotation is not written with the premium from before.
+TEST_F(ScreenTest, SaveWritesNothingWhenTheRecalculationItAnnouncedCouldNotRun) {
+  WritingProxy::Answers answers;
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ClassInfo proxy;
+  proxy.clsid = client::CLSID_ClientProxy;
+  proxy.create = [this, &answers] { return std::make_shared<WritingProxy>(server, answers); };
+  ClassRegistry::Instance().Register(proxy);
+  QuotationComponent& cx = Open();
+  EnterCover();
+  cx.Record.VehicleSumInsured = u"85,000";
+  cx.Record.TariffRegion.clear();
+  cx.State.PremiumFactorsChanged = true;
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
+  fe.Settle();
+  EXPECT_EQ(BoxTexts(), (std::vector<BStr>{
+                            u"Some premium factors was changed. This premium will be recalculated automatically.",
+                            u"Data on [Premium] is incomplete!"}));
+  EXPECT_EQ(fe.CurrentTabPage(), u"QttPrem.htm");
+  EXPECT_TRUE(answers.writes.empty());
 }
 
 }  // namespace

@@ -152,6 +152,34 @@ TEST_F(ServerCallsTest, FillSelectOptions) {
   EXPECT_EQ(ErrorOf([&] { ui_::FillSelectOptions(list, {u"only one field"}, 0, 1, true, Variant(), false); }).Number(), 9);
 }
 
+// The selection a filled list ends with is the one adding its options one by one through the list
+// gives: the option chosen before kept, else the first that is not disabled.
+TEST_F(ServerCallsTest, FillSelectOptionsLeavesTheSelectionAddingOneByOneWould) {
+  struct Case {
+    const char* what;
+    const char16_t* before;  // the list's markup before the fill (not cleared)
+    int selected;            // the selected index after it
+  };
+  const Case cases[] = {
+      {"an empty list: the first option", u"", 0},
+      {"an option chosen before: kept", u"<option value=A>A</option><option value=B selected>B</option>", 1},
+      {"nothing chosen before: the first", u"<option value=A>A</option>", 0},
+      {"only disabled options before: the first new one", u"<option value=A disabled>A</option>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    List()->SetInnerHTML(c.before);
+    auto list = List();
+    ASSERT_TRUE(ui_::FillSelectOptions(list, {u"K1\uFFFEOne", u"K2\uFFFETwo", u"K3\uFFFEThree"}, 0, 1, false, Variant(),
+                                       false));
+    EXPECT_EQ(List()->SelectedIndex(), c.selected);
+    int marked = 0;
+    for (auto& o : List()->Options()) marked += o->Selected() ? 1 : 0;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(Shown().back(), (std::pair<BStr, BStr>{u"K3", u"Three"}));
+  }
+}
+
 TEST_F(ServerCallsTest, ClassUseCacheFetchesAClassOnce) {
   SetUseLocalTable(u"0");
   ServerParameters({{u"1065", u"01"}, {u"1066", u"02"}});

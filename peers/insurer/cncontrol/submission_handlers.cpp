@@ -1,6 +1,7 @@
 #include "peers/insurer/cncontrol/submission_handlers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -112,30 +113,52 @@ HandlerResult Sql(SubmissionState& state, const std::u16string& statement) {
   return {kBadStatement, u""};
 }
 
-// The authorisation search of the global dialogs: user, filter (text ";" agent ";" kind, apostrophes
-// doubled), the searching user's agent code, the criterion: 0 number, 1 agent code, 2 authorisation
-// number, 3 date (every submission), 4 authorised by. Rows: number, agent, date, authorisation
-// number, authorised by; by number. 1 when none.
+// A bound of the date search: empty for none; nullopt for a text that is no date.
+std::optional<std::optional<double>> DateBound(const std::u16string& text) {
+  if (text.empty()) return std::optional<double>();
+  if (!vb::IsDate(Variant(text))) return std::nullopt;
+  return std::optional<double>(vb::CDate(Variant(text)));
+}
+
+// The authorisation search of the global dialogs: user, filter (apostrophes doubled), the searching
+// user's agent code, the criterion: 0 number, 1 agent code, 2 authorisation number, 3 date, 4
+// authorised by. The filter is text ";" agent ";" kind, for the date "from" ";" "to" ";" agent ";"
+// kind (a bound left empty is open; the submission date from one to the other, both days in).
+// Rows: number, agent, date, authorisation number, authorised by; by number. 1 when none.
 HandlerResult BrowseAuth(SubmissionState& state, const std::vector<std::u16string>& in) {
   if (in.size() != 4) return {kUnknown, u""};
-  auto filter = SplitText(vb::Replace(in[1], u"''", u"'"), u";");
-  if (filter.size() != 3) return {kUnknown, u""};
-  const std::u16string& text = filter[0];
-  const std::u16string& agent = filter[1];
-  const std::u16string& kind = filter[2];
   const std::int32_t code = static_cast<std::int32_t>(vb::Val(in[3]));
+  auto filter = SplitText(vb::Replace(in[1], u"''", u"'"), u";");
+  const bool byDate = code == 3;
+  if (filter.size() != (byDate ? 4u : 3u)) return {kUnknown, u""};
+  const std::u16string& text = filter[0];
+  const std::u16string& agent = filter[filter.size() - 2];
+  const std::u16string& kind = filter[filter.size() - 1];
+  std::optional<double> from, to;
+  if (byDate) {
+    auto first = DateBound(filter[0]), last = DateBound(filter[1]);
+    if (!first || !last) return {kUnknown, u""};
+    from = *first;
+    to = *last;
+  }
   std::vector<std::u16string> rows;
   auto all = state.store->All();
   std::sort(all.begin(), all.end(), [](const Submission& a, const Submission& b) { return a.number < b.number; });
   for (const auto& s : all) {
     if (!agent.empty() && !EqualsNoCase(agent, s.agent)) continue;
     if (!kind.empty() && !EqualsNoCase(kind, s.kind)) continue;
-    const std::u16string searched = code == 0   ? s.number
-                                    : code == 1 ? s.agent
-                                    : code == 2 ? s.authNumber
-                                    : code == 4 ? s.authBy
-                                                : std::u16string();
-    if (code != 3 && ToUpper(searched).find(ToUpper(text)) == std::u16string::npos) continue;
+    if (byDate) {
+      if (!vb::IsDate(Variant(s.date))) continue;
+      const double day = std::floor(vb::CDate(Variant(s.date)));
+      if ((from && day < std::floor(*from)) || (to && day > std::floor(*to))) continue;
+    } else {
+      const std::u16string searched = code == 0   ? s.number
+                                      : code == 1 ? s.agent
+                                      : code == 2 ? s.authNumber
+                                      : code == 4 ? s.authBy
+                                                  : std::u16string();
+      if (ToUpper(searched).find(ToUpper(text)) == std::u16string::npos) continue;
+    }
     rows.push_back(JoinText({s.number, s.agent, s.date, s.authNumber, s.authBy}, kField));
   }
   if (rows.empty()) return {1, u""};

@@ -91,12 +91,14 @@ HandlerResult Browse(const AgentStore& agents, const std::u16string& keyword) {
 
 }  // namespace
 
-void InstallAgentHandlers(InsurerServer& server, std::shared_ptr<FrontEndState> state) {
+std::vector<std::pair<std::u16string, Handler>> AgentOperationHandlers(std::shared_ptr<FrontEndState> state) {
   auto ops = std::make_shared<AgentOperations>();
-  server.SetHandler(u"DazoRodazaded.Maintenance.WriteAgent", [state, ops](const std::u16string&, const std::u16string& in) {
+  std::vector<std::pair<std::u16string, Handler>> handlers;
+  auto set = [&handlers](std::u16string appId, Handler handler) { handlers.emplace_back(std::move(appId), std::move(handler)); };
+  set(u"DazoRodazaded.Maintenance.WriteAgent", [state, ops](const std::u16string&, const std::u16string& in) {
     return Write(*state->agents, *ops, in);
   });
-  server.SetHandler(u"DazoRodazaded.Maintenance.DeleteAgent", [state, ops](const std::u16string&, const std::u16string& in) {
+  set(u"DazoRodazaded.Maintenance.DeleteAgent", [state, ops](const std::u16string&, const std::u16string& in) {
     std::vector<std::u16string> parts = Pieces(in, kParam);
     if (parts.size() != 2) return HandlerResult{kBadRequest, u""};
     std::lock_guard lock(ops->mutex);
@@ -104,26 +106,31 @@ void InstallAgentHandlers(InsurerServer& server, std::shared_ptr<FrontEndState> 
     if (!held || held->timeStamp != parts[1] || !state->agents->RemoveAgent(held->code)) return HandlerResult{kNotFound, u""};
     return HandlerResult{0, u""};
   });
-  server.SetHandler(u"DazoRodazaded.Maintenance.BrowseAgent",
-                    [state](const std::u16string&, const std::u16string& in) { return Browse(*state->agents, in); });
-  server.SetHandler(u"DazoRodazaded.Maintenance.BrowseGLSource", [](const std::u16string&, const std::u16string&) {
+  set(u"DazoRodazaded.Maintenance.BrowseAgent",
+      [state](const std::u16string&, const std::u16string& in) { return Browse(*state->agents, in); });
+  set(u"DazoRodazaded.Maintenance.BrowseGLSource", [](const std::u16string&, const std::u16string&) {
     return HandlerResult{0, std::u16string(u"G01") + kField + u"GENERAL LEDGER - AGENCY" + kRecord + u"G02" + kField +
                                 u"GENERAL LEDGER - DIRECT"};
   });
-  server.SetHandler(u"CavrelLoginServer.ServerLogin.GeneratePIN",
-                    [state, ops](const std::u16string& userId, const std::u16string& in) {
-                      std::optional<LoginUser> caller = state->agents->User(userId);
-                      if (!caller || caller->role != kAdministratorRole) return HandlerResult{kPinRefused, u""};
-                      std::lock_guard lock(ops->mutex);
-                      std::optional<AgentRecord> agent = state->agents->Agent(Upper(in));
-                      if (!agent) return HandlerResult{kNotFound, u""};
-                      // Six digits that differ from PIN to PIN.
-                      unsigned n = (++ops->pinCounter * 7919u + static_cast<unsigned>(vb::Now() * 86400.0)) % 900000u + 100000u;
-                      agent->pin = ToText(static_cast<long long>(n));
-                      agent->pinCreated = vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy");
-                      state->agents->PutAgent(*agent);
-                      return HandlerResult{0, agent->pin};
-                    });
+  set(u"CavrelLoginServer.ServerLogin.GeneratePIN",
+      [state, ops](const std::u16string& userId, const std::u16string& in) {
+        std::optional<LoginUser> caller = state->agents->User(userId);
+        if (!caller || caller->role != kAdministratorRole) return HandlerResult{kPinRefused, u""};
+        std::lock_guard lock(ops->mutex);
+        std::optional<AgentRecord> agent = state->agents->Agent(Upper(in));
+        if (!agent) return HandlerResult{kNotFound, u""};
+        // Six digits that differ from PIN to PIN.
+        unsigned n = (++ops->pinCounter * 7919u + static_cast<unsigned>(vb::Now() * 86400.0)) % 900000u + 100000u;
+        agent->pin = ToText(static_cast<long long>(n));
+        agent->pinCreated = vb::Format(Variant::Date(vb::Now()), u"dd-MMM-yyyy");
+        state->agents->PutAgent(*agent);
+        return HandlerResult{0, agent->pin};
+      });
+  return handlers;
+}
+
+void InstallAgentHandlers(InsurerServer& server, std::shared_ptr<FrontEndState> state) {
+  for (auto& [appId, handler] : AgentOperationHandlers(std::move(state))) server.SetHandler(appId, std::move(handler));
 }
 
 }  // namespace pelmar::peers

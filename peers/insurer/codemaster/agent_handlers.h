@@ -13,6 +13,9 @@
 //        field 10) with today's date (field 11); kPinRefused and "" for a caller without the
 //        administrator's role, 1 and "" for an unknown agent
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/insurer_server.h"
@@ -22,6 +25,8 @@ namespace pelmar::peers {
 inline constexpr std::size_t kAgentBrowseLimit = 50;
 inline constexpr std::int32_t kPinRefused = 5;
 
+// The operations by AppID, sharing one set of stamps and PINs; InstallAgentHandlers sets them.
+std::vector<std::pair<std::u16string, Handler>> AgentOperationHandlers(std::shared_ptr<FrontEndState> state);
 void InstallAgentHandlers(InsurerServer& server, std::shared_ptr<FrontEndState> state);
 
 }  // namespace pelmar::peers

@@ -10,6 +10,12 @@ std::u16string CodeTablePrefix(const std::u16string& table) {
   return table == u"MotorCover" || table == u"MotorExtendedCover" ? u"Cavrel.Maintenance." : u"DazoRodazaded.Maintenance.";
 }
 
+bool AnsweredUnderBothPrefixes(const std::u16string& table) {
+  for (const char16_t* grid : {u"ClassGroup", u"MotorExtendedCover", u"Region", u"State", u"ShortPeriod"})
+    if (table == grid) return true;
+  return false;
+}
+
 std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {
   const std::pair<const char16_t*, CodeTableOperation> operations[] = {{u"Read", CodeTableOperation::Read},
                                                                        {u"Write", CodeTableOperation::Write},
@@ -17,14 +23,19 @@ std::vector<CodeTableAppId> CodeTableAppIds(const CodeTableStore& store) {
                                                                        {u"Browse", CodeTableOperation::Browse}};
   std::vector<CodeTableAppId> ids;
   for (const CodeTableRule& rule : store.Rules()) {
-    for (const auto& [name, operation] : operations) {
-      std::u16string appId = CodeTablePrefix(rule.table) + name + rule.table;
-      // The browses that are the front end's lists have their handlers among its operations,
-      // views of the same store.
-      bool frontEnds = false;
-      for (const FrontEndListView& view : FrontEndListViews()) frontEnds = frontEnds || view.key == appId;
-      if (frontEnds) continue;
-      ids.push_back({appId, operation, rule.table});
+    std::vector<std::u16string> prefixes{CodeTablePrefix(rule.table)};
+    if (AnsweredUnderBothPrefixes(rule.table))
+      prefixes.push_back(prefixes[0] == u"Cavrel.Maintenance." ? u"DazoRodazaded.Maintenance." : u"Cavrel.Maintenance.");
+    for (const std::u16string& prefix : prefixes) {
+      for (const auto& [name, operation] : operations) {
+        std::u16string appId = prefix + name + rule.table;
+        // The browses that are the front end's lists have their handlers among its operations,
+        // views of the same store.
+        bool frontEnds = false;
+        for (const FrontEndListView& view : FrontEndListViews()) frontEnds = frontEnds || view.key == appId;
+        if (frontEnds) continue;
+        ids.push_back({appId, operation, rule.table});
+      }
     }
   }
   return ids;

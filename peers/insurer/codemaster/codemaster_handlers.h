@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in's operations behind the code-master pages: Read, Write, Delete and Browse of every
 // table of the store's rules, each under the prefix its page sends ("Cavrel.Maintenance." for
-// "MotorCover", "DazoRodazaded.Maintenance." for the others), over one CodeTableStore; the browses
+// "MotorCover" and "MotorExtendedCover", "DazoRodazaded.Maintenance." for the others; the grid
+// tables under both), over one CodeTableStore; the browses
 // that are the front end's lists (FrontEndListViews()) are left to its handlers over the same store.
 // The postcodes of the toolkit's fixture are put in the table "Postal" (description and city the
 // town), and "DazoRodazaded.Find.FindPostCodeDetails" answers from that table: town (the
@@ -22,6 +23,9 @@ namespace pelmar::peers {
 
 // The prefix of a table's AppIDs.
 std::u16string CodeTablePrefix(const std::u16string& table);
+// The grid tables (class groups, extended covers, regions, states, short periods) are answered
+// under the other prefix too: one table, two names.
+bool AnsweredUnderBothPrefixes(const std::u16string& table);
 // Every AppID the handlers answer, with its operation and table.
 struct CodeTableAppId {
   std::u16string appId;

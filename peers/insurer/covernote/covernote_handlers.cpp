@@ -112,14 +112,33 @@ std::u16string ModelFields(const FixtureVehicleModel& m, bool withMake) {
 }  // namespace
 
 HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& input) {
+  return FindVehicleModel(data.vehicleModels, data.modelSearchLimit, input);
+}
+
+HandlerResult FindVehicleModel(const std::vector<FixtureVehicleModel>& models, std::size_t limit,
+                               const std::u16string& input) {
   std::size_t separator = input.find(kParam);
   if (separator == std::u16string::npos) return {5, u""};
   std::u16string make = input.substr(0, separator), text = Upper(input.substr(separator + 1));
   std::vector<std::u16string> rows;
-  for (const auto& m : data.vehicleModels)
+  for (const auto& m : models)
     if (m.make == make && Upper(m.name).find(text) != std::u16string::npos) rows.push_back(ModelFields(m, false));
-  if (rows.size() > data.modelSearchLimit) return {2, u""};
+  if (rows.size() > limit) return {2, u""};
   return {0, JoinText(rows, kRecord)};
+}
+
+std::vector<FixtureVehicleModel> VehicleModelsOf(const CodeTableStore& store) {
+  std::vector<FixtureVehicleModel> models;
+  for (const CodeTableRow& row : store.Rows(u"VehicleModel")) {
+    if (row.fields.size() + 1 != kVehicleModelWidth) continue;
+    const auto& f = row.fields;  // the record's fields 1 onward
+    models.push_back({f[1], row.code, f[0], f[3], f[4], f[2], f[5]});
+  }
+  return models;
+}
+
+CodeTableRow VehicleModelRow(const FixtureVehicleModel& m) {
+  return {m.code, {m.name, m.make, m.body, m.capacity, m.unit, m.seats, u"0", u"0", u"0", u"", u""}};
 }
 
 HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input) {
@@ -131,7 +150,11 @@ HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input) 
 }
 
 HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input) {
-  for (const auto& m : data.vehicleModels)
+  return ValidateVehicleModel(data.vehicleModels, input);
+}
+
+HandlerResult ValidateVehicleModel(const std::vector<FixtureVehicleModel>& models, const std::u16string& input) {
+  for (const auto& m : models)
     if (Upper(m.name) == Upper(input)) return {0, ModelFields(m, true)};
   return {1, u""};
 }
@@ -176,11 +199,15 @@ HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& inp
 }
 
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, const CoverNoteData& data,
-                                                         std::shared_ptr<CoverNoteStore> store) {
+                                                         std::shared_ptr<CoverNoteStore> store,
+                                                         std::shared_ptr<CodeTableStore> codeTables) {
   auto state = std::make_shared<CoverNoteState>();
   state->data = data;
   if (store) state->store = std::move(store);
   else AddFixtureStock(state->store->stock);
+  state->vehicles = codeTables ? std::move(codeTables) : std::make_shared<CodeTableStore>();
+  for (const FixtureVehicleModel& model : data.vehicleModels)
+    if (!state->vehicles->Record(u"VehicleModel", model.code)) state->vehicles->Put(u"VehicleModel", VehicleModelRow(model));
   const CoverNoteData* copy = &state->data;
   server.SetHandler(u"UlvoGIUWR.CoverNote.AutoNumber",
                     [state](const std::u16string&, const std::u16string& in) { return AutoNumber(*state, in); });
@@ -197,12 +224,13 @@ std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server, 
                     [state, copy](const std::u16string&, const std::u16string& in) {
                       return GetMotorTariffRegionByAgentCode(*copy, in);
                     });
-  server.SetHandler(u"Cavrel.Find.FindVehicleModel",
-                    [state, copy](const std::u16string&, const std::u16string& in) { return FindVehicleModel(*copy, in); });
+  server.SetHandler(u"Cavrel.Find.FindVehicleModel", [state, copy](const std::u16string&, const std::u16string& in) {
+    return FindVehicleModel(VehicleModelsOf(*state->vehicles), copy->modelSearchLimit, in);
+  });
   server.SetHandler(u"Cavrel.Find.BrowseUOM",
                     [state, copy](const std::u16string&, const std::u16string& in) { return BrowseUOM(*copy, in); });
-  server.SetHandler(u"DazoRodazaded.Validation.VehicleModel", [state, copy](const std::u16string&, const std::u16string& in) {
-    return ValidateVehicleModel(*copy, in);
+  server.SetHandler(u"DazoRodazaded.Validation.VehicleModel", [state](const std::u16string&, const std::u16string& in) {
+    return ValidateVehicleModel(VehicleModelsOf(*state->vehicles), in);
   });
   server.SetHandler(u"UlvoGIUWR.CoverNote.CancelWithReason",
                     [state](const std::u16string& user, const std::u16string& in) {

@@ -23,6 +23,9 @@
 //                                             U+FFFF; "" when none
 //   "Cavrel.Premium.GetMotorTariffRegionByAgentCode"  agent -> the agent's tariff region code; an
 //                                             unknown agent 1 and ""
+// The model search and the model check are views of the vehicle models of a code-table store (the
+// table "VehicleModel" the code-master's vehicle-model page maintains), read under its lock: a
+// model written there is found here.
 //   "Cavrel.Find.FindVehicleModel"            make U+FFFB model text -> the make's models whose
 //                                             name holds the text (ignoring case; "" all of them):
 //                                             code, name, capacity, unit, body, seats by U+FFFE,
@@ -52,6 +55,7 @@
 #include <vector>
 
 #include "peers/insurer/insurer_server.h"
+#include "peers/insurer/stores/code_table_store.h"
 #include "peers/insurer/stores/covernote_store.h"
 
 namespace pelmar::peers {
@@ -88,6 +92,8 @@ struct CoverNoteState {
   std::map<std::u16string, std::u16string> cancelled;  // cover note -> reason
   std::shared_ptr<CoverNoteStore> store = std::make_shared<CoverNoteStore>();
   std::int32_t cancelAnswerOnRequest = 0;  // the next maintenance cancellation answers it (not 0)
+  // The store whose "VehicleModel" table the model search and check read.
+  std::shared_ptr<CodeTableStore> vehicles;
 
   StockMark MarkOf(const std::u16string& number) const { return store->stock.MarkOf(number); }
   // Uses a number of the agent's stock for a cover note written (CoverNoteStock::UseNumber); a
@@ -115,17 +121,28 @@ HandlerResult FindNCD(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindExtendedCoverDetails(const CoverNoteData& data, const std::u16string& input);
 HandlerResult GetMotorTariffRegionByAgentCode(const CoverNoteData& data, const std::u16string& input);
 HandlerResult FindVehicleModel(const CoverNoteData& data, const std::u16string& input);
+HandlerResult FindVehicleModel(const std::vector<FixtureVehicleModel>& models, std::size_t limit,
+                               const std::u16string& input);
+// The models of a store's "VehicleModel" table (the make field 2, body 3, capacity 4, unit 5,
+// seats 6 of the record), and a model as a row of that table (estimated value "0", no loading or
+// excess, no PIAM make or model).
+std::vector<FixtureVehicleModel> VehicleModelsOf(const CodeTableStore& store);
+CodeTableRow VehicleModelRow(const FixtureVehicleModel& model);
 HandlerResult BrowseUOM(const CoverNoteData& data, const std::u16string& input);
 HandlerResult ValidateVehicleModel(const CoverNoteData& data, const std::u16string& input);
+HandlerResult ValidateVehicleModel(const std::vector<FixtureVehicleModel>& models, const std::u16string& input);
 HandlerResult CancelWithReason(CoverNoteState& state, const std::u16string& user, const std::u16string& input);
 // CancelWithReason's cancellation of a read note: user, number, agent, reason, "C".
 HandlerResult CancelReadNote(CoverNoteState& state, const std::vector<std::u16string>& request);
 HandlerResult GetRiskReason(const CoverNoteData& data, const std::u16string& input);
 
 // Installs the handlers over a copy of data and a store (none: a store of its own holding the
-// fixture stock, AddFixtureStock); the state they keep is returned.
+// fixture stock, AddFixtureStock); the state they keep is returned. The models of data are put
+// into the code tables' "VehicleModel" table where it holds no model of their code (no store: one
+// of its own).
 std::shared_ptr<CoverNoteState> InstallCoverNoteHandlers(InsurerServer& server,
                                                          const CoverNoteData& data = FixtureCoverNoteData(),
-                                                         std::shared_ptr<CoverNoteStore> store = nullptr);
+                                                         std::shared_ptr<CoverNoteStore> store = nullptr,
+                                                         std::shared_ptr<CodeTableStore> codeTables = nullptr);
 
 }  // namespace pelmar::peers

@@ -72,6 +72,9 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
   rules.push_back({u"Region", 3, false, true, 0, true});
   rules.push_back({u"MotorExtendedCover", 9, false, true, 1, true, 4});
   rules.push_back({u"ShortPeriod", 4, false, true, 0, true, 2});
+  rules.push_back({u"VehicleModel", kVehicleModelWidth, true, false, 1, false, 0, 1});
+  rules.push_back({u"PIAMVehicleMake", 2, true});
+  rules.push_back({u"PIAMVehicleModel", 3, true, false, 1, false, 0, 0, 2});
   return rules;
 }
 
@@ -112,6 +115,9 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"Region", {Row(u"W1", {u"PENINSULAR", u"W"}), Row(u"E1", {u"BORNEO", u"E"})}},
       {u"MotorExtendedCover", {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", u"C", u"10", u"100.00", u"50.00", u""})}},
       {u"ShortPeriod", {Row(u"P", {u"1\uFFFD3", u"M\uFFFDM", u"25\uFFFD50"})}},
+      {u"PIAMVehicleMake", {Row(u"PM01", {u"PROTON"}), Row(u"PM02", {u"PERODUA"}), Row(u"PM03", {u"HONDA"})}},
+      {u"PIAMVehicleModel", {Row(u"PM0101", {u"SAGA", u"PM01"}), Row(u"PM0102", {u"PERSONA", u"PM01"}),
+                             Row(u"PM0201", {u"MYVI", u"PM02"})}},
       {u"GLClassGroup", {Row(u"GL1", {u"MOTOR PRIVATE"}), Row(u"GL2", {u"MOTOR COMMERCIAL"})}},
       {u"Designation", {Row(u"MGR", {u"MANAGER", u"M"}), Row(u"CLK", {u"CLERK", u"S"})}},
       // The mortgagees are also the cover-note screen's list ("DazoRodazaded.Find.Browse" "1").
@@ -163,6 +169,15 @@ bool CodeTableStore::Replace(const std::u16string& table, const std::vector<Code
   for (const CodeTableRow& row : rows)
     stored[row.code] = Stored{row.code, rule->stamped ? NextStamp() : std::u16string(), Padded(*rule, row)};
   return true;
+}
+
+std::vector<CodeTableRow> CodeTableStore::Rows(const std::u16string& table) const {
+  std::lock_guard lock(mutex_);
+  std::vector<CodeTableRow> rows;
+  auto t = tables_.find(table);
+  if (t == tables_.end()) return rows;
+  for (const auto& [key, stored] : t->second) rows.push_back({stored.code, stored.fields});
+  return rows;
 }
 
 std::optional<std::vector<std::u16string>> CodeTableStore::Record(const std::u16string& table,
@@ -262,8 +277,15 @@ HandlerResult CodeTableStore::Delete(const CodeTableRule& rule, const std::u16st
 HandlerResult CodeTableStore::Browse(const CodeTableRule& rule, const std::u16string& input) {
   const Table& table = tables_[rule.table];
   std::vector<std::u16string> rows;
+  const std::u16string wanted = vb::UCase(input);
+  // A record's field by its position (0 the stamp).
+  auto field = [](const Stored& stored, std::size_t position) {
+    return position && position <= stored.fields.size() ? vb::UCase(stored.fields[position - 1]) : std::u16string();
+  };
   for (const auto& [key, stored] : table) {
-    if (rule.browseByPrefix && !vb::UCase(stored.code).starts_with(vb::UCase(input))) continue;
+    if (rule.browseByPrefix && !vb::UCase(stored.code).starts_with(wanted)) continue;
+    if (rule.browseKeywordField && field(stored, rule.browseKeywordField).find(wanted) == std::u16string::npos) continue;
+    if (rule.browseMatchField && field(stored, rule.browseMatchField) != wanted) continue;
     std::vector<std::u16string> row{stored.code};
     const std::size_t listed = rule.browseFields ? std::min(rule.browseFields, stored.fields.size()) : stored.fields.size();
     row.insert(row.end(), stored.fields.begin(), stored.fields.begin() + static_cast<std::ptrdiff_t>(listed));

@@ -52,6 +52,12 @@ struct CodeTableRule {
   // Another width a write may send (a record whose detail fields are one empty field when it has
   // no detail rows; a state without its region); it is stored padded with empty fields.
   std::size_t noDetailWidth = 0;
+  // Browse takes its input as a keyword that this field of the record (the stamp field 0) holds,
+  // ignoring case ("" lists all); 1 when no record holds it.
+  std::size_t browseKeywordField = 0;
+  // Browse lists the records whose field at this position equals the input (ignoring case); 1
+  // when none does.
+  std::size_t browseMatchField = 0;
 };
 
 // A record: its code and its fields after the stamp.
@@ -70,8 +76,13 @@ enum class CodeTableOperation { Read, Write, Delete, Browse };
 // description, no stamp), and the grid pages' tables keyed by code: "ClassGroup" (description,
 // class type; listed as code and description), "Region" (description, motor tariff region),
 // "MotorExtendedCover" (description, compute method, the six detail fields) and "ShortPeriod"
-// (durations, units, rates).
+// (durations, units, rates). The vehicle tables: "VehicleModel" (description, make, body,
+// capacity, unit, seats, estimated value, loading and excess flags, PIAM make, PIAM model; browsed
+// by a keyword of the description, listed as code and description), "PIAMVehicleMake" and
+// "PIAMVehicleModel" (description, PIAM make; browsed by the PIAM make, listed as code and
+// description).
 std::vector<CodeTableRule> CodeMasterTableRules();
+inline constexpr std::size_t kVehicleModelWidth = 12;
 // The tables whose lists the front end's handlers answer as views of the store besides those of
 // the code-master pages: "Branch" (the branch page's record: description, address lines by CR LF,
 // postal code, telephone, fax, general-ledger prefix; stamped; listed as code and description; a
@@ -98,6 +109,9 @@ class CodeTableStore {
   // The stored record (stamp first), or none.
   std::optional<std::vector<std::u16string>> Record(const std::u16string& table, const std::u16string& code) const;
   std::size_t Count(const std::u16string& table) const;
+  // The table's records in code order (code as first written, the fields after the stamp), copied
+  // under the store's lock.
+  std::vector<CodeTableRow> Rows(const std::u16string& table) const;
   // Puts a record as a write would, with a new stamp; false for a table without a rule or a
   // record of another width (fields after the stamp).
   bool Put(const std::u16string& table, const CodeTableRow& row);

@@ -34,6 +34,14 @@ TEST_F(TextFileTest, UnicodeWithAndWithoutByteOrderMark) {
   EXPECT_EQ(ReadUnicodeText(dir_ / "without.txt"), text);
 }
 
+TEST_F(TextFileTest, AnEmptyUnicodeTextReplacesTheFile) {
+  WriteUnicodeText(dir_ / "empty.txt", u"old text", ByteOrderMark::Without);
+  WriteUnicodeText(dir_ / "empty.txt", u"", ByteOrderMark::Without);
+  EXPECT_EQ(Bytes(dir_ / "empty.txt"), "");
+  WriteUnicodeText(dir_ / "empty.txt", u"", ByteOrderMark::With);
+  EXPECT_EQ(Bytes(dir_ / "empty.txt"), "\xFF\xFE");
+}
+
 TEST_F(TextFileTest, AnsiTextGoesThroughTheCodePageWithCrLf) {
   WriteAnsiText(dir_ / "log.txt", u"caf\u00E9 \u20AC\n", false);
   WriteAnsiText(dir_ / "log.txt", u"\u4E2D\n", true);

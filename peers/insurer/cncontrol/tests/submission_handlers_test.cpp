@@ -147,10 +147,16 @@ TEST_F(SubmissionHandlersTest, AuthorisationSearchAndExportAreViewsOfTheStore) {
       {u"sub;;M", u"0", {u"SUB000001", u"SUB000002"}},
       {u"000002;;M", u"0", {u"SUB000002"}},
       {u"a0001;A0001;M", u"1", {u"SUB000001", u"SUB000002"}},
-      {u";A0002;M", u"3", {}},
+      {u";;A0002;M", u"3", {}},
       {u"AUT;;M", u"2", {u"SUB000001"}},
       {u"clerk;;M", u"4", {u"SUB000001"}},
-      {u";;N", u"3", {}},
+      {u";;;N", u"3", {}},
+      // By date as the dialogs send it: from ";" to, either left open; both days in.
+      {u";;;M", u"3", {u"SUB000001", u"SUB000002"}},
+      {u"13-Jun-2024;;;M", u"3", {u"SUB000002"}},
+      {u";12-Jun-2024;A0001;M", u"3", {u"SUB000001"}},
+      {u"12-Jun-2024;13-Jun-2024;;M", u"3", {u"SUB000001", u"SUB000002"}},
+      {u"01-Jul-2024;31-Jul-2024;;M", u"3", {}},
       {u"O''Brien;;M", u"0", {}},
   };
   for (const Case& c : cases) {
@@ -167,6 +173,9 @@ TEST_F(SubmissionHandlersTest, AuthorisationSearchAndExportAreViewsOfTheStore) {
   auto row = SplitText(Run(kSearch, In({u"clerk01", u"SUB000001;;M", u"", u"0"})).returnValue, F);
   EXPECT_EQ(row, (std::vector<std::u16string>{u"SUB000001", u"A0001", u"12-Jun-2024", u"AUT000001", u"clerk01"}));
   EXPECT_EQ(Run(kSearch, In({u"clerk01", u"x", u"", u"0"})).error, 99);
+  // A date search needs both bounds' places, and a bound that is a date.
+  EXPECT_EQ(Run(kSearch, In({u"clerk01", u";A0001;M", u"", u"3"})).error, 99);
+  EXPECT_EQ(Run(kSearch, In({u"clerk01", u"'x';;;M", u"", u"3"})).error, 99);
 
   const std::u16string kExport = u"UlvoGIUWR.CoverNote.ExportTransaction";
   EXPECT_EQ(Run(kExport, In({u"clerk01", u"SUB000001", u"F07", u"A0001"})).returnValue,

@@ -107,8 +107,12 @@ TEST_F(CodeTableStoreTest, TheHandlersAnswerUnderThePrefixesThePagesSendAndFailO
   auto shared = std::make_shared<CodeTableStore>();
   std::vector<std::u16string> ids;
   for (const auto& id : CodeTableAppIds(*shared)) ids.push_back(id.appId);
-  EXPECT_EQ(ids.size(), 17u * 4 - 1);  // the BrowseClassType of the front end's lists left out
   auto has = [&](const std::u16string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  // 20 tables, the grid tables ClassGroup, Region, MotorExtendedCover and ShortPeriod under both
+  // prefixes, the BrowseClassType of the front end's lists left out.
+  EXPECT_EQ(ids.size(), (20u + 4) * 4 - 1);
+  EXPECT_TRUE(has(u"Cavrel.Maintenance.WriteRegion"));
+  EXPECT_TRUE(has(u"DazoRodazaded.Maintenance.ReadMotorExtendedCover"));
   EXPECT_TRUE(has(u"Cavrel.Maintenance.ReadMotorCover"));
   EXPECT_FALSE(has(u"DazoRodazaded.Maintenance.ReadMotorCover"));
   EXPECT_TRUE(has(u"DazoRodazaded.Maintenance.DeleteSource"));
