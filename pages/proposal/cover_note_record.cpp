@@ -138,7 +138,7 @@ BStr GetSafetyFeatureCode(const BStr& hasABS, const BStr& airbags) {
 std::vector<BStr> BuildCoverNoteFields(ProposalComponent& cx) {
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
-  Ctx c{cx, r};
+  Ctx c{cx, r, 0, BStr(), {}};
   c.serverNow = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
   // 1. The neutral rates of a tariff premium.
   if (!s.RatedPremiumTab) {

@@ -130,7 +130,9 @@ TEST_F(DirectIssueTest, TheWriteLoopByStatusAndAnswer) {
     ASSERT_EQ(writes.inputs.size(), c.writtenAgain ? 2u : 1u);
     // The referred-risk dialog gets the referral text of the answer.
     EXPECT_EQ(fe.Dialogs().size() - dialogs, c.risk ? 1u : 0u);
-    if (c.risk) EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), u"RR000001");
+    if (c.risk) {
+      EXPECT_EQ(fe.Dialogs().back().argument.ToBStr(), u"RR000001");
+    }
     const std::vector<BStr>& last = writes.inputs.back();
     ASSERT_EQ(last.size(), 7u);
     EXPECT_EQ(last[0], u"agent01");
@@ -153,8 +155,12 @@ TEST_F(DirectIssueTest, TheWriteLoopByStatusAndAnswer) {
       EXPECT_EQ(Boxes().back().text, c.lastBox);
       EXPECT_EQ(Boxes().back().caption, c.lastBox == cancelled ? u"Invalid Data" : u"Print Cover Note");
     }
-    if (c.status == 13 || c.status == 14) EXPECT_EQ(Boxes().front().text, waive);
-    if (c.status == 9 && c.writtenAgain) EXPECT_TRUE(Boxes().empty());
+    if (c.status == 13 || c.status == 14) {
+      EXPECT_EQ(Boxes().front().text, waive);
+    }
+    if (c.status == 9 && c.writtenAgain) {
+      EXPECT_TRUE(Boxes().empty());
+    }
   }
 }
 

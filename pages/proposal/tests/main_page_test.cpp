@@ -158,7 +158,9 @@ TEST_F(ProposalScreenTest, SaveAndPrintRefusedToThoseWhoMayNotGiveThem) {
                                               ? BStr(u"Cover Note has been generated for this Proposal.\r\nProposal "
                                                      u"will only be printed with the last saved values.")
                                               : BStr(u"Data on [Proposer] is incomplete!"));
-      if (c.coverNoteGenerated) EXPECT_EQ(ui->Transcript().size(), 1u);
+      if (c.coverNoteGenerated) {
+        EXPECT_EQ(ui->Transcript().size(), 1u);
+      }
     }
     // The buttons say the same after a reset.
     if (c.command != u"cmdMPPrintCN" && !c.refused && !c.coverNoteGenerated) {
