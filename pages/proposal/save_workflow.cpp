@@ -1,6 +1,8 @@
 // Save Proposal, step by step: each check shows its message, moves to its tab and ends the save.
 #include "pages/proposal/save_workflow.h"
 
+#include <cmath>
+
 #include "client/uiutility/uiutility_ids.h"
 #include "client/uiutility/validation.h"
 #include "pages/proposal/mod_proposal.h"
@@ -92,8 +94,9 @@ bool ShortPeriodAccepted(ProposalComponent& cx, dom::Window& frame) {
   const ProposalRecord& r = cx.Record;
   const BStr& marker = cx.State.Parameters.NewRegistrationMarker;
   if (r.VehicleNo == marker || r.TrailerNo == marker) return true;
+  // By whole days: the effective date may carry the cover's start time (the record sets it).
   double oneYear = toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.EffectiveDate));
-  if (!(oneYear > vb::CDate(Variant(r.ExpiryDate)))) return true;
+  if (!(std::floor(oneYear) > std::floor(vb::CDate(Variant(r.ExpiryDate))))) return true;
   int answer = ui::MessageBox(
       ui::GetActiveWindow(),
       u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, click YES "

@@ -596,5 +596,63 @@ TEST_F(HandOverEndToEnd, ADirectIssueWithNCDIsHandedOver) {
   EXPECT_TRUE(issue.write->requests.empty());
 }
 
+// The outcome of an issue by its choices: printed for kinds 0 and 1 only without a referral, for
+// kind 2 when asked; the closing message of each.
+TEST_F(HandOverEndToEnd, TheDirectIssuesOutcomeByChoice) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  struct Case {
+    const char16_t* choice;
+    const char16_t* vehicle;
+    BStr message;
+    std::size_t printed;
+  } cases[] = {
+      {u"true;1;A-000501;true", u"WPC 2001", u"Cover notes have been generated successfully.", 1},
+      {u"true;0;A-000502;false", u"WPC 2002", u"Cover notes have been saved successfully.", 0},
+      {u"true;2;;false", u"WPC 2003", u"Cover Note [A-000503] has been saved successfully.", 0},
+      {u"true;2;;true", u"WPC 2004", u"Cover Note [A-000504] has been generated successfully.", 1},
+  };
+  std::size_t spooled = Spooled("CN").size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.choice));
+    r.VehicleNo = c.vehicle;
+    fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(c.choice)));
+    ui->ClearTranscript();
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), c.message);
+    std::size_t now = Spooled("CN").size();
+    EXPECT_EQ(now - spooled, c.printed);
+    spooled = now;
+  }
+}
+
+// A short period: Yes resets the screens for an extension (the reset asks first), nothing written.
+// The issue is given from the rated premium tab, which the reset leaves without an error.
+TEST_F(HandOverEndToEnd, ADirectIssueOfAShortPeriodOffersTheExtension) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  double start = vb::CDate(Variant(r.EffectiveDate));
+  r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"m", 6, start)), u"dd/mm/yyyy");
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ui->ClearTranscript();
+  ui->Answer(ui::IDYES);
+  ui->Answer(ui::IDOK);
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  // The reset from the rated premium tab shown shows no error: the tab builds the new cover grid.
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 2u) << ToUtf8(boxes.back());
+  EXPECT_EQ(boxes[0].rfind(u"Premium chargeable is calculated with Short Period.", 0), 0u);
+  EXPECT_EQ(boxes[1], u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?");
+  EXPECT_EQ(r.InsuredName, u"");
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
 }  // namespace
 }  // namespace pelmar::proposal::test
