@@ -106,6 +106,8 @@ TEST_F(DirectIssueTest, TheWriteLoopByStatusAndAnswer) {
       {"20", 20, 0, nullptr, false, {u"", u"", u"", u"", u""},
        u"Your agent code is currently barred by system. Cover note issuance is not allowed.\r\nPlease contact your "
        u"system administrator for assistance."},
+      {"6", 6, 0, nullptr, false, {u"", u"", u"", u"", u""}, u"This Cover Note is for Non-Motor class only!"},
+      {"1", 1, 0, nullptr, false, {u"", u"", u"", u"", u""}, u"Cover note already exist."},
       {"unknown", 42, 0, nullptr, false, {u"", u"", u"", u"", u""},
        u"An unknown error has occurred. Please consult your system administrator immediately."},
   };
