@@ -30,6 +30,8 @@
 
 #include "client/records/schema.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "pages/proposal/tests/proposal_road.h"
+#include "peers/insurer/proposal/proposal_store.h"
 #include "frontend/frontend.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
@@ -710,6 +712,83 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
   return issue;
 }
 
+// A private-car proposal on its screen: typed over its tabs, calculated, saved, printed as the
+// proposal form through "Print.bat", then handed over to the cover-note screen, which reads the
+// saved proposal and issues its cover note.
+void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
+                         const road::IssueServer& issue) {
+  Step("A proposal: entered over its tabs, calculated, saved and printed");
+  Outcome(RegisterDeliverable(libraries / "proposal_pages.so"), "deliverable proposal_pages registered");
+  auto proposals = proposal::road::InstallProposalHandlers(insurer, issue);
+  auto headless = std::make_shared<ui::HeadlessUi>();
+  headless->SetEcho(EchoBox);
+  auto boxes = std::make_shared<road::BoxAnswers>(headless);
+  ui::ScopedUserInterface boxesScope(boxes);
+  boxes->When(u"Proceed to issue Cover Note", ui::IDOK);
+  report::HeadlessPreview preview;
+  preview.Answer(report::PreviewAction::Print);
+  report::ScopedPreviewHost previewScope(preview);
+  const fs::path printouts = out / "printouts";
+  std::set<fs::path> spooled;
+  std::error_code ec;
+  for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec)) spooled.insert(file.path());
+
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"proposal");
+  fe.AddPageFamily(u"covernote");
+  fe.AddDialogPages();
+  proposal::road::ProposalRoad road(fe, *boxes);
+  const bool opened = road.Open(u"PrivateCar");
+  std::printf("   %s: \"%s\", tab %s\n", U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(),
+              U8(fe.FocusedTab()).c_str());
+  Outcome(opened && fe.Title() == u"Motor Proposal - Private Car", "the proposal screen opened for a private car");
+  if (!opened) return;
+  const proposal::road::ProposalEntry entry;
+  ShowProblems("Proposer tab", road.FillProposerTab(entry));
+  ShowProblems("Vehicle tab", road.FillVehicleTab(entry));
+  ShowProblems("NCD tab", road.FillNCDTab(entry));
+  ShowProblems("premium tab", road.FillPremiumTab(entry));
+  road.Calculate();
+  const std::u16string total = road.TotalPremium();
+  std::printf("   Calculate on %s: total premium %s\n", U8(fe.FocusedTab()).c_str(), U8(total).c_str());
+  Outcome(!total.empty() && total != u"0.00", "the premium calculated by the stand-in");
+  road.Save();
+  const std::u16string title = fe.Title();
+  const std::u16string number = title.find(u" : ") == std::u16string::npos ? u"" : title.substr(title.find(u" : ") + 3);
+  Outcome(Saw(*headless, u"Proposal is saved.") && !number.empty() && proposals->Find(u"A0001/" + number),
+          "Save Proposal: written by the stand-in as " + U8(number) + " (title \"" + U8(title) + "\")");
+  road.PrintProposal();
+  auto files = CollectPrintouts(spooled, printouts, "Proposal " + U8(number));
+  bool form = files.size() == 1 && FileText(files[0]).find("LEE CHONG WEI") != std::string::npos &&
+              FileText(files[0]).find("Page 2 of 2") != std::string::npos;
+  Outcome(form, "Print Proposal: saved again, the two-page proposal form's printer text through Print.bat to the "
+                "spool folder");
+
+  Step("Print Cover Note: the cover-note screen issues from the saved proposal");
+  // This proposal claims no NCD: the office no longer requires the ISM enquiry (parameter 1124).
+  issue.frontEnd->parameters->SetValue(u"1124", u"0");
+  road.PrintCoverNote();
+  road::IssueRoad issueRoad(fe, *boxes);
+  std::printf("   %s: \"%s\", insured \"%s\", vehicle \"%s\"\n", U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(),
+              U8(issueRoad.Shown(u"txtName")).c_str(), U8(issueRoad.Shown(u"txtVehicleNumber")).c_str());
+  Outcome(fe.CurrentPage() == u"COVMain.htm" && issueRoad.Shown(u"txtName") == entry.name,
+          "the cover-note screen opened in issue mode with the proposal read");
+  road::IssueEntry cover = proposal::road::CoverNoteEntryOf(entry);
+  cover.documentNumber = number;  // on the Cover tab as the hand-over read it
+  // The agent's next number, which the screen offers, and the writes before this one.
+  const std::u16string next = issueRoad.Shown(u"txtCoverNoteNumber");
+  std::size_t writes = 0;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    writes = issue.write->written.size();
+  }
+  if (IssueOne(fe, issueRoad, *headless, issue, cover, next, writes)) {
+    const std::u16string document = WrittenField(issue, writes, 68);
+    Outcome(document == u"A0001/" + number, "the cover note written for the proposal " + U8(document));
+    CollectPrintouts(spooled, printouts, U8(next));
+  }
+}
+
 // The agent prints an English fax cover page from the menu: the server issues its reference, the
 // preview is printed, and the page lands in the printouts.
 void PrintFaxCoverPage(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
@@ -1340,6 +1419,7 @@ int main(int argc, char** argv) {
     UsedCoverNotesListing(insurer, out, libraries, role, issued);
     SubmitAndConfirm(insurer, out, source, libraries, issued);
     AmendReferredNote(insurer, libraries, role, issued);
+    ProposalToCoverNote(insurer, out, libraries, issued);
 
     Step("Offline login with the server unreachable");
     listener.reset();

@@ -125,6 +125,11 @@ struct ProposalState {
   // The driving age last stored by a licence-date check of the named-persons grid.
   BStr MinDrivingAge;
 
+  // ---- the direct issue ----
+  // The proposal and premium the online payment reference of the record was taken for: a retry
+  // of the same issue does not take the payment again.
+  BStr PaidProposalNo, PaidAmount;
+
   // ---- the clients of a read ----
   ClientRecord StoredClient, EnteredClient;
 

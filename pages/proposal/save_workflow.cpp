@@ -1,11 +1,14 @@
 // Save Proposal, step by step: each check shows its message, moves to its tab and ends the save.
 #include "pages/proposal/save_workflow.h"
 
+#include <cmath>
+
 #include "client/uiutility/uiutility_ids.h"
 #include "client/uiutility/validation.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/premium_calc.h"
 #include "pages/toolkit/code_lists.h"
+#include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/recent_items.h"
 #include "pages/toolkit/server_calls.h"
@@ -85,6 +88,27 @@ bool CheckAddress(const BStr& address) {
   return true;
 }
 
+// A short period of a registered vehicle: Yes resets the screens (the reset asks its own
+// question) for an extension; No goes on with a new business.
+bool ShortPeriodAccepted(ProposalComponent& cx, dom::Window& frame) {
+  const ProposalRecord& r = cx.Record;
+  const BStr& marker = cx.State.Parameters.NewRegistrationMarker;
+  if (r.VehicleNo == marker || r.TrailerNo == marker) return true;
+  // By whole days: the effective date may carry the cover's start time (the issue's record sets it).
+  double oneYear = toolkit::modPrintFunc::GetOneYearExpiryDate(Variant(r.EffectiveDate));
+  if (!(std::floor(oneYear) > std::floor(vb::CDate(Variant(r.ExpiryDate))))) return true;
+  int answer = ui::MessageBox(
+      ui::GetActiveWindow(),
+      u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, click YES "
+      u"to clear all data from the screens and issue the cover note with transaction type Extension.\r\nIf NO, "
+      u"click NO to continue to issue the cover note with transaction type New Business.",
+      kSaveTitle, ui::MB_YESNO | ui::MB_ICONEXCLAMATION);
+  if (answer != ui::IDYES) return true;
+  if (dom::DocumentPtr main = frame.GetDocument())
+    if (dom::ElementPtr message = main->GetElementById(u"UIF_ID_Msg")) message->SetValue(u"cmdMPReset");
+  return false;
+}
+
 // Step 7: the phones and the e-mail; the id of the first refused box, "" when all pass.
 BStr FirstRefusedContact(ProposalComponent& cx) {
   const ProposalRecord& r = cx.Record;
@@ -129,14 +153,18 @@ bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame) {
   return false;
 }
 
-bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command) {
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   // 1.
   if (!modProposal::ValidateAllPages(cx, frame)) return false;
   // 2 to 5.
   bool proposer = CheckAddress(r.Address);
-  if (proposer && IsMarker(cx, r.VehicleNo) && IsMarker(cx, r.TrailerNo)) {
+  bool bothAwaiting = command == CheckFor::Save && IsMarker(cx, r.VehicleNo) && IsMarker(cx, r.TrailerNo);
+  if (command == CheckFor::Issue && !ui_::IsTrailerClass(cx.Toolkit(), r.ClassCode))
+    bothAwaiting = (IsMarker(cx, r.VehicleNo) && !vb::Trim(r.TrailerNo).empty()) ||
+                   (IsMarker(cx, r.TrailerNo) && !vb::Trim(r.VehicleNo).empty());
+  if (proposer && bothAwaiting) {
     Invalid(u"Issuance of new registration for prime mover and trailer in 1 cover note is not allowed!");
     proposer = false;
   }
@@ -154,7 +182,7 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
     return false;
   }
   // 8.
-  if (r.InsuredType == u"P") {
+  if (r.InsuredType == u"P" || command != CheckFor::Save) {
     BStr count = ui_::CheckNamedDriverCount(cx.Toolkit(), r.DriverNames, r.ExtCodes, r.ExtPremiums);
     if (!count.empty()) {
       if (s.CurrentTab != kTabPremium) {
@@ -172,7 +200,9 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame) {
     }
   }
   // 9.
-  return CheckEffectiveDate(cx, frame) && premium_calc::CheckSumsInsured(cx, frame);
+  if (!CheckEffectiveDate(cx, frame)) return false;
+  if (command == CheckFor::Issue && !ShortPeriodAccepted(cx, frame)) return false;
+  return premium_calc::CheckSumsInsured(cx, frame);
 }
 
 bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr& title) {
@@ -252,20 +282,25 @@ BStr BuildClientWriteRecord(const ProposalComponent& cx) {
   return JoinText(fields, FieldSeparator());
 }
 
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title) {
-  ProposalRecord& r = cx.Record;
+void WriteClientRecord(ProposalComponent& cx, const BStr& title) {
   ProposalState& s = cx.State;
   const BStr p = u"\uFFFB";
   DropChangedClientCode(cx);
-  if (!s.EnteredClient.EnteredClientCode.empty()) {
-    BStr ignored;
-    std::int32_t status = ui_::CallClientProxy(
-        u"UlvoGlobal.Client.Write", s.EnteredClient.EnteredClientCode + p + s.SessionUserId + p + BuildClientWriteRecord(cx),
-        ignored);
-    if (status != 0)
-      Box(u"The client record could not be updated. The proposal is saved without the client's changes.", title,
-          ui::MB_ICONEXCLAMATION);
-  }
+  if (s.EnteredClient.EnteredClientCode.empty()) return;
+  BStr ignored;
+  std::int32_t status = ui_::CallClientProxy(
+      u"UlvoGlobal.Client.Write", s.EnteredClient.EnteredClientCode + p + s.SessionUserId + p + BuildClientWriteRecord(cx),
+      ignored);
+  if (status != 0)
+    Box(u"The client record could not be updated. The proposal is saved without the client's changes.", title,
+        ui::MB_ICONEXCLAMATION);
+}
+
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient) {
+  ProposalRecord& r = cx.Record;
+  ProposalState& s = cx.State;
+  const BStr p = u"\uFFFB";
+  if (writeClient) WriteClientRecord(cx, title);
   BStr saveString = modProposal::BuildSaveString(cx);
   if (saveString.empty()) return false;
   BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;

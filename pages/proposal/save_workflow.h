@@ -14,9 +14,15 @@ namespace pelmar::proposal::save_workflow {
 // The whole save; true when the proposal was written.
 bool SaveProposal(ProposalComponent& cx, dom::Window& frame);
 
+// Which command runs the checks: Print Proposal leaves out the prime mover and trailer both
+// awaiting registration, and checks the named drivers against their covers for a company too;
+// the direct issue refuses either of them awaiting registration with the other one given (not for
+// a trailer class), checks the named drivers for a company too and asks about a short period
+// (Yes: the reset command) before the sums insured.
+enum class CheckFor { Save, Print, Issue };
 // The checks of the save before any recalculation (steps that show their message and tab); true
 // when all pass.
-bool CheckForSave(ProposalComponent& cx, dom::Window& frame);
+bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command = CheckFor::Save);
 // The effective date may be used: a vehicle or trailer awaiting registration, or a date the
 // validation class accepts against the server's date.
 bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame);
@@ -29,10 +35,14 @@ bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame);
 // Clears the entered client code and the record's client code when the insured is no longer the
 // client that was read.
 void DropChangedClientCode(ProposalComponent& cx);
+// The entered client written ("UlvoGlobal.Client.Write", after the changed code is dropped) when
+// it keeps its code; a failure is told under the title given.
+void WriteClientRecord(ProposalComponent& cx, const BStr& title);
 // The 26 fields of "UlvoGlobal.Client.Write".
 BStr BuildClientWriteRecord(const ProposalComponent& cx);
-// The client (when there is one) and the proposal written; on success the number, stamp, title
-// and recent list are updated at once. True when the proposal was written.
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title);
+// The client (when there is one and writeClient is set) and the proposal written; on success the
+// number, stamp, title and recent list are updated at once, so a failure after the write leaves
+// a proposal the next save may write again. True when the proposal was written.
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient = true);
 
 }  // namespace pelmar::proposal::save_workflow

@@ -75,6 +75,46 @@ BStr FitToWidth(BStr& text, std::int32_t width) {
 
 BStr Spaces(std::int32_t count) { return vb::Space(count); }
 
+BStr Tabs(std::int32_t count) { return count > 0 ? BStr(static_cast<std::size_t>(count), u'\t') : BStr(); }
+
+BStr LabelValueLine(std::int32_t number, const BStr& label, std::int32_t labelWidth, const BStr& value) {
+  BStr out;
+  if (number == 0) {
+    out = Spaces(3);
+  } else {
+    out = vb::CStr(Variant(number)) + u"." + Spaces(number >= 1 && number <= 9 ? 3 : 2);
+  }
+  const std::int32_t used = static_cast<std::int32_t>(vb::Trim(label).size());
+  out += label + Spaces(std::max<std::int32_t>(0, labelWidth - used));
+  return out + u":" + Spaces(2) + value;
+}
+
+std::vector<BStr> WrapWords(const BStr& text, std::int32_t width) {
+  const BStr joined = vb::Replace(text, u"\r\n", u" ");
+  std::vector<BStr> words;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t blank = joined.find(u' ', start);
+    words.push_back(joined.substr(start, blank == BStr::npos ? BStr::npos : blank - start));
+    if (blank == BStr::npos) break;
+    start = blank + 1;
+  }
+  std::vector<BStr> lines{words.front()};
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    BStr& line = lines.back();
+    if (static_cast<std::int64_t>(line.size()) + 1 + static_cast<std::int64_t>(words[i].size()) <= width)
+      line += u" " + words[i];
+    else
+      lines.push_back(words[i]);
+  }
+  return lines;
+}
+
+std::vector<BStr> EnsureUpperBound(std::vector<BStr> list, std::size_t n) {
+  if (list.size() < n + 1) list.resize(n + 1);
+  return list;
+}
+
 BStr LineBreaks(std::int32_t count) {
   BStr out;
   for (std::int32_t i = 0; i < count; ++i) out += u"\r\n";

@@ -7,6 +7,7 @@
 // that is no date raises a type mismatch (13). The server's date comes from
 // modStdUI::GetCurrentDateTime (the local clock when the server gives none).
 #include <cstdint>
+#include <vector>
 
 #include "platform/automation/ustring.h"
 #include "platform/automation/variant.h"
@@ -48,6 +49,18 @@ BStr LineBreaks(std::int32_t count);
 BStr PaperFeeds(std::int32_t n, std::int32_t count);
 // ESC "-" 1, count blanks, ESC "-" 0: an underlined blank field.
 BStr UnderlinedBlank(std::int32_t count);
+// count TAB characters ("" for 0 or less).
+BStr Tabs(std::int32_t count);
+// One labelled item of a printed form: the item number ("n." and three blanks for 1 to 9, two
+// from 10; three blanks for 0), the label and blanks up to labelWidth (counted on the label
+// without its outer blanks), ":", two blanks and the value. Item 1 of width 16 puts the value in
+// column 25.
+BStr LabelValueLine(std::int32_t number, const BStr& label, std::int32_t labelWidth, const BStr& value);
+// The text broken into lines of at most width characters at its single blanks (CR LF counts as a
+// blank); a word longer than width stands alone, uncut; "" gives one empty line.
+std::vector<BStr> WrapWords(const BStr& text, std::int32_t width);
+// The list, extended with empty entries so that index n exists.
+std::vector<BStr> EnsureUpperBound(std::vector<BStr> list, std::size_t n);
 
 }  // namespace pelmar::toolkit::modPrintFunc
 

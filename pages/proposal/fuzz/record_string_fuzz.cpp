@@ -1,13 +1,15 @@
 // Fuzz target: a proposal record whatever its pages and the server's reads put into it (dates,
 // amounts, lists of any length, the extended covers and named drivers) gives a save and a
 // snapshot string of 184 slots or "" after its box, and goes through the driver rules without a
-// crash. The server answers the date and the system parameters.
+// crash, nor the text proposal form built from it. The server answers the date and the system
+// parameters.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "client/proxy/client_proxy.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/proposal/print_workflow.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
@@ -107,6 +109,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Attempt([&] { proposal::modProposal::SyncNamedDriverCovers(cx, static_cast<std::int32_t>(r.DriverNames.size())); });
   Attempt([&] { proposal::modProposal::EnsureAllRidersCover(cx, true); });
   (void)proposal::modProposal::GetClaimCount(r);
+  // The text form of the same record: a value it cannot read raises an error (the command shows
+  // it); otherwise the text holds both pages and ends with the printer reset.
+  Attempt([&] {
+    proposal::ProposalPrintData d = proposal::print_workflow::FillPrintData(cx, r);
+    d.NCDYears = in.Text();
+    BStr text = proposal::modPrintProp::BuildProposalText(d, u"NEW");
+    if (text.find(u"Page 2 of 2") == BStr::npos || text.size() < 3 || text.substr(text.size() - 3) != u"\f\x1B@")
+      __builtin_trap();
+  });
   ui->ClearTranscript();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "client/uiutility/find.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/premium_calc.h"
+#include "pages/proposal/print_workflow.h"
 #include "pages/proposal/save_workflow.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
@@ -316,6 +317,8 @@ bool Main::CalculateTariffPremium() { return premium_calc::CalculateTariffPremiu
 
 bool Main::SaveProposal() { return save_workflow::SaveProposal(Component(), PageWindow()); }
 
+bool Main::PrintProposal() { return print_workflow::PrintProposal(Component(), PageWindow()); }
+
 bool Main::CalculateRatedPremium() {
   try {
     SaveCurrentPage();
@@ -414,7 +417,20 @@ void Main::ResetScreens() {
       sdk::DisableCmdButton(w, id);
   }
   if (s.AgentBarredInd == u"1") sdk::DisableCmdButton(w, kCmdPrintCN);
-  if (dom::DocumentPtr page = TabPage()) modProposal::RestorePageFromRecord(cx, s.CurrentTab, page, w);
+  if (dom::DocumentPtr page = TabPage()) {
+    // The reset made the extended-cover grid anew: a premium page shown builds it in its
+    // containers, as its load does, before it shows the record.
+    if ((s.CurrentTab == kTabPremium || s.CurrentTab == kTabRatedPremium) && cx.ExtCoverGrid) {
+      dom::ElementPtr command = page->GetElementById(u"esExecuteCommand");
+      dom::ElementPtr header = page->GetElementById(u"divExtCoverHeader");
+      dom::ElementPtr rows = page->GetElementById(u"divExtCover");
+      if (command && header && rows) {
+        cx.ExtCoverGrid->BuildHeader(command, header);
+        cx.ExtCoverGrid->BuildUI(command, rows, s.ExtCoverCatalogue);
+      }
+    }
+    modProposal::RestorePageFromRecord(cx, s.CurrentTab, page, w);
+  }
   sdk::TabFocus(w, kTabProposer);
 }
 

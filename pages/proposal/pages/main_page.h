@@ -40,6 +40,9 @@ class Main : public ProposalPage {
   bool RefuseCommand(const BStr& command);
   // The hand-over of the saved proposal to the cover-note screen ("cmdMPPrintCN").
   void PrintCoverNote();
+  // The direct issue of a cover note from the proposal (direct_issue_page.cpp). No command
+  // reaches it: Print Cover Note always hands the proposal over.
+  void IssueCoverNoteDirect();
   void ResetScreens();
   void Enquiry();
   // After the Proposer page was left: the missing-phone or missing-e-mail reminder, once each.
@@ -52,7 +55,8 @@ class Main : public ProposalPage {
   virtual bool CalculateRatedPremium();
   // Save Proposal (save_workflow.h); true when the proposal was written.
   virtual bool SaveProposal();
-  virtual void PrintProposal() {}
+  // Print Proposal (print_workflow.h); true when the form was printed.
+  virtual bool PrintProposal();
 
  protected:
   dom::Window& PageWindow() const;

@@ -4,6 +4,9 @@
 // reads the stored proposal into its Cover tab.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "client/uiutility/formatting.h"
 #include "frontend/dialogs.h"
 #include "client/uiutility/validation.h"
@@ -12,12 +15,18 @@
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/page_classes.h"
+#include "pages/proposal/tests/proposal_road.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/vb.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/covernote/document_read_handlers.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "pages/toolkit/registry_component.h"
+#include "platform/dom/user_input.h"
+#include "platform/shell/shell.h"
 #include "services/global_dialogs/glb_dlgs.h"
 
 namespace pelmar::proposal::test {
@@ -34,7 +43,7 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     classes.Register(services::clsGlbDlgs::Class());
     for (const ClassInfo& info : covernote::PageClassInfos()) classes.Register(info);
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    covernote::road::IssueServer issue = covernote::road::InstallIssueHandlers(*server);
+    issue = covernote::road::InstallIssueHandlers(*server);
     peers::AddProposalParameters(*issue.frontEnd);
     covernote::road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
@@ -66,6 +75,107 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     return n;
   }
 
+  // A private-car proposal over the Proposer, Vehicle, NCD and premium tabs, calculated and saved
+  // against the stand-in (the write over the store the reads answer from).
+  void EnterCalculateAndSave() {
+    // The proposal write and the reads over one store.
+    documents = peers::InstallDocumentReadHandlers(*server);
+    peers::InstallProposalWriteHandler(*server, documents->proposals);
+    ProposalRecord& r = proposal->Record;
+    ProposalState& s = proposal->State;
+    r.InsuredType = u"P";
+    r.InsuredName = u"LEE CHONG WEI";
+    r.Address = u"8 JALAN BUKIT\r\nTAMAN JAYA";
+    r.PostCode = u"50000";
+    ASSERT_FALSE(s.Lists.Nationalities.empty());
+    r.Nationality = SplitText(s.Lists.Nationalities.front(), u"\uFFFE").front();  // the stand-in's first
+    r.VehicleNo = u"WPC 1234";
+    r.NRIC = u"800101-14-5555";
+    r.OldIC = u"A1234567";
+    r.DateOfBirth = u"01/01/1980";
+    r.LicenceDate = u"01/01/2000";
+    r.HouseTel = u"0312345678";
+    r.Email = u"lee@example.com";
+    r.GSTRegistered = u"0";
+    r.VehicleForBusiness = u"0";
+    // The cover starts on the server's day.
+    double today = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
+    r.EffectiveDate = vb::Format(Variant::Date(today), u"dd/mm/yyyy");
+    r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, today))), u"dd/mm/yyyy");
+    r.VehicleSumInsured = u"40000";
+    r.Capacity = u"1300";
+    r.YearOfMake = u"2020";
+    r.NoOfClaims = u"0";
+    r.MakeCode = u"01";
+    r.ModelCode = u"P01SAGA";
+    r.Model = u"SAGA 1.3";
+    r.BodyType = u"SALOON";
+    r.CapacityUOM = u"C";
+    r.SeatCapacity = u"5";
+    r.EngineNo = u"ENG123";
+    r.ChassisNo = u"CHS456";
+    r.LogbookNo = u"LB789";
+    r.SecurityDevice = u"01";
+    r.Gender = u"M";
+    r.MaritalStatus = u"S";
+    r.Occupation = u"CLERK";
+    // The Proposer page shows what was entered; leaving it gives it to the record.
+    modProposal::RestorePageFromRecord(*proposal, kTabProposer, fe->TabDocument(), *fe->MainWindow());
+    fe->Settle();
+    fe->ClearTranscript();
+    ui->ClearTranscript();
+    // Over the tabs: each page restores the record and gives it back when it is left.
+    for (const char16_t* tab : {u"Vehicle", u"NCD"}) {
+      ASSERT_TRUE(fe->ChooseTab(tab)) << ToUtf8(tab);
+      fe->Settle();
+    }
+    // The premium tab in use for the cover's start.
+    const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+    ASSERT_TRUE(fe->ChooseTab(premiumTab));
+    fe->Settle();
+    ASSERT_EQ(s.CurrentTab, premiumTab);
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
+    fe->Settle();
+    if (!s.RatedPremiumTab) {
+      EXPECT_EQ(s.LastTariffStatus, 0);
+    }
+    EXPECT_FALSE(r.TotalPremium.empty());
+    EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
+    EXPECT_FALSE(s.ExtCoverChanged);
+    for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+    fe->Settle();
+    std::vector<BStr> boxes;
+    for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
+    ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
+        << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
+                            r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
+                           u"|"));
+    ASSERT_FALSE(r.ProposalNo.empty());
+    EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
+    ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+  }
+  std::vector<std::filesystem::path> Spooled(const std::string& prefix) {
+    shell::WaitForStartedProcesses();
+    std::vector<std::filesystem::path> found;
+    for (const auto& file : FilesIn(u"C:\\Spool"))
+      if (file.filename().string().rfind(prefix, 0) == 0) found.push_back(file);
+    return found;
+  }
+  static std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<BStr> BoxTexts() const {
+    std::vector<BStr> texts;
+    for (const auto& b : ui->Transcript()) texts.push_back(b.text);
+    return texts;
+  }
+
+  covernote::road::IssueServer issue;
+  std::shared_ptr<peers::DocumentReadStore> documents;
+  std::shared_ptr<covernote::road::BoxAnswers> answers = std::make_shared<covernote::road::BoxAnswers>(ui);
+  ui::ScopedUserInterface scopedAnswers{answers};
   std::unique_ptr<frontend::FrontEnd> fe;
   std::shared_ptr<ProposalComponent> proposal;
 };
@@ -170,87 +280,51 @@ TEST_F(HandOverEndToEnd, AnUnsavedProposalStaysOnTheFrame) {
   EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/P0001\uFFFBagent01\uFFFBA0001\uFFFB3"), 0u);
 }
 
-// The main road: a private-car proposal entered over its tabs, calculated and saved against the
-// stand-in, then handed over; the cover-note screen reads the proposal the save wrote.
+// The main road: a private-car proposal entered over its tabs, calculated, saved and printed
+// against the stand-in (a print that fails after its write leaves a proposal the next save
+// writes), then handed over; the cover-note screen reads the proposal the save wrote and issues
+// the cover note from it.
 TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
-  // The proposal write and the reads over one store.
-  auto documents = peers::InstallDocumentReadHandlers(*server);
-  peers::InstallProposalWriteHandler(*server, documents->proposals);
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
   ProposalRecord& r = proposal->Record;
-  ProposalState& s = proposal->State;
-  r.InsuredType = u"P";
-  r.InsuredName = u"LEE CHONG WEI";
-  r.Address = u"8 JALAN BUKIT\r\nTAMAN JAYA";
-  r.PostCode = u"50000";
-  ASSERT_FALSE(s.Lists.Nationalities.empty());
-  r.Nationality = SplitText(s.Lists.Nationalities.front(), u"\uFFFE").front();  // the stand-in's first
-  r.VehicleNo = u"WPC 1234";
-  r.NRIC = u"800101-14-5555";
-  r.OldIC = u"A1234567";
-  r.DateOfBirth = u"01/01/1980";
-  r.LicenceDate = u"01/01/2000";
-  r.HouseTel = u"0312345678";
-  r.Email = u"lee@example.com";
-  r.GSTRegistered = u"0";
-  r.VehicleForBusiness = u"0";
-  // The cover starts on the server's day.
-  double today = vb::CDate(Variant(toolkit::modStdUI::GetCurrentDateTime()));
-  r.EffectiveDate = vb::Format(Variant::Date(today), u"dd/mm/yyyy");
-  r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"d", -1, vb::DateAdd(u"yyyy", 1, today))), u"dd/mm/yyyy");
-  r.VehicleSumInsured = u"40000";
-  r.Capacity = u"1300";
-  r.YearOfMake = u"2020";
-  r.NoOfClaims = u"0";
-  r.MakeCode = u"01";
-  r.ModelCode = u"P01SAGA";
-  r.Model = u"SAGA 1.3";
-  r.BodyType = u"SALOON";
-  r.CapacityUOM = u"C";
-  r.SeatCapacity = u"5";
-  r.EngineNo = u"ENG123";
-  r.ChassisNo = u"CHS456";
-  r.LogbookNo = u"LB789";
-  r.SecurityDevice = u"01";
-  r.Gender = u"M";
-  r.MaritalStatus = u"S";
-  r.Occupation = u"CLERK";
-  // The Proposer page shows what was entered; leaving it gives it to the record.
-  modProposal::RestorePageFromRecord(*proposal, kTabProposer, fe->TabDocument(), *fe->MainWindow());
-  fe->Settle();
-  fe->ClearTranscript();
+  std::vector<BStr> boxes;
+  BStr number = r.ProposalNo;
+
+  // Print Proposal with the installation folder gone: written again (the stand-in takes the stamp
+  // the save gave), then the print fails; the next save is accepted.
+  const BStr pelmarKey = u"Software\\Torvane\\Ulvo\\Pelmar";
+  auto registry = toolkit::CreateRegistryComponent();
+  BStr installed;
+  registry->GetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", installed);
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", u"C:\\NoSuchFolder\\");
   ui->ClearTranscript();
-  // Over the tabs: each page restores the record and gives it back when it is left.
-  for (const char16_t* tab : {u"Vehicle", u"NCD"}) {
-    ASSERT_TRUE(fe->ChooseTab(tab)) << ToUtf8(tab);
-    fe->Settle();
-  }
-  // The premium tab in use for the cover's start.
-  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
-  ASSERT_TRUE(fe->ChooseTab(premiumTab));
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
   fe->Settle();
-  ASSERT_EQ(s.CurrentTab, premiumTab);
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPCalcPremium"));
-  fe->Settle();
-  if (!s.RatedPremiumTab) {
-    EXPECT_EQ(s.LastTariffStatus, 0);
-  }
-  EXPECT_FALSE(r.TotalPremium.empty());
-  EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
-  EXPECT_FALSE(s.ExtCoverChanged);
-  for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
+  boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], u"Proposal is saved.");
+  EXPECT_EQ(r.ProposalNo, number);
+  EXPECT_TRUE(Spooled("Prop").empty());
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, pelmarKey, u"Installation Path", installed);
+  ui->ClearTranscript();
   ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
   fe->Settle();
-  std::vector<BStr> boxes;
-  for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
-  ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
-      << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
-                          r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
-                         u"|"));
-  ASSERT_FALSE(r.ProposalNo.empty());
-  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
-  ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
 
-  BStr number = r.ProposalNo;
+  // Print Proposal: saved once more and printed; its file reaches the spool folder.
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string form = Bytes(printed[0]);
+  EXPECT_NE(form.find("1.   Name            :  LEE CHONG WEI"), std::string::npos);
+  EXPECT_NE(form.find("1.   Registration No    :  WPC 1234"), std::string::npos);
+  EXPECT_NE(form.find("Page 2 of 2"), std::string::npos);
+  EXPECT_EQ(r.ProposalNo, number);
+
+  // Print Cover Note: the cover-note screen reads the proposal the save wrote.
   ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrintCN"));
   fe->Settle();
   ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
@@ -259,6 +333,325 @@ TEST_F(HandOverEndToEnd, EnterCalculateSaveAndHandOver) {
   EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/" + number + u"\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
   EXPECT_EQ(screen->Entry().Record.Name, u"LEE CHONG WEI");
   EXPECT_EQ(screen->Entry().Record.VehicleNumber, u"WPC 1234");
+
+  // The user completes the screen's tabs, calculates and issues: the note is written and printed.
+  covernote::road::IssueRoad road(*fe, *answers);
+  covernote::road::IssueEntry entry;
+  entry.name = u"LEE CHONG WEI";
+  entry.vehicleNumber = u"WPC 1234";
+  entry.newIc = u"800101-14-5555";
+  entry.oldIc = u"A1234567";
+  covernote::road::Problems problems = road.FillAll(entry);
+  for (const auto& p : problems) ADD_FAILURE() << p;
+  ASSERT_TRUE(road.Calculate());
+  ui->ClearTranscript();
+  ASSERT_TRUE(road.Issue());
+  for (const auto& f : road.Failures()) ADD_FAILURE() << f;
+  boxes = BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.");
+  std::vector<peers::WrittenCoverNote> written;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"LEE CHONG WEI"), written[0].fields.end());
+  // The proposal the note was issued from, by its key.
+  EXPECT_NE(std::find(written[0].fields.begin(), written[0].fields.end(), u"A0001/" + number), written[0].fields.end());
+  EXPECT_EQ(Spooled("CN").size(), 1u);
+}
+
+// The same road as a user takes it: every value typed or chosen on the pages, the commands pressed.
+TEST_F(HandOverEndToEnd, TheMainRoadAsAUserTakesIt) {
+  auto proposals = road::InstallProposalHandlers(*server, issue);
+  road::ProposalRoad proposalRoad(*fe, *answers);
+  ASSERT_TRUE(proposalRoad.Open(u"PrivateCar"));
+  const road::ProposalEntry entry;
+  auto report = [&](const road::Problems& problems) {
+    for (const auto& p : problems) ADD_FAILURE() << p;
+    for (const auto& b : ui->Transcript()) ADD_FAILURE() << "box: " << ToUtf8(b.text);
+    ui->ClearTranscript();
+  };
+  report(proposalRoad.FillAll(entry));
+  ASSERT_TRUE(proposalRoad.Calculate());
+  const BStr total = proposalRoad.TotalPremium();
+  EXPECT_FALSE(total.empty() || total == u"0.00") << ToUtf8(total);
+  report({});
+
+  ASSERT_TRUE(proposalRoad.Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  ui->ClearTranscript();
+  ASSERT_TRUE(proposalRoad.PrintProposal());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  ui->ClearTranscript();
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string form = Bytes(printed[0]);
+  EXPECT_NE(form.find("1.   Name            :  LEE CHONG WEI"), std::string::npos);
+  EXPECT_NE(form.find("3.   Make               :  PROTON"), std::string::npos);
+  const std::u16string title = fe->Title();
+  ASSERT_EQ(title.rfind(u"Motor Proposal - Private Car : P", 0), 0u) << ToUtf8(title);
+  const BStr number = title.substr(title.find(u": ") + 2);
+  ASSERT_TRUE(proposals->Find(u"A0001/" + number));
+
+  ASSERT_TRUE(proposalRoad.PrintCoverNote());
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  covernote::road::IssueRoad issueRoad(*fe, *answers);
+  EXPECT_EQ(issueRoad.Shown(u"txtName"), u"LEE CHONG WEI");
+  report(issueRoad.FillAll(road::CoverNoteEntryOf(entry)));
+  ASSERT_TRUE(issueRoad.Calculate());
+  ui->ClearTranscript();
+  ASSERT_TRUE(issueRoad.Issue());
+  for (const auto& f : issueRoad.Failures()) ADD_FAILURE() << f;
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been saved successfully.");
+  std::lock_guard lock(issue.write->mutex);
+  ASSERT_EQ(issue.write->written.size(), 1u);
+  const auto& fields = issue.write->written[0].fields;
+  EXPECT_NE(std::find(fields.begin(), fields.end(), u"A0001/" + number), fields.end());
+}
+
+// The direct issue over loopback: the proposal saved, the issue choices (numbering kind 1, print),
+// a referral answered OK in the referred-risk dialog, written again with the referral; submitted
+// for approval, so nothing is printed; the entry then prints the proposal as it was issued.
+TEST_F(HandOverEndToEnd, ADirectIssueWithAReferralAnswered) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  const BStr number = r.ProposalNo;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  {
+    std::lock_guard lock(issue.write->mutex);
+    issue.write->answers.push_back({9, u"RR000002"});
+  }
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;1;A-000501;true")));
+  BStr reasons;
+  fe->AnswerDialogWith(u"COVRisk.htm", [&reasons](const frontend::DialogCall& call) {
+    auto doc = call.window->GetDocument();
+    reasons = doc->GetElementById(u"txtReason")->Value();
+    dom::user::Type(doc->GetElementById(u"txtRemarks"), u"approved by branch");
+    dom::user::Click(doc->GetElementById(u"btnOK"));
+    return Variant();
+  });
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.front(), u"Cover Note [A-000501] will be generated.\r\nProceed to issue Cover Note for [" + number +
+                               u"; LEE CHONG WEI; " + r.TotalPremium + u"] ?");
+  EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been submitted for approval.");
+  EXPECT_FALSE(reasons.empty());
+  std::vector<peers::WrittenCoverNote> written;
+  std::vector<std::vector<BStr>> requests;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+    requests = issue.write->requests;
+  }
+  // Two writes: the referral, then the note with "R" and the reason typed; kind 1, number A-000501.
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1][5], u"1");
+  EXPECT_EQ(requests[1][6], u"RR000002");
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  ASSERT_EQ(written[0].fields.size(), 170u);
+  EXPECT_EQ(written[0].fields[124], u"R");
+  EXPECT_EQ(written[0].fields[125], u"approved by branch");
+  EXPECT_EQ(written[0].fields[68], u"A0001/" + number);
+  // Submitted for approval: no printout.
+  EXPECT_TRUE(Spooled("CN").empty());
+  EXPECT_EQ(r.CoverNoteNo, u"A-000501");
+  EXPECT_TRUE(s.CoverNoteGenerated);
+  EXPECT_FALSE(fe->CommandButton(u"cmdMPSave")->enabled);
+  EXPECT_FALSE(fe->CommandButton(u"cmdMPPrintCN")->enabled);
+
+  // Print Proposal now prints the proposal as issued, whatever the entry holds since.
+  r.InsuredName = u"CHANGED AFTER THE ISSUE";
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPPrint"));
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], u"Cover Note has been generated for this Proposal.\r\nProposal will only be printed with "
+                           u"the last saved values.");
+  auto printed = Spooled("Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_NE(Bytes(printed[0]).find("LEE CHONG WEI"), std::string::npos);
+  EXPECT_EQ(Bytes(printed[0]).find("CHANGED AFTER THE ISSUE"), std::string::npos);
+}
+
+// An issue paid online and cancelled at its confirmation, then issued again: the payment is taken
+// once; the note written with the server's number (kind 2) carries it, and its acknowledgement is
+// printed.
+TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  r.PayMode = u"W";
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr payment = u"PAY-1\uFFFDVISA\uFFFD" + r.TotalPremium + u"\uFFFD14-Dec-2026\uFFFD4111222233334444";
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(u"true;" + payment));
+  fe->ClearTranscript();
+  ui->ClearTranscript();
+  ui->Answer(ui::IDCANCEL);  // the confirmation, the first time
+  main->IssueCoverNoteDirect();
+  {
+    std::lock_guard lock(issue.write->mutex);
+    EXPECT_TRUE(issue.write->requests.empty());
+  }
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  std::size_t payments = 0;
+  for (const auto& d : fe->Dialogs()) payments += d.url == u"dlgOnlinePay.htm";
+  EXPECT_EQ(payments, 1u);
+  std::vector<peers::WrittenCoverNote> written;
+  {
+    std::lock_guard lock(issue.write->mutex);
+    written = issue.write->written;
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].number, u"A-000501");
+  EXPECT_EQ(written[0].fields[108], u"W");
+  EXPECT_EQ(written[0].fields[132], payment);
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_GE(boxes.size(), 3u);
+  EXPECT_EQ(boxes[boxes.size() - 3], u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(boxes.back(), u"Your Online Payment is in process.\r\nPlease check its status later.");
+  // The acknowledgement at the printer; the note itself was not to be printed.
+  EXPECT_EQ(Spooled("CN").size(), 0u);
+  std::size_t pdfs = 0;
+  for (const auto& file : FilesIn(u"C:\\Spool")) pdfs += file.extension() == ".pdf";
+  EXPECT_EQ(pdfs, 1u);
+}
+
+// Where the direct issue stops before any write, and the server's numbering of choice "3".
+TEST_F(HandOverEndToEnd, TheDirectIssueStopsBeforeTheWriteAndChoiceThree) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  auto requests = [&] {
+    std::lock_guard lock(issue.write->mutex);
+    return issue.write->requests.size();
+  };
+  const BStr number = r.ProposalNo;
+  // No proposal number.
+  r.ProposalNo.clear();
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Please get a Proposal first."});
+  r.ProposalNo = number;
+  // The issue choices closed; the online payment refused.
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant());
+  main->IssueCoverNoteDirect();
+  r.PayMode = u"W";
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;true")));
+  fe->AnswerDialog(u"dlgOnlinePay.htm", Variant(BStr(u"FALSE")));
+  main->IssueCoverNoteDirect();
+  EXPECT_EQ(requests(), 0u);
+  r.PayMode = u"C";
+  // Choice "3": written with "'" and numbered by the server; nothing printed, the record kept.
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;3;;true")));
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  {
+    std::lock_guard lock(issue.write->mutex);
+    ASSERT_EQ(issue.write->requests.size(), 1u);
+    EXPECT_EQ(issue.write->requests[0][1], u"'");
+    EXPECT_EQ(issue.write->requests[0][5], u"2");
+    ASSERT_EQ(issue.write->written.size(), 1u);
+    EXPECT_EQ(issue.write->written[0].number, u"A-000501");
+  }
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been generated successfully.");
+  EXPECT_TRUE(Spooled("CN").empty());
+  EXPECT_EQ(r.CoverNoteNo, u"A-000501");
+}
+
+// A proposal with NCD goes to the cover-note screen for its ISM enquiry: handed over with the
+// four cookies, so the screen reads the proposal.
+TEST_F(HandOverEndToEnd, ADirectIssueWithNCDIsHandedOver) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  const BStr number = r.ProposalNo;
+  r.NCDPct = u"25";
+  r.NCDAmt = u"100.00";
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], u"Please proceed issuance from cover note issuance module with ISM enquiry/confirmation for "
+                           u"NCD more than 0%.");
+  ASSERT_EQ(fe->CurrentPage(), u"COVMain.htm");
+  EXPECT_EQ(CallsOf(u"Cavrel.Proposal.Read", u"A0001/" + number + u"\uFFFBagent01\uFFFBA0001\uFFFB3"), 1u);
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
+// The outcome of an issue by its choices: printed for kinds 0 and 1 only without a referral, for
+// kind 2 when asked; the closing message of each.
+TEST_F(HandOverEndToEnd, TheDirectIssuesOutcomeByChoice) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  struct Case {
+    const char16_t* choice;
+    const char16_t* vehicle;
+    BStr message;
+    std::size_t printed;
+  } cases[] = {
+      {u"true;1;A-000501;true", u"WPC 2001", u"Cover notes have been generated successfully.", 1},
+      {u"true;0;A-000502;false", u"WPC 2002", u"Cover notes have been saved successfully.", 0},
+      {u"true;2;;false", u"WPC 2003", u"Cover Note [A-000503] has been saved successfully.", 0},
+      {u"true;2;;true", u"WPC 2004", u"Cover Note [A-000504] has been generated successfully.", 1},
+  };
+  std::size_t spooled = Spooled("CN").size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.choice));
+    r.VehicleNo = c.vehicle;
+    fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(c.choice)));
+    ui->ClearTranscript();
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), c.message);
+    std::size_t now = Spooled("CN").size();
+    EXPECT_EQ(now - spooled, c.printed);
+    spooled = now;
+  }
+}
+
+// A short period: Yes resets the screens for an extension (the reset asks first), nothing written.
+// The issue is given from the rated premium tab, which the reset leaves without an error.
+TEST_F(HandOverEndToEnd, ADirectIssueOfAShortPeriodOffersTheExtension) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  double start = vb::CDate(Variant(r.EffectiveDate));
+  r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"m", 6, start)), u"dd/mm/yyyy");
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ui->ClearTranscript();
+  ui->Answer(ui::IDYES);
+  ui->Answer(ui::IDOK);
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  // The reset from the rated premium tab shown shows no error: the tab builds the new cover grid.
+  std::vector<BStr> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 2u) << ToUtf8(boxes.back());
+  EXPECT_EQ(boxes[0].rfind(u"Premium chargeable is calculated with Short Period.", 0), 0u);
+  EXPECT_EQ(boxes[1], u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?");
+  EXPECT_EQ(r.InsuredName, u"");
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
 }
 
 }  // namespace

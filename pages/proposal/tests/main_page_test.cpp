@@ -130,6 +130,8 @@ TEST_F(ProposalScreenTest, SaveAndPrintRefusedToThoseWhoMayNotGiveThem) {
     fe.Cookies().Remove(u"CNote");
     ui->ClearTranscript();
     steps.clear();
+    // A proposal with a cover note asks before it prints; the question is cancelled here.
+    if (c.command == u"cmdMPPrint" && c.coverNoteGenerated) ui->Answer(ui::IDCANCEL);
     Command(c.command);
     if (c.refused) {
       ASSERT_EQ(ui->Transcript().size(), 1u);
@@ -147,8 +149,18 @@ TEST_F(ProposalScreenTest, SaveAndPrintRefusedToThoseWhoMayNotGiveThem) {
       ASSERT_FALSE(ui->Transcript().empty());
       EXPECT_EQ(ui->Transcript()[0].text, u"Data on [Proposer] is incomplete!");
     } else {
-      EXPECT_TRUE(ui->Transcript().empty());
-      EXPECT_EQ(steps, std::vector<BStr>{u"save Proposer"});
+      // Print Proposal saves the page shown, then asks about the cover note's values, or, as the
+      // save, stops the empty entry at its first check on the Proposer tab.
+      ASSERT_FALSE(steps.empty());
+      EXPECT_EQ(steps.front(), u"save Proposer");
+      ASSERT_FALSE(ui->Transcript().empty());
+      EXPECT_EQ(ui->Transcript()[0].text, c.coverNoteGenerated
+                                              ? BStr(u"Cover Note has been generated for this Proposal.\r\nProposal "
+                                                     u"will only be printed with the last saved values.")
+                                              : BStr(u"Data on [Proposer] is incomplete!"));
+      if (c.coverNoteGenerated) {
+        EXPECT_EQ(ui->Transcript().size(), 1u);
+      }
     }
     // The buttons say the same after a reset.
     if (c.command != u"cmdMPPrintCN" && !c.refused && !c.coverNoteGenerated) {

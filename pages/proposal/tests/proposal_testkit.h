@@ -10,6 +10,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "platform/automation/clock.h"
+#include "platform/automation/thread_state.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::proposal::test {
@@ -26,6 +27,12 @@ class ProposalTest : public toolkit::test::PageServicesTest {
     server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBMC1", Records({{u"MU", u"Motorcycle use"}}));
     server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBCV1", Records({{u"CU1", u"Own goods"}, {u"CU2", u"Hire"}}));
     StartEntry(kPrivateCar);
+  }
+  // What a print keeps while the deliverable is loaded (the report forms and their data
+  // environments) belongs to this test's machine.
+  void TearDown() override {
+    ResetThreadStates();
+    PageServicesTest::TearDown();
   }
 
   // The system parameters of the family's tests; `changes` replaces or adds some. The component's

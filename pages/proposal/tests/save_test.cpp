@@ -2,14 +2,22 @@
 // its message, title and tab, then the write with its answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "frontend/frontend.h"
 #include "pages/proposal/premium_calc.h"
+#include "pages/proposal/print_workflow.h"
 #include "pages/proposal/save_workflow.h"
 #include "pages/proposal/tests/proposal_testkit.h"
 #include "pages/toolkit/recent_items.h"
 #include "pages/toolkit/registry_component.h"
+#include "platform/files/machine.h"
+#include "platform/report/report.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/report/report_files.h"
+#include "platform/shell/shell.h"
 
 namespace pelmar::proposal::test {
 namespace {
@@ -78,6 +86,19 @@ class SaveTest : public ProposalTest {
     server.Answer(u"Cavrel.Proposal.Write", input, answer, status);
   }
   bool Save() { return save_workflow::SaveProposal(cx, *fe.MainWindow()); }
+  bool Print() { return print_workflow::PrintProposal(cx, *fe.MainWindow()); }
+  // The files of a Windows folder whose names begin with the prefix.
+  static std::vector<std::filesystem::path> FilesOf(const BStr& folder, const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(files::ToLocalPath(folder), ec))
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    return found;
+  }
+  static std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
   std::size_t Writes() const {
     std::size_t n = 0;
     for (const BStr& call : server.calls) n += call.rfind(u"Cavrel.Proposal.Write|", 0) == 0;
@@ -283,6 +304,126 @@ TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
   EXPECT_EQ(fields[3], u"800101-14-5555");
   EXPECT_EQ(fields[9], u"1 JALAN");
   EXPECT_EQ(fields[22], u"");
+}
+
+TEST_F(SaveTest, PrintProposalWritesTheProposalThenPrintsItsForm) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  // A client Save Proposal would write: Print Proposal writes the proposal alone.
+  cx.State.StoredClient.ClientCode = u"C001";
+  cx.State.EnteredClient.EnteredClientCode = u"C001";
+  r.ClientCode = u"C001";
+  AnswerWrite(u"", u"A0001/P0100\uFFFBST1", 0);
+  server.calls.clear();
+  EXPECT_TRUE(Print());
+  shell::WaitForStartedProcesses();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(Boxes()[0].caption, u"Save Proposal");
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(r.RecordStamp, u"ST1");
+  EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(0).front(), u"P0100");
+  for (const BStr& call : server.calls) EXPECT_NE(call.rfind(u"UlvoGlobal.Client.Write|", 0), 0u);
+  // The print file stays in the installation folder; "Print.bat" copied it to the spool folder.
+  auto printed = FilesOf(report::InstallationFolder(), "Prop");
+  ASSERT_EQ(printed.size(), 1u);
+  const std::string text = Bytes(printed[0]);
+  EXPECT_NE(text.find("1.   Name            :  TAN AH KOW"), std::string::npos);
+  EXPECT_NE(text.find("3.   Make               :  PROTON"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 5), "\x0C\x1B@\r\n");
+  auto spooled = FilesOf(u"C:\\Spool", "Prop");
+  ASSERT_EQ(spooled.size(), 1u);
+  EXPECT_EQ(Bytes(spooled[0]), text);
+
+  // Printed again: a new file, the next save's key and stamp.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(FilesOf(report::InstallationFolder(), "Prop").size(), 2u);
+  EXPECT_EQ(r.RecordStamp, u"ST2");
+
+  // A refused write prints nothing.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"", 1);
+  EXPECT_FALSE(Print());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Current record has been modified by another user!"});
+  EXPECT_EQ(FilesOf(report::InstallationFolder(), "Prop").size(), 2u);
+}
+
+TEST_F(SaveTest, APrintFailingAfterTheWriteLeavesTheProposalSavedForTheNextSave) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  // The installation folder is gone: no print file can be made.
+  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
+                                                  u"Installation Path", u"C:\\NoSuchFolder\\");
+  AnswerWrite(u"", u"A0001/P0100\uFFFBST1", 0);
+  EXPECT_FALSE(Print());
+  ASSERT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(BoxTexts()[0], u"Proposal is saved.");
+  // Saved and unprinted, with its number, stamp, title and recent item.
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(r.RecordStamp, u"ST1");
+  EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(0).front(), u"P0100");
+  // The next save sends the number and the stamp the write gave.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(r.RecordStamp, u"ST2");
+}
+
+TEST_F(SaveTest, PrintProposalOfAProposalWithItsCoverNote) {
+  pelmar::test::InstallFreshMachine();
+  report::HeadlessPreview preview;
+  report::ScopedPreviewHost scopedPreview{preview};
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  cx.State.CoverNoteGenerated = true;
+  cx.State.SnapshotRecord = r;
+  cx.State.SnapshotRecord.DriverNames = {u"LIM AH LEK"};
+  // Changed since the read: no driver, another name, a check that would fail.
+  r.InsuredName = u"CHANGED SINCE THE READ";
+  r.DriverNames = {u""};
+  r.Address = u"A";
+  struct Case {
+    std::int32_t category;
+    int answer;
+    bool printed;
+  } cases[] = {{kPrivateCar, ui::IDCANCEL, false}, {kPrivateCar, ui::IDOK, true}, {kCommercialVehicle, ui::IDOK, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category * 10 + c.answer);
+    cx.State.ProposalCategory = c.category;
+    ui->ClearTranscript();
+    ui->Answer(c.answer);
+    server.calls.clear();
+    std::size_t files = FilesOf(report::InstallationFolder(), "Prop").size();
+    std::size_t reports = preview.Records().size();
+    EXPECT_EQ(Print(), c.printed);
+    EXPECT_EQ(Boxes()[0].text, u"Cover Note has been generated for this Proposal.\r\nProposal will only be printed "
+                               u"with the last saved values.");
+    EXPECT_EQ(Boxes()[0].caption, u"Print Proposal");
+    EXPECT_EQ(Writes(), 0u);
+    if (!c.printed) {
+      EXPECT_EQ(Boxes().size(), 1u);
+      EXPECT_EQ(FilesOf(report::InstallationFolder(), "Prop").size(), files);
+    } else if (c.category == kPrivateCar) {
+      // Every value from the proposal as read with its cover note, its drivers included.
+      auto printed = FilesOf(report::InstallationFolder(), "Prop");
+      ASSERT_EQ(printed.size(), files + 1);
+      std::string text;
+      for (const auto& file : printed) text += Bytes(file);
+      EXPECT_NE(text.find("TAN AH KOW"), std::string::npos);
+      EXPECT_NE(text.find("a.   LIM AH LEK"), std::string::npos);
+      EXPECT_EQ(text.find("CHANGED SINCE THE READ"), std::string::npos);
+    } else {
+      // The commercial form: its data file's row from the same copy.
+      EXPECT_GT(preview.Records().size(), reports);
+      std::string data = Bytes(report::ReportDataFile(u"ProposalForm.txt"));
+      std::size_t row = data.find("\r\n");
+      ASSERT_NE(row, std::string::npos);
+      EXPECT_EQ(data.substr(0, 13), "PROPOSERNAME\t");
+      EXPECT_EQ(data.substr(row + 2, 11), "TAN AH KOW\t");
+      EXPECT_EQ(data.find("CHANGED SINCE THE READ"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

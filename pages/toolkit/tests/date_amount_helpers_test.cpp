@@ -205,5 +205,52 @@ TEST(EntryStateHelpers, InsuredNameAsTheEntryHoldsIt) {
   EXPECT_EQ(modCoverNote::GetInsuredName(entry), u" Tan Ah Kow ");
 }
 
+TEST(FormTextHelpers, LabelledItems) {
+  using modPrintFunc::LabelValueLine;
+  struct Case {
+    std::int32_t number;
+    BStr label;
+    std::int32_t width;
+    BStr expected;
+  } cases[] = {
+      {1, u"Name", 16, u"1.   Name            :  TAN"},
+      {0, u"Policy No.", 12, u"   Policy No.  :  TAN"},
+      {10, u"Colour", 8, u"10.  Colour  :  TAN"},
+      {123, u"X", 2, u"123.  X :  TAN"},
+      // The width counts the label without its outer blanks; a longer label pushes the colon on.
+      {2, u" IC ", 4, u"2.    IC   :  TAN"},
+      {3, u"Registration Card No", 5, u"3.   Registration Card No:  TAN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LabelValueLine(c.number, c.label, c.width, u"TAN"), c.expected) << c.number;
+  // Item 1 of width 16: the value starts in column 25.
+  EXPECT_EQ(LabelValueLine(1, u"Name", 16, u"V").find(u'V'), 24u);
+}
+
+TEST(FormTextHelpers, WordWrap) {
+  using modPrintFunc::WrapWords;
+  using L = std::vector<BStr>;
+  struct Case {
+    BStr text;
+    std::int32_t width;
+    L lines;
+  } cases[] = {
+      {u"", 20, {u""}},
+      {u"ABCDEFGHIJKLMNOPQRSTUVWXY", 20, {u"ABCDEFGHIJKLMNOPQRSTUVWXY"}},
+      {u"TAN AH KOW BIN ABDULLAH", 10, {u"TAN AH KOW", u"BIN", u"ABDULLAH"}},
+      {u"ONE\r\nTWO THREE", 9, {u"ONE TWO", u"THREE"}},
+      // Single blanks split: two blanks leave an empty word between them.
+      {u"A  B", 3, {u"A ", u"B"}},
+      {u"SHORT WORDSTOOLONGFORTHELINE END", 8, {u"SHORT", u"WORDSTOOLONGFORTHELINE", u"END"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapWords(c.text, c.width), c.lines) << ToUtf8(c.text);
+}
+
+TEST(FormTextHelpers, TabsAndUpperBound) {
+  EXPECT_EQ(modPrintFunc::Tabs(0), u"");
+  EXPECT_EQ(modPrintFunc::Tabs(3), u"\t\t\t");
+  EXPECT_EQ(modPrintFunc::EnsureUpperBound({u"A"}, 2), (std::vector<BStr>{u"A", u"", u""}));
+  EXPECT_EQ(modPrintFunc::EnsureUpperBound({u"A", u"B", u"C"}, 1), (std::vector<BStr>{u"A", u"B", u"C"}));
+}
+
 }  // namespace
 }  // namespace pelmar::toolkit::test

@@ -1,5 +1,7 @@
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 
+#include <optional>
+
 #include "platform/automation/ustring.h"
 
 namespace pelmar::peers {
@@ -44,16 +46,24 @@ HandlerResult WriteCoverNote(CoverNoteWriteState& write, CoverNoteState& notes, 
   std::lock_guard lock(write.mutex);
   write.requests.push_back(in);
   if (in.size() != 7) return {kBadWriteInput, u""};
-  const std::u16string& number = in[1];
   if (!write.answers.empty()) {
     CoverNoteWriteAnswer answer = write.answers.front();
     write.answers.pop_front();
     if (answer.status != 0)
-      return {answer.status, answer.reply2.empty() ? number : number + std::u16string(kParam) + answer.reply2};
+      return {answer.status, answer.reply2.empty() ? in[1] : in[1] + std::u16string(kParam) + answer.reply2};
   }
   std::vector<std::u16string> fields = SplitText(in[3], kField);
-  if (fields.size() != kCoverNoteWriteFieldCount || number.empty()) return {kBadWriteInput, u""};
+  const bool proposalRecord = fields.size() == kProposalCoverNoteFieldCount;
+  if (fields.size() != kCoverNoteWriteFieldCount && !proposalRecord) return {kBadWriteInput, u""};
   std::u16string agent = fields[84].empty() ? in[4] : ToUpper(fields[84]);
+  // A proposal's issue numbered by the server (kind 2, no number or "'"): the agent's next unused one.
+  std::u16string number = in[1];
+  if (proposalRecord && in[5] == u"2" && (number.empty() || number == u"'")) {
+    std::optional<std::u16string> next = notes.store->stock.FirstUnused(agent);
+    if (!next) return {kStockUsedUp, u""};
+    number = *next;
+  }
+  if (number.empty()) return {kBadWriteInput, u""};
   if (std::int32_t refused = notes.UseNumber(agent, number)) return {refused, number};
   write.written.push_back(WrittenCoverNote{in[0], number, in[2], agent, in[5], in[6], fields});
   store.Add(number, FixturePrintedCoverNote{0, ReadFieldsOfWrite(fields)});

@@ -7,7 +7,10 @@
 //                                 else the agent sent); the next "UlvoGIUWR.CoverNote.Read" of the
 //                                 number answers the note written. 1 the number was used already
 //                                 (nothing is written twice), 2 it is not the agent's or voided,
-//                                 kBadWriteInput for an input of another shape.
+//                                 kBadWriteInput for an input of another shape. A proposal's
+//                                 direct issue sends a record of 170 fields; with issue type "2"
+//                                 and no number (or "'") the agent's next unused number is used
+//                                 up and answered (kStockUsedUp when there is none).
 // A test or the demo chooses the answers first: each queued answer is given to one write, in turn,
 // before any write is carried out (status, and the second reply item such as a referral key); a
 // queued status 0 carries the write out. A lost reply is the server's BreakNextReplyOf.
@@ -26,6 +29,8 @@ namespace pelmar::peers {
 
 inline constexpr std::int32_t kBadWriteInput = 99;
 inline constexpr std::size_t kCoverNoteWriteFieldCount = 205;
+inline constexpr std::size_t kProposalCoverNoteFieldCount = 170;
+inline constexpr std::int32_t kStockUsedUp = 3;
 
 struct CoverNoteWriteAnswer {
   std::int32_t status = 0;

@@ -111,5 +111,32 @@ TEST_F(CoverNoteStockAndWrite, QueuedAnswersComeFirstAndWriteNothing) {
   EXPECT_EQ(write.written.size(), 1u);
 }
 
+TEST_F(CoverNoteStockAndWrite, AProposalsIssueOfKindTwoTakesTheAgentsNextNumber) {
+  std::vector<std::u16string> fields;
+  for (int i = 0; i < 170; ++i) fields.push_back(u"p" + ToText(i));
+  fields[84] = u"AG001";
+  const std::u16string record = JoinText(fields, F);
+  auto input = [&](const std::u16string& number, const std::u16string& kind) {
+    return JoinText({u"agent01", number, u"", record, u"AG001", kind, u""}, P);
+  };
+  // Kind 2 without a number, and with "'": the first unused numbers of the agent's stock in turn.
+  auto first = Write(input(u"", u"2"));
+  ASSERT_EQ(first.error, 0);
+  auto second = Write(input(u"'", u"2"));
+  ASSERT_EQ(second.error, 0);
+  EXPECT_NE(first.returnValue, second.returnValue);
+  ASSERT_EQ(write.written.size(), 2u);
+  EXPECT_EQ(write.written[0].number, first.returnValue);
+  EXPECT_EQ(write.written[0].fields.size(), 170u);
+  // Kind 0 needs its number; a record of another width is refused.
+  EXPECT_EQ(Write(input(u"", u"0")).error, kBadWriteInput);
+  fields.pop_back();
+  EXPECT_EQ(Write(JoinText({u"agent01", u"", u"", JoinText(fields, F), u"AG001", u"2", u""}, P)).error, kBadWriteInput);
+  // The stock used up: no number to give.
+  for (int i = 0; i < 100 && Write(input(u"", u"2")).error == 0; ++i) {
+  }
+  EXPECT_EQ(Write(input(u"", u"2")).error, kStockUsedUp);
+}
+
 }  // namespace
 }  // namespace pelmar::peers

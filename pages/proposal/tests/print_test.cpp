@@ -1,0 +1,262 @@
+// The text proposal form: its print data from a record, and its printer text byte for byte on two
+// pages and on three with the NCD entitlement letter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "pages/proposal/print_workflow.h"
+#include "pages/proposal/tests/proposal_testkit.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
+#include "platform/automation/codepage.h"
+
+namespace pelmar::proposal::test {
+namespace {
+
+class PrintTextTest : public ProposalTest {
+ protected:
+  void SetUp() override {
+    ProposalTest::SetUp();
+    SetParameters({{1012, u"XC"}});
+    cx.State.Lists.ScopesOfCover = {u"CO\uFFFEComprehensive", u"TF\uFFFEThird Party, Fire and Theft"};
+    cx.State.Lists.Occupations = {u"D01\uFFFEBusiness executive of a trading company", u"D02\uFFFEClerk"};
+    cx.State.ExtCoverCatalogue = {u"WS\uFFFEWindscreen damage", u"AR\uFFFEAll riders", u"XC\uFFFEExcluded cover",
+                                  u"FL\uFFFEFlood, windstorm and landslide"};
+    cx.State.VehicleMakeText = u"11\uFFFEPROTON\uFFFF12\uFFFEPERODUA";
+    r.InsuredName = u"  TAN AH KOW  ";
+    r.Address = u"12 JALAN SATU\r\nTAMAN DUA\r\n\r\nKUALA LUMPUR";
+    r.PostCode = u"50000";
+    r.OldIC = u"A1234567";
+    r.NRIC = u"800101-14-5555";
+    r.DateOfBirth = u"01/01/1980";
+    r.Nationality = u"MALAYSIAN";
+    r.LicenceClass = u"D";
+    r.LicenceNo = u"L-778899";
+    r.Occupation = u"ENGINEER";
+    r.HouseTel = u"03-12345678";
+    r.EffectiveDate = u"20/06/2024";
+    r.ExpiryDate = u"19/06/2025";
+    r.ScopeOfCover = u"CO";
+    r.VehicleSumInsured = u"45000";
+    r.MakeCode = u"12";
+    r.Model = u"MYVI 1.5";
+    r.YearOfMake = u"2021";
+    r.VehicleNo = u"WXY 1234";
+    r.LogbookNo = u"RC-55";
+    r.Capacity = u"1495";
+    r.CapacityUOM = u"CC";
+    r.EngineNo = u"ENG-1";
+    r.ChassisNo = u"CHS-1";
+    r.Colour = u"SILVER";
+    r.SeatCapacity = u"5";
+    r.Mortgagee = u"BANK SATU BERHAD";
+    r.ClassCode = u"PC1";
+    r.UseCode = u"PU";
+    r.DriverNames = {u"TAN AH KOW", u"", u"MUHAMMAD FAIZAL BIN ABDUL RAHMAN SHAH"};
+    r.DriverICNos = {u"800101-14-5555", u"", u"900202-10-6666"};
+    r.DriverDOBs = {u"01/01/1980", u"", u""};
+    r.DriverOccupations = {u"D01", u"", u"D02"};
+    r.DriverRelationships = {u"SELF", u"", u"SON-IN-LAW"};
+    r.ClaimDates = {u"03/03/2023", u"", u"04/04/2022"};
+    r.ClaimVehicleNos = {u"WXY 1234", u"", u"WXY 1234"};
+    r.ClaimInsurers = {u"GENERAL INSURANCE COMPANY OF MALAYSIA", u"", u"INS02"};
+    r.ClaimNatures = {u"Windscreen", u"", u"Own damage"};
+    r.ClaimAmounts = {u"1200", u"", u"15000.5"};
+    r.ExtCodes = {u"WS", u"AR", u"XC", u"FL"};
+    r.ExtPremiums = {u"150", u"30", u"5", u"1234.5"};
+    r.HasPreviousInsurer = true;
+    r.ExInsurer = u"INSURER TWO BERHAD";
+    r.ExPolicyNo = u"POL-001";
+    r.ExVehicleNo = u"WXY 1234";
+    r.ExEffectiveDate = u"20/06/2023";
+    r.ExExpiryDate = u"19/06/2024";
+    r.NCDPct = u"25";
+    r.NCDYears = u"0";
+    r.PhysicalInfirmity = false;
+    r.MentalDisease = true;
+  }
+
+  // The text as the printer gets it, compared with its golden file.
+  void ExpectGolden(const std::string& bytes, const std::string& name) {
+    const std::string golden = std::string(PROPOSAL_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("PELMAR_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << bytes;
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(bytes, expected.str()) << name;
+  }
+  std::string Text() {
+    return ToAnsi(modPrintProp::BuildProposalText(print_workflow::FillPrintData(cx, r), u"NEW"));
+  }
+};
+
+TEST_F(PrintTextTest, PrintDataOfTheRecord) {
+  ProposalPrintData d = print_workflow::FillPrintData(cx, r);
+  const std::pair<BStr, BStr> values[] = {
+      {d.ProposerName, u"TAN AH KOW"}, {d.Age, u"44"}, {d.EffectiveDate, u"20-Jun-2024"},
+      {d.EffectiveTime, u"12:01:00 AM"}, {d.ExpiryDate, u"19-Jun-2025"}, {d.CoverDescription, u"Comprehensive"},
+      {d.SumInsuredText, u"45,000"}, {d.MakeDescription, u"PERODUA"}, {d.CapacityText, u"1495 CC"},
+      {d.UseDescription, u"Private use"}, {d.PrevInsuredYes, u"X"}, {d.PrevInsuredNo, u""},
+      {d.ExEffectiveDate, u"20-Jun-2023"}, {d.NCDPctText, u"25%"}, {d.InfirmityNo, u"X"}, {d.MentalYes, u"X"}};
+  for (const auto& [value, expected] : values) EXPECT_EQ(value, expected);
+  // Drivers: every entry, ages from the dates of birth, occupations by their description.
+  EXPECT_TRUE(d.HasNamedDrivers);
+  EXPECT_EQ(d.DriverNames.size(), 3u);
+  EXPECT_EQ(d.DriverAges, (std::vector<BStr>{u"44", u"", u""}));
+  EXPECT_EQ(d.DriverOccupations[2], u"Clerk");
+  // Claims packed into the first slots; covers without the all-riders (1007) and 1012 covers.
+  EXPECT_EQ(d.ClaimDates, (std::vector<BStr>{u"03-Mar-2023", u"04-Apr-2022", u"", u"", u""}));
+  EXPECT_EQ(d.ClaimAmounts[1], u"15,000.50");
+  EXPECT_EQ(d.ExtCoverNames, (std::vector<BStr>{u"Windscreen damage", u"Flood, windstorm and landslide"}));
+  EXPECT_EQ(d.ExtCoverPremiums, (std::vector<BStr>{u"150.00", u"1,234.50"}));
+
+  struct Case {
+    const char* name;
+    std::function<void(ProposalRecord&)> change;
+    std::function<bool(const ProposalPrintData&)> holds;
+  };
+  const Case cases[] = {
+      // Parameter 1001 lists the third-party scopes "TP;TF": the second one prints no amount either.
+      {"third-party scope listed second", [](ProposalRecord& x) { x.ScopeOfCover = u"TF"; },
+       [](const ProposalPrintData& p) { return p.SumInsuredText == u"THIRD PARTY"; }},
+      {"no previous insurer", [](ProposalRecord& x) { x.HasPreviousInsurer = false; },
+       [](const ProposalPrintData& p) {
+         return p.PrevInsuredNo == u"X" && p.PrevInsuredYes.empty() && p.ExEffectiveDate.empty();
+       }},
+      {"first driver without a name", [](ProposalRecord& x) { x.DriverNames[0].clear(); },
+       [](const ProposalPrintData& p) { return !p.HasNamedDrivers && p.DriverNames.empty(); }},
+      {"first claim slot empty", [](ProposalRecord& x) { x.ClaimDates = {u"", u"03/03/2023"}; },
+       [](const ProposalPrintData& p) { return p.ClaimDates[0].empty(); }},
+      {"no covers", [](ProposalRecord& x) { x.ExtCodes = {u""}; },
+       [](const ProposalPrintData& p) { return p.ExtCoverNames.empty(); }},
+      {"no date of birth", [](ProposalRecord& x) { x.DateOfBirth.clear(); },
+       [](const ProposalPrintData& p) { return p.Age.empty(); }},
+  };
+  for (const Case& c : cases) {
+    ProposalRecord saved = r;
+    c.change(r);
+    EXPECT_TRUE(c.holds(print_workflow::FillPrintData(cx, r))) << c.name;
+    r = saved;
+  }
+}
+
+TEST_F(PrintTextTest, TwoPagesByteExact) {
+  const std::string bytes = Text();
+  ExpectGolden(bytes, "proposal_form.txt");
+  // Reset codes, condensed pitch, "Page 1 of 2" after 120 blanks.
+  EXPECT_EQ(bytes.substr(0, 9), "\x1B" "F\x1B-" + std::string(1, '\0') + "\x12\x0F\x12\x0F");
+  EXPECT_NE(bytes.find(std::string(120, ' ') + "Page 1 of 2\r\n\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\x0C" + std::string(120, ' ') + "Page 2 of 2\r\n\r\n\r\n"), std::string::npos);
+  // Values from column 25; two items on a line, the left one fitted to 60.
+  const std::string nameLine = "1.   Name            :  TAN AH KOW";
+  EXPECT_NE(bytes.find(nameLine + std::string(60 - nameLine.size() + 2, ' ') + "2.   IC No           :  800101-14-5555\r\n"),
+            std::string::npos);
+  EXPECT_NE(bytes.find("3.   Address         :  12 JALAN SATU TAMAN DUA  KUALA LUMPUR\r\n"), std::string::npos);
+  // The wrapped driver: two lines each; the second driver's second line repeats identity, age and
+  // relationship with a blank name and occupation; the empty entry is skipped.
+  auto row = [](const std::string& lead, const std::string& name, const std::string& ic, const std::string& age,
+                const std::string& occupation, const std::string& relation) {
+    auto fit = [](std::string s, std::size_t w) { s.resize(w, ' '); return s; };
+    return lead + fit(name, 30) + "  " + fit(ic, 30) + "  " + fit(age, 14) + "  " + fit(occupation, 25) + "  " +
+           fit(relation, 25) + "\r\n";
+  };
+  EXPECT_NE(bytes.find(row("a.   ", "TAN AH KOW", "800101-14-5555", "44", "Business executive of a", "SELF") +
+                       row("     ", "", "800101-14-5555", "44", "trading company", "SELF") +
+                       row("b.   ", "MUHAMMAD FAIZAL BIN ABDUL", "900202-10-6666", "", "Clerk", "SON-IN-LAW") +
+                       row("     ", "RAHMAN SHAH", "900202-10-6666", "", "", "SON-IN-LAW")),
+            std::string::npos);
+  // The wrapped insurer: every claim row two lines, date, vehicle and amount on the first only.
+  EXPECT_NE(bytes.find("a.   03-Mar-2023         WXY 1234        GENERAL INSURANCE       Windscreen" +
+                       std::string(26, ' ') + std::string(14, ' ') + "1,200.00\r\n" + std::string(5 + 18 + 2 + 14 + 2, ' ') +
+                       "COMPANY OF MALAYSIA   "),
+            std::string::npos);
+  // The yes mark under the "e" of "Yes"; the empty mark holds its column.
+  const std::size_t yes = bytes.find("Yes          No\r\n");
+  ASSERT_NE(yes, std::string::npos);
+  EXPECT_NE(bytes.find("\r\n" + std::string(59, ' ') + "X" + std::string(12, ' ') + " \r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\t\tDisabled?" + std::string(54, ' ') + " " + std::string(12, ' ') + "X\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.find("NCD ENTITLEMENT"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0C\x1B@");
+}
+
+TEST_F(PrintTextTest, ThreePagesWithTheLetter) {
+  r.NCDYears = u"2";
+  const std::string bytes = Text();
+  ExpectGolden(bytes, "proposal_form_letter.txt");
+  const std::size_t letter = bytes.find("Page 2 of 2");
+  ASSERT_NE(letter, std::string::npos);
+  const std::size_t feed = bytes.find('\x0C', letter);
+  ASSERT_NE(feed, std::string::npos);
+  // The letter: the address at the right (the empty third line skipped), the date of the server.
+  const std::string blanks(100, ' ');
+  const std::string address = blanks + "12 JALAN SATU\r\n" + blanks + "TAMAN DUA\r\n" + blanks + "KUALA LUMPUR\r\n" +
+                              blanks + "50000\r\n\r\n" + "To : \x1B" "EINSURER NAME BERHAD\x1B" "F";
+  EXPECT_EQ(bytes.substr(feed + 1, address.size()), address);
+  EXPECT_NE(bytes.find(std::string(78, ' ') + "Date : 14-Jun-2024\r\n\r\n     " + std::string(53, '_')),
+            std::string::npos);
+  EXPECT_NE(bytes.find("INSURER TWO BERHAD(current Insurer).\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("I intend to transfer or claim my 25% NCD entitlement to a vehicle\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "\r\n\x0C\x1B@");
+
+  // Which NCD years claim the letter.
+  struct Case {
+    BStr years;
+    bool letter;
+  } cases[] = {{u"0", false}, {u"1", true}, {u"", false}, {u"0.5", false}, {u"0.6", true}, {u"x", false},
+               {u" 3 ", true}, {u"-1", false}};
+  for (const Case& c : cases) {
+    ProposalPrintData d;
+    d.NCDYears = c.years;
+    EXPECT_EQ(modPrintProp::LetterDue(d), c.letter) << ToUtf8(c.years);
+  }
+}
+
+TEST_F(PrintTextTest, EdgesOfTheLayout) {
+  // A vehicle awaiting registration (1031, any case) prints no period, number or card number.
+  r.VehicleNo = u"new";
+  std::string bytes = Text();
+  EXPECT_NE(bytes.find("From 12:01:00 AM   " + std::string(12, ' ') + "     To 12:00 midnight  " +
+                       std::string(12, ' ') + "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(bytes.find("RC-55"), std::string::npos);
+
+  // No drivers: the column heads end the section; no claims: the heads and the empty line end it.
+  r.DriverNames = {u""};
+  r.ClaimDates = {u""};
+  ProposalPrintData d = print_workflow::FillPrintData(cx, r);
+  BStr drivers = modPrintProp::BuildDriverSection(d);
+  EXPECT_EQ(drivers.substr(drivers.size() - 27), u"Relationship" + BStr(13, u' ') + u"\r\n");
+  BStr claims = modPrintProp::BuildClaimSection(d);
+  EXPECT_EQ(claims.substr(claims.size() - 16), u"from Insurer\r\n\r\n");
+
+  // Ten covers: the numbers run on and those rows are one column wider; an amount wider than its
+  // column is printed whole.
+  d.ExtCoverNames.assign(10, u"Cover");
+  d.ExtCoverPremiums.assign(10, u"1.00");
+  d.ExtCoverPremiums[9] = u"123,456,789.00";
+  BStr covers = modPrintProp::BuildExtCoverSection(d);
+  EXPECT_NE(covers.find(u"9.   Cover"), BStr::npos);
+  EXPECT_NE(covers.find(u"10.   Cover" + BStr(75, u' ') + u"  123,456,789.00\r\n"), BStr::npos);
+}
+
+TEST(ProposalFormTexts, TheInsurersLinesHaveTheWidthsOfTheForm) {
+  const std::pair<const char16_t*, std::size_t> widths[] = {
+      {u"ProposalReminder1", 123},   {u"ProposalReminder2", 118},      {u"ProposalReminder3", 124},
+      {u"ProposalReminder4", 71},    {u"ProposalPeriodNote", 129},     {u"ProposalClaimsRequest1", 123},
+      {u"ProposalClaimsRequest2", 116}, {u"ProposalDeclaration", 123}, {u"ProposalAgreement", 122},
+      {u"ProposalOfficerDeclaration", 119}, {u"NCDLetterConfirmA1", 99}, {u"NCDLetterConfirmA2", 67},
+      {u"NCDLetterConfirmB1", 119},  {u"NCDLetterConfirmC", 82},       {u"NCDLetterConfirmD", 86},
+      {u"NCDLetterConfirmE1", 119},  {u"NCDLetterEnclosure", 115},     {u"NCDLetterNote1", 114},
+      {u"NCDLetterOverseas", 84}};
+  for (const auto& [name, width] : widths) EXPECT_EQ(print_resources::InsurerText(name).size(), width) << ToUtf8(name);
+  // The officer's line leaves 30 underscores for the name.
+  EXPECT_EQ(print_resources::InsurerText(u"ProposalOfficerDeclaration").substr(0, 33), u"I " + BStr(30, u'_') + u" ");
+  for (const char16_t* name : {u"ProposalInsurerName", u"ProposalInsurerRegNo", u"ProposalOfficeLine1",
+                               u"ProposalOfficeLine2", u"ProposalPhoneFax", u"ProposalPostalLine1", u"ProposalPostalLine2"})
+    EXPECT_FALSE(print_resources::InsurerText(name).empty()) << ToUtf8(name);
+}
+
+}  // namespace
+}  // namespace pelmar::proposal::test
