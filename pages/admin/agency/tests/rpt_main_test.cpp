@@ -432,6 +432,25 @@ TEST_F(ReportRequestTest, ListingAddressesPerReportAndAgentType) {
   }
 }
 
+// A cover-note search whose text is no cover-note number: the check's own message, the text emptied
+// and focused, no window.
+TEST_F(ReportRequestTest, ACoverNoteSearchRefusesATextThatIsNoCoverNoteNumber) {
+  for (const char16_t* search : {u"ABC1234", u"12"}) {
+    SCOPED_TRACE(ToUtf8(search));
+    Start(u"S");
+    dom::user::Click(El(u"optBarListing"));
+    El(u"txtBranchCode4")->SetValue(u"01");
+    El(u"txtSearch4")->SetValue(search);
+    dom::user::Click(El(u"cmdView"));
+    fe.Settle();
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(fe.OpenedWindows().empty());
+    EXPECT_EQ(El(u"txtSearch4")->Value(), u"");
+    auto focused = fe.MainWindow()->GetDocument()->ActiveElement();
+    EXPECT_EQ(focused ? focused->Id() : u"", u"txtSearch4");
+  }
+}
+
 TEST_F(ReportRequestTest, ChartAddressesAndTypes) {
   Start(u"H");
   const BStr features = kChartFeatures;
