@@ -201,11 +201,14 @@ TEST_F(UsedCoverNotesTest, RefusalsAndBrokenAnswersShowNoReport) {
     EXPECT_TRUE(preview.Records().empty());
     EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
   }
-  // A book part that is no number: the error is shown and nothing is asked.
-  server.calls.clear();
-  View(u"A-X5");
-  EXPECT_EQ(Boxes().size(), 1u);
-  EXPECT_TRUE(server.calls.empty());
+  // A book part that is no number, or whose serials pass the largest whole number (the first serial,
+  // or the last one only): the error is shown and nothing is asked.
+  for (const char16_t* book : {u"A-X5", u"A-99999999", u"A-21474837", u"A-21474836"}) {
+    server.calls.clear();
+    View(book);
+    EXPECT_EQ(Boxes().size(), 1u) << ToUtf8(book);
+    for (const BStr& call : server.calls) EXPECT_EQ(call.find(kReadUsedCoverNoteAppId), BStr::npos) << ToUtf8(call);
+  }
 }
 
 }  // namespace
