@@ -1,5 +1,7 @@
 #include "pages/admin/agency/rpt_main.h"
 
+#include <cstdint>
+
 #include "client/message/message.h"
 #include "pages/admin/agency/gl_main.h"
 #include "pages/covernote/entry/entry_procedures.h"
@@ -652,9 +654,16 @@ void RPTMain::OpenChartWindow(const BStr& chartName, const BStr& from) {
 
 void RPTMain::ShowUsedCoverNotes(const BStr& bookNumber) {
   const auto parts = SplitText(bookNumber, u"-");
-  const std::int32_t book = vb::CLng(Variant(BStr(parts.at(1))));
-  const std::int32_t first = book * 100 + 1;
-  const std::int32_t last = vb::CLng(Variant(stdui::GetSysParameterValue(toolkit_, 1036))) + book * 100;
+  const std::int64_t book = vb::CLng(Variant(BStr(parts.at(1))));
+  const std::int64_t perBook = vb::CLng(Variant(stdui::GetSysParameterValue(toolkit_, 1036)));
+  // Serials are whole numbers: a book whose serials pass the largest one is an overflow, not a
+  // request for numbers that wrapped round.
+  auto serial = [](std::int64_t value) {
+    if (value > INT32_MAX || value < INT32_MIN) RaiseError(6);
+    return static_cast<std::int32_t>(value);
+  };
+  const std::int32_t first = serial(book * 100 + 1);
+  const std::int32_t last = serial(perBook + book * 100);
   auto text = [](std::int32_t v) { return vb::CStr(Variant(v)); };
   BStr answer;
   const std::int32_t status = stdui::CallClientProxy(

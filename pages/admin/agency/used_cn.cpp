@@ -34,6 +34,7 @@ UsedCoverNotesListing ReadUsedCoverNotes(const BStr& xmlText) {
   xml::DomDocument doc;
   if (!doc.LoadXml(xmlText)) RaiseError(doc.GetParseError().errorCode, doc.GetParseError().reason, u"rptUsedCN");
   UsedCoverNotesListing listing;
+  BStr agentText;  // the code and its separator, until the name arrives
   BStr rows;
   BStr status;
   const xml::NodeList children = doc.DocumentElement().ChildNodes();
@@ -42,9 +43,11 @@ UsedCoverNotesListing ReadUsedCoverNotes(const BStr& xmlText) {
     const BStr name = node.NodeName();
     const BStr value = vb::CStr(node.NodeTypedValue());
     if (name == u"AgentCode") {
-      listing.agent = value + u" - ";
+      agentText = value + u" - ";
     } else if (name == u"AgentName") {
-      listing.agent += value;
+      // The caption is what the text holds when the name arrives.
+      agentText += value;
+      listing.agent = agentText;
     } else if (name == u"Date") {
       listing.date = value;
     } else if (name == u"CoverNote") {

@@ -15,7 +15,7 @@ inline constexpr char16_t kUsedCNDataFile[] = u"UsedCNList.txt";
 // What the answer gives the report: the table text (header line, CR LF, the rows) and the captions.
 struct UsedCoverNotesListing {
   BStr table;
-  BStr agent;  // lblAgentName
+  BStr agent;  // lblAgentName: the code, " - " and the name, as they stood at the name; empty without a name
   BStr date;   // lblDate
 };
 

@@ -557,12 +557,20 @@ std::optional<Rows> WindscreenSumInsured(const GlbDlgsData& data, std::u16string
 }
 
 // The reports of a role: ID, Name, DivID, OptID and RoleKey of the active reports whose role key
-// holds the text, in the table's order. A text with an apostrophe is no statement of this shape.
+// holds the text, in the table's order. The text is quoted as a literal is (an apostrophe doubled);
+// a lone apostrophe ends the literal, so such a text is no statement of this shape.
 std::optional<Rows> ReportsOfRole(const GlbDlgsData& data, std::u16string_view, std::u16string_view s) {
   constexpr std::u16string_view kEnd = u"%')";
   if (s.size() < kEnd.size() || !EqualsNoCase(s.substr(s.size() - kEnd.size()), kEnd)) return std::nullopt;
-  std::u16string_view key = s.substr(0, s.size() - kEnd.size());
-  if (key.find(u'\'') != std::u16string_view::npos) return std::nullopt;
+  const std::u16string_view quoted = s.substr(0, s.size() - kEnd.size());
+  std::u16string key;
+  for (std::size_t i = 0; i < quoted.size(); ++i) {
+    if (quoted[i] == u'\'') {
+      if (i + 1 >= quoted.size() || quoted[i + 1] != u'\'') return std::nullopt;
+      ++i;
+    }
+    key.push_back(quoted[i]);
+  }
   Rows rows;
   for (const auto& row : Table(data, u"uRpt"))
     if (Cell(row, u"Active") == u"1" && Contains(Cell(row, u"RoleKey"), key))

@@ -432,6 +432,64 @@ TEST_F(ReportRequestTest, ListingAddressesPerReportAndAgentType) {
   }
 }
 
+// Every listing's number and the agent-code field it takes: staff type the code in the report's own
+// field (none for the user list); agent types "C" and "A" send the session's code, except the renewal
+// listing, which sends the code as typed for everyone.
+TEST_F(ReportRequestTest, EveryListingSendsItsNumberAndAgentCode) {
+  struct Row {
+    const char16_t* option;
+    int number;
+    const char16_t* staffCode;  // the code staff send: K0 txtAgentCode, K1 …1, K2 …2, K4 …4
+  } rows[] = {
+      {u"optProAgent", 1, u"K0"},        {u"optProdAging", 20, u"K0"},      {u"optProdSummary", 21, u"K0"},
+      {u"optPaymentKnockOff", 26, u"K0"}, {u"optRenewal", 7, u"k0"},        {u"optNotRenewed", 6, u"K0"},
+      {u"optCNoteRegister", 4, u"K1"},   {u"optCNoteStatus", 8, u"K1"},     {u"optAgtActivityList", 12, u"K1"},
+      {u"optCancelCNList", 14, u"K1"},   {u"optCNSubmission", 15, u"K1"},   {u"optAgentBarring", 18, u"K1"},
+      {u"optRiskApproval", 22, u"K1"},   {u"optCancelPolicyCN", 25, u"K1"}, {u"optSubListing", 11, u"K1"},
+      {u"optDailyCollection", 5, u"K2"}, {u"optNonSubmitCN", 16, u"K2"},    {u"optClaimNotify", 17, u"K2"},
+      {u"optBarListing", 27, u"K4"},     {u"optUnBarListing", 28, u"K4"},   {u"optCNUplStatus", 30, u"K4"},
+      {u"optUserList", 29, u""},
+  };
+  server.Answer(u"DazoRodazaded.Maintenance.ReadAgent", u"k0", u"k0\uFFFEa\uFFFEb\uFFFEc\uFFFEd\uFFFEe\uFFFEBR");
+  for (const char16_t* type : {u"S", u"C"}) {
+    Start(type);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(ToUtf8(BStr(type) + u" " + row.option));
+      dom::user::Click(El(row.option));
+      for (const char16_t* field : {u"txtAgentCode", u"txtAgentCode1", u"txtAgentCode2", u"txtAgentCode4"})
+        El(field)->SetValue(std::u16string_view(field) == u"txtAgentCode" ? u"k0" : BStr(u"k") + BStr(field).substr(12));
+      const std::size_t before = fe.OpenedWindows().size();
+      dom::user::Click(El(u"cmdView"));
+      EXPECT_TRUE(Boxes().empty());
+      const auto windows = fe.OpenedWindows();
+      ASSERT_EQ(windows.size(), before + 1);
+      const BStr code = std::u16string_view(type) == u"C" && row.number != 7 ? BStr(u"ABC1234") : BStr(row.staffCode);
+      const BStr expected = u"ReportListing.asp?Param01=" + vb::CStr(Variant(static_cast<std::int32_t>(row.number))) +
+                            u"&Param02=" + E(code) + u"&";
+      EXPECT_NE(windows.back().address.find(expected), BStr::npos) << ToUtf8(windows.back().address);
+    }
+  }
+}
+
+// A cover-note search whose text is no cover-note number: the check's own message, the text emptied
+// and focused, no window.
+TEST_F(ReportRequestTest, ACoverNoteSearchRefusesATextThatIsNoCoverNoteNumber) {
+  for (const char16_t* search : {u"ABC1234", u"12"}) {
+    SCOPED_TRACE(ToUtf8(search));
+    Start(u"S");
+    dom::user::Click(El(u"optBarListing"));
+    El(u"txtBranchCode4")->SetValue(u"01");
+    El(u"txtSearch4")->SetValue(search);
+    dom::user::Click(El(u"cmdView"));
+    fe.Settle();
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(fe.OpenedWindows().empty());
+    EXPECT_EQ(El(u"txtSearch4")->Value(), u"");
+    auto focused = fe.MainWindow()->GetDocument()->ActiveElement();
+    EXPECT_EQ(focused ? focused->Id() : u"", u"txtSearch4");
+  }
+}
+
 TEST_F(ReportRequestTest, ChartAddressesAndTypes) {
   Start(u"H");
   const BStr features = kChartFeatures;

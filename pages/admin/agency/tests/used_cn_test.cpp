@@ -12,6 +12,7 @@
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "platform/dom/user_input.h"
+#include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -36,8 +37,10 @@ TEST(UsedCoverNotesTable, AnswersBecomeRowsAndCaptions) {
       {u"<R><AgentCode>ABC1234</AgentCode><AgentName>LIM AGENCY</AgentName><Date>15-Mar-2005</Date>" +
            Note(u"a-000501", u"A") + Note(u"A-000502", u"C") + u"</R>",
        u"A000501\tA\t03-Jan-2005\tTAN AH KOW\tPC\t03-Jan-2005 02-Jan-2006\r\nA000502\tC\tCANCELLED\t\t\t", u"ABC1234 - LIM AGENCY"},
-      // Name before code: the code's caption replaces what was there.
-      {u"<R><AgentName>LIM AGENCY</AgentName><AgentCode>ABC1234</AgentCode></R>", u"", u"ABC1234 - "},
+      // The caption is set where the name arrives: a name before the code is shown without the code,
+      // a code without a name gives no caption.
+      {u"<R><AgentName>LIM AGENCY</AgentName><AgentCode>ABC1234</AgentCode></R>", u"", u"LIM AGENCY"},
+      {u"<R><AgentCode>ABC1234</AgentCode></R>", u"", u""},
       {u"<R><AgentName>LIM</AgentName><AgentCode>X</AgentCode><AgentName>LIM</AgentName></R>", u"", u"X - LIM"},
       // Tabs and line ends inside a value become blanks: the columns stay in place.
       {u"<R>" + Note(u"A-1", u"A", u"TAN&#9;AH&#13;&#10;KOW") + u"</R>",
@@ -148,6 +151,33 @@ TEST_F(UsedCoverNotesTest, TheBooksNotesAreListedAndShown) {
   const auto after = preview.Records();
   ASSERT_EQ(after.size(), 2u);
   EXPECT_TRUE(after[1].document.FindAll(u"txtCoverNoteNo").empty());
+  // The kept report carries no caption of the listing before: this answer names no agent.
+  const report::PageItem* agent = after[1].document.Find(u"lblAgentName");
+  EXPECT_TRUE(agent == nullptr || agent->Text().empty());
+}
+
+TEST_F(UsedCoverNotesTest, ALongInsuredNameKeepsToItsOwnRow) {
+  server.Answer(kReadUsedCoverNoteAppId, kRequest,
+                u"<UsedCoverNotes><AgentCode>ABC1234</AgentCode><AgentName>LIM AGENCY</AgentName>" +
+                    Note(u"A-000501", u"A", u"KEDAI JAHIT DAN PAKAIAN TRADISIONAL SRI MUTIARA ENTERPRISE SDN BHD") +
+                    Note(u"A-000502", u"A") + u"</UsedCoverNotes>");
+  View(u"A-5");
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const report::Document& doc = records[0].document;
+  const auto names = doc.FindAll(u"txtInsuredName");
+  const auto rules = doc.FindAll(u"lnRow");
+  const auto numbers = doc.FindAll(u"txtCoverNoteNo");
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(rules.size(), 2u);
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_GT(names[0]->lines.size(), 1u);
+  // Every line of the name sits inside its box, above the row's rule, and the next row starts below it.
+  const double lineHeight = report::fonts::MetricsOf(names[0]->font).lineHeight;
+  EXPECT_GE(names[0]->height, lineHeight * static_cast<double>(names[0]->lines.size()));
+  EXPECT_LE(names[0]->y + names[0]->height, rules[0]->y);
+  EXPECT_GT(numbers[1]->y, rules[0]->y);
+  EXPECT_EQ(names[1]->Text(), u"TAN AH KOW");
 }
 
 TEST_F(UsedCoverNotesTest, RefusalsAndBrokenAnswersShowNoReport) {
@@ -171,11 +201,14 @@ TEST_F(UsedCoverNotesTest, RefusalsAndBrokenAnswersShowNoReport) {
     EXPECT_TRUE(preview.Records().empty());
     EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
   }
-  // A book part that is no number: the error is shown and nothing is asked.
-  server.calls.clear();
-  View(u"A-X5");
-  EXPECT_EQ(Boxes().size(), 1u);
-  EXPECT_TRUE(server.calls.empty());
+  // A book part that is no number, or whose serials pass the largest whole number (the first serial,
+  // or the last one only): the error is shown and nothing is asked.
+  for (const char16_t* book : {u"A-X5", u"A-99999999", u"A-21474837", u"A-21474836"}) {
+    server.calls.clear();
+    View(book);
+    EXPECT_EQ(Boxes().size(), 1u) << ToUtf8(book);
+    for (const BStr& call : server.calls) EXPECT_EQ(call.find(kReadUsedCoverNoteAppId), BStr::npos) << ToUtf8(call);
+  }
 }
 
 }  // namespace

@@ -274,6 +274,10 @@ TEST_F(GlbDlgsHandlersTest, StatementShapesMatchIgnoringCaseAndCarryTheirRowSepa
            F + u"2" + F + u"ADMIN"},
       {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%x' OR 1=1 --%')",
        kBadStatement, u""},
+      // A role key with an apostrophe arrives doubled: a statement of the shape, here without reports.
+      {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%O''BRIEN%')", 0, u""},
+      {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%x'%')",
+       kBadStatement, u""},
       {u"SELECT RoleKey, Description, RolePermissionKey, Rank FROM Role", 0,
        u"AGENT" + F + u"Agent" + F + u"P1" + F + u"2" + R + u"ADMIN" + F + u"Administrator" + F + u"P9" + F + u"1"},
       {u"SELECT * FROM uCCType WHERE DelInd = 0", 0,
