@@ -80,10 +80,11 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
   // "State": description and region (the state page's record; a record without the region is
-  // taken with an empty one), listed as code and description.
+  // taken with an empty one), listed as code and description; keyed by the code read and browsed
+  // by a code prefix like the state page's other tables.
   return {{u"Branch", kBranchWidth, true, false, 1, false, 2},
           {u"Class", 8, true, true, 1},
-          {u"State", 3, false, false, 1, false, 2}};
+          {u"State", 3, false, true, 1, true, 2, 0, 0, true}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -239,7 +240,8 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   std::vector<std::u16string> parts = Pieces(input, kParam);
   if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
   std::vector<std::u16string> record = Pieces(parts[1], kField);
-  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && (record.back().empty() || !rule.keyedByCode))
+  if (rule.noDetailWidth && record.size() == rule.noDetailWidth &&
+      (record.back().empty() || !rule.keyedByCode || rule.shortFormIsWhole))
     record.resize(rule.width);
   if (record.size() != rule.width) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];
