@@ -684,5 +684,30 @@ TEST_F(CodeMasterEndToEnd, EachGridTableReadsSearchesSavesAndDeletes) {
   EXPECT_TRUE(store->Record(u"Region", u"W1"));
 }
 
+// An agent the server holds shows its branch, source and general-ledger source chosen in the page's
+// lists, goes back without a question and saves unchanged.
+TEST_F(CodeMasterEndToEnd, AStoredAgentShowsItsListsChosenAndSavesUnchanged) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  for (const char16_t* code : {u"A0001", u"A0002"}) {
+    SCOPED_TRACE(ToUtf8(code));
+    Open(u"optAgent");
+    Enter(u"txtAgentCode", code);
+    Click(u"lnkGo");
+    const peers::AgentRecord agent = *agents->Agent(code);
+    EXPECT_EQ(E(u"txtAgentName")->Value(), agent.name);
+    EXPECT_EQ(E(u"cboStatus")->Value(), agent.status);
+    EXPECT_EQ(E(u"cboBranch")->Value(), agent.branch);
+    EXPECT_EQ(E(u"cboSource")->Value(), agent.source);
+    EXPECT_EQ(E(u"cboGLSource")->Value(), agent.glSource);
+    ui->ClearTranscript();
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+    Command(u"cmdBackBttn");
+    EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+    EXPECT_EQ(ui->Transcript().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::codemaster

@@ -104,7 +104,9 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"VehicleBody", {Row(u"SAL", {u"SALOON"}), Row(u"MPV", {u"MULTI PURPOSE"}), Row(u"LOR", {u"LORRY"})}},
       {u"VehicleMake", {Row(u"PRO", {u"PROTON"}), Row(u"PER", {u"PERODUA"}), Row(u"HON", {u"HONDA"})}},
       {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
-      {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
+      // "AG" is the source of the agents the stand-in holds.
+      {u"Source", {Row(u"AG", {u"AGENCY", u"AGENCY", u"SG2", u"1", u"0"}),
+                   Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
       {u"Branch", {Row(u"KL", {u"Kuala Lumpur", u"Menara Satu\r\nJalan Dua", u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}),
                    Row(u"PG", {u"Penang", u"Wisma Tiga\r\nLebuh Empat", u"10000", u"04-2000 0000", u"04-2000 0001", u"PG"})}},
