@@ -709,5 +709,62 @@ TEST_F(CodeMasterEndToEnd, AStoredAgentShowsItsListsChosenAndSavesUnchanged) {
   }
 }
 
+// The extended covers' search (one row read at once, several through the dialog in its mode) and
+// delete, and the short periods' new class type, stale save and delete, against the stand-in.
+TEST_F(CodeMasterEndToEnd, TheDetailTablesSearchSaveStaleAndDelete) {
+  ASSERT_TRUE(store->Put(u"MotorExtendedCover", {u"WX", {u"WINDSCREEN EXTRA", u"F", u"", u"", u"", u"", u"", u""}}));
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optMotorExtendedCover");
+  Enter(u"txtVarCode", u"WS");
+  Click(u"lnkSearchBttn");
+  EXPECT_TRUE(fe->Dialogs().empty());
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN");
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"WX"));
+  Enter(u"txtVarCode", u"W");
+  Click(u"lnkSearchBttn");
+  ASSERT_EQ(fe->Dialogs().size(), 1u);
+  EXPECT_EQ(fe->Dialogs()[0].argument.ToBStr(), u"SearchMotorExt");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN EXTRA");
+  EXPECT_FALSE(fe->MainDocument()->GetElementById(u"Row1"));  // no detail rows
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"MotorExtendedCover", u"WX"));
+  Command(u"cmdBackBttn");
+
+  // A class type without rates: one row added and saved as new.
+  Open(u"optShortPeriod");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"C");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Click(u"lnkAdd");
+  auto row = E(u"Row1");
+  ASSERT_TRUE(row);
+  dom::user::Enter(row->All(u"lblDuration"), u"6");
+  dom::user::Choose(row->All(u"lblDuraUOM"), u"M");
+  dom::user::Enter(row->All(u"lblRate"), u"70");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"C"), (std::vector<std::u16string>{u"", u"6", u"M", u"70"}));
+  // Deleted by someone else meanwhile: the save is refused and brings nothing back.
+  ASSERT_EQ(store->Run(peers::CodeTableOperation::Delete, u"ShortPeriod", u"C\uFFFB").error, 0);
+  Click(u"lnkAdd");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Please select Duration UOM!");
+  dom::user::Choose(E(u"Row2")->All(u"lblDuraUOM"), u"D");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  EXPECT_FALSE(store->Record(u"ShortPeriod", u"C"));
+  // The rates of another class type deleted.
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"ShortPeriod", u"P"));
+  EXPECT_FALSE(fe->MainDocument()->GetElementById(u"Row1"));
+}
+
 }  // namespace
 }  // namespace pelmar::codemaster
