@@ -581,5 +581,190 @@ TEST_F(CodeMasterEndToEnd, AVehicleModelSavedIsFoundByTheCoverNoteModelSearch) {
   EXPECT_EQ(E(u"cboPIAMModel")->Value(), u"PM0201");
 }
 
+// The class-group, region and state tables on the grid-table page against the stand-in: a code
+// read, a search whose one row is read at once and one whose several rows go to the dialog with the
+// table's mode, a new record, a save the server refuses as stale, a delete, and a delete that
+// raises.
+TEST_F(CodeMasterEndToEnd, EachGridTableReadsSearchesSavesAndDeletes) {
+  struct Case {
+    std::u16string option, table, title;
+    std::u16string readCode, readDescription;
+    std::u16string onePrefix, oneCode;
+    std::u16string severalPrefix, mode, chosen, chosenDescription;
+    std::u16string newCode, newDescription, newSelection, storedDescription;
+    std::u16string deletedCode;
+  };
+  const Case cases[] = {
+      {u"optClassGroup", u"ClassGroup", u"Class Group", u"pc", u"PRIVATE CAR", u"C", u"CV", u"", u"SearchClsGrpCode", u"MC",
+       u"MOTORCYCLE", u"GV", u"Goods Vehicle", u"C", u"Goods Vehicle", u"CV"},
+      {u"optRegion", u"Region", u"Region", u"w1", u"PENINSULAR", u"E", u"E1", u"", u"SearchRegionCode", u"W1", u"PENINSULAR",
+       u"N1", u"northern", u"W", u"NORTHERN", u"E1"},
+      {u"optState", u"State", u"State", u"10", u"SELANGOR", u"07", u"07", u"1", u"SearchStateCode", u"14",
+       u"WILAYAH PERSEKUTUAN", u"13", u"sarawak", u"W1", u"SARAWAK", u"01"},
+  };
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.table));
+    Open(c.option);
+    ASSERT_EQ(fe->CurrentPage(), u"CDMCGrp.htm");
+    EXPECT_EQ(fe->Title(), u"Code Master Maintenance : " + c.title);
+    // Read.
+    Enter(u"txtVarCode", c.readCode);
+    Click(u"lnkGoBttn");
+    EXPECT_EQ(E(u"txtVarDesc")->Value(), c.readDescription);
+    EXPECT_TRUE(fe->CommandButton(u"cmdDeleteBttn")->enabled);
+    // One row found: read at once, no dialog.
+    const std::size_t dialogs = fe->Dialogs().size();
+    Enter(u"txtVarCode", c.onePrefix);
+    Click(u"lnkSearchBttn");
+    EXPECT_EQ(fe->Dialogs().size(), dialogs);
+    EXPECT_EQ(E(u"txtVarCode")->Value(), c.oneCode);
+    // Several rows: the dialog in the table's mode, a row chosen.
+    fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(c.chosen));
+    Enter(u"txtVarCode", c.severalPrefix);
+    Click(u"lnkSearchBttn");
+    ASSERT_EQ(fe->Dialogs().size(), dialogs + 1);
+    EXPECT_EQ(fe->Dialogs().back().argument.ToBStr(), c.mode);
+    EXPECT_EQ(E(u"txtVarCode")->Value(), c.chosen);
+    EXPECT_EQ(E(u"txtVarDesc")->Value(), c.chosenDescription);
+    // A new record.
+    ui->Answer(ui::IDOK);
+    Command(u"cmdResetBttn");
+    Enter(u"txtVarCode", c.newCode);
+    Enter(u"txtVarDesc", c.newDescription);
+    dom::user::Choose(E(u"cboVarSelect"), c.newSelection);
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+    auto record = store->Record(c.table, c.newCode);
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)[1], c.storedDescription);
+    EXPECT_EQ((*record)[2], c.newSelection);
+    // Saving the same code again as new is refused: the code is taken.
+    ui->Answer(ui::IDOK);
+    Command(u"cmdResetBttn");
+    Enter(u"txtVarCode", c.newCode);
+    Enter(u"txtVarDesc", u"OTHER");
+    dom::user::Choose(E(u"cboVarSelect"), c.newSelection);
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+    EXPECT_EQ((*store->Record(c.table, c.newCode))[1], c.storedDescription);
+    // Read, then deleted by someone else meanwhile: the save is refused and recreates nothing.
+    Click(u"lnkGoBttn");
+    ASSERT_EQ(store->Run(peers::CodeTableOperation::Delete, c.table, c.newCode + u"\uFFFB").error, 0);
+    Enter(u"txtVarDesc", u"CHANGED");
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+    EXPECT_FALSE(store->Record(c.table, c.newCode));
+    // A delete.
+    ui->Answer(ui::IDOK);
+    Command(u"cmdResetBttn");
+    Enter(u"txtVarCode", c.deletedCode);
+    Click(u"lnkGoBttn");
+    ui->Answer(ui::IDOK);
+    Command(u"cmdDeleteBttn");
+    EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+    EXPECT_FALSE(store->Record(c.table, c.deletedCode));
+    EXPECT_EQ(E(u"txtVarCode")->Value(), u"");
+    Command(u"cmdBackBttn");
+    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  }
+  // A delete that raises (no remote-call component): the error is shown and the status is "Done".
+  Open(u"optRegion");
+  Enter(u"txtVarCode", u"W1");
+  Click(u"lnkGoBttn");
+  ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
+  ui->ClearTranscript();
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  ClassRegistry::Instance().Register(client::ClientProxy::Class());
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_NE(ui->Transcript()[1].text.find(u"["), std::u16string::npos) << ToUtf8(ui->Transcript()[1].text);
+  EXPECT_EQ(fe->MainWindow()->Status(), u"Done");
+  EXPECT_TRUE(store->Record(u"Region", u"W1"));
+}
+
+// An agent the server holds shows its branch, source and general-ledger source chosen in the page's
+// lists, goes back without a question and saves unchanged.
+TEST_F(CodeMasterEndToEnd, AStoredAgentShowsItsListsChosenAndSavesUnchanged) {
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  for (const char16_t* code : {u"A0001", u"A0002"}) {
+    SCOPED_TRACE(ToUtf8(code));
+    Open(u"optAgent");
+    Enter(u"txtAgentCode", code);
+    Click(u"lnkGo");
+    const peers::AgentRecord agent = *agents->Agent(code);
+    EXPECT_EQ(E(u"txtAgentName")->Value(), agent.name);
+    EXPECT_EQ(E(u"cboStatus")->Value(), agent.status);
+    EXPECT_EQ(E(u"cboBranch")->Value(), agent.branch);
+    EXPECT_EQ(E(u"cboSource")->Value(), agent.source);
+    EXPECT_EQ(E(u"cboGLSource")->Value(), agent.glSource);
+    ui->ClearTranscript();
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+    Command(u"cmdBackBttn");
+    EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+    EXPECT_EQ(ui->Transcript().size(), 1u);
+  }
+}
+
+// The extended covers' search (one row read at once, several through the dialog in its mode) and
+// delete, and the short periods' new class type, stale save and delete, against the stand-in.
+TEST_F(CodeMasterEndToEnd, TheDetailTablesSearchSaveStaleAndDelete) {
+  ASSERT_TRUE(store->Put(u"MotorExtendedCover", {u"WX", {u"WINDSCREEN EXTRA", u"F", u"", u"", u"", u"", u"", u""}}));
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optMotorExtendedCover");
+  Enter(u"txtVarCode", u"WS");
+  Click(u"lnkSearchBttn");
+  EXPECT_TRUE(fe->Dialogs().empty());
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN");
+  fe->AnswerDialogWith(u"dlgSrch.htm", frontend::ChooseRowScript(u"WX"));
+  Enter(u"txtVarCode", u"W");
+  Click(u"lnkSearchBttn");
+  ASSERT_EQ(fe->Dialogs().size(), 1u);
+  EXPECT_EQ(fe->Dialogs()[0].argument.ToBStr(), u"SearchMotorExt");
+  EXPECT_EQ(E(u"txtVarDesc")->Value(), u"WINDSCREEN EXTRA");
+  EXPECT_FALSE(fe->MainDocument()->GetElementById(u"Row1"));  // no detail rows
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"MotorExtendedCover", u"WX"));
+  Command(u"cmdBackBttn");
+
+  // A class type without rates: one row added and saved as new.
+  Open(u"optShortPeriod");
+  dom::user::Choose(E(u"cboClsTypeCode"), u"C");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Click(u"lnkAdd");
+  auto row = E(u"Row1");
+  ASSERT_TRUE(row);
+  dom::user::Enter(row->All(u"lblDuration"), u"6");
+  dom::user::Choose(row->All(u"lblDuraUOM"), u"M");
+  dom::user::Enter(row->All(u"lblRate"), u"70");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been generated successfully.");
+  EXPECT_EQ(*store->Record(u"ShortPeriod", u"C"), (std::vector<std::u16string>{u"", u"6", u"M", u"70"}));
+  // Deleted by someone else meanwhile: the save is refused and brings nothing back.
+  ASSERT_EQ(store->Run(peers::CodeTableOperation::Delete, u"ShortPeriod", u"C\uFFFB").error, 0);
+  Click(u"lnkAdd");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Please select Duration UOM!");
+  dom::user::Choose(E(u"Row2")->All(u"lblDuraUOM"), u"D");
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Record has been updated by another user since last read.\nPlease reload to continue.");
+  EXPECT_FALSE(store->Record(u"ShortPeriod", u"C"));
+  // The rates of another class type deleted.
+  dom::user::Choose(E(u"cboClsTypeCode"), u"P");
+  Click(u"lnkGoBttn");
+  ui->Answer(ui::IDOK);
+  Command(u"cmdDeleteBttn");
+  EXPECT_EQ(LastBox(), u"Record has been deleted successfully.");
+  EXPECT_FALSE(store->Record(u"ShortPeriod", u"P"));
+  EXPECT_FALSE(fe->MainDocument()->GetElementById(u"Row1"));
+}
+
 }  // namespace
 }  // namespace pelmar::codemaster

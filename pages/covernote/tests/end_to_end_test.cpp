@@ -196,7 +196,8 @@ TEST_F(CoverNoteScreenEndToEnd, TheScreenLoadsItsListsAndCancelsTheNoteRead) {
 TEST_F(CoverNoteScreenEndToEnd, AStateWrittenOnTheCodeMasterIsInTheCoverTabsStateList) {
   peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
   std::u16string reply;
-  ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteState", u"07\uFFFB\uFFFEPULAU PINANG (PENANG)", reply), 0);
+  // A state changed as read (field 0 the code read), and a new one.
+  ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteState", u"07\uFFFB07\uFFFEPULAU PINANG (PENANG)", reply), 0);
   ASSERT_EQ(Call(u"DazoRodazaded.Maintenance.WriteState", u"13\uFFFB\uFFFESARAWAK", reply), 0);
   frontend::FrontEnd fe;
   auto component = OpenScreen(fe, u"IssueCN");

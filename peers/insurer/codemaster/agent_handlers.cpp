@@ -109,8 +109,9 @@ std::vector<std::pair<std::u16string, Handler>> AgentOperationHandlers(std::shar
   set(u"DazoRodazaded.Maintenance.BrowseAgent",
       [state](const std::u16string&, const std::u16string& in) { return Browse(*state->agents, in); });
   set(u"DazoRodazaded.Maintenance.BrowseGLSource", [](const std::u16string&, const std::u16string&) {
+    // "GL1" is the general-ledger source of the agents the stand-in holds.
     return HandlerResult{0, std::u16string(u"G01") + kField + u"GENERAL LEDGER - AGENCY" + kRecord + u"G02" + kField +
-                                u"GENERAL LEDGER - DIRECT"};
+                                u"GENERAL LEDGER - DIRECT" + kRecord + u"GL1" + kField + u"GENERAL LEDGER - MOTOR"};
   });
   set(u"CavrelLoginServer.ServerLogin.GeneratePIN",
       [state, ops](const std::u16string& userId, const std::u16string& in) {

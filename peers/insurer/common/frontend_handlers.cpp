@@ -441,9 +441,11 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
       if (auto failure = s.codeTables->TakeFailure(appId)) return HandlerResult{*failure, u""};
       // Parameters: a code prefix, U+FFFB, the caller's mode ("0" the class page, "1" the class
       // group page: both list the classes of the prefix). An input without U+FFFB (the common
-      // functions' class list) lists them all.
+      // functions' class list) lists them all. The states take the input as the code prefix (the
+      // state page's search; every list of states sends "").
       const std::size_t at = in.find(ParamSeparator);
-      const std::u16string prefix = at == std::u16string::npos ? std::u16string() : in.substr(0, at);
+      const std::u16string prefix =
+          at != std::u16string::npos ? in.substr(0, at) : table == u"State" ? in : std::u16string();
       HandlerResult result = s.codeTables->Run(CodeTableOperation::Browse, std::u16string(table), prefix);
       return result;
     }, state);

@@ -80,10 +80,11 @@ std::vector<CodeTableRule> CodeMasterTableRules() {
 
 std::vector<CodeTableRule> FrontEndListTableRules() {
   // "State": description and region (the state page's record; a record without the region is
-  // taken with an empty one), listed as code and description.
+  // taken with an empty one), listed as code and description; keyed by the code read and browsed
+  // by a code prefix like the state page's other tables.
   return {{u"Branch", kBranchWidth, true, false, 1, false, 2},
           {u"Class", 8, true, true, 1},
-          {u"State", 3, false, false, 1, false, 2}};
+          {u"State", 3, false, true, 1, true, 2, 0, 0, true}};
 }
 
 std::vector<CodeTableRule> CodeTableRules() {
@@ -103,7 +104,9 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"VehicleBody", {Row(u"SAL", {u"SALOON"}), Row(u"MPV", {u"MULTI PURPOSE"}), Row(u"LOR", {u"LORRY"})}},
       {u"VehicleMake", {Row(u"PRO", {u"PROTON"}), Row(u"PER", {u"PERODUA"}), Row(u"HON", {u"HONDA"})}},
       {u"VehicleUOM", {Row(u"CC", {u"CUBIC CAPACITY"}), Row(u"T", {u"TONNAGE"}), Row(u"S", {u"SEATS"})}},
-      {u"Source", {Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
+      // "AG" is the source of the agents the stand-in holds.
+      {u"Source", {Row(u"AG", {u"AGENCY", u"AGENCY", u"SG2", u"1", u"0"}),
+                   Row(u"S01", {u"WALK IN", u"DIRECT", u"SG1", u"1", u"0"}),
                    Row(u"S02", {u"AGENCY FORCE", u"AGENCY", u"SG2", u"1", u"1"})}},
       {u"Branch", {Row(u"KL", {u"Kuala Lumpur", u"Menara Satu\r\nJalan Dua", u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}),
                    Row(u"PG", {u"Penang", u"Wisma Tiga\r\nLebuh Empat", u"10000", u"04-2000 0000", u"04-2000 0001", u"PG"})}},
@@ -239,7 +242,8 @@ HandlerResult CodeTableStore::Write(const CodeTableRule& rule, const std::u16str
   std::vector<std::u16string> parts = Pieces(input, kParam);
   if (parts.size() != 2 || parts[0].empty()) return {kCodeTableBadInput, u""};
   std::vector<std::u16string> record = Pieces(parts[1], kField);
-  if (rule.noDetailWidth && record.size() == rule.noDetailWidth && (record.back().empty() || !rule.keyedByCode))
+  if (rule.noDetailWidth && record.size() == rule.noDetailWidth &&
+      (record.back().empty() || !rule.keyedByCode || rule.shortFormIsWhole))
     record.resize(rule.width);
   if (record.size() != rule.width) return {kCodeTableBadInput, u""};
   Table& table = tables_[rule.table];

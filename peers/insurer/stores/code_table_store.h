@@ -58,6 +58,9 @@ struct CodeTableRule {
   // Browse lists the records whose field at this position equals the input (ignoring case); 1
   // when none does.
   std::size_t browseMatchField = 0;
+  // The other width is a whole record short of its last fields (a state without its region), not
+  // a record whose detail part is one empty field.
+  bool shortFormIsWhole = false;
 };
 
 // A record: its code and its fields after the stamp.

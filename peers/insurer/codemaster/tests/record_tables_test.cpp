@@ -188,11 +188,23 @@ TEST_F(RecordTables, TablesKeyedByTheCodeRead) {
       {"short period without rows", kM + u"WriteShortPeriod", u"P" + kP + u"P" + kFld, 0},
       {"delete", kM + u"DeleteRegion", u"N1" + kP + F({u"N1", u"NORTH", u"W"}), 0},
       {"delete again", kM + u"DeleteRegion", u"N1" + kP + F({u"N1", u"NORTH", u"W"}), 1},
+      // The states are keyed by the code read like the other grid tables.
+      {"a new state whose code exists", kM + u"WriteState", u"10" + kP + F({u"", u"OTHER", u"E1"}), 1},
+      {"a state changed as read", kM + u"WriteState", u"10" + kP + F({u"10", u"SELANGOR DE", u"W1"}), 0},
+      {"a state whose read code is gone", kM + u"WriteState", u"12" + kP + F({u"12", u"SABAH", u"E1"}), 1},
+      {"a new state", kM + u"WriteState", u"12" + kP + F({u"", u"SABAH", u"E1"}), 0},
+      {"a state deleted", kM + u"DeleteState", u"12" + kP + F({u"12", u"SABAH", u"E1"}), 0},
+      {"a state deleted again", kM + u"DeleteState", u"12" + kP + F({u"12", u"SABAH", u"E1"}), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(Ask(c.appId, c.input).error, c.status) << c.what;
   EXPECT_EQ(Ask(kC + u"ReadMotorExtendedCover", u"WS").returnValue, F({u"WS", u"WINDSCREEN", u"F", u"", u"", u"", u"", u"", u""}));
   EXPECT_EQ(Ask(kM + u"ReadShortPeriod", u"C").returnValue, F({u"C", u"1", u"D", u"5"}));
   EXPECT_EQ(Ask(kM + u"BrowseRegion", u"").returnValue, F({u"E1", u"BORNEO", u"E"}) + kRec + F({u"W1", u"PENINSULAR", u"W"}));
+  // A state reads back its code in field 0; the state page's search takes a code prefix.
+  EXPECT_EQ(Ask(kM + u"ReadState", u"10").returnValue, F({u"10", u"SELANGOR DE", u"W1"}));
+  EXPECT_EQ(Ask(kM + u"BrowseState", u"1").returnValue, F({u"10", u"SELANGOR DE"}) + kRec + F({u"14", u"WILAYAH PERSEKUTUAN"}));
+  EXPECT_EQ(Ask(kM + u"BrowseState", u"9").error, 1);
+  EXPECT_EQ(Ask(kM + u"BrowseState", u"").returnValue.find(u"01" + kFld), 0u);
 }
 
 TEST(IssuingBankView, TheCreditCardBankListReadsTheBankPagesStore) {

@@ -106,9 +106,9 @@ TEST_F(OneCodeTableStore, AStateWrittenOnTheCodeMasterIsInTheCoverNoteScreensSta
     const std::u16string state = SplitText(Ask(u"DazoRodazaded.Find.FindPostCodeDetails", postcode).returnValue, kFld)[1];
     EXPECT_NE(std::find(codes.begin(), codes.end(), state), codes.end()) << ToUtf8(postcode);
   }
-  // The state table carries no stamp: a new state, then its description changed.
+  // The state table carries no stamp: a new state, then a description changed on the state read.
   ASSERT_EQ(Ask(u"DazoRodazaded.Maintenance.WriteState", u"13" + std::u16string(kP) + kFld + u"SARAWAK").error, 0);
-  ASSERT_EQ(Ask(u"DazoRodazaded.Maintenance.WriteState", u"07" + std::u16string(kP) + kFld + u"PENANG").error, 0);
+  ASSERT_EQ(Ask(u"DazoRodazaded.Maintenance.WriteState", u"07" + std::u16string(kP) + u"07" + kFld + u"PENANG").error, 0);
   const std::u16string changed = u"01" + kFld + u"JOHOR" + kRec + u"07" + kFld + u"PENANG" + kRec + u"10" + kFld +
                                  u"SELANGOR" + kRec + u"13" + kFld + u"SARAWAK" + kRec + u"14" + kFld +
                                  u"WILAYAH PERSEKUTUAN";
