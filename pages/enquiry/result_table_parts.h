@@ -30,11 +30,7 @@ inline dom::ElementPtr CellOf(const dom::ElementPtr& row, BStrView id) { return 
 inline BStr TextOf(const dom::ElementPtr& row, BStrView id) { return CellOf(row, id)->InnerText(); }
 
 // An attribute as it is stored (lower-case name), read in place; nullptr when the element has none.
-inline const BStr* StoredAttribute(const dom::Element& e, BStrView lowerName) {
-  for (const auto& [name, value] : e.Attributes())
-    if (name == lowerName) return &value;
-  return nullptr;
-}
+inline const BStr* StoredAttribute(const dom::Element& e, BStrView lowerName) { return e.StoredAttribute(lowerName); }
 
 inline double DateOf(const BStr& text) { return vb::CDate(Variant(text)); }
 inline BStr DateAsText(double date) { return vb::CStr(Variant::Date(date)); }
