@@ -349,6 +349,20 @@ struct Enquiry::RowText {
   Format format = Unchanged;
 };
 
+dom::SharedText Enquiry::Constant(BStrView text) {
+  const std::size_t count = constants_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = (nextConstant_ + k) % count;
+    const std::u16string& known = constants_[i].Text();
+    if (known.size() == text.size() && std::equal(known.begin(), known.end(), text.begin())) {
+      nextConstant_ = i + 1;
+      return constants_[i];
+    }
+  }
+  nextConstant_ = count + 1;
+  return constants_.emplace_back(dom::SharedText::Of(text));
+}
+
 void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
                              const std::vector<RowLink>& links) {
   AppendBuiltRow(std::span<const CellDef>(cells), std::span<const RowText>(texts), std::span<const RowLink>(links));
@@ -368,11 +382,11 @@ void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const Row
   // The elements that carry the ids, as they are made: the texts and commands go to them without
   // a search of the row. An adder names its texts mostly in the order of its cells, so the look
   // starts where the text stands; an id past the first ones kept is searched in the row.
-  constexpr std::size_t kKept = 16;
+  constexpr std::size_t kKept = 8;
   std::array<std::pair<BStrView, dom::ElementPtr>, kKept> made;
   std::size_t madeCount = 0;
-  auto keep = [&](BStrView id, const dom::ElementPtr& e) {
-    if (madeCount < kKept) made[madeCount++] = {id, e};
+  auto keep = [&](BStrView id, dom::ElementPtr&& e) {
+    if (madeCount < kKept) made[madeCount++] = {id, std::move(e)};
   };
   dom::ElementPtr searched;
   auto element = [&](BStrView id, std::size_t from) -> dom::Element& {
@@ -385,29 +399,34 @@ void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const Row
   };
   try {
     row->SetId(RowPrefix() + ToText(n));
-    row->SetClassName(ParityOf(n, subTable_));
+    static const dom::SharedText oddClass = dom::SharedText::Of(toolkit::grids::kOddRowClass);
+    static const dom::SharedText evenClass = dom::SharedText::Of(toolkit::grids::kEvenRowClass);
+    row->SetAttribute(u"class", TakesOddClass(n, subTable_) ? oddClass : evenClass);
+    static const dom::SharedText href = dom::SharedText::Of(u"javascript:void(0);");
+    static const dom::SharedText onclick = dom::SharedText::Of(u"return false;");
     for (const auto& def : cells) {
       auto cell = row->InsertCell(-1);
+      dom::ElementPtr anchor;
       if (def.kind == CellDef::Link) {
         // The cell's markup "<A href='javascript:void(0);'onclick='return false;' id=" id ">",
         // made as the parser makes it.
-        auto anchor = document->CreateElement(u"A");
-        anchor->SetAttribute(u"href", u"javascript:void(0);");
-        anchor->SetAttribute(u"onclick", u"return false;");
-        anchor->SetId(BStr(def.id));
+        anchor = document->CreateElement(u"A");
+        anchor->SetAttribute(u"href", href);
+        anchor->SetAttribute(u"onclick", onclick);
+        anchor->SetAttribute(u"id", Constant(def.id));
         cell->AppendChild(anchor);
         cell->SetTabIndex(24);
-        keep(def.id, anchor);
       } else if (def.kind == CellDef::Plain) {
-        cell->SetId(BStr(def.id));
+        cell->SetAttribute(u"id", Constant(def.id));
         if (def.tabIndex) cell->SetTabIndex(24);
-        keep(def.id, cell);
       }
       if (!def.width.empty()) cell->SetAttribute(u"width", BStr(def.width));
       if (!def.align.empty()) cell->SetAttribute(u"align", BStr(def.align));
       if (!def.paddingLeft.empty()) cell->SetStyle(u"paddingLeft", BStr(def.paddingLeft));
       if (!def.paddingRight.empty()) cell->SetStyle(u"paddingRight", BStr(def.paddingRight));
       if (!def.textAlign.empty()) cell->SetStyle(u"textAlign", BStr(def.textAlign));
+      if (def.kind == CellDef::Link) keep(def.id, std::move(anchor));
+      if (def.kind == CellDef::Plain) keep(def.id, std::move(cell));
     }
     auto writeTexts = [&] {
       for (std::size_t i = 0; i < texts.size(); ++i) {

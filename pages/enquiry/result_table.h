@@ -170,6 +170,10 @@ class Enquiry : public toolkit::grids::GridBase {
   bool subTable_ = false;
   std::vector<dom::ElementPtr> takenRows_;
   std::size_t takenRowsUsed_ = 0;
+  // The constant texts the adders write into every row (ids, parity classes), each kept once.
+  std::vector<dom::SharedText> constants_;
+  std::size_t nextConstant_ = 0;  // where the next look starts: the adders ask in the same order each row
+  dom::SharedText Constant(BStrView text);
 };
 
 // The texts of the result tables: a date text as "dd-MMM-yyyy" (any other text unchanged), an

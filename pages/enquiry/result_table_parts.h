@@ -14,10 +14,11 @@ inline BStr ImageId(std::int16_t column) {
   return (column <= 4 ? BStr(u"imgTriangle") : BStr(u"imgtriangle")) + ToText(column);
 }
 
+// Whether a row takes the odd-row class (a sub-table's first row is its header).
+inline bool TakesOddClass(std::int32_t number, bool subTable) { return (number % 2 != 0) != subTable; }
+
 inline BStr ParityOf(std::int32_t number, bool subTable) {
-  bool odd = number % 2 != 0;
-  if (subTable) odd = !odd;
-  return odd ? toolkit::grids::kOddRowClass : toolkit::grids::kEvenRowClass;
+  return TakesOddClass(number, subTable) ? toolkit::grids::kOddRowClass : toolkit::grids::kEvenRowClass;
 }
 
 inline dom::ElementPtr Require(const dom::ElementPtr& element) {

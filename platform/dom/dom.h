@@ -128,6 +128,22 @@ class Style {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Texts kept for the program
+
+// A constant text that pages write into many elements (a cell id, a link's href): made once with
+// Of and kept for the life of the program, so an element holds a reference to it instead of a
+// copy. Equal texts give the same SharedText.
+class SharedText {
+ public:
+  static SharedText Of(std::u16string_view text);
+  const std::u16string& Text() const { return *text_; }
+
+ private:
+  explicit SharedText(const std::u16string* text) : text_(text) {}
+  const std::u16string* text_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Elements
 
 // One node of a document: an element, or a text node (tag "#text"). Tag names are upper case.
@@ -177,13 +193,17 @@ class Element : public AutomationObject {
   std::int32_t ClientHeight() const;
   bool HasAttribute(std::u16string_view name) const;
   void SetAttribute(std::u16string_view name, std::u16string value);
+  // The same write of a text kept for the program: the element refers to it instead of copying it.
+  void SetAttribute(std::u16string_view name, SharedText text);
   bool RemoveAttribute(std::u16string_view name);
   // One attribute as it is stored: its name in lower case ("class" for className, "for" for
   // htmlFor), one shared text per name as tag names are, and its value.
   struct Attribute {
     const std::u16string* name;
-    std::u16string value;
+    std::u16string own;                      // the value written
+    const std::u16string* shared = nullptr;  // or a SharedText written in its place
     const std::u16string& Name() const { return *name; }
+    const std::u16string& Value() const { return shared ? *shared : own; }
   };
   const std::vector<Attribute>& Attributes() const { return attrs_; }
   // The stored value of an attribute by its lower-case name, read in place (no copy, no property
@@ -338,7 +358,7 @@ class Element : public AutomationObject {
   // The stored attribute of a lower-case name, without copying; nullptr when absent.
   const std::u16string* AttrRaw(std::u16string_view lowerName) const {
     for (const auto& a : attrs_)
-      if (*a.name == lowerName) return &a.value;
+      if (*a.name == lowerName) return &a.Value();
     return nullptr;
   }
   void RemoveAttributeRaw(std::u16string_view name);

@@ -452,8 +452,11 @@ const std::u16string* SharedAttributeName(std::u16string_view key) {
                                          u"onclick",   u"onclicked", u"tabindex", u"name",   u"type",
                                          u"value",     u"src",     u"nowrap",  u"cellspacing", u"rules",
                                          u"maxlength", u"disabled", u"readonly", u"colspan", u"height"};
-  for (const std::u16string& u : usual)
-    if (u.size() == key.size() && std::equal(u.begin(), u.end(), key.begin())) return &u;
+  // Looked for by length and first letter before the letters are compared.
+  if (!key.empty()) {
+    for (const std::u16string& u : usual)
+      if (u.size() == key.size() && u[0] == key[0] && std::equal(u.begin() + 1, u.end(), key.begin() + 1)) return &u;
+  }
   static std::mutex lock;
   static auto* others = new std::unordered_set<std::u16string>();
   std::lock_guard<std::mutex> guard(lock);
@@ -465,13 +468,28 @@ const std::u16string* SharedAttributeName(std::u16string_view key) {
 const std::u16string& StoreIn(std::vector<Element::Attribute>& attrs, std::u16string_view key, std::u16string value) {
   for (auto& a : attrs) {
     if (*a.name == key) {
-      a.value = std::move(value);
+      a.own = std::move(value);
+      a.shared = nullptr;
       return *a.name;
     }
   }
   // Most elements carry a few attributes: room for them at once rather than growing one by one.
   if (attrs.empty()) attrs.reserve(4);
   return *attrs.emplace_back(SharedAttributeName(key), std::move(value)).name;
+}
+
+// The same for a shared text: the attribute refers to it.
+const std::u16string& StoreSharedIn(std::vector<Element::Attribute>& attrs, std::u16string_view key,
+                                    const std::u16string& text) {
+  for (auto& a : attrs) {
+    if (*a.name == key) {
+      a.own.clear();
+      a.shared = &text;
+      return *a.name;
+    }
+  }
+  if (attrs.empty()) attrs.reserve(4);
+  return *attrs.emplace_back(SharedAttributeName(key), std::u16string(), &text).name;
 }
 }  // namespace
 
@@ -525,6 +543,27 @@ void Element::SetAttribute(std::u16string_view name, std::u16string value) {
     return PropertyChanged(u"className");
   }
   PropertyChanged(StoreIn(attrs_, key, std::move(value)));
+}
+
+void Element::SetAttribute(std::u16string_view name, SharedText text) {
+  AttributeKey attribute(name);
+  const std::u16string_view key = attribute.View();
+  // The names that mirror a property take the text through it.
+  if (key == u"value"sv || key == u"checked"sv || key == u"disabled"sv || key == u"readonly"sv ||
+      key == u"style"sv)
+    return SetAttribute(name, text.Text());
+  if (key == u"class"sv) {
+    StoreSharedIn(attrs_, key, text.Text());
+    return PropertyChanged(u"className");
+  }
+  PropertyChanged(StoreSharedIn(attrs_, key, text.Text()));
+}
+
+SharedText SharedText::Of(std::u16string_view text) {
+  static std::mutex lock;
+  static auto* texts = new std::unordered_set<std::u16string>();
+  std::lock_guard<std::mutex> guard(lock);
+  return SharedText(&*texts->emplace(text).first);
 }
 
 bool Element::RemoveAttribute(std::u16string_view name) {
@@ -581,7 +620,7 @@ void Element::Serialize(std::u16string& out) const {
     out += u' ';
     out += *a.name;
     out += u"=\"";
-    EscapeText(a.value, true, out);
+    EscapeText(a.Value(), true, out);
     out += u'"';
   }
   std::u16string css = style_.CssText();
@@ -751,8 +790,8 @@ bool Element::PropertyChangeHeard(const Document& doc) const {
     for (const auto& h : extra_->handlers)
       if (h.first == u"propertychange"sv) return true;
   if (HasBehaviors() || style_.HasValue(u"behavior"sv)) {
-    WindowPtr window = doc.window_.lock();
-    Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
+    const WindowPtr window = doc.window_.lock();
+    const Host* host = window && window->runtime_ ? window->runtime_->GetHost() : nullptr;
     if (host && host->BehaviorsHear(u"propertychange"sv)) return true;
   }
   if (doc.propertyChangeIds_.empty()) return false;

@@ -334,6 +334,50 @@ TEST(DomElement, AttributesAreStoredOnceUnderTheirLowerCaseName) {
   }
 }
 
+// A shared text written as an attribute reads, serialises and is replaced as a copied one would
+// be; the names that mirror a property take it through the property.
+TEST(DomElement, SharedTextAttributesBehaveAsWrittenOnes) {
+  const SharedText href = SharedText::Of(u"javascript:void(0);");
+  EXPECT_EQ(&SharedText::Of(std::u16string(u"javascript:void(0);")).Text(), &href.Text());
+  const struct {
+    const char16_t* tag;
+    std::u16string name, text, readBack;
+    bool rewritten = true;  // written again as a copied text, then as a shared one
+  } cases[] = {
+      {u"A", u"href", u"javascript:void(0);", u"javascript:void(0);"},
+      {u"TD", u"ID", u"lblPolicyNo", u"lblPolicyNo"},
+      {u"TR", u"className", u"clsOddRow", u"clsOddRow"},
+      {u"INPUT", u"value", u"typed", u"typed"},
+      {u"INPUT", u"disabled", u"false", u"", false},
+      {u"TD", u"style", u"text-align: right", u"text-align: right", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    auto doc = Document::Parse(u"<body></body>");
+    auto e = doc->CreateElement(c.tag);
+    doc->Body()->AppendChild(e);
+    std::vector<std::u16string> heard;
+    e->AttachEvent(u"onpropertychange", [&](Event& ev) { heard.push_back(ev.propertyName); });
+    e->SetAttribute(c.name, SharedText::Of(c.text));
+    EXPECT_EQ(e->GetAttribute(c.name), c.readBack);
+    ASSERT_EQ(heard.size(), 1u);
+    // The same write of a copied text leaves the element as it was.
+    auto copied = doc->CreateElement(c.tag);
+    copied->SetAttribute(c.name, c.text);
+    EXPECT_EQ(e->OuterHTML(), copied->OuterHTML());
+    if (!c.rewritten) continue;
+    e->SetAttribute(c.name, u"own");
+    EXPECT_EQ(e->GetAttribute(c.name), u"own");
+    e->SetAttribute(c.name, SharedText::Of(c.text));
+    EXPECT_EQ(e->GetAttribute(c.name), c.readBack);
+  }
+  auto doc = Document::Parse(u"<table><tr><td></td></tr></table>");
+  auto cell = doc->GetElementsByTagName(u"TD").front();
+  cell->SetAttribute(u"id", SharedText::Of(u"lblRiskNo"));
+  EXPECT_EQ(doc->GetElementById(u"LBLRISKNO"), cell);
+  EXPECT_EQ(*cell->StoredAttribute(u"id"), u"lblRiskNo");
+}
+
 // A text made for the element is shown as innerText is, in place of what the element held.
 TEST(DomElement, OwnedInnerTextReplacesTheContent) {
   auto doc = Document::Parse(u"<div id=d>old <b>bold</b></div><span id=s></span>");
