@@ -148,6 +148,8 @@ TEST_F(AdminWriteTest, TenPerCentOfThePremiumByTransactionType) {
       {u"B", u"", u"99.00", u"1,500.00", u"57,000.50", u"", u"0.00", u"1,500.00"},
       {u"E", u"1,234.56", u"99.99", u"100", u"87,000.50", u"99.99", u"10.00", u"90.00"},
       {u"D", u"1,234.56", u"-50", u"0", u"87,000.50", u"-50.00", u"-5.00", u"5.00"},
+      // Ten per cent with a thousands separator of its own.
+      {u"R", u"12,345.60", u"99.00", u"13,000.00", u"57,000.50", u"12,345.60", u"1,234.56", u"11,765.44"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.type));
