@@ -6,6 +6,7 @@
 #include "pages/amendment/save.h"
 #include "pages/amendment/tests/amendment_testkit.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/uifsdk.h"
 
 namespace pelmar::amendment::test {
 namespace {
@@ -106,18 +107,21 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     Result result;
     bool written;
     std::vector<BStr> boxes;  // after the recalculation notice, when there is one
+    BStr tab = u"none";       // the tab brought into view; "none" when none is
   };
   const std::vector<Case> cases = {
-      {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}},
-      {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}},
-      {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
+      {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
+       u"COVCover"},
       {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {}},
       {"tariff capacity decline", Tariff, 3, 0, Result::Stopped, false,
-       {u"Unable to get the base premium for the specified capacity"}},
+       {u"Unable to get the base premium for the specified capacity"}, u"COVVeh"},
       {"tariff unanswered", Tariff, 97, 0, Result::Stopped, false,
-       {u"An unknown error has occurred. Please consult your system administrator immediately."}},
-      {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}},
-      {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
+       {u"An unknown error has occurred. Please consult your system administrator immediately."}, u"COVVeh"},
+      {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
+       u"COVCover"},
       {"rated NCD missing", Rated, 2, 0, Result::Stopped, false, {u"NCD for current class not configured."}},
       {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {}},
       {"status 1", None, 0, 1, Result::Refused, true, {u"No record found."}},
@@ -127,6 +131,16 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
        {u"This target cover note has been submitted. Amendment is not allowed."}},
       {"status 5", None, 0, 5, Result::Refused, true,
        {u"The target cover note belongs to another agent. Amendment is not allowed."}},
+      {"status 2", None, 0, 2, Result::Refused, true,
+       {u"Record has been updated by another user since last read.\nPlease reload to continue."}},
+      {"status 6", None, 0, 6, Result::Refused, true,
+       {u"The target cover note have expired. Amendment is not allowed."}},
+      {"status 7", None, 0, 7, Result::Refused, true,
+       {u"The target cover note does not exist. Amendment is not allowed."}},
+      {"status 8", Rated, 0, 8, Result::Refused, true,
+       {u"The target cover note already exist. Amendment is not allowed."}},
+      {"status of the remote call", None, 0, 97, Result::Refused, true,
+       {u"An unknown error has occurred.\nPlease consult your system administrator immediately."}},
       {"status 9", None, 0, 9, Result::Refused, true,
        {u"Loading for the cover note has been modified by user with higher authority.\r\n"
         u"You are not allowed to modify the loading."}},
@@ -144,7 +158,9 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       ops.answers[u"Cavrel.Premium.Compute"] = {c.calcStatus, Fields(27)};
     }
     ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {c.writeStatus, BStr()};
+    toolkit::modUIFSDK::TabFocus(*fe.MainWindow(), u"none");
     EXPECT_EQ(Save(), c.result);
+    EXPECT_EQ(fe.FocusedTab(), c.tab);
     EXPECT_EQ(Writes(), c.written ? 1u : 0u);
     std::vector<BStr> boxes = BoxTexts();
     if (c.recalc != None) {
