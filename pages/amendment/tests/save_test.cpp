@@ -108,6 +108,7 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     bool written;
     std::vector<BStr> boxes;  // after the recalculation notice, when there is one
     BStr tab = u"none";       // the tab brought into view; "none" when none is
+    std::int32_t declineBefore = 0;  // the status an earlier calculation left
   };
   const std::vector<Case> cases = {
       {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
@@ -119,6 +120,9 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
        {u"Unable to get the base premium for the specified capacity"}, u"COVVeh"},
       {"tariff unanswered", Tariff, 97, 0, Result::Stopped, false,
        {u"An unknown error has occurred. Please consult your system administrator immediately."}, u"COVVeh"},
+      {"earlier decline, no factor changed", None, 0, 0, Result::Stopped, false,
+       {u"Unable to get the trailer base premium for the specified capacity"}, u"COVVeh", 4},
+      {"earlier referral, no factor changed", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover", 2},
       {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
       {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
        u"COVCover"},
@@ -148,6 +152,7 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
+    s.DeclineCode = c.declineBefore;
     if (c.recalc == Tariff) s.TariffFactorsChanged = true;
     if (c.recalc == Rated) {
       s.RatedPremiumInForce = true;
