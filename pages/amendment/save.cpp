@@ -126,7 +126,11 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
       }
       return Result::Stopped;
     }
-    if (outcome && *outcome != Outcome::Applied) return Result::Stopped;
+    if (outcome && *outcome != Outcome::Applied) {
+      // A status that nothing has reported yet: the save says it stopped.
+      if (*outcome == Outcome::Dropped) modCNAmendAdm::ShowMessage(1319999, u"", kSaveTitle);
+      return Result::Stopped;
+    }
   }
   if (!NumberAccepted(cx)) return Result::Stopped;
 

@@ -95,6 +95,7 @@ class SaveTest : public AmendmentTest {
 
 constexpr char16_t kRecalculated[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
 constexpr char16_t kSaved[] = u"Record has been saved successfully.";
+constexpr char16_t kUnknown[] = u"An unknown error has occurred.\nPlease consult your system administrator immediately.";
 
 // Recalculation outcome x write status: written or not, what is shown, the re-read.
 TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
@@ -115,7 +116,8 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
       {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
        u"COVCover"},
-      {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {}},
+      // A status the calculation does not report itself: the save says why it stopped.
+      {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {kUnknown}},
       {"tariff capacity decline", Tariff, 3, 0, Result::Stopped, false,
        {u"Unable to get the base premium for the specified capacity"}, u"COVVeh"},
       {"tariff unanswered", Tariff, 97, 0, Result::Stopped, false,
@@ -127,7 +129,7 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
        u"COVCover"},
       {"rated NCD missing", Rated, 2, 0, Result::Stopped, false, {u"NCD for current class not configured."}},
-      {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {}},
+      {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {kUnknown}},
       {"status 1", None, 0, 1, Result::Refused, true, {u"No record found."}},
       {"status 3", Tariff, 0, 3, Result::Refused, true,
        {u"This target cover note's transaction has been done at backend. Update is not allowed."}},
@@ -144,7 +146,7 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       {"status 8", Rated, 0, 8, Result::Refused, true,
        {u"The target cover note already exist. Amendment is not allowed."}},
       {"status of the remote call", None, 0, 97, Result::Refused, true,
-       {u"An unknown error has occurred.\nPlease consult your system administrator immediately."}},
+       {kUnknown}},
       {"status 9", None, 0, 9, Result::Refused, true,
        {u"Loading for the cover note has been modified by user with higher authority.\r\n"
         u"You are not allowed to modify the loading."}},
