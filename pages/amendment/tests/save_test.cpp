@@ -232,6 +232,25 @@ TEST_F(SaveTest, ChecksThatStopASave) {
   EXPECT_EQ(ops.inputs.count(u"Cavrel.Premium.ComputeV10"), 0u);
 }
 
+// A decline while the Vehicle tab is in view: its capacity selected and focused, nothing written.
+TEST_F(SaveTest, ADeclineWithTheVehicleTabInViewSelectsTheCapacity) {
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  fe.AddPage(u"Vehicle.htm", u"<html><body><input id=txtCapacity value=\"1,598.00\"></body></html>");
+  fe.Show(u"Vehicle.htm");
+  s.CurrentPage = u"COVVeh";
+  cx.TabSaves[u"COVVeh"] = [](AmendmentComponent&, const dom::DocumentPtr&) {};
+  s.DeclineCode = 5;
+  toolkit::modUIFSDK::TabFocus(*fe.MainWindow(), u"none");
+  EXPECT_EQ(save::SaveAmendment(cx, premium::CalcPages{*fe.MainWindow(), fe.MainDocument()}), Result::Stopped);
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Unable to get the base premium for the specified capacity for calculation "
+                                          u"of extended coverage"});
+  dom::ElementPtr capacity = fe.MainDocument()->GetElementById(u"txtCapacity");
+  EXPECT_EQ(fe.MainDocument()->ActiveElement(), capacity);
+  EXPECT_TRUE(capacity->IsTextSelected());
+  EXPECT_EQ(fe.FocusedTab(), u"COVVeh");  // the decline message's own focus of the Vehicle tab
+}
+
 // The client is written when a contact detail changed; a failure is shown and the cover note is
 // still written.
 TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
