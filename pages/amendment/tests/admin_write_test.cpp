@@ -270,6 +270,27 @@ TEST_F(AdminWriteTest, ClientWrittenOnlyForContactOrIdentityChanges) {
     s.ClientWrite[F::ClientCode] = BStr();
     EXPECT_FALSE(adminwrite::ClientChanged(s));
   }
+  // The identity fields sent are those read: a client not read (its read failed) or another code
+  // on the Cover tab than the client read is never written, so no client gets an identity that is
+  // not its own.
+  struct CodeCase {
+    const char16_t* readCode;
+    const char16_t* writeCode;
+    bool written;
+  };
+  const CodeCase codes[] = {{u"C001", u"C001", true}, {u"C001", u"c001", true}, {u"", u"C001", false},
+                            {u"C001", u"C002", false}};
+  for (const CodeCase& c : codes) {
+    SCOPED_TRACE(ToUtf8(BStr(c.readCode) + u"/" + c.writeCode));
+    s.ClientRead = AmendmentClient{};
+    s.ClientRead[F::ClientCode] = c.readCode;
+    s.ClientRead[F::Address] = u"1 JALAN";
+    s.ClientWrite = s.ClientRead;
+    s.ClientWrite[F::ClientCode] = c.writeCode;
+    s.ClientWrite[F::Address] = u"2 JALAN";
+    r.InsuredType = u"P";
+    EXPECT_EQ(adminwrite::ClientChanged(s), c.written);
+  }
   // The identity fields as read, the contact fields as written.
   for (std::size_t i = 0; i < F::kCount; ++i) {
     s.ClientRead.Fields[i] = u"r" + N(i);
