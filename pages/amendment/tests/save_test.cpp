@@ -110,6 +110,7 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     std::vector<BStr> boxes;  // after the recalculation notice, when there is one
     BStr tab = u"none";       // the tab brought into view; "none" when none is
     std::int32_t declineBefore = 0;  // the status an earlier calculation left
+    bool declinedLoading = false;    // the tariff reply's (or, without one, the held) loading -9999
   };
   const std::vector<Case> cases = {
       {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
@@ -125,6 +126,11 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       {"earlier decline, no factor changed", None, 0, 0, Result::Stopped, false,
        {u"Unable to get the trailer base premium for the specified capacity"}, u"COVVeh", 4},
       {"earlier referral, no factor changed", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover", 2},
+      // A loading of -9999 declines the note: its figures are shown, never written.
+      {"tariff 0 declined by its loading", Tariff, 0, 0, Result::Stopped, false,
+       {u"Generation of cover note is declined!"}, u"none", 0, true},
+      {"declined loading held, no factor changed", None, 0, 0, Result::Stopped, false,
+       {u"Generation of cover note is declined!"}, u"none", 0, true},
       {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
       {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
        u"COVCover"},
@@ -160,8 +166,15 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
       s.RatedPremiumInForce = true;
       s.PremiumFactorsChanged = true;
     }
+    if (c.declinedLoading && c.recalc == None) r.LoadAmount = u"-9,999.00";
     if (c.calcStatus != 97) {
-      ops.answers[u"Cavrel.Premium.ComputeV10"] = {c.calcStatus, Fields(38)};
+      BStr tariffReply = Fields(38);
+      if (c.declinedLoading) {
+        std::vector<BStr> v = toolkit::modStdFunc::Split(tariffReply, u"\uFFFE");
+        v[4] = u"-9999";
+        tariffReply = JoinText(v, u"\uFFFE");
+      }
+      ops.answers[u"Cavrel.Premium.ComputeV10"] = {c.calcStatus, tariffReply};
       ops.answers[u"Cavrel.Premium.Compute"] = {c.calcStatus, Fields(27)};
     }
     ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {c.writeStatus, BStr()};
