@@ -151,6 +151,9 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
   }
   if (!NumberAccepted(cx)) return Result::Stopped;
 
+  // The record first: one that cannot be built (an amount that is no number) writes nothing, the
+  // client neither.
+  BStr record = adminwrite::BuildWriteAdminRecord(cx);
   if (adminwrite::ClientChanged(s)) {
     BStr reply;
     std::int32_t error =
@@ -160,7 +163,6 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
                                           u"UlvoGlobal.Client.Write");
   }
 
-  BStr record = adminwrite::BuildWriteAdminRecord(cx);
   BStr reply;
   std::int32_t status =
       toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.WriteAdmin", adminwrite::WriteAdminInput(s, record), reply);

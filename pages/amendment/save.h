@@ -9,7 +9,8 @@
 // has reported (tariff 1, a rated status without a message) is reported as the unknown error.
 // Under the tariff premium a loading of -9999 (the tariff's decline of the note) stops the save:
 // the declined figures are shown, never written. A cover-note number that
-// differs from the one read must pass the series check before anything is written. A failed client
+// differs from the one read must pass the series check before anything is written, and the record
+// is built before the client write, so a record that cannot be built writes nothing. A failed client
 // write is shown; the cover note is still written.
 #include <cstdint>
 

@@ -286,6 +286,18 @@ TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].find(u"client record was not updated"), BStr::npos) << ToUtf8(boxes[0]);
   EXPECT_EQ(boxes[1], kSaved);
+
+  // A record that cannot be built (an amount that is no number) writes nothing, the client neither.
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  ops.answers[u"UlvoGlobal.Client.Write"] = {0, BStr()};
+  s.ClientRead[AmendmentClient::ClientCode] = u"C001";
+  s.ClientWrite = s.ClientRead;
+  s.ClientWrite[AmendmentClient::HouseTel] = u"0312345678";
+  r.StampDuty = u"ten";
+  EXPECT_THROW(Save(), ComError);
+  EXPECT_TRUE(ops.inputs[u"UlvoGlobal.Client.Write"].empty());
+  EXPECT_EQ(Writes(), 0u);
 }
 
 }  // namespace
