@@ -95,7 +95,8 @@ class SaveTest : public AmendmentTest {
 
 constexpr char16_t kRecalculated[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
 constexpr char16_t kSaved[] = u"Record has been saved successfully.";
-constexpr char16_t kUnknown[] = u"An unknown error has occurred.\nPlease consult your system administrator immediately.";
+constexpr char16_t kUnknown[] =
+    u"An unknown error has occurred.\nPlease consult your system administrator immediately.";
 
 // Recalculation outcome x write status: written or not, what is shown, the re-read.
 TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
