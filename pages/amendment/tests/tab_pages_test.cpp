@@ -298,7 +298,9 @@ TEST_F(TabPagesTest, TheModelCheckOnLeavingOnlyForTheMakeOfParameter1034) {
     El(u"txtModel")->FireEvent(u"blur");
     EXPECT_EQ(St().Record.ModelCode, c.codeAfter);
     EXPECT_EQ(Value(u"txtModel"), c.modelAfter);
-    if (BStr(c.codeAfter) == u"T1") EXPECT_EQ(Value(u"txtCapacity"), u"0.00");
+    if (BStr(c.codeAfter) == u"T1") {
+      EXPECT_EQ(Value(u"txtCapacity"), u"0.00");
+    }
   }
 }
 
@@ -656,7 +658,9 @@ TEST_F(TabPagesTest, TheRatedTabOpensTheSumsInsuredByTypeAndCover) {
     });
     EXPECT_EQ(IsOpen(u"txtVehicleSumInsured"), c.vehicleOpen);
     EXPECT_EQ(IsOpen(u"txtTrailerSumInsured"), c.trailerOpen);
-    if (c.addDisplay) EXPECT_EQ(Style(u"lnkExtAdd", u"display"), c.addDisplay);
+    if (c.addDisplay) {
+      EXPECT_EQ(Style(u"lnkExtAdd", u"display"), c.addDisplay);
+    }
     EXPECT_TRUE(IsOpen(u"cboNCDYear"));
     EXPECT_EQ(El(u"cboNCDYear")->TabIndex(), 1);
     EXPECT_EQ(El(u"txtStampDuty")->TabIndex(), -1);
@@ -783,7 +787,9 @@ TEST_F(TabPagesTest, TheTransactionTypeChange) {
     EXPECT_EQ(St().PremiumTab, c.premiumTab);
     EXPECT_EQ(Visible(c.premiumTab), true);
     EXPECT_EQ(St().OtherPremiumInForce, c.save);
-    if (c.save) EXPECT_TRUE(fe.CommandButton(u"cmdSave")->visible);
+    if (c.save) {
+      EXPECT_TRUE(fe.CommandButton(u"cmdSave")->visible);
+    }
   }
 }
 

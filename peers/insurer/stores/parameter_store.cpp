@@ -28,7 +28,11 @@ const FieldView<SystemParameter>& ParameterListRow() {
 }
 
 std::vector<SystemParameter> FixtureSystemParameters() {
-  return {{u"1001", u"Third-party cover codes", u"0060"},
+  // Code, description and value; every fixture parameter takes the fixture's stamp.
+  struct Fixture {
+    const char16_t *code, *description, *value;
+  };
+  static constexpr Fixture kFixtures[] = {{u"1001", u"Third-party cover codes", u"0060"},
           {u"1006", u"", u"T"},
           {u"1060", u"", u"#;*;,"},
           {u"1061", u"", u"CN;CO"},
@@ -67,6 +71,9 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1009", u"Occupation not shown", u"D03"},
           // The cover notes of one cover-note book (the used-cover-notes listing).
           {u"1036", u"Cover notes per book", u"50"}};
+  std::vector<SystemParameter> parameters;
+  for (const Fixture& f : kFixtures) parameters.push_back({f.code, f.description, f.value, kFixtureParameterStamp});
+  return parameters;
 }
 
 SystemParameterStore::SystemParameterStore(const std::vector<SystemParameter>& parameters) {
