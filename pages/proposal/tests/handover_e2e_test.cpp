@@ -4,7 +4,10 @@
 // reads the stored proposal into its Cover tab.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <fstream>
 
 #include "client/uiutility/formatting.h"
@@ -650,6 +653,220 @@ TEST_F(HandOverEndToEnd, ADirectIssueOfAShortPeriodOffersTheExtension) {
   EXPECT_EQ(boxes[0].rfind(u"Premium chargeable is calculated with Short Period.", 0), 0u);
   EXPECT_EQ(boxes[1], u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?");
   EXPECT_EQ(r.InsuredName, u"");
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
+// Where the direct issue stops on the proposal's covers, its duplicates and its payment, each
+// before the issue choices are asked and with nothing written: the crane cover's sum insured, the
+// duplicate checks' answers (an open-cover vehicle by its engine and chassis), the pay mode the
+// office requires, and the special perils of a prime mover with a trailer.
+TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_EQ(s.CurrentTab, premiumTab);
+  // The duplicate checks answer what the case asks; the inputs they were given are kept.
+  std::atomic<std::int32_t> duplicate{0}, openCoverDuplicate{0};
+  std::mutex inputsMutex;
+  std::vector<std::u16string> duplicateInputs, openCoverInputs;
+  server->SetHandler(u"UlvoGIUWR.CoverNote.CheckDuplicateEx", [&](const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(inputsMutex);
+    duplicateInputs.push_back(in);
+    return peers::HandlerResult{duplicate.load(), u""};
+  });
+  server->SetHandler(u"UlvoGIUWR.CoverNote.CheckOpenCoverDuplicate",
+                     [&](const std::u16string&, const std::u16string& in) {
+                       std::lock_guard lock(inputsMutex);
+                       openCoverInputs.push_back(in);
+                       return peers::HandlerResult{openCoverDuplicate.load(), u""};
+                     });
+  auto covers = [&r](std::vector<BStr> codes, std::vector<BStr> sums) {
+    const std::size_t n = codes.size();
+    r.ExtCodes = std::move(codes);
+    r.ExtSumsInsured = std::move(sums);
+    r.ExtMethods.assign(n, u"F");
+    r.ExtPercentages.assign(n, u"0");
+    r.ExtPremiums.assign(n, u"50.00");
+    r.ExtMinPremiums.assign(n, u"0");
+  };
+  const BStr unknown = u"An unknown error has occurred. Please consult your system administrator immediately.";
+  const BStr crane = u"M/Crane-Inc/Accd Damage To Boom extended coverage is only allowed if \r\npolicy is extended to "
+                     u"Overturning coverage!";
+  const BStr perils = u"SRCC & Inc Special Perils are not allowed for this class if \r\nthere is trailer attached "
+                      u"with prime mover!";
+  const BStr vehicle = r.VehicleNo;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<BStr> boxes;  // what the issue shows
+    BStr tab;                 // the tab shown after it ("" the one it was given on)
+    bool choicesAsked;        // the checks passed: "dlgPrnCN.htm" opened (and closed unanswered)
+  };
+  const Case cases[] = {
+      // The crane cover's sum insured, rounded to a whole number, must be above 0.
+      {"crane cover without a sum insured", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.4"}); },
+       {u"Extended Sum Insured MUST be greater than 0."}, u"Premium", false},
+      {"crane cover whose sum rounds to 1", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.6"}); }, {}, u"", true},
+      // A sum that passes goes on to the cover rules: the crane cover needs overturning.
+      {"crane cover without overturning", [&] { covers({u"CBD"}, {u"5000"}); }, {crane}, u"Premium", false},
+      // The duplicate checks' answers.
+      {"duplicate 1", [&] { duplicate = 1; },
+       {u"Policy with the vehicle number and overlapped POI is in force.\r\nPlease proceed with extension of the "
+        u"policy at cover note screen."},
+       u"", false},
+      {"duplicate 2", [&] { duplicate = 2; },
+       {u"Cover note with the same vehicle number and overlapped POI has been issued!"}, u"", false},
+      {"duplicate 3", [&] { duplicate = 3; },
+       {u"Road Tax Purposes cover note has been issued for this vehicle number.\r\nPlease proceed with issuance of "
+        u"the Transfer Of Road Tax Purposes cover note at cover note screen."},
+       u"", false},
+      {"duplicate 7", [&] { duplicate = 7; }, {unknown}, u"", false},
+      // A vehicle awaiting registration is checked by its engine and chassis instead.
+      {"open cover 1",
+       [&] {
+         duplicate = 2;
+         r.VehicleNo = u"NEWREG";
+         openCoverDuplicate = 1;
+       },
+       {u"New registration car (Open Cover) cover note with the same chassis number or engine number has been "
+        u"issued!"},
+       u"", false},
+      {"open cover 5",
+       [&] {
+         r.VehicleNo = u"NEWREG";
+         openCoverDuplicate = 5;
+       },
+       {unknown}, u"", false},
+      {"open cover 0",
+       [&] {
+         duplicate = 2;
+         r.VehicleNo = u"NEWREG";
+       },
+       {}, u"", true},
+      // The pay mode the office requires, asked for on the premium tab in use.
+      {"pay mode required",
+       [&] {
+         s.CNPaymentInfoInd = u"1";
+         r.PayMode.clear();
+       },
+       {u"Data on [Premium] is incomplete!"}, premiumTab, false},
+      {"pay mode given",
+       [&] {
+         s.CNPaymentInfoInd = u"1";
+         r.PayMode = u"C";
+       },
+       {}, u"", true},
+      // SRCC and special perils: not for a prime mover with a trailer.
+      {"special perils with a trailer",
+       [&] {
+         r.ClassCode = u"PM01";
+         r.TrailerNo = u"TRL 1";
+         covers({u"89"}, {u""});
+       },
+       {perils}, u"Premium", false},
+      {"special perils without a trailer",
+       [&] {
+         r.ClassCode = u"PM01";
+         r.TrailerNo = u" ";
+         covers({u"89"}, {u""});
+       },
+       {}, u"", true},
+      {"special perils of another class",
+       [&] {
+         r.TrailerNo = u"TRL 1";
+         covers({u"89"}, {u""});
+       },
+       {}, u"", true},
+  };
+  const ProposalRecord entered = r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r = entered;
+    s.CNPaymentInfoInd = u"0";
+    duplicate = 0;
+    openCoverDuplicate = 0;
+    {
+      std::lock_guard lock(inputsMutex);
+      duplicateInputs.clear();
+      openCoverInputs.clear();
+    }
+    c.change();
+    if (c.choicesAsked) fe->AnswerDialog(u"dlgPrnCN.htm", Variant());  // closed: the issue ends there
+    const std::size_t dialogs = fe->Dialogs().size();
+    ui->ClearTranscript();
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(s.CurrentTab, c.tab.empty() ? premiumTab : c.tab);
+    bool asked = false;
+    for (std::size_t i = dialogs; i < fe->Dialogs().size(); ++i) asked |= fe->Dialogs()[i].url == u"dlgPrnCN.htm";
+    EXPECT_EQ(asked, c.choicesAsked);
+    if (s.CNPaymentInfoInd == u"1" && r.PayMode.empty()) {
+      // Asked for on the tab shown: its pay-mode label is marked.
+      dom::ElementPtr label =
+          fe->TabDocument()->GetElementById(premiumTab == u"RMTPremium" ? u"lblPayMode_RMT" : u"lblPayMode");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->ClassName(), u"clsMandatoryLabel");
+      EXPECT_EQ(s.PendingPremiumAction, u"");
+    }
+    {
+      std::lock_guard lock(issue.write->mutex);
+      EXPECT_TRUE(issue.write->requests.empty());
+    }
+    if (s.CurrentTab != premiumTab) {
+      ASSERT_TRUE(fe->ChooseTab(premiumTab));
+      fe->Settle();
+    }
+  }
+  r = entered;
+
+  // What the duplicate checks were given: the vehicle, the cover's start and the identity numbers;
+  // for a vehicle awaiting registration, the engine, chassis, trailer chassis and class.
+  r.VehicleNo = u"NEWREG";
+  openCoverDuplicate = 1;
+  main->IssueCoverNoteDirect();
+  r.VehicleNo = vehicle;
+  duplicate = 2;
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  {
+    std::lock_guard lock(inputsMutex);
+    ASSERT_FALSE(openCoverInputs.empty());
+    EXPECT_EQ(openCoverInputs.back(), JoinText({u"ENG123", u"CHS456", r.TrailerChassisNo, r.ClassCode}, u"\uFFFB"));
+    ASSERT_FALSE(duplicateInputs.empty());
+    EXPECT_EQ(duplicateInputs.back(),
+              JoinText({vehicle, r.EffectiveDate, u"800101-14-5555", u"A1234567", r.BusRegNo}, u"\uFFFB"));
+  }
+}
+
+// The pay mode asked for from another tab: the premium tab in use is shown and marks its pay-mode
+// label when it loads; the request is used up.
+TEST_F(HandOverEndToEnd, ThePayModeIsAskedForOnThePremiumTabInUse) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_TRUE(fe->ChooseTab(u"Vehicle"));
+  fe->Settle();
+  s.CNPaymentInfoInd = u"1";
+  r.PayMode.clear();
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Premium] is incomplete!"});
+  ASSERT_EQ(s.CurrentTab, premiumTab);
+  dom::ElementPtr label =
+      fe->TabDocument()->GetElementById(premiumTab == u"RMTPremium" ? u"lblPayMode_RMT" : u"lblPayMode");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->ClassName(), u"clsMandatoryLabel");
+  EXPECT_EQ(s.PendingPremiumAction, u"");
+  for (const auto& d : fe->Dialogs()) EXPECT_NE(d.url, u"dlgPrnCN.htm");
   std::lock_guard lock(issue.write->mutex);
   EXPECT_TRUE(issue.write->requests.empty());
 }
