@@ -841,6 +841,7 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
     EXPECT_EQ(duplicateInputs.back(),
               JoinText({vehicle, r.EffectiveDate, u"800101-14-5555", u"A1234567", r.BusRegNo}, u"\uFFFB"));
   }
+  r = entered;
 }
 
 // The pay mode asked for from another tab: the premium tab in use is shown and marks its pay-mode
