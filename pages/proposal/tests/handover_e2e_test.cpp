@@ -844,6 +844,25 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
   r = entered;
 }
 
+// Issued from the Proposer tab: the page shows the issued number at once.
+TEST_F(HandOverEndToEnd, ADirectIssueFromTheProposerTabShowsTheNumber) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  fe->Settle();
+  ASSERT_EQ(proposal->State.CurrentTab, u"Proposer");
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCNoteNo")->Value(), u"");
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(proposal->Record.CoverNoteNo, u"A-000501");
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCNoteNo")->Value(), u"A-000501");
+}
+
 // The pay mode asked for from another tab: the premium tab in use is shown and marks its pay-mode
 // label when it loads; the request is used up.
 TEST_F(HandOverEndToEnd, ThePayModeIsAskedForOnThePremiumTabInUse) {
