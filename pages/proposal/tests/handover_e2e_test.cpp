@@ -863,6 +863,53 @@ TEST_F(HandOverEndToEnd, ADirectIssueFromTheProposerTabShowsTheNumber) {
   EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCNoteNo")->Value(), u"A-000501");
 }
 
+// The confirmation by numbering kind, scope and print choice; Cancel writes nothing.
+TEST_F(HandOverEndToEnd, TheDirectIssuesConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr subject = u"[" + r.ProposalNo + u"; LEE CHONG WEI; " + r.TotalPremium + u"] ?";
+  const BStr scope = r.ScopeOfCover;
+  // The third-party scope of system parameter 1001.
+  const BStr thirdParty = toolkit::modStdUI::GetSysParameterValue(proposal->Toolkit(), 1001);
+  ASSERT_FALSE(thirdParty.empty());
+  ASSERT_NE(scope, thirdParty);
+  struct Case {
+    const char16_t* choice;
+    bool thirdParty;  // the scope of parameter 1001, else as entered
+    BStr text;
+    const char16_t* caption;
+  } cases[] = {
+      {u"true;2;;true", false, u"New cover note will be generated.\r\nProceed to issue Cover Note for " + subject,
+       u"Print Cover Note"},
+      {u"true;4;;false", true,
+       u"New third party cover note with maximum loading imposed will be generated.\r\nProceed to save Cover Note "
+       u"for " + subject,
+       u"Save Cover Note"},
+      {u"true;0;A-000510;true", true,
+       u"Third party cover note [A-000510] with maximum loading has been imposed will be generated.\r\nProceed to "
+       u"issue Cover Note for " + subject,
+       u"Print Cover Note"},
+      {u"true;1;A-000511;false", false,
+       u"Cover Note [A-000511] will be generated.\r\nProceed to save Cover Note for " + subject, u"Save Cover Note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.choice));
+    r.ScopeOfCover = c.thirdParty ? thirdParty : scope;
+    fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(c.choice)));
+    ui->ClearTranscript();
+    ui->Answer(ui::IDCANCEL);
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    ASSERT_EQ(ui->Transcript().size(), 1u) << ToUtf8(ui->Transcript().front().text);
+    EXPECT_EQ(ui->Transcript().front().text, c.text);
+    EXPECT_EQ(ui->Transcript().front().caption, c.caption);
+  }
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
 // The pay mode asked for from another tab: the premium tab in use is shown and marks its pay-mode
 // label when it loads; the request is used up.
 TEST_F(HandOverEndToEnd, ThePayModeIsAskedForOnThePremiumTabInUse) {
