@@ -707,6 +707,16 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
     bool choicesAsked;        // the checks passed: "dlgPrnCN.htm" opened (and closed unanswered)
   };
   const Case cases[] = {
+      // The named drivers against their covers: checked for a company too (the save checks persons only).
+      {"a company's named drivers without their cover",
+       [&] {
+         r.InsuredType = u"C";
+         r.BusRegNo = u"123456-X";
+         r.DriverNames = {u"ALI", u"ABU", u"AHMAD"};
+       },
+       {u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
+        u"Premium tab!"},
+       u"Vehicle", false},
       // The crane cover's sum insured, rounded to a whole number, must be above 0.
       {"crane cover without a sum insured", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.4"}); },
        {u"Extended Sum Insured MUST be greater than 0."}, u"Premium", false},
@@ -787,6 +797,7 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
     SCOPED_TRACE(c.name);
     r = entered;
     s.CNPaymentInfoInd = u"0";
+    s.TariffRecalcNeeded = s.RatedRecalcNeeded = s.ExtCoverChanged = false;
     duplicate = 0;
     openCoverDuplicate = 0;
     {
