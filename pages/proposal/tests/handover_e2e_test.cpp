@@ -717,6 +717,17 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
        {u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
         u"Premium tab!"},
        u"Vehicle", false},
+      // A short period answered No goes on as a new business.
+      {"short period, No",
+       [&] {
+         r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"m", 6, vb::CDate(Variant(r.EffectiveDate)))),
+                                   u"dd/mm/yyyy");
+         ui->Answer(ui::IDNO);
+       },
+       {u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, click "
+        u"YES to clear all data from the screens and issue the cover note with transaction type Extension.\r\nIf "
+        u"NO, click NO to continue to issue the cover note with transaction type New Business."},
+       u"", true},
       // The crane cover's sum insured, rounded to a whole number, must be above 0.
       {"crane cover without a sum insured", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.4"}); },
        {u"Extended Sum Insured MUST be greater than 0."}, u"Premium", false},
@@ -812,6 +823,7 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
     main->IssueCoverNoteDirect();
     fe->Settle();
     EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(ui->PendingAnswers(), 0u);
     EXPECT_EQ(s.CurrentTab, c.tab.empty() ? premiumTab : c.tab);
     bool asked = false;
     for (std::size_t i = dialogs; i < fe->Dialogs().size(); ++i) asked |= fe->Dialogs()[i].url == u"dlgPrnCN.htm";
