@@ -510,8 +510,19 @@ TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
   main->IssueCoverNoteDirect();
   fe->Settle();
   std::size_t payments = 0;
-  for (const auto& d : fe->Dialogs()) payments += d.url == u"dlgOnlinePay.htm";
+  for (const auto& d : fe->Dialogs()) {
+    if (d.url != u"dlgOnlinePay.htm") continue;
+    ++payments;
+    EXPECT_EQ(d.argument.ToBStr(), u"Online Payment;" + r.TotalPremium);
+    EXPECT_EQ(d.features, u"status=no; dialogwidth=420px; dialogheight=280px; help: no; resizable: no; scrollable: no; "
+                          u"center: yes';");
+  }
   EXPECT_EQ(payments, 1u);
+  for (const auto& d : fe->Dialogs())
+    if (d.url == u"dlgPrnCN.htm") {
+      EXPECT_EQ(d.argument.ToBStr(), u"PrintCN;A0001;0");
+      EXPECT_EQ(d.features, u"status=no; dialogwidth=400px; dialogheight=280px; help: no; resizable: no; center: yes';");
+    }
   std::vector<peers::WrittenCoverNote> written;
   {
     std::lock_guard lock(issue.write->mutex);
