@@ -521,7 +521,8 @@ TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
   for (const auto& d : fe->Dialogs())
     if (d.url == u"dlgPrnCN.htm") {
       EXPECT_EQ(d.argument.ToBStr(), u"PrintCN;A0001;0");
-      EXPECT_EQ(d.features, u"status=no; dialogwidth=400px; dialogheight=280px; help: no; resizable: no; center: yes';");
+      EXPECT_EQ(d.features,
+                u"status=no; dialogwidth=400px; dialogheight=280px; help: no; resizable: no; center: yes';");
     }
   std::vector<peers::WrittenCoverNote> written;
   {
