@@ -21,6 +21,8 @@
 #include "platform/report/data_environment.h"
 #include "platform/ui/msgbox.h"
 
+#include <functional>
+
 namespace pelmar::proposal {
 
 namespace {
@@ -107,8 +109,12 @@ bool CheckCoversAndDuplicates(ProposalComponent& cx, dom::Window& w) {
   return false;
 }
 
-// Step 14: the pay mode the office requires; true when there is one or none is required.
-bool CheckPaymentInformation(ProposalComponent& cx, dom::Window& w, const dom::DocumentPtr& shown) {
+// Step 14: the pay mode the office requires; true when there is one or none is required. Another
+// tab than the premium tab in use is left for it, whose load marks the pay-mode label (the request
+// is made before the tab is focused, as the switch loads the page at once); on that tab the label
+// of the page shown is marked.
+bool CheckPaymentInformation(ProposalComponent& cx, dom::Window& w,
+                             const std::function<dom::DocumentPtr()>& shownPage) {
   ProposalState& s = cx.State;
   if (s.CNPaymentInfoInd != u"1" || !cx.Record.PayMode.empty()) return true;
   BStr start;
@@ -116,13 +122,13 @@ bool CheckPaymentInformation(ProposalComponent& cx, dom::Window& w, const dom::D
   double today = vb::CDate(Variant(ui_::GetCurrentDateTime()));
   bool rated = !start.empty() && vb::IsDate(Variant(start)) && static_cast<long>(today) >= static_cast<long>(vb::CDate(Variant(start)));
   const BStr tab = rated ? kTabRatedPremium : kTabPremium;
+  const bool onTab = tab == s.CurrentTab;
+  if (!onTab) s.PendingPremiumAction = tab + u"\uFFFEFocusPaymentInfo\uFFFE";
   modProposal::ShowIncompleteTab(w, tab);
-  if (tab != s.CurrentTab) {
-    s.PendingPremiumAction = tab + u"\uFFFEFocusPaymentInfo\uFFFE";
-  } else if (shown) {
-    if (dom::ElementPtr label = shown->GetElementById(rated ? u"lblPaymode_RMT" : u"lblPaymode"))
-      label->SetClassName(u"clsMandatoryLabel");
-  }
+  if (onTab)
+    if (dom::DocumentPtr shown = shownPage())
+      if (dom::ElementPtr label = shown->GetElementById(rated ? u"lblPaymode_RMT" : u"lblPaymode"))
+        label->SetClassName(u"clsMandatoryLabel");
   return false;
 }
 
@@ -185,7 +191,7 @@ void Main::IssueCoverNoteDirect() {
     // 13.
     if (s.ExtDetailsStale) modProposal::RefreshExtCoverDetails(cx);
     // 14.
-    if (!CheckPaymentInformation(cx, w, TabPage())) return;
+    if (!CheckPaymentInformation(cx, w, [this] { return TabPage(); })) return;
     // 15 to 17.
     if (!save_workflow::RecalculateIfChanged(cx, w, kTitle)) return;
     // 18.

@@ -4,7 +4,10 @@
 // reads the stored proposal into its Cover tab.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <fstream>
 
 #include "client/uiutility/formatting.h"
@@ -507,8 +510,20 @@ TEST_F(HandOverEndToEnd, ADirectIssuePaidOnlineIsPaidOnce) {
   main->IssueCoverNoteDirect();
   fe->Settle();
   std::size_t payments = 0;
-  for (const auto& d : fe->Dialogs()) payments += d.url == u"dlgOnlinePay.htm";
+  for (const auto& d : fe->Dialogs()) {
+    if (d.url != u"dlgOnlinePay.htm") continue;
+    ++payments;
+    EXPECT_EQ(d.argument.ToBStr(), u"Online Payment;" + r.TotalPremium);
+    EXPECT_EQ(d.features, u"status=no; dialogwidth=420px; dialogheight=280px; help: no; resizable: no; scrollable: no; "
+                          u"center: yes';");
+  }
   EXPECT_EQ(payments, 1u);
+  for (const auto& d : fe->Dialogs())
+    if (d.url == u"dlgPrnCN.htm") {
+      EXPECT_EQ(d.argument.ToBStr(), u"PrintCN;A0001;0");
+      EXPECT_EQ(d.features,
+                u"status=no; dialogwidth=400px; dialogheight=280px; help: no; resizable: no; center: yes';");
+    }
   std::vector<peers::WrittenCoverNote> written;
   {
     std::lock_guard lock(issue.write->mutex);
@@ -650,6 +665,310 @@ TEST_F(HandOverEndToEnd, ADirectIssueOfAShortPeriodOffersTheExtension) {
   EXPECT_EQ(boxes[0].rfind(u"Premium chargeable is calculated with Short Period.", 0), 0u);
   EXPECT_EQ(boxes[1], u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?");
   EXPECT_EQ(r.InsuredName, u"");
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
+// Where the direct issue stops on the proposal's covers, its duplicates and its payment, each
+// before the issue choices are asked and with nothing written: the crane cover's sum insured, the
+// duplicate checks' answers (an open-cover vehicle by its engine and chassis), the pay mode the
+// office requires, and the special perils of a prime mover with a trailer.
+TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_EQ(s.CurrentTab, premiumTab);
+  // The duplicate checks answer what the case asks; the inputs they were given are kept.
+  std::atomic<std::int32_t> duplicate{0}, openCoverDuplicate{0};
+  std::mutex inputsMutex;
+  std::vector<std::u16string> duplicateInputs, openCoverInputs;
+  server->SetHandler(u"UlvoGIUWR.CoverNote.CheckDuplicateEx", [&](const std::u16string&, const std::u16string& in) {
+    std::lock_guard lock(inputsMutex);
+    duplicateInputs.push_back(in);
+    return peers::HandlerResult{duplicate.load(), u""};
+  });
+  server->SetHandler(u"UlvoGIUWR.CoverNote.CheckOpenCoverDuplicate",
+                     [&](const std::u16string&, const std::u16string& in) {
+                       std::lock_guard lock(inputsMutex);
+                       openCoverInputs.push_back(in);
+                       return peers::HandlerResult{openCoverDuplicate.load(), u""};
+                     });
+  auto covers = [&r](std::vector<BStr> codes, std::vector<BStr> sums) {
+    const std::size_t n = codes.size();
+    r.ExtCodes = std::move(codes);
+    r.ExtSumsInsured = std::move(sums);
+    r.ExtMethods.assign(n, u"F");
+    r.ExtPercentages.assign(n, u"0");
+    r.ExtPremiums.assign(n, u"50.00");
+    r.ExtMinPremiums.assign(n, u"0");
+  };
+  const BStr unknown = u"An unknown error has occurred. Please consult your system administrator immediately.";
+  const BStr crane = u"M/Crane-Inc/Accd Damage To Boom extended coverage is only allowed if \r\npolicy is extended to "
+                     u"Overturning coverage!";
+  const BStr perils = u"SRCC & Inc Special Perils are not allowed for this class if \r\nthere is trailer attached "
+                      u"with prime mover!";
+  const BStr vehicle = r.VehicleNo;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<BStr> boxes;  // what the issue shows
+    BStr tab;                 // the tab shown after it ("" the one it was given on)
+    bool choicesAsked;        // the checks passed: "dlgPrnCN.htm" opened (and closed unanswered)
+  };
+  const Case cases[] = {
+      // The named drivers against their covers: checked for a company too (the save checks persons only).
+      {"a company's named drivers without their cover",
+       [&] {
+         r.InsuredType = u"C";
+         r.BusRegNo = u"123456-X";
+         r.DriverNames = {u"ALI", u"ABU", u"AHMAD"};
+       },
+       {u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
+        u"Premium tab!"},
+       u"Vehicle", false},
+      // A short period answered No goes on as a new business.
+      {"short period, No",
+       [&] {
+         r.ExpiryDate = vb::Format(Variant::Date(vb::DateAdd(u"m", 6, vb::CDate(Variant(r.EffectiveDate)))),
+                                   u"dd/mm/yyyy");
+         ui->Answer(ui::IDNO);
+       },
+       {u"Premium chargeable is calculated with Short Period.\r\nDo you want to do extension?\r\n\r\nIf YES, click "
+        u"YES to clear all data from the screens and issue the cover note with transaction type Extension.\r\nIf "
+        u"NO, click NO to continue to issue the cover note with transaction type New Business."},
+       u"", true},
+      // The crane cover's sum insured, rounded to a whole number, must be above 0.
+      {"crane cover without a sum insured", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.4"}); },
+       {u"Extended Sum Insured MUST be greater than 0."}, u"Premium", false},
+      {"crane cover whose sum rounds to 1", [&] { covers({u"OV", u"CBD"}, {u"1000", u"0.6"}); }, {}, u"", true},
+      // A sum that passes goes on to the cover rules: the crane cover needs overturning.
+      {"crane cover without overturning", [&] { covers({u"CBD"}, {u"5000"}); }, {crane}, u"Premium", false},
+      // The duplicate checks' answers.
+      {"duplicate 1", [&] { duplicate = 1; },
+       {u"Policy with the vehicle number and overlapped POI is in force.\r\nPlease proceed with extension of the "
+        u"policy at cover note screen."},
+       u"", false},
+      {"duplicate 2", [&] { duplicate = 2; },
+       {u"Cover note with the same vehicle number and overlapped POI has been issued!"}, u"", false},
+      {"duplicate 3", [&] { duplicate = 3; },
+       {u"Road Tax Purposes cover note has been issued for this vehicle number.\r\nPlease proceed with issuance of "
+        u"the Transfer Of Road Tax Purposes cover note at cover note screen."},
+       u"", false},
+      {"duplicate 7", [&] { duplicate = 7; }, {unknown}, u"", false},
+      // A vehicle awaiting registration is checked by its engine and chassis instead.
+      {"open cover 1",
+       [&] {
+         duplicate = 2;
+         r.VehicleNo = u"NEWREG";
+         openCoverDuplicate = 1;
+       },
+       {u"New registration car (Open Cover) cover note with the same chassis number or engine number has been "
+        u"issued!"},
+       u"", false},
+      {"open cover 5",
+       [&] {
+         r.VehicleNo = u"NEWREG";
+         openCoverDuplicate = 5;
+       },
+       {unknown}, u"", false},
+      {"open cover 0",
+       [&] {
+         duplicate = 2;
+         r.VehicleNo = u"NEWREG";
+       },
+       {}, u"", true},
+      // The pay mode the office requires, asked for on the premium tab in use.
+      {"pay mode required",
+       [&] {
+         s.CNPaymentInfoInd = u"1";
+         r.PayMode.clear();
+       },
+       {u"Data on [Premium] is incomplete!"}, premiumTab, false},
+      {"pay mode given",
+       [&] {
+         s.CNPaymentInfoInd = u"1";
+         r.PayMode = u"C";
+       },
+       {}, u"", true},
+      // SRCC and special perils: not for a prime mover with a trailer.
+      {"special perils with a trailer",
+       [&] {
+         r.ClassCode = u"PM01";
+         r.TrailerNo = u"TRL 1";
+         covers({u"89"}, {u""});
+       },
+       {perils}, u"Premium", false},
+      {"special perils without a trailer",
+       [&] {
+         r.ClassCode = u"PM01";
+         r.TrailerNo = u" ";
+         covers({u"89"}, {u""});
+       },
+       {}, u"", true},
+      {"special perils of another class",
+       [&] {
+         r.TrailerNo = u"TRL 1";
+         covers({u"89"}, {u""});
+       },
+       {}, u"", true},
+  };
+  const ProposalRecord entered = r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r = entered;
+    s.CNPaymentInfoInd = u"0";
+    s.TariffRecalcNeeded = s.RatedRecalcNeeded = s.ExtCoverChanged = false;
+    duplicate = 0;
+    openCoverDuplicate = 0;
+    {
+      std::lock_guard lock(inputsMutex);
+      duplicateInputs.clear();
+      openCoverInputs.clear();
+    }
+    c.change();
+    if (c.choicesAsked) fe->AnswerDialog(u"dlgPrnCN.htm", Variant());  // closed: the issue ends there
+    const std::size_t dialogs = fe->Dialogs().size();
+    ui->ClearTranscript();
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(ui->PendingAnswers(), 0u);
+    EXPECT_EQ(s.CurrentTab, c.tab.empty() ? premiumTab : c.tab);
+    bool asked = false;
+    for (std::size_t i = dialogs; i < fe->Dialogs().size(); ++i) asked |= fe->Dialogs()[i].url == u"dlgPrnCN.htm";
+    EXPECT_EQ(asked, c.choicesAsked);
+    if (s.CNPaymentInfoInd == u"1" && r.PayMode.empty()) {
+      // Asked for on the tab shown: its pay-mode label is marked.
+      dom::ElementPtr label =
+          fe->TabDocument()->GetElementById(premiumTab == u"RMTPremium" ? u"lblPayMode_RMT" : u"lblPayMode");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->ClassName(), u"clsMandatoryLabel");
+      EXPECT_EQ(s.PendingPremiumAction, u"");
+    }
+    {
+      std::lock_guard lock(issue.write->mutex);
+      EXPECT_TRUE(issue.write->requests.empty());
+    }
+    if (s.CurrentTab != premiumTab) {
+      ASSERT_TRUE(fe->ChooseTab(premiumTab));
+      fe->Settle();
+    }
+  }
+  r = entered;
+
+  // What the duplicate checks were given: the vehicle, the cover's start and the identity numbers;
+  // for a vehicle awaiting registration, the engine, chassis, trailer chassis and class.
+  r.VehicleNo = u"NEWREG";
+  openCoverDuplicate = 1;
+  main->IssueCoverNoteDirect();
+  r.VehicleNo = vehicle;
+  duplicate = 2;
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  {
+    std::lock_guard lock(inputsMutex);
+    ASSERT_FALSE(openCoverInputs.empty());
+    EXPECT_EQ(openCoverInputs.back(), JoinText({u"ENG123", u"CHS456", r.TrailerChassisNo, r.ClassCode}, u"\uFFFB"));
+    ASSERT_FALSE(duplicateInputs.empty());
+    EXPECT_EQ(duplicateInputs.back(),
+              JoinText({vehicle, r.EffectiveDate, u"800101-14-5555", u"A1234567", r.BusRegNo}, u"\uFFFB"));
+  }
+  r = entered;
+}
+
+// Issued from the Proposer tab: the page shows the issued number at once.
+TEST_F(HandOverEndToEnd, ADirectIssueFromTheProposerTabShowsTheNumber) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  fe->Settle();
+  ASSERT_EQ(proposal->State.CurrentTab, u"Proposer");
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCNoteNo")->Value(), u"");
+  fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;2;;false")));
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), u"Cover Note [A-000501] has been saved successfully.");
+  EXPECT_EQ(proposal->Record.CoverNoteNo, u"A-000501");
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCNoteNo")->Value(), u"A-000501");
+}
+
+// The confirmation by numbering kind, scope and print choice; Cancel writes nothing.
+TEST_F(HandOverEndToEnd, TheDirectIssuesConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr subject = u"[" + r.ProposalNo + u"; LEE CHONG WEI; " + r.TotalPremium + u"] ?";
+  const BStr scope = r.ScopeOfCover;
+  // The third-party scope of system parameter 1001.
+  const BStr thirdParty = toolkit::modStdUI::GetSysParameterValue(proposal->Toolkit(), 1001);
+  ASSERT_FALSE(thirdParty.empty());
+  ASSERT_NE(scope, thirdParty);
+  struct Case {
+    const char16_t* choice;
+    bool thirdParty;  // the scope of parameter 1001, else as entered
+    BStr text;
+    const char16_t* caption;
+  } cases[] = {
+      {u"true;2;;true", false, u"New cover note will be generated.\r\nProceed to issue Cover Note for " + subject,
+       u"Print Cover Note"},
+      {u"true;4;;false", true,
+       u"New third party cover note with maximum loading imposed will be generated.\r\nProceed to save Cover Note "
+       u"for " + subject,
+       u"Save Cover Note"},
+      {u"true;0;A-000510;true", true,
+       u"Third party cover note [A-000510] with maximum loading has been imposed will be generated.\r\nProceed to "
+       u"issue Cover Note for " + subject,
+       u"Print Cover Note"},
+      {u"true;1;A-000511;false", false,
+       u"Cover Note [A-000511] will be generated.\r\nProceed to save Cover Note for " + subject, u"Save Cover Note"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.choice));
+    r.ScopeOfCover = c.thirdParty ? thirdParty : scope;
+    fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(c.choice)));
+    ui->ClearTranscript();
+    ui->Answer(ui::IDCANCEL);
+    main->IssueCoverNoteDirect();
+    fe->Settle();
+    ASSERT_EQ(ui->Transcript().size(), 1u) << ToUtf8(ui->Transcript().front().text);
+    EXPECT_EQ(ui->Transcript().front().text, c.text);
+    EXPECT_EQ(ui->Transcript().front().caption, c.caption);
+  }
+  std::lock_guard lock(issue.write->mutex);
+  EXPECT_TRUE(issue.write->requests.empty());
+}
+
+// The pay mode asked for from another tab: the premium tab in use is shown and marks its pay-mode
+// label when it loads; the request is used up.
+TEST_F(HandOverEndToEnd, ThePayModeIsAskedForOnThePremiumTabInUse) {
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  ProposalRecord& r = proposal->Record;
+  ProposalState& s = proposal->State;
+  auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
+  ASSERT_TRUE(main);
+  const BStr premiumTab = s.RatedPremiumTab ? u"RMTPremium" : u"Premium";
+  ASSERT_TRUE(fe->ChooseTab(u"Vehicle"));
+  fe->Settle();
+  s.CNPaymentInfoInd = u"1";
+  r.PayMode.clear();
+  ui->ClearTranscript();
+  main->IssueCoverNoteDirect();
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data on [Premium] is incomplete!"});
+  ASSERT_EQ(s.CurrentTab, premiumTab);
+  dom::ElementPtr label =
+      fe->TabDocument()->GetElementById(premiumTab == u"RMTPremium" ? u"lblPayMode_RMT" : u"lblPayMode");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->ClassName(), u"clsMandatoryLabel");
+  EXPECT_EQ(s.PendingPremiumAction, u"");
+  for (const auto& d : fe->Dialogs()) EXPECT_NE(d.url, u"dlgPrnCN.htm");
   std::lock_guard lock(issue.write->mutex);
   EXPECT_TRUE(issue.write->requests.empty());
 }
