@@ -279,6 +279,29 @@ TEST_F(SysParamSecTest, ARefusalStopsTheUpdates) {
   }
 }
 
+TEST_F(SysParamSecTest, EmptyRowsInTheListHoldNoParameter) {
+  struct Case {
+    const char16_t* name;
+    BStr list;
+  };
+  const Case cases[] = {
+      {u"at the end", Parameter(u"1115", u"MIN", u"7") + R},
+      {u"in the middle", Parameter(u"1115", u"MIN", u"7") + R + R + Parameter(u"1112", u"MAX", u"21")},
+      {u"first", R + Parameter(u"1115", u"MIN", u"7")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    server.Answer(kBrowse, u"", c.list);
+    ClearSeen();
+    Command(u"cmdReloadBttn");
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Value(u"txtMinPswdLen"), u"7");
+    EXPECT_EQ(Value(u"txtUserIDInactivity"), u"90");
+    EXPECT_TRUE(UpdateEnabled());
+  }
+  EXPECT_EQ(El(u"lblMaxPswd")->InnerText(), u"21");
+}
+
 TEST_F(SysParamSecTest, NoParametersEnableUpdate) {
   server.Answer(kBrowse, u"", u"", 1);
   Command(u"cmdReloadBttn");
