@@ -153,10 +153,28 @@ TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {
   EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
   EXPECT_EQ(SplitSystemParameterRecord(state->record->Record()).items[38], u"14");
 
-  // Another page saves in between: this one is refused, Save disabled, its values kept.
-  std::u16string other = state->record->Record();
-  other.replace(other.find(u"\uFFFD14\uFFFD"), 4, u"\uFFFD30\uFFFD");
-  ASSERT_EQ(state->record->Write(other).error, 0);
+  // A second page, opened after that save, saves in between: this one is refused, Save
+  // disabled, its values kept.
+  {
+    frontend::FrontEnd other;
+    other.AddPageFamily(u"codemaster");
+    other.AddDialogPages();
+    other.Show(u"CDMMain.htm");
+    other.Settle();
+    auto element = [&other](std::u16string_view id) { return other.MainDocument()->GetElementById(id); };
+    dom::user::Click(element(u"optSystemParameter"));
+    other.Settle();
+    dom::user::Click(element(u"btnGo"));
+    other.Settle();
+    ASSERT_EQ(other.CurrentPage(), u"CDMSysPa.htm");
+    EXPECT_EQ(element(u"txtDisplayDays")->Value(), u"14");
+    dom::user::Enter(element(u"txtDisplayDays"), u"30");
+    ui->ClearTranscript();
+    EXPECT_TRUE(other.ChooseCommand(u"cmdSaveBttn"));
+    other.Settle();
+    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  }
+  EXPECT_EQ(SplitSystemParameterRecord(state->record->Record()).items[38], u"30");
   const std::u16string theirs = state->record->Record();
   Enter(u"txtDisplayDays", u"21");
   Command(u"cmdSaveBttn");
