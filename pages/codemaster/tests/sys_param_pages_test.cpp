@@ -36,7 +36,7 @@ class SysParamNewTest : public SysParamTest {
  protected:
   void SetUp() override {
     SysParamTest::SetUp();
-    for (const BStr code : {u"1111", u"1115", u"1121"})
+    for (const BStr code : {u"1111", u"1115", u"1121", u"1122"})
       server.Answer(kReadByCode, code, Parameter(code, u"PARAMETER " + code, u"V" + code));
   }
   void Open(bool access) {
@@ -111,7 +111,9 @@ TEST_F(SysParamNewTest, TheSecurityParameterRule) {
       {false, u"1111", u"1111", true, true},   {false, u"1111", u"1115", true, false},
       {false, u"1111", u"1121", true, true},   {false, u"1115", u"1115", false, false},
       {false, u"1121", u"1112", true, false},  {false, u"1121", u"1120", true, false},
-      {false, u"1121", u"1113", true, false},  {true, u"1111", u"1115", true, true},
+      {false, u"1121", u"1113", true, false},  {false, u"1111", u"1122", true, false},
+      {false, u"1122", u"1122", false, false}, {true, u"1111", u"1122", true, true},
+      {true, u"1111", u"1115", true, true},
       {true, u"1115", u"1115", true, true},    {true, u"1121", u"1111", true, true},
   };
   for (const Case& c : cases) {

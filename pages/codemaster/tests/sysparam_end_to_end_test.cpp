@@ -276,6 +276,13 @@ TEST_F(SystemParameterEndToEnd, AUserWithoutTheRoleCannotChangeASecurityParamete
   std::u16string answer;
   EXPECT_EQ(Call(u"DazoRodazaded.Maintenance.UpdateSystemParameter", u"1115\uFFFB1", answer), peers::kSecurityRefused);
   EXPECT_EQ(parameters->Find(u"1115")->value, u"6");
+  // Nor can the user add his role to 1122, the roles that may change them.
+  Enter(u"txtCode", u"1122");
+  Click(u"lnkSearchBttn");
+  EXPECT_FALSE(Enabled(u"cmdSaveBttn"));
+  EXPECT_EQ(Call(u"DazoRodazaded.Maintenance.UpdateSystemParameter", u"1122\uFFFBADMIN;AGENT", answer),
+            peers::kSecurityRefused);
+  EXPECT_EQ(parameters->Find(u"1122")->value, u"ADMIN");
 }
 
 TEST_F(SystemParameterEndToEnd, TheSecurityParametersAreChangedTogether) {
