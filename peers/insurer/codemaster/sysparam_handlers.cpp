@@ -56,6 +56,9 @@ HandlerResult RunSystemParameterOperation(SystemParameterState& state, const std
     if (split == std::u16string::npos) return {1, u""};
     const std::u16string code = input.substr(0, split);
     const std::u16string value = input.substr(split + 1);
+    // A value holding a field or row separator would shift the fields of every later read of it.
+    if (value.find_first_of(u"\uFFFE\uFFFF") != std::u16string::npos)
+      return {99, u"The value holds a separator"};
     if (IsSecurityParameter(code) && !MaySetSecurityParameters(*state.parameters, *state.agents, userId))
       return {kSecurityRefused, u"Only the roles of parameter 1122 may change the security parameters"};
     {

@@ -11,7 +11,8 @@
 //                                                      stamp; 1 an unknown code or a refusal queued
 //                                                      by a test; kSecurityRefused (5) for 1112 to
 //                                                      1120 and for 1122 itself from a user whose
-//                                                      role is not among the ";"-items of 1122
+//                                                      role is not among the ";"-items of 1122;
+//                                                      99 for a value holding U+FFFE or U+FFFF
 //
 //   auto state = InstallSystemParameterHandlers(server, glbdlgs.Parameters(), agents);
 #include <memory>

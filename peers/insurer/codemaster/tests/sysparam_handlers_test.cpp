@@ -113,6 +113,12 @@ TEST_F(SystemParameterHandlersTest, UpdatesAndTheSecurityParameters) {
       EXPECT_EQ(after->stamp, before->stamp);
     }
   }
+  // A value holding a field or row separator is not stored: every read of it would be shifted.
+  for (const std::u16string value : {u"A\uFFFEB", u"A\uFFFFB"}) {
+    EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFB" + value, u"clerk01").error, 99);
+    EXPECT_EQ(state.parameters->Find(u"1123")->value, u" NEW ");
+  }
+  EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFBA;B", u"clerk01").error, 0);
   // A refusal queued for a code answers 1 once.
   state.refuseNextUpdate.insert(u"1123");
   EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFBX").error, 1);
