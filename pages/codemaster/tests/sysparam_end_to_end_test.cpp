@@ -196,6 +196,50 @@ TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {
   EXPECT_TRUE(E(u"optSystemParameter")->Checked());
 }
 
+TEST_F(SystemParameterEndToEnd, ListsTheServerCannotReadLeaveTheRecordUnsaved) {
+  codeTables->FailNext(u"Cavrel.Find.Browse:6\uFFFBPC", 99);
+  codeTables->FailNext(u"DazoRodazaded.Find.Browse:7", 99);
+  codeTables->FailNext(u"DazoRodazaded.Maintenance.BrowseDesignation", 99);
+  codeTables->FailNext(u"Cavrel.Maintenance.BrowseMotorExtendedCover", 99);
+  Start(u"clerk01", u"Clerk001");
+  Open(u"optSystemParameter");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMSysPa.htm");
+  for (auto id : {u"cboPrivateUse", u"cboBusinessUse", u"cboSecDevice", u"cboDesignation"})
+    EXPECT_TRUE(E(id)->Options().empty()) << ToUtf8(id);
+  EXPECT_FALSE(E(u"cboIndustry")->Options().empty());
+  // Without the extended covers a single code is refused, several pass.
+  auto page = std::dynamic_pointer_cast<CDMSysPa>(fe->CurrentPageClass());
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->Rows(CodeRows::ExtCover).empty());
+  ui->ClearTranscript();
+  Enter(u"txtAllRiders", u"AR");
+  Click(u"txtVehicleMake");
+  EXPECT_EQ(LastBox(), u"Please ensure that valid codes are entered and separated by semicolons(;) only!");
+  ui->ClearTranscript();
+  Enter(u"txtAllRiders", u"AR;WS");
+  Click(u"txtVehicleMake");
+  EXPECT_TRUE(ui->Transcript().empty());
+  // Every field the user can fill filled: the empty lists still refuse the save.
+  const auto& items = SystemParameterItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto element = E(items[i].field);
+    if (items[i].kind == ParameterFieldKind::List) {
+      auto options = element->Options();
+      if (!options.empty()) dom::user::Choose(element, options[0]->Value());
+    } else if (items[i].kind == ParameterFieldKind::CodeList) {
+      const auto& rows = page->Rows(items[i].codes);
+      Enter(items[i].field, rows.empty() ? std::u16string(u"A;B") : rows[0].substr(0, rows[0].find(u'\uFFFE')));
+    } else {
+      Enter(items[i].field, u"V" + ToText(static_cast<long long>(i)));
+    }
+  }
+  fe->Settle();
+  ui->ClearTranscript();
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Data entry not complete!");
+  EXPECT_TRUE(state->record->Record().empty());
+}
+
 TEST_F(SystemParameterEndToEnd, TheVehicleModelIsSearchedByPartOfItsName) {
   peers::CodeTableRow model{u"V001", std::vector<std::u16string>(10)};
   model.fields.insert(model.fields.begin(), u"PROTON SAGA 1.3");

@@ -430,6 +430,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   }, state);
   set(u"Cavrel.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     const std::u16string key = u"Cavrel.Find.Browse:" + in;
+    // A failure asked for one list: FailNext(u"Cavrel.Find.Browse:6" U+FFFB "PC", status).
+    if (auto failure = s.codeTables->TakeFailure(key)) return HandlerResult{*failure, u""};
     if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
     return listOf(s, key);
   }, state);
