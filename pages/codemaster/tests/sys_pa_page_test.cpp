@@ -247,6 +247,33 @@ TEST_F(SysPaTest, CheckCodeListCases) {
   }
 }
 
+TEST_F(SysPaTest, EachCodeListFieldIsCheckedAgainstItsOwnRows) {
+  Open();
+  struct Case {
+    const char16_t* field;
+    const char16_t* own;      // a code of its rows
+    const char16_t* foreign;  // a code of other rows
+  };
+  const Case cases[] = {
+      {u"txtAllDrivers", u"AD", u"TP"},          {u"txtAllRiders", u"AR", u"PCG"},
+      {u"txtLLP", u"LLP", u"TP"},                {u"txtNamedPerson", u"NP", u"PCG"},
+      {u"txtPassengerLiability", u"PA", u"TP"},  {u"txtRadio", u"RA", u"PCG"},
+      {u"txtTuition", u"TU", u"TP"},             {u"txtWindScreen", u"WS", u"PCG"},
+      {u"txtCommercialVehicle", u"CVG", u"PA"},  {u"txtMotorcycle", u"MCG", u"TP"},
+      {u"txtPrivateCar", u"PCG", u"PA"},         {u"txtExclude", u"CP", u"PCG"},
+      {u"txtThirdParty", u"TP", u"PA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.field));
+    ClearSeen();
+    Enter(c.field, c.own);
+    EXPECT_TRUE(BoxTexts().empty());
+    Enter(c.field, c.foreign);
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Please ensure that valid codes are entered and separated by semicolons(;) only!"});
+    Enter(c.field, u"");
+  }
+}
+
 TEST_F(SysPaTest, TwoWrongCodeListsDoNotSendTheFocusToEachOther) {
   // The class groups could not be read, so every class-group field holding one code is wrong.
   server.Answer(u"DazoRodazaded.Maintenance.BrowseClassGroup", u"", u"", 99);
