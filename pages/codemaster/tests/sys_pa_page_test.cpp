@@ -336,6 +336,39 @@ TEST_F(SysPaTest, TheSaveRefusesIncompleteAndSeparatorFields) {
   }
 }
 
+TEST_F(SysPaTest, AListOptionOfBlanksIsEmptyOnlyForTheFourTrimmedLists) {
+  // An option whose value is a blank: the printing, security-device and use lists count it as
+  // empty, the others as a value.
+  const BStr blank = u" " + F + u"BLANK";
+  server.Answer(u"DazoRodazaded.Maintenance.BrowseDesignation", u"", u"MR" + F + u"MISTER" + R + blank);
+  server.Answer(u"DazoRodazaded.Find.Browse", u"7", u"SD1" + F + u"ALARM" + R + blank);
+  server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBPC", u"U1" + F + u"PRIVATE USE" + R + u"U2" + F + u"BUSINESS USE" + R + blank);
+  Open();
+  struct Case {
+    const char16_t* list;
+    bool refused;
+  };
+  const Case cases[] = {{u"cboDesignation", false}, {u"cboSecDevice", true}, {u"cboPrivateUse", true},
+                        {u"cboBusinessUse", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.list));
+    FillGolden();
+    El(c.list)->SetValue(u" ");
+    ASSERT_EQ(El(c.list)->Value(), u" ");
+    BStr sent = GoldenRecord(u"");
+    sent.replace(sent.find(u"\uFFFDMR\uFFFD"), 4, u"\uFFFD \uFFFD");
+    server.Answer(kWrite, sent, GoldenRecord(u""));
+    ClearSeen();
+    Command(u"cmdSaveBttn");
+    if (c.refused) {
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data entry not complete!"});
+      EXPECT_TRUE(Calls().empty());
+    } else {
+      EXPECT_EQ(Calls(), std::vector<BStr>{kWrite + u"|" + sent});
+    }
+  }
+}
+
 TEST_F(SysPaTest, WithoutTheSeriesListTheLastSeriesAreSent) {
   server.Answer(u"UlvoGIUWR.CoverNote.BrowseSeries", u"1", u"", 99);
   server.Answer(kRead, u"", GoldenRecord(u"S1"));
