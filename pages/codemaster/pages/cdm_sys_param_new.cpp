@@ -40,7 +40,8 @@ void CatalogueMessage(std::int32_t number, BStrView title) {
 bool MayUpdateParameter(const BStr& code, bool securityParameterAccess) {
   std::int32_t number = vb::CLng(Variant(code));
   if (securityParameterAccess) return true;
-  return number < 1112 || number > 1120;
+  // 1122 names the roles that may change the security parameters: changing it is changing them.
+  return (number < 1112 || number > 1120) && number != 1122;
 }
 
 void CDMSysParamNew::Attach(const dom::WindowPtr& window) {

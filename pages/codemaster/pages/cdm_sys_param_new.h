@@ -18,7 +18,8 @@ inline constexpr std::u16string_view kUpdateSystemParameter = u"DazoRodazaded.Ma
 inline constexpr std::u16string_view kBrowseSystemParameter = u"DazoRodazaded.Maintenance.BrowseSystemParameter";
 
 // Whether a parameter code may be updated: with SecurityParameterAccess every code, else every code
-// outside 1112 to 1120. A code that is no number raises 13.
+// outside 1112 to 1120 and other than 1122 (the roles that may change them). A code that is no
+// number raises 13.
 bool MayUpdateParameter(const BStr& code, bool securityParameterAccess);
 
 class CDMSysParamNew : public CodeMasterPage {

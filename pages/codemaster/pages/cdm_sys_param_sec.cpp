@@ -71,6 +71,8 @@ void CDMSysParamSec::ShowParameters(const BStr& list) {
   if (list.empty()) return;
   for (const BStr& row : Split(list, RecordSeparator())) {
     std::vector<BStr> fields = Split(row, FieldSeparator());
+    // An empty row (two separators running together, or one at the end) holds no code.
+    if (fields.empty()) continue;
     if (fields[0] == kMaxPasswordCode) {
       if (fields.size() < 3) RaiseError(9);
       El(u"lblMaxPswd")->SetInnerText(fields[2]);

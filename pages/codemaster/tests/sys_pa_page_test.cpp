@@ -21,10 +21,26 @@ const BStr kModels = u"DazoRodazaded.Maintenance.BrowseVehicleModel";
 const BStr kGoldenItems[kSystemParameterItems] = {
     u"TP",    u"PA",    u"WS",   u"LLP",  u"RA",   u"TP;CP", u"AR",  u"NP",  u"MR",  u"I01",  u"01",
     u"TU",    u"PCG",   u"MCG",  u"CVG",  u"PRI",  u"A",     u"S",   u"M1",  u"AD",  u"10.00", u"50450",
-    u"6.00",  u"10.00", u"0.50", u"SAGA", u"FNP",  u"TBA",   u"COM", u"N1",  u" PROTON ", u"10",
+    u"6.00",  u"2.50",  u"0.50", u"SAGA", u"FNP",  u"TBA",   u"COM", u"N1",  u" PROTON ", u"10",
     u" 50 ",  u" TRP ", u" PR ", u" SR ", u" UT ", u" LT ",  u" 7 ", u" RG ", u" AB ", u" mail@x ", u" DR ",
     u"1",     u" SA ",  u" 5.00 ", u" to@x ", u" AJ ", u" PN ", u" SI ", u" VA ", u" MU ", u" MC ", u" DA ",
     u" CE ",  u" SL ",  u" IN ", u" CO ", u" AP ", u" IE ", u"SD1", u"U1", u"U2"};
+
+// The field of each item, in item order, written out here so that a field put at another position
+// in the page's item table shows in the golden record.
+const char16_t* const kItemFields[kSystemParameterItems] = {
+    u"txtThirdParty", u"txtPassengerLiability", u"txtWindScreen", u"txtLLP", u"txtRadio", u"txtExclude",
+    u"txtAllRiders", u"txtNamedPerson", u"cboDesignation", u"cboIndustry", u"cboScopeOfCover", u"txtTuition",
+    u"txtPrivateCar", u"txtMotorcycle", u"txtCommercialVehicle", u"cboMotorClassType", u"cboActiveAgent",
+    u"cboSuspendedAgent", u"cboCompMotorCNSeries", u"txtAllDrivers", u"txtTransferFee", u"txtPostalCode",
+    u"txtServiceTax", u"txtStampDuty", u"txtLevy", u"txtVehicleModel", u"txtFirstNamedPerson", u"txtToBeAdvised",
+    u"cboMedicalClassType", u"cboCompNonMotorCNSeries", u"txtVehicleMake", u"cboState", u"txtCNPerBook",
+    u"txtTradePlate", u"txtPassengerRisk", u"txtSRCC", u"txtUnspecifiedTrailer", u"txtLLTP", u"txtDisplayDays",
+    u"txtReferredRiskGroup", u"txtAgentBarring", u"txtEmailAccount", u"txtDeclineRisk", u"cboCNPrinting",
+    u"txtStmtAcc", u"txtMotorCycleTransferFee", u"txtReceipientEmail", u"txtAutoReject", u"txtPolNoFormat",
+    u"txtSIExceed", u"txtVehicleAgeExceed", u"txtMotorUseNotAllowed", u"txtMotorClassNotAllowed",
+    u"txtDriverAgeExceed", u"txtClaimsExceed", u"txtSILimit", u"txtInvalidNRIC", u"txtComprehensive",
+    u"txtAnyAuthorizedPerson", u"txtInvalidEmail", u"cboSecDevice", u"cboPrivateUse", u"cboBusinessUse"};
 
 BStr GoldenRecord(const BStr& stamp) {
   BStr text = stamp + F;
@@ -77,11 +93,12 @@ class SysPaTest : public CodeMasterTest {
   }
   // The golden values into the fields, with blanks around every text box's value.
   void FillGolden() {
-    const auto& items = SystemParameterItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < kSystemParameterItems; ++i) {
+      const BStr field = kItemFields[i];
       BStr value = kGoldenItems[i];
-      if (items[i].kind != ParameterFieldKind::List && items[i].trimmed) value = u"  " + value + u" ";
-      El(items[i].field)->SetValue(value);
+      // The text boxes of items 0 to 27 get blanks around them, which the save drops.
+      if (i <= 27 && !field.starts_with(u"cbo")) value = u"  " + value + u" ";
+      El(field)->SetValue(value);
     }
     // One edit as the user makes it enables Save.
     El(u"txtStmtAcc")->SetValue(u"");
@@ -168,8 +185,7 @@ TEST_F(SysPaTest, TheGoldenRecordIsBuiltAndTheStampReturnedIsSentNext) {
 TEST_F(SysPaTest, ShowRecordPutsEveryItemBack) {
   server.Answer(kRead, u"", GoldenRecord(u"S7"));
   Open();
-  const auto& items = SystemParameterItems();
-  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(Value(items[i].field), kGoldenItems[i]) << i;
+  for (std::size_t i = 0; i < kSystemParameterItems; ++i) EXPECT_EQ(Value(kItemFields[i]), kGoldenItems[i]) << i;
   EXPECT_EQ(Page().RecordStamp(), u"S7");
   EXPECT_EQ(Page().LastMotorSeries(), u"M1");
   EXPECT_EQ(Page().LastNonMotorSeries(), u"N1");
@@ -228,6 +244,33 @@ TEST_F(SysPaTest, CheckCodeListCases) {
       Enter(c.field, u"");
     }
     EXPECT_TRUE(Calls().empty());
+  }
+}
+
+TEST_F(SysPaTest, EachCodeListFieldIsCheckedAgainstItsOwnRows) {
+  Open();
+  struct Case {
+    const char16_t* field;
+    const char16_t* own;      // a code of its rows
+    const char16_t* foreign;  // a code of other rows
+  };
+  const Case cases[] = {
+      {u"txtAllDrivers", u"AD", u"TP"},          {u"txtAllRiders", u"AR", u"PCG"},
+      {u"txtLLP", u"LLP", u"TP"},                {u"txtNamedPerson", u"NP", u"PCG"},
+      {u"txtPassengerLiability", u"PA", u"TP"},  {u"txtRadio", u"RA", u"PCG"},
+      {u"txtTuition", u"TU", u"TP"},             {u"txtWindScreen", u"WS", u"PCG"},
+      {u"txtCommercialVehicle", u"CVG", u"PA"},  {u"txtMotorcycle", u"MCG", u"TP"},
+      {u"txtPrivateCar", u"PCG", u"PA"},         {u"txtExclude", u"CP", u"PCG"},
+      {u"txtThirdParty", u"TP", u"PA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.field));
+    ClearSeen();
+    Enter(c.field, c.own);
+    EXPECT_TRUE(BoxTexts().empty());
+    Enter(c.field, c.foreign);
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Please ensure that valid codes are entered and separated by semicolons(;) only!"});
+    Enter(c.field, u"");
   }
 }
 
@@ -290,6 +333,39 @@ TEST_F(SysPaTest, TheSaveRefusesIncompleteAndSeparatorFields) {
     EXPECT_EQ(BoxCaptions(), std::vector<BStr>{u"Save"});
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(fe.MainDocument()->ActiveElement() == El(c.field), c.focused);
+  }
+}
+
+TEST_F(SysPaTest, AListOptionOfBlanksIsEmptyOnlyForTheFourTrimmedLists) {
+  // An option whose value is a blank: the printing, security-device and use lists count it as
+  // empty, the others as a value.
+  const BStr blank = u" " + F + u"BLANK";
+  server.Answer(u"DazoRodazaded.Maintenance.BrowseDesignation", u"", u"MR" + F + u"MISTER" + R + blank);
+  server.Answer(u"DazoRodazaded.Find.Browse", u"7", u"SD1" + F + u"ALARM" + R + blank);
+  server.Answer(u"Cavrel.Find.Browse", u"6\uFFFBPC", u"U1" + F + u"PRIVATE USE" + R + u"U2" + F + u"BUSINESS USE" + R + blank);
+  Open();
+  struct Case {
+    const char16_t* list;
+    bool refused;
+  };
+  const Case cases[] = {{u"cboDesignation", false}, {u"cboSecDevice", true}, {u"cboPrivateUse", true},
+                        {u"cboBusinessUse", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.list));
+    FillGolden();
+    El(c.list)->SetValue(u" ");
+    ASSERT_EQ(El(c.list)->Value(), u" ");
+    BStr sent = GoldenRecord(u"");
+    sent.replace(sent.find(u"\uFFFDMR\uFFFD"), 4, u"\uFFFD \uFFFD");
+    server.Answer(kWrite, sent, GoldenRecord(u""));
+    ClearSeen();
+    Command(u"cmdSaveBttn");
+    if (c.refused) {
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data entry not complete!"});
+      EXPECT_TRUE(Calls().empty());
+    } else {
+      EXPECT_EQ(Calls(), std::vector<BStr>{kWrite + u"|" + sent});
+    }
   }
 }
 

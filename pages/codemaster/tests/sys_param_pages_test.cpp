@@ -36,7 +36,7 @@ class SysParamNewTest : public SysParamTest {
  protected:
   void SetUp() override {
     SysParamTest::SetUp();
-    for (const BStr code : {u"1111", u"1115", u"1121"})
+    for (const BStr code : {u"1111", u"1115", u"1121", u"1122"})
       server.Answer(kReadByCode, code, Parameter(code, u"PARAMETER " + code, u"V" + code));
   }
   void Open(bool access) {
@@ -111,7 +111,9 @@ TEST_F(SysParamNewTest, TheSecurityParameterRule) {
       {false, u"1111", u"1111", true, true},   {false, u"1111", u"1115", true, false},
       {false, u"1111", u"1121", true, true},   {false, u"1115", u"1115", false, false},
       {false, u"1121", u"1112", true, false},  {false, u"1121", u"1120", true, false},
-      {false, u"1121", u"1113", true, false},  {true, u"1111", u"1115", true, true},
+      {false, u"1121", u"1113", true, false},  {false, u"1111", u"1122", true, false},
+      {false, u"1122", u"1122", false, false}, {true, u"1111", u"1122", true, true},
+      {true, u"1111", u"1115", true, true},
       {true, u"1115", u"1115", true, true},    {true, u"1121", u"1111", true, true},
   };
   for (const Case& c : cases) {
@@ -277,6 +279,29 @@ TEST_F(SysParamSecTest, ARefusalStopsTheUpdates) {
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_TRUE(UpdateEnabled());
   }
+}
+
+TEST_F(SysParamSecTest, EmptyRowsInTheListHoldNoParameter) {
+  struct Case {
+    const char16_t* name;
+    BStr list;
+  };
+  const Case cases[] = {
+      {u"at the end", Parameter(u"1115", u"MIN", u"7") + R},
+      {u"in the middle", Parameter(u"1115", u"MIN", u"7") + R + R + Parameter(u"1112", u"MAX", u"21")},
+      {u"first", R + Parameter(u"1115", u"MIN", u"7")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    server.Answer(kBrowse, u"", c.list);
+    ClearSeen();
+    Command(u"cmdReloadBttn");
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(Value(u"txtMinPswdLen"), u"7");
+    EXPECT_EQ(Value(u"txtUserIDInactivity"), u"90");
+    EXPECT_TRUE(UpdateEnabled());
+  }
+  EXPECT_EQ(El(u"lblMaxPswd")->InnerText(), u"21");
 }
 
 TEST_F(SysParamSecTest, NoParametersEnableUpdate) {

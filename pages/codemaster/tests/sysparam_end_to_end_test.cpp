@@ -153,10 +153,28 @@ TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {
   EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
   EXPECT_EQ(SplitSystemParameterRecord(state->record->Record()).items[38], u"14");
 
-  // Another page saves in between: this one is refused, Save disabled, its values kept.
-  std::u16string other = state->record->Record();
-  other.replace(other.find(u"\uFFFD14\uFFFD"), 4, u"\uFFFD30\uFFFD");
-  ASSERT_EQ(state->record->Write(other).error, 0);
+  // A second page, opened after that save, saves in between: this one is refused, Save
+  // disabled, its values kept.
+  {
+    frontend::FrontEnd other;
+    other.AddPageFamily(u"codemaster");
+    other.AddDialogPages();
+    other.Show(u"CDMMain.htm");
+    other.Settle();
+    auto element = [&other](std::u16string_view id) { return other.MainDocument()->GetElementById(id); };
+    dom::user::Click(element(u"optSystemParameter"));
+    other.Settle();
+    dom::user::Click(element(u"btnGo"));
+    other.Settle();
+    ASSERT_EQ(other.CurrentPage(), u"CDMSysPa.htm");
+    EXPECT_EQ(element(u"txtDisplayDays")->Value(), u"14");
+    dom::user::Enter(element(u"txtDisplayDays"), u"30");
+    ui->ClearTranscript();
+    EXPECT_TRUE(other.ChooseCommand(u"cmdSaveBttn"));
+    other.Settle();
+    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+  }
+  EXPECT_EQ(SplitSystemParameterRecord(state->record->Record()).items[38], u"30");
   const std::u16string theirs = state->record->Record();
   Enter(u"txtDisplayDays", u"21");
   Command(u"cmdSaveBttn");
@@ -176,6 +194,50 @@ TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {
   Command(u"cmdBackBttn");
   EXPECT_EQ(fe->CurrentPage(), u"CDMMain.htm");
   EXPECT_TRUE(E(u"optSystemParameter")->Checked());
+}
+
+TEST_F(SystemParameterEndToEnd, ListsTheServerCannotReadLeaveTheRecordUnsaved) {
+  codeTables->FailNext(u"Cavrel.Find.Browse:6\uFFFBPC", 99);
+  codeTables->FailNext(u"DazoRodazaded.Find.Browse:7", 99);
+  codeTables->FailNext(u"DazoRodazaded.Maintenance.BrowseDesignation", 99);
+  codeTables->FailNext(u"Cavrel.Maintenance.BrowseMotorExtendedCover", 99);
+  Start(u"clerk01", u"Clerk001");
+  Open(u"optSystemParameter");
+  ASSERT_EQ(fe->CurrentPage(), u"CDMSysPa.htm");
+  for (auto id : {u"cboPrivateUse", u"cboBusinessUse", u"cboSecDevice", u"cboDesignation"})
+    EXPECT_TRUE(E(id)->Options().empty()) << ToUtf8(id);
+  EXPECT_FALSE(E(u"cboIndustry")->Options().empty());
+  // Without the extended covers a single code is refused, several pass.
+  auto page = std::dynamic_pointer_cast<CDMSysPa>(fe->CurrentPageClass());
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->Rows(CodeRows::ExtCover).empty());
+  ui->ClearTranscript();
+  Enter(u"txtAllRiders", u"AR");
+  Click(u"txtVehicleMake");
+  EXPECT_EQ(LastBox(), u"Please ensure that valid codes are entered and separated by semicolons(;) only!");
+  ui->ClearTranscript();
+  Enter(u"txtAllRiders", u"AR;WS");
+  Click(u"txtVehicleMake");
+  EXPECT_TRUE(ui->Transcript().empty());
+  // Every field the user can fill filled: the empty lists still refuse the save.
+  const auto& items = SystemParameterItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto element = E(items[i].field);
+    if (items[i].kind == ParameterFieldKind::List) {
+      auto options = element->Options();
+      if (!options.empty()) dom::user::Choose(element, options[0]->Value());
+    } else if (items[i].kind == ParameterFieldKind::CodeList) {
+      const auto& rows = page->Rows(items[i].codes);
+      Enter(items[i].field, rows.empty() ? std::u16string(u"A;B") : rows[0].substr(0, rows[0].find(u'\uFFFE')));
+    } else {
+      Enter(items[i].field, u"V" + ToText(static_cast<long long>(i)));
+    }
+  }
+  fe->Settle();
+  ui->ClearTranscript();
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(LastBox(), u"Data entry not complete!");
+  EXPECT_TRUE(state->record->Record().empty());
 }
 
 TEST_F(SystemParameterEndToEnd, TheVehicleModelIsSearchedByPartOfItsName) {
@@ -258,6 +320,13 @@ TEST_F(SystemParameterEndToEnd, AUserWithoutTheRoleCannotChangeASecurityParamete
   std::u16string answer;
   EXPECT_EQ(Call(u"DazoRodazaded.Maintenance.UpdateSystemParameter", u"1115\uFFFB1", answer), peers::kSecurityRefused);
   EXPECT_EQ(parameters->Find(u"1115")->value, u"6");
+  // Nor can the user add his role to 1122, the roles that may change them.
+  Enter(u"txtCode", u"1122");
+  Click(u"lnkSearchBttn");
+  EXPECT_FALSE(Enabled(u"cmdSaveBttn"));
+  EXPECT_EQ(Call(u"DazoRodazaded.Maintenance.UpdateSystemParameter", u"1122\uFFFBADMIN;AGENT", answer),
+            peers::kSecurityRefused);
+  EXPECT_EQ(parameters->Find(u"1122")->value, u"ADMIN");
 }
 
 TEST_F(SystemParameterEndToEnd, TheSecurityParametersAreChangedTogether) {

@@ -9,7 +9,8 @@ namespace {
 
 constexpr char16_t kParamSeparator = u'\uFFFB';
 
-// A code of the password and login parameters: a whole number from 1112 to 1120.
+// A code of the password and login parameters, a whole number from 1112 to 1120, or 1122, the
+// roles that may change them.
 bool IsSecurityParameter(const std::u16string& code) {
   if (code.empty() || code.size() > 6) return false;
   long number = 0;
@@ -17,7 +18,7 @@ bool IsSecurityParameter(const std::u16string& code) {
     if (c < u'0' || c > u'9') return false;
     number = number * 10 + (c - u'0');
   }
-  return number >= 1112 && number <= 1120;
+  return (number >= 1112 && number <= 1120) || number == 1122;
 }
 
 }  // namespace
@@ -55,6 +56,9 @@ HandlerResult RunSystemParameterOperation(SystemParameterState& state, const std
     if (split == std::u16string::npos) return {1, u""};
     const std::u16string code = input.substr(0, split);
     const std::u16string value = input.substr(split + 1);
+    // A value holding a field or row separator would shift the fields of every later read of it.
+    if (value.find_first_of(u"\uFFFE\uFFFF") != std::u16string::npos)
+      return {99, u"The value holds a separator"};
     if (IsSecurityParameter(code) && !MaySetSecurityParameters(*state.parameters, *state.agents, userId))
       return {kSecurityRefused, u"Only the roles of parameter 1122 may change the security parameters"};
     {

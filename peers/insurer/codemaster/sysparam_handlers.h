@@ -10,8 +10,9 @@
 //   "DazoRodazaded.Maintenance.UpdateSystemParameter"  code U+FFFB value -> 0 stored with a new
 //                                                      stamp; 1 an unknown code or a refusal queued
 //                                                      by a test; kSecurityRefused (5) for 1112 to
-//                                                      1120 from a user whose role is not among the
-//                                                      ";"-items of parameter 1122
+//                                                      1120 and for 1122 itself from a user whose
+//                                                      role is not among the ";"-items of 1122;
+//                                                      99 for a value holding U+FFFE or U+FFFF
 //
 //   auto state = InstallSystemParameterHandlers(server, glbdlgs.Parameters(), agents);
 #include <memory>

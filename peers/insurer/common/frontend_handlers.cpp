@@ -233,13 +233,12 @@ FrontEndData FixtureFrontEndData() {
       {{u"01", u"Private use", u"Kegunaan persendirian"}, {u"02", u"Business use", u"Kegunaan perniagaan"}});
   d.lists[classUses + u"P01"] = privateUses;
   d.lists[classUses + u"P02"] = privateUses;
-  // The uses of motor class "PC" the system-parameter page offers for private and business use.
-  d.lists[classUses + u"PC"] = privateUses;
   d.lists[classUses + u"M01"] = BilingualCodeList({{u"01", u"Private use", u"Kegunaan persendirian"},
                                                     {u"03", u"Despatch rider", u"Penghantar barang"}});
   d.lists[classUses + u"C01"] = BilingualCodeList({{u"11", u"Own goods", u"Barangan sendiri"},
                                                     {u"GA", u"General cartage", u"Pengangkutan am"}});
   d.lists[classUses + u"C02"] = BilingualCodeList({{u"12", u"Haulage", u"Pengangkutan berat"}});
+  // Also the uses the system-parameter page offers for private and business use.
   d.lists[classUses + u"PC"] = BilingualCodeList({{u"GA", u"General cartage", u"Pengangkutan am"}});
   d.ecnoteStatus = {{u"A-000100", u"ISSUED"}};
   d.roadTaxStatus = {{u"A-000100", 0}, {u"A-000101", 2}};
@@ -430,6 +429,8 @@ std::shared_ptr<FrontEndState> InstallFrontEndHandlers(InsurerServer& server, co
   }, state);
   set(u"Cavrel.Find.Browse", [listOf](FrontEndState& s, const std::u16string&, const std::u16string& in) {
     const std::u16string key = u"Cavrel.Find.Browse:" + in;
+    // A failure asked for one list: FailNext(u"Cavrel.Find.Browse:6" U+FFFB "PC", status).
+    if (auto failure = s.codeTables->TakeFailure(key)) return HandlerResult{*failure, u""};
     if (std::u16string_view table = ViewTable(key); !table.empty()) return ListView(*s.codeTables, table, true);
     return listOf(s, key);
   }, state);

@@ -95,6 +95,9 @@ TEST_F(SystemParameterHandlersTest, UpdatesAndTheSecurityParameters) {
       {u"agent01", u"1111", 0}, {u"agent01", u"1115", kSecurityRefused}, {u"agent01", u"1120", kSecurityRefused},
       {u"agent01", u"1112", kSecurityRefused}, {u"agent01", u"1121", 1}, {u"agent01", u"1123", 0},
       {u"clerk01", u"1120", 0}, {u"nobody", u"1120", kSecurityRefused}, {u"clerk01", u"9999", 1},
+      // 1122 admits the users who may change the others: a user it does not admit cannot add himself.
+      {u"agent01", u"1122", kSecurityRefused}, {u"agent01", u"01122", kSecurityRefused},
+      {u"clerk01", u"1122", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.user, c.user + 7) + " " + std::string(c.code, c.code + 4));
@@ -110,6 +113,12 @@ TEST_F(SystemParameterHandlersTest, UpdatesAndTheSecurityParameters) {
       EXPECT_EQ(after->stamp, before->stamp);
     }
   }
+  // A value holding a field or row separator is not stored: every read of it would be shifted.
+  for (const std::u16string value : {u"A\uFFFEB", u"A\uFFFFB"}) {
+    EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFB" + value, u"clerk01").error, 99);
+    EXPECT_EQ(state.parameters->Find(u"1123")->value, u" NEW ");
+  }
+  EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFBA;B", u"clerk01").error, 0);
   // A refusal queued for a code answers 1 once.
   state.refuseNextUpdate.insert(u"1123");
   EXPECT_EQ(Run(u"UpdateSystemParameter", u"1123\uFFFBX").error, 1);
