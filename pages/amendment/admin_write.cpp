@@ -244,6 +244,8 @@ bool ClientChanged(const AmendmentEntryState& s) {
   const AmendmentClient& w = s.ClientWrite;
   const AmendmentClient& rd = s.ClientRead;
   if (w[F::ClientCode].empty()) return false;
+  // The record sent carries the identity as read: only the client read is written back.
+  if (rd[F::ClientCode].empty() || vb::UCase(rd[F::ClientCode]) != vb::UCase(w[F::ClientCode])) return false;
   auto upperDiffers = [&](F::Field f) { return vb::UCase(w[f]) != vb::UCase(rd[f]); };
   if (upperDiffers(F::Address)) return true;
   const BStr& type = s.Record.InsuredType;

@@ -23,8 +23,10 @@ BStr BuildWriteAdminRecord(AmendmentComponent& cx);
 // The four parameters of the write around a record.
 BStr WriteAdminInput(const AmendmentEntryState& s, const BStr& record);
 
-// True when the insured's client is to be written: a client code, and a changed address, identity
-// number (by insured type), phone or e-mail. A changed name alone is not.
+// True when the insured's client is to be written: a client code, that of the client read (the
+// record sent carries the identity as read, so a client whose read failed, or another code typed on
+// the Cover tab, is never written), and a changed address, identity number (by insured type), phone
+// or e-mail. A changed name alone is not.
 bool ClientChanged(const AmendmentEntryState& s);
 // The three parameters of the client write: identity fields as read, contact fields as written.
 BStr ClientWriteInput(const AmendmentEntryState& s);

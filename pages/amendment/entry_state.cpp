@@ -150,7 +150,15 @@ void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::Doc
 void SavePageState(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr& page) {
   using namespace covernote;
   if (tabId == kTabNCD) {
+    // The previous NCD list shows no option when the code held is not among its rows (or the NCD
+    // lookup failed): the code and its text held are kept, as on the other tabs' selects.
+    CoverNoteAmendmentRecord& r = cx.State.Record;
+    const BStr heldNCD = r.ExNCD, heldText = r.ExNCDText;
     modCoverNote::SaveNCDTab(cx, page);
+    if (covernote::page::El(page, u"cboExNCD")->SelectedIndex() < 0) {
+      r.ExNCD = heldNCD;
+      r.ExNCDText = heldText;
+    }
     return;
   }
   if (tabId != kTabCover && tabId != kTabVehicle && tabId != kTabPremium && tabId != kTabRatedPremium &&

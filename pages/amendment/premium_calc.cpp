@@ -208,7 +208,8 @@ Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages) {
   }
   s.TariffRecalculate = false;
   ResetExtCoverGrid(cx);
-  return applied ? Outcome::Applied : Outcome::Refused;
+  if (applied) return Outcome::Applied;
+  return status == 1 ? Outcome::Dropped : Outcome::Refused;
 }
 
 Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
@@ -231,7 +232,7 @@ Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
     status = CallClientProxy(u"Cavrel.Premium.ComputeEx", Params({original, record, start, RatedChangeCode(s)}), reply);
   }
 
-  bool apply = false;
+  bool apply = false, reported = true;
   if (status == 0) {
     apply = true;
   } else if (status >= 1 && status <= 7) {
@@ -241,6 +242,8 @@ Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
     apply = true;
   } else if (status == 99) {
     Box(kUnknownError, kDeclineTitle, ui::MB_ICONEXCLAMATION);
+  } else {
+    reported = false;
   }
   if (apply) {
     if (!ex) {
@@ -252,7 +255,8 @@ Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
   }
   s.PremiumFactorsChanged = false;
   ResetExtCoverGrid(cx);  // without a grid there is nothing to reset
-  return apply ? Outcome::Applied : Outcome::Refused;
+  if (apply) return Outcome::Applied;
+  return reported ? Outcome::Refused : Outcome::Dropped;
 }
 
 // ---- replies ----

@@ -21,8 +21,11 @@ struct CalcPages {
 
 // How a calculation ended, for the save: Applied (its reply was applied, or no call was due:
 // a type the tariff calculation has no road for), Stopped (a check failed, nothing was called),
-// Refused (the server's status applied nothing), Skipped (a transaction of type "O").
-enum class Outcome { Applied, Stopped, Refused, Skipped };
+// Refused (the server's status applied nothing and was reported: by the rated calculation's own
+// message, or, for the tariff one, by the caller's decline message), Dropped (the status applied
+// nothing and no message reports it: tariff status 1, a rated status without a message),
+// Skipped (a transaction of type "O").
+enum class Outcome { Applied, Stopped, Refused, Dropped, Skipped };
 
 Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages);
 Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages);

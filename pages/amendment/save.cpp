@@ -55,6 +55,17 @@ std::optional<Outcome> Recalculate(AmendmentComponent& cx, const premium::CalcPa
   return outcome;
 }
 
+bool DeclinedLoading(const BStr& loadAmount) {
+  return vb::IsNumeric(Variant(loadAmount)) && vb::CDbl(Variant(loadAmount)) == -9999;
+}
+
+// The types whose tariff reply the calculation tests for the decline itself (ComputeV10).
+bool TariffDeclineShown(const BStr& type) {
+  for (const char16_t* t : {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})
+    if (type == t) return true;
+  return false;
+}
+
 // The number on the Cover tab, when it differs from the one read, must be one of the series'.
 bool NumberAccepted(AmendmentComponent& cx) {
   AmendmentEntryState& s = cx.State;
@@ -126,10 +137,23 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
       }
       return Result::Stopped;
     }
-    if (outcome && *outcome != Outcome::Applied) return Result::Stopped;
+    if (outcome && *outcome != Outcome::Applied) {
+      // A status that nothing has reported yet: the save says it stopped.
+      if (*outcome == Outcome::Dropped) modCNAmendAdm::ShowMessage(1319999, u"", kSaveTitle);
+      return Result::Stopped;
+    }
+    // A tariff loading of -9999 is the decline of the note, not an amount: shown, never written.
+    if (!s.RatedPremiumInForce && DeclinedLoading(s.Record.LoadAmount)) {
+      if (!outcome || !TariffDeclineShown(s.Record.TransactionType))
+        Box(u"Generation of cover note is declined!", u"Decline Generation", ui::MB_ICONSTOP);
+      return Result::Stopped;
+    }
   }
   if (!NumberAccepted(cx)) return Result::Stopped;
 
+  // The record first: one that cannot be built (an amount that is no number) writes nothing, the
+  // client neither.
+  BStr record = adminwrite::BuildWriteAdminRecord(cx);
   if (adminwrite::ClientChanged(s)) {
     BStr reply;
     std::int32_t error =
@@ -139,7 +163,6 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
                                           u"UlvoGlobal.Client.Write");
   }
 
-  BStr record = adminwrite::BuildWriteAdminRecord(cx);
   BStr reply;
   std::int32_t status =
       toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.WriteAdmin", adminwrite::WriteAdminInput(s, record), reply);

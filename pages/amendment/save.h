@@ -5,8 +5,12 @@
 // "UlvoGIUWR.CoverNote.WriteAdmin" and, on success, read again through the Cover tab.
 //
 // A save writes only after a recalculation it ran applied its reply (tariff status 0 or 2, rated 0
-// or 8); otherwise it stops with the factors still marked changed. A cover-note number that
-// differs from the one read must pass the series check before anything is written. A failed client
+// or 8); otherwise it stops with the factors still marked changed, and a status that no message
+// has reported (tariff 1, a rated status without a message) is reported as the unknown error.
+// Under the tariff premium a loading of -9999 (the tariff's decline of the note) stops the save:
+// the declined figures are shown, never written. A cover-note number that
+// differs from the one read must pass the series check before anything is written, and the record
+// is built before the client write, so a record that cannot be built writes nothing. A failed client
 // write is shown; the cover note is still written.
 #include <cstdint>
 

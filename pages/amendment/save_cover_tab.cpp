@@ -78,7 +78,9 @@ void LoadNCDTable(AmendmentComponent& cx, const dom::DocumentPtr& p, bool resetN
   BStr answer;
   // The server's error is not looked at: whatever comes back is the table. Nothing (a failed call)
   // is a table without rows, so the NCD lists filled from it are empty rather than failing.
-  toolkit::modStdUI::CallClientProxy(u"Cavrel.Find.FindNCD", page::Value(p, u"cboClassCode"), answer);
+  // The class chosen on the page; the class held when the select shows no option.
+  toolkit::modStdUI::CallClientProxy(u"Cavrel.Find.FindNCD", SelectValue(p, u"cboClassCode", s.Record.ClassCode),
+                                     answer);
   s.NCDTable = toolkit::modStdFunc::Split(answer, toolkit::modStdFunc::RecordSeparator());
   if (resetNCD) s.Record.NCDAmount = s.Record.NCDPercentage = s.Record.NCDYear = u"0";
   s.NCDTableStale = false;

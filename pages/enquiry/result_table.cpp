@@ -30,14 +30,14 @@ BStr DateTextOf(BStrView text) {
   // Format(date, "dd-MMM-yyyy") written out: a page of results formats thousands of dates.
   const DateParts parts = SplitOleDate(date);
   if (parts.year < 1000) return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
-  BStr shown;
-  shown.reserve(11);
-  shown += static_cast<char16_t>(u'0' + parts.day / 10);
-  shown += static_cast<char16_t>(u'0' + parts.day % 10);
-  shown += u'-';
-  shown += vb::MonthName(parts.month, true);
-  shown += u'-';
-  for (int unit = 1000; unit > 0; unit /= 10) shown += static_cast<char16_t>(u'0' + parts.year / unit % 10);
+  const BStr month = vb::MonthName(parts.month, true);
+  BStr shown(month.size() + 8, u'-');
+  char16_t* at = shown.data();
+  *at++ = static_cast<char16_t>(u'0' + parts.day / 10);
+  *at++ = static_cast<char16_t>(u'0' + parts.day % 10);
+  at = std::copy(month.begin(), month.end(), at + 1);
+  ++at;
+  for (int unit = 1000; unit > 0; unit /= 10) *at++ = static_cast<char16_t>(u'0' + parts.year / unit % 10);
   return shown;
 }
 }  // namespace
@@ -349,8 +349,27 @@ struct Enquiry::RowText {
   Format format = Unchanged;
 };
 
+dom::SharedText Enquiry::Constant(BStrView text) {
+  const std::size_t count = constants_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = (nextConstant_ + k) % count;
+    const std::u16string& known = constants_[i].Text();
+    if (known.size() == text.size() && std::equal(known.begin(), known.end(), text.begin())) {
+      nextConstant_ = i + 1;
+      return constants_[i];
+    }
+  }
+  nextConstant_ = count + 1;
+  return constants_.emplace_back(dom::SharedText::Of(text));
+}
+
 void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                             const std::vector<std::pair<BStrView, BStrView>>& links) {
+                             const std::vector<RowLink>& links) {
+  AppendBuiltRow(std::span<const CellDef>(cells), std::span<const RowText>(texts), std::span<const RowLink>(links));
+}
+
+void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const RowText> texts,
+                             std::span<const RowLink> links) {
   if (rowCount_ == 32767) RaiseError(6);
   // A sort's adds make the rows it took out again, in place.
   if (takenRowsUsed_ < takenRows_.size()) {
@@ -361,48 +380,63 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
   auto row = Require(bodyTable_)->InsertRow(-1);
   auto document = row->RequireDocument();
   // The elements that carry the ids, as they are made: the texts and commands go to them without
-  // a search of the row.
-  std::vector<std::pair<BStrView, dom::ElementPtr>> made;
-  made.reserve(cells.size());
-  auto element = [&](BStrView id) {
-    for (const auto& [madeId, e] : made)
-      if (madeId == id) return e;
-    return CellOf(row, id);
+  // a search of the row. An adder names its texts mostly in the order of its cells, so the look
+  // starts where the text stands; an id past the first ones kept is searched in the row.
+  constexpr std::size_t kKept = 8;
+  std::array<std::pair<BStrView, dom::ElementPtr>, kKept> made;
+  std::size_t madeCount = 0;
+  auto keep = [&](BStrView id, dom::ElementPtr&& e) {
+    if (madeCount < kKept) made[madeCount++] = {id, std::move(e)};
+  };
+  dom::ElementPtr searched;
+  auto element = [&](BStrView id, std::size_t from) -> dom::Element& {
+    for (std::size_t k = 0; k < madeCount; ++k) {
+      const auto& [madeId, e] = made[(from + k) % madeCount];
+      if (madeId == id) return *e;
+    }
+    searched = CellOf(row, id);
+    return *searched;
   };
   try {
     row->SetId(RowPrefix() + ToText(n));
-    row->SetClassName(ParityOf(n, subTable_));
+    static const dom::SharedText oddClass = dom::SharedText::Of(toolkit::grids::kOddRowClass);
+    static const dom::SharedText evenClass = dom::SharedText::Of(toolkit::grids::kEvenRowClass);
+    row->SetAttribute(u"class", TakesOddClass(n, subTable_) ? oddClass : evenClass);
+    static const dom::SharedText href = dom::SharedText::Of(u"javascript:void(0);");
+    static const dom::SharedText onclick = dom::SharedText::Of(u"return false;");
     for (const auto& def : cells) {
       auto cell = row->InsertCell(-1);
+      dom::ElementPtr anchor;
       if (def.kind == CellDef::Link) {
         // The cell's markup "<A href='javascript:void(0);'onclick='return false;' id=" id ">",
         // made as the parser makes it.
-        auto anchor = document->CreateElement(u"A");
-        anchor->SetAttribute(u"href", u"javascript:void(0);");
-        anchor->SetAttribute(u"onclick", u"return false;");
-        anchor->SetId(BStr(def.id));
+        anchor = document->CreateElement(u"A");
+        anchor->SetAttribute(u"href", href);
+        anchor->SetAttribute(u"onclick", onclick);
+        anchor->SetAttribute(u"id", Constant(def.id));
         cell->AppendChild(anchor);
         cell->SetTabIndex(24);
-        made.emplace_back(def.id, anchor);
       } else if (def.kind == CellDef::Plain) {
-        cell->SetId(BStr(def.id));
+        cell->SetAttribute(u"id", Constant(def.id));
         if (def.tabIndex) cell->SetTabIndex(24);
-        made.emplace_back(def.id, cell);
       }
       if (!def.width.empty()) cell->SetAttribute(u"width", BStr(def.width));
       if (!def.align.empty()) cell->SetAttribute(u"align", BStr(def.align));
       if (!def.paddingLeft.empty()) cell->SetStyle(u"paddingLeft", BStr(def.paddingLeft));
       if (!def.paddingRight.empty()) cell->SetStyle(u"paddingRight", BStr(def.paddingRight));
       if (!def.textAlign.empty()) cell->SetStyle(u"textAlign", BStr(def.textAlign));
+      if (def.kind == CellDef::Link) keep(def.id, std::move(anchor));
+      if (def.kind == CellDef::Plain) keep(def.id, std::move(cell));
     }
     auto writeTexts = [&] {
-      for (const auto& t : texts) {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const RowText& t = texts[i];
         if (t.format == RowText::Unchanged) {
-          element(t.id)->SetInnerText(t.text);
+          element(t.id, i).SetInnerText(t.text);
           continue;
         }
         BStr shown = t.format == RowText::Date ? DateTextOf(t.text) : EnquiryAmountText(BStr(t.text));
-        element(t.id)->SetInnerText(shown);
+        element(t.id, i).SetInnerTextOwned(std::move(shown));
       }
     };
     if (subTable_) {
@@ -412,12 +446,13 @@ void Enquiry::AppendBuiltRow(const std::vector<CellDef>& cells, const std::vecto
     } else {
       AttachRowCommand(row, u"Row_OnClicked", n);
       writeTexts();
-      if (kind_ == TableKind::EndorsementHistory) element(u"lblCurrent")->SetStyle(u"visibility", u"hidden");
+      if (kind_ == TableKind::EndorsementHistory)
+        element(u"lblCurrent", madeCount - 1).SetStyle(u"visibility", u"hidden");
     }
     for (const auto& [id, command] : links) {
-      auto link = element(id);
-      link->AddBehavior(kDataEntryBehaviour);
-      link->SetAttribute(u"onClicked", GridCommandScript(command, n));
+      dom::Element& link = element(id, 0);
+      link.AddBehavior(kDataEntryBehaviour);
+      link.SetAttribute(u"onClicked", GridCommandScript(command, n));
     }
   } catch (...) {
     // The row this add appended goes again, so the table holds only counted rows.
@@ -437,9 +472,8 @@ bool CarriesDataEntryBehaviour(const dom::Element& e) {
 }
 }  // namespace
 
-bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, const std::vector<CellDef>& cells,
-                              const std::vector<RowText>& texts,
-                              const std::vector<std::pair<BStrView, BStrView>>& links) {
+bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, std::span<const CellDef> cells,
+                              std::span<const RowText> texts, std::span<const RowLink> links) {
   // Only a row out of the table, as this adder makes its rows: one cell per definition with its
   // width and alignment, the id on the cell or on the link the cell holds alone, spacers empty,
   // the data-entry behaviour on the row and its links.
@@ -534,7 +568,11 @@ bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, const std::vector<Cell
 }
 
 bool Enquiry::AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                     const std::vector<std::pair<BStrView, BStrView>>& links) {
+                     const std::vector<RowLink>& links) {
+  return AddRow(std::span<const CellDef>(cells), std::span<const RowText>(texts), std::span<const RowLink>(links));
+}
+
+bool Enquiry::AddRow(std::span<const CellDef> cells, std::span<const RowText> texts, std::span<const RowLink> links) {
   if (!headerBuilt_) return false;
   try {
     AppendBuiltRow(cells, texts, links);
@@ -599,24 +637,20 @@ bool Enquiry::AddForSL(const BStr& SubmitNo, const BStr& SubmitDate, const BStr&
 
 bool Enquiry::AddEH(const BStr& PolicyNo, const BStr& VehicleNo, const BStr& EffDate, const BStr& ExpDate,
                     const BStr& Premium, const BStr& Current, const BStr& RiskNo, const BStr& TransDate) {
-  static const std::vector<CellDef> cells = {{u"lblPolicyNo", CellDef::Link, u"15%"},
-                                             {u"lblRiskNo", CellDef::Plain, u"10%"},
-                                             {u"lblTransDate", CellDef::Plain, u"15%"},
-                                             {u"lblVehicleNo", CellDef::Plain, u"15%"},
-                                             {u"lblEffDate", CellDef::Plain, u"15%"},
-                                             {u"lblExpDate", CellDef::Plain, u"15%"},
-                                             {u"txtPremium", CellDef::Plain, u"14%"},
-                                             {u"lblCurrent", CellDef::Plain, u"1%"}};
-  return AddRow(cells,
-                {{u"lblPolicyNo", PolicyNo},
-                 {u"lblRiskNo", RiskNo},
-                 {u"lblTransDate", TransDate, RowText::Date},
-                 {u"lblVehicleNo", VehicleNo},
-                 {u"lblEffDate", EffDate, RowText::Date},
-                 {u"lblExpDate", ExpDate, RowText::Date},
-                 {u"txtPremium", Premium},
-                 {u"lblCurrent", Current}},
-                {{u"lblPolicyNo", u"FLDID_POLICYNO"}});
+  static const CellDef cells[] = {{u"lblPolicyNo", CellDef::Link, u"15%"},   {u"lblRiskNo", CellDef::Plain, u"10%"},
+                                  {u"lblTransDate", CellDef::Plain, u"15%"}, {u"lblVehicleNo", CellDef::Plain, u"15%"},
+                                  {u"lblEffDate", CellDef::Plain, u"15%"},   {u"lblExpDate", CellDef::Plain, u"15%"},
+                                  {u"txtPremium", CellDef::Plain, u"14%"},   {u"lblCurrent", CellDef::Plain, u"1%"}};
+  static const RowLink links[] = {{u"lblPolicyNo", u"FLDID_POLICYNO"}};
+  const RowText texts[] = {{u"lblPolicyNo", PolicyNo},
+                           {u"lblRiskNo", RiskNo},
+                           {u"lblTransDate", TransDate, RowText::Date},
+                           {u"lblVehicleNo", VehicleNo},
+                           {u"lblEffDate", EffDate, RowText::Date},
+                           {u"lblExpDate", ExpDate, RowText::Date},
+                           {u"txtPremium", Premium},
+                           {u"lblCurrent", Current}};
+  return AddRow(std::span<const CellDef>(cells), std::span<const RowText>(texts), std::span<const RowLink>(links));
 }
 
 bool Enquiry::AddISM(const BStr& CoverNoteNo, const BStr& RefNo, const BStr& DocType, const BStr& VehicleNo,

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "pages/enquiry/component.h"
 #include "pages/toolkit/grids/grid_base.h"
@@ -104,14 +105,16 @@ class Enquiry : public toolkit::grids::GridBase {
   // Row adders' shared steps.
   struct CellDef;
   struct RowText;
-  bool AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-              const std::vector<std::pair<BStrView, BStrView>>& links);
+  using RowLink = std::pair<BStrView, BStrView>;  // the link's id, its command
+  bool AddRow(std::span<const CellDef> cells, std::span<const RowText> texts, std::span<const RowLink> links);
+  bool AddRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts, const std::vector<RowLink>& links);
+  void AppendBuiltRow(std::span<const CellDef> cells, std::span<const RowText> texts, std::span<const RowLink> links);
   void AppendBuiltRow(const std::vector<CellDef>& cells, const std::vector<RowText>& texts,
-                      const std::vector<std::pair<BStrView, BStrView>>& links);
+                      const std::vector<RowLink>& links);
   // A row a sort took out, made again in place: false (nothing changed) when it is not as the
   // adder makes its rows.
-  bool RebuildTakenRow(const dom::ElementPtr& row, const std::vector<CellDef>& cells,
-                       const std::vector<RowText>& texts, const std::vector<std::pair<BStrView, BStrView>>& links);
+  bool RebuildTakenRow(const dom::ElementPtr& row, std::span<const CellDef> cells, std::span<const RowText> texts,
+                       std::span<const RowLink> links);
 
   // Sorting.
   void SortByColumn(std::int16_t column, bool flag);
@@ -167,6 +170,10 @@ class Enquiry : public toolkit::grids::GridBase {
   bool subTable_ = false;
   std::vector<dom::ElementPtr> takenRows_;
   std::size_t takenRowsUsed_ = 0;
+  // The constant texts the adders write into every row (ids, parity classes), each kept once.
+  std::vector<dom::SharedText> constants_;
+  std::size_t nextConstant_ = 0;  // where the next look starts: the adders ask in the same order each row
+  dom::SharedText Constant(BStrView text);
 };
 
 // The texts of the result tables: a date text as "dd-MMM-yyyy" (any other text unchanged), an

@@ -14,10 +14,11 @@ inline BStr ImageId(std::int16_t column) {
   return (column <= 4 ? BStr(u"imgTriangle") : BStr(u"imgtriangle")) + ToText(column);
 }
 
+// Whether a row takes the odd-row class (a sub-table's first row is its header).
+inline bool TakesOddClass(std::int32_t number, bool subTable) { return (number % 2 != 0) != subTable; }
+
 inline BStr ParityOf(std::int32_t number, bool subTable) {
-  bool odd = number % 2 != 0;
-  if (subTable) odd = !odd;
-  return odd ? toolkit::grids::kOddRowClass : toolkit::grids::kEvenRowClass;
+  return TakesOddClass(number, subTable) ? toolkit::grids::kOddRowClass : toolkit::grids::kEvenRowClass;
 }
 
 inline dom::ElementPtr Require(const dom::ElementPtr& element) {
@@ -30,11 +31,7 @@ inline dom::ElementPtr CellOf(const dom::ElementPtr& row, BStrView id) { return 
 inline BStr TextOf(const dom::ElementPtr& row, BStrView id) { return CellOf(row, id)->InnerText(); }
 
 // An attribute as it is stored (lower-case name), read in place; nullptr when the element has none.
-inline const BStr* StoredAttribute(const dom::Element& e, BStrView lowerName) {
-  for (const auto& [name, value] : e.Attributes())
-    if (name == lowerName) return &value;
-  return nullptr;
-}
+inline const BStr* StoredAttribute(const dom::Element& e, BStrView lowerName) { return e.StoredAttribute(lowerName); }
 
 inline double DateOf(const BStr& text) { return vb::CDate(Variant(text)); }
 inline BStr DateAsText(double date) { return vb::CStr(Variant::Date(date)); }

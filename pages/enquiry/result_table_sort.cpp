@@ -58,9 +58,8 @@ class RowTexts {
  private:
   // The element's id as it is stored (nullptr when it has none or an empty one), read in place.
   static const BStr* IdOf(const dom::Element& e) {
-    for (const auto& [name, value] : e.Attributes())
-      if (name == u"id") return value.empty() ? nullptr : &value;
-    return nullptr;
+    const BStr* id = e.StoredAttribute(u"id");
+    return id && !id->empty() ? id : nullptr;
   }
   dom::ElementPtr row_;
   // The row holds the elements while the texts are read.

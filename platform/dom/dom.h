@@ -128,6 +128,22 @@ class Style {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Texts kept for the program
+
+// A constant text that pages write into many elements (a cell id, a link's href): made once with
+// Of and kept for the life of the program, so an element holds a reference to it instead of a
+// copy. Equal texts give the same SharedText.
+class SharedText {
+ public:
+  static SharedText Of(std::u16string_view text);
+  const std::u16string& Text() const { return *text_; }
+
+ private:
+  explicit SharedText(const std::u16string* text) : text_(text) {}
+  const std::u16string* text_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Elements
 
 // One node of a document: an element, or a text node (tag "#text"). Tag names are upper case.
@@ -140,7 +156,7 @@ class Element : public AutomationObject {
   bool IsText() const { return text_node_; }
   bool Is(std::u16string_view tag) const;  // tag name ignoring case
   std::u16string Id() const { return GetAttribute(u"id"); }
-  void SetId(std::u16string id) { SetAttribute(u"id", std::move(id)); }
+  void SetId(std::u16string id);
   std::u16string Name() const { return GetAttribute(u"name"); }
   // "text", "checkbox", "radio", "hidden", ... for INPUT (lower case, "text" by default).
   std::u16string Type() const;
@@ -177,12 +193,29 @@ class Element : public AutomationObject {
   std::int32_t ClientHeight() const;
   bool HasAttribute(std::u16string_view name) const;
   void SetAttribute(std::u16string_view name, std::u16string value);
+  // The same write of a text kept for the program: the element refers to it instead of copying it.
+  void SetAttribute(std::u16string_view name, SharedText text);
   bool RemoveAttribute(std::u16string_view name);
-  const std::vector<std::pair<std::u16string, std::u16string>>& Attributes() const { return attrs_; }
+  // One attribute as it is stored: its name in lower case ("class" for className, "for" for
+  // htmlFor), one shared text per name as tag names are, and its value.
+  struct Attribute {
+    const std::u16string* name;
+    std::u16string own;                      // the value written
+    const std::u16string* shared = nullptr;  // or a SharedText written in its place
+    const std::u16string& Name() const { return *name; }
+    const std::u16string& Value() const { return shared ? *shared : own; }
+  };
+  const std::vector<Attribute>& Attributes() const { return attrs_; }
+  // The stored value of an attribute by its lower-case name, read in place (no copy, no property
+  // mirrored); nullptr when the element has none.
+  const std::u16string* StoredAttribute(std::u16string_view lowerName) const { return AttrRaw(lowerName); }
 
   // ---- content ----
   std::u16string InnerText() const;
   void SetInnerText(std::u16string_view text);
+  // innerText = text, the new text node taking the string as it is (a text made for the element
+  // is not copied again).
+  void SetInnerTextOwned(std::u16string text);
   std::u16string InnerHTML() const;
   // Parses the markup (gumbo) as the content of this element.
   void SetInnerHTML(std::u16string_view html);
@@ -325,7 +358,7 @@ class Element : public AutomationObject {
   // The stored attribute of a lower-case name, without copying; nullptr when absent.
   const std::u16string* AttrRaw(std::u16string_view lowerName) const {
     for (const auto& a : attrs_)
-      if (a.first == lowerName) return &a.second;
+      if (*a.name == lowerName) return &a.Value();
     return nullptr;
   }
   void RemoveAttributeRaw(std::u16string_view name);
@@ -337,6 +370,8 @@ class Element : public AutomationObject {
   // element or bound by its id, or a behaviour its host lets hear property changes. Nobody
   // listening, the change is not dispatched.
   bool PropertyChangeHeard(const Document& doc) const;
+  // The owner document without taking a reference to it; nullptr when it is gone.
+  Document* LiveDocument() const { return doc_.expired() ? nullptr : docRaw_; }
   void ResetSelectedness();
   ElementPtr OwningSelect() const;
   ElementPtr OwningTable() const;
@@ -346,11 +381,14 @@ class Element : public AutomationObject {
 
   const std::u16string* tag_;  // one shared text per tag name (an element holds no copy of it)
   std::u16string text_;  // text nodes
-  std::vector<std::pair<std::u16string, std::u16string>> attrs_;
+  std::vector<Attribute> attrs_;
   Style style_;
   std::vector<ElementPtr> children_;
   std::weak_ptr<Element> parent_;
   std::weak_ptr<Document> doc_;
+  // The document doc_ holds, read without taking a reference while doc_ has not expired (a write
+  // asks whether anybody listens).
+  Document* docRaw_ = nullptr;
   bool text_node_ = false;
   bool checked_ = false;
   bool selected_ = false;

@@ -104,7 +104,12 @@ std::u16string Style::ScriptName(std::u16string_view name) {
 }
 
 std::u16string Style::Get(std::u16string_view name) const {
-  std::u16string key = ScriptName(name);
+  std::u16string made;
+  std::u16string_view key = name;
+  if (name.find_first_of(u"- ") != std::u16string_view::npos) {
+    made = ScriptName(name);
+    key = made;
+  }
   for (const auto& [k, v] : props_)
     if (EqualsNoCase(k, key)) return v;
   return {};
@@ -117,14 +122,20 @@ bool Style::HasValue(std::u16string_view scriptName) const {
 }
 
 void Style::Set(std::u16string_view name, std::u16string value) {
-  std::u16string key = ScriptName(name);
+  // A script name ("paddingLeft") is its own key: the key is made only for a style-sheet name.
+  std::u16string made;
+  std::u16string_view key = name;
+  if (name.find_first_of(u"- ") != std::u16string_view::npos) {
+    made = ScriptName(name);
+    key = made;
+  }
   for (auto& [k, v] : props_) {
     if (EqualsNoCase(k, key)) {
       v = std::move(value);
       return;
     }
   }
-  props_.emplace_back(std::move(key), std::move(value));
+  props_.emplace_back(std::u16string(key), std::move(value));
 }
 
 std::u16string Style::CssText() const {
@@ -213,7 +224,7 @@ const std::u16string* SharedTagName(std::u16string_view tag) {
 }
 }  // namespace
 
-Element::Element(std::u16string tag, const DocumentPtr& doc) : doc_(doc) {
+Element::Element(std::u16string tag, const DocumentPtr& doc) : doc_(doc), docRaw_(doc.get()) {
   text_node_ = tag == u"#text";
   tag_ = text_node_ ? &UsualTags()[0] : SharedTagName(tag);
 }
@@ -263,6 +274,7 @@ DocumentPtr Element::RequireDocument() const {
 
 void Element::SetDocumentRecursive(const DocumentPtr& doc) {
   doc_ = doc;
+  docRaw_ = doc.get();
   for (auto& c : children_) c->SetDocumentRecursive(doc);
 }
 
@@ -389,12 +401,12 @@ namespace {
 class AttributeKey {
  public:
   explicit AttributeKey(std::u16string_view name) {
-    if (name.size() == 9 && EqualsNoCase(name, u"className")) {
-      key_ = u"class";
+    if (name.size() == 9 && EqualsNoCase(name, u"className"sv)) {
+      key_ = u"class"sv;
       return;
     }
-    if (name.size() == 7 && EqualsNoCase(name, u"htmlFor")) {
-      key_ = u"for";
+    if (name.size() == 7 && EqualsNoCase(name, u"htmlFor"sv)) {
+      key_ = u"for"sv;
       return;
     }
     std::size_t i = 0;
@@ -407,7 +419,11 @@ class AttributeKey {
     if (i == name.size()) {
       key_ = name;
     } else if (name.size() <= kShort) {
-      for (std::size_t j = 0; j < name.size(); ++j) buffer_[j] = LowerChar(name[j]);
+      // Letters of the usual names are lowered in place; others as LowerChar lowers them.
+      for (std::size_t j = 0; j < name.size(); ++j) {
+        const char16_t c = name[j];
+        buffer_[j] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) : LowerChar(c);
+      }
       key_ = std::u16string_view(buffer_, name.size());
     } else {
       long_ = ToLower(name);
@@ -429,19 +445,51 @@ class AttributeKey {
 bool Element::IsFormControl() const { return Is(u"INPUT") || Is(u"TEXTAREA") || Is(u"SELECT"); }
 
 namespace {
-// Stores a value under its key (as AttributeKey gives it); gives the stored key. The key is made
-// a string only when the attribute is new.
-const std::u16string& StoreIn(std::vector<std::pair<std::u16string, std::u16string>>& attrs, std::u16string_view key,
-                              std::u16string value) {
-  for (auto& [k, v] : attrs) {
-    if (k == key) {
-      v = std::move(value);
-      return k;
+// The attribute names elements share, as for tag names: each lower-case name is kept once for the
+// life of the program. The usual ones are found without a lock.
+const std::u16string* SharedAttributeName(std::u16string_view key) {
+  static const std::u16string usual[] = {u"id",        u"class",   u"width",   u"align",    u"href",
+                                         u"onclick",   u"onclicked", u"tabindex", u"name",   u"type",
+                                         u"value",     u"src",     u"nowrap",  u"cellspacing", u"rules",
+                                         u"maxlength", u"disabled", u"readonly", u"colspan", u"height"};
+  // Looked for by length and first letter before the letters are compared.
+  if (!key.empty()) {
+    for (const std::u16string& u : usual)
+      if (u.size() == key.size() && u[0] == key[0] && std::equal(u.begin() + 1, u.end(), key.begin() + 1)) return &u;
+  }
+  static std::mutex lock;
+  static auto* others = new std::unordered_set<std::u16string>();
+  std::lock_guard<std::mutex> guard(lock);
+  return &*others->emplace(key).first;
+}
+
+// Stores a value under its key (as AttributeKey gives it); gives the stored key. A new attribute
+// takes the shared text of its name.
+const std::u16string& StoreIn(std::vector<Element::Attribute>& attrs, std::u16string_view key, std::u16string value) {
+  for (auto& a : attrs) {
+    if (*a.name == key) {
+      a.own = std::move(value);
+      a.shared = nullptr;
+      return *a.name;
     }
   }
   // Most elements carry a few attributes: room for them at once rather than growing one by one.
   if (attrs.empty()) attrs.reserve(4);
-  return attrs.emplace_back(std::u16string(key), std::move(value)).first;
+  return *attrs.emplace_back(SharedAttributeName(key), std::move(value)).name;
+}
+
+// The same for a shared text: the attribute refers to it.
+const std::u16string& StoreSharedIn(std::vector<Element::Attribute>& attrs, std::u16string_view key,
+                                    const std::u16string& text) {
+  for (auto& a : attrs) {
+    if (*a.name == key) {
+      a.own.clear();
+      a.shared = &text;
+      return *a.name;
+    }
+  }
+  if (attrs.empty()) attrs.reserve(4);
+  return *attrs.emplace_back(SharedAttributeName(key), std::u16string(), &text).name;
 }
 }  // namespace
 
@@ -460,7 +508,7 @@ void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
 
 void Element::RemoveAttributeRaw(std::u16string_view name) {
   AttributeKey key(name);
-  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return a.first == key.View(); }),
+  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return *a.name == key.View(); }),
                attrs_.end());
 }
 
@@ -497,6 +545,27 @@ void Element::SetAttribute(std::u16string_view name, std::u16string value) {
   PropertyChanged(StoreIn(attrs_, key, std::move(value)));
 }
 
+void Element::SetAttribute(std::u16string_view name, SharedText text) {
+  AttributeKey attribute(name);
+  const std::u16string_view key = attribute.View();
+  // The names that mirror a property take the text through it.
+  if (key == u"value"sv || key == u"checked"sv || key == u"disabled"sv || key == u"readonly"sv ||
+      key == u"style"sv)
+    return SetAttribute(name, text.Text());
+  if (key == u"class"sv) {
+    StoreSharedIn(attrs_, key, text.Text());
+    return PropertyChanged(u"className");
+  }
+  PropertyChanged(StoreSharedIn(attrs_, key, text.Text()));
+}
+
+SharedText SharedText::Of(std::u16string_view text) {
+  static std::mutex lock;
+  static auto* texts = new std::unordered_set<std::u16string>();
+  std::lock_guard<std::mutex> guard(lock);
+  return SharedText(&*texts->emplace(text).first);
+}
+
 bool Element::RemoveAttribute(std::u16string_view name) {
   if (!HasAttribute(name)) return false;
   RemoveAttributeRaw(name);
@@ -520,13 +589,15 @@ std::u16string Element::InnerText() const {
   return out;
 }
 
-void Element::SetInnerText(std::u16string_view text) {
+void Element::SetInnerText(std::u16string_view text) { SetInnerTextOwned(std::u16string(text)); }
+
+void Element::SetInnerTextOwned(std::u16string text) {
   if (children_.empty()) {
     // Nothing to drop (a new cell): the text node goes in at once.
-    if (!text.empty()) AppendChild(MakeText(std::u16string(text), doc_.lock()));
+    if (!text.empty()) AppendChild(MakeText(std::move(text), doc_.lock()));
   } else {
     std::vector<ElementPtr> nodes;
-    if (!text.empty()) nodes.push_back(MakeText(std::u16string(text), doc_.lock()));
+    if (!text.empty()) nodes.push_back(MakeText(std::move(text), doc_.lock()));
     ReplaceChildren(std::move(nodes));
   }
   if (Is(u"SELECT")) ResetSelectedness();
@@ -545,11 +616,11 @@ void Element::Serialize(std::u16string& out) const {
   }
   out += u'<';
   out += *tag_;
-  for (const auto& [k, v] : attrs_) {
+  for (const auto& a : attrs_) {
     out += u' ';
-    out += k;
+    out += *a.name;
     out += u"=\"";
-    EscapeText(v, true, out);
+    EscapeText(a.Value(), true, out);
     out += u'"';
   }
   std::u16string css = style_.CssText();
@@ -591,10 +662,7 @@ void Element::SetInnerHTML(std::u16string_view html) {
 std::u16string Element::Value() const {
   if (Is(u"INPUT")) {
     if (extra_ && extra_->value) return *extra_->value;
-    if (HasAttribute(u"value")) {
-      for (const auto& [k, v] : attrs_)
-        if (k == u"value") return v;
-    }
+    if (const std::u16string* v = AttrRaw(u"value")) return *v;
     std::u16string t = Type();
     return (t == u"checkbox" || t == u"radio") ? u"on" : u"";
   }
@@ -605,13 +673,11 @@ std::u16string Element::Value() const {
     return {};
   }
   if (Is(u"OPTION")) {
-    for (const auto& [k, v] : attrs_)
-      if (k == u"value") return v;
+    if (const std::u16string* v = AttrRaw(u"value")) return *v;
     return Text();
   }
   if (Is(u"BUTTON")) {
-    for (const auto& [k, v] : attrs_)
-      if (k == u"value") return v;
+    if (const std::u16string* v = AttrRaw(u"value")) return *v;
     return {};
   }
   return InnerText();
@@ -688,12 +754,14 @@ int Element::TabIndex() const {
 }
 
 void Element::SetTabIndex(int tabIndex) {
-  SetAttributeRaw(u"tabindex", ToText(tabIndex));
+  StoreAttribute(u"tabindex", ToText(tabIndex));
   PropertyChanged(u"tabIndex");
 }
 
+void Element::SetId(std::u16string id) { PropertyChanged(StoreIn(attrs_, u"id", std::move(id))); }
+
 void Element::SetClassName(std::u16string className) {
-  SetAttributeRaw(u"class", std::move(className));
+  StoreAttribute(u"class", std::move(className));
   PropertyChanged(u"className");
 }
 
@@ -713,21 +781,21 @@ void Element::SetMaxLength(int maxLength) {
 
 void Element::SetStyle(std::u16string_view name, std::u16string value) {
   style_.Set(name, std::move(value));
-  DocumentPtr d = doc_.lock();
+  const Document* d = LiveDocument();
   if (d && PropertyChangeHeard(*d)) PropertyChanged(u"style." + Style::ScriptName(name));
 }
 
 bool Element::PropertyChangeHeard(const Document& doc) const {
   if (HasHandlers())
     for (const auto& h : extra_->handlers)
-      if (h.first == u"propertychange") return true;
-  if (HasBehaviors() || style_.HasValue(u"behavior")) {
-    WindowPtr window = doc.window_.lock();
-    Host* host = window ? window->GetRuntime()->GetHost() : nullptr;
-    if (host && host->BehaviorsHear(u"propertychange")) return true;
+      if (h.first == u"propertychange"sv) return true;
+  if (HasBehaviors() || style_.HasValue(u"behavior"sv)) {
+    const WindowPtr window = doc.window_.lock();
+    const Host* host = window && window->runtime_ ? window->runtime_->GetHost() : nullptr;
+    if (host && host->BehaviorsHear(u"propertychange"sv)) return true;
   }
   if (doc.propertyChangeIds_.empty()) return false;
-  const std::u16string* id = AttrRaw(u"id");
+  const std::u16string* id = AttrRaw(u"id"sv);
   if (!id || id->empty()) return false;
   for (const auto& bound : doc.propertyChangeIds_)
     if (EqualsNoCase(*id, bound)) return true;
@@ -735,9 +803,12 @@ bool Element::PropertyChangeHeard(const Document& doc) const {
 }
 
 void Element::PropertyChanged(std::u16string_view property) {
+  // A write nobody listens to is not dispatched: the dispatch would run nothing. Asking takes no
+  // reference to the document (a table of thousands of cells writes several times per cell).
+  const Document* live = LiveDocument();
+  if (!live || !PropertyChangeHeard(*live)) return;
   DocumentPtr d = doc_.lock();
-  // A write nobody listens to is not dispatched: the dispatch would run nothing.
-  if (!d || !PropertyChangeHeard(*d)) return;
+  if (!d) return;
   Event ev;
   ev.type = u"propertychange";
   ev.propertyName = std::u16string(property);

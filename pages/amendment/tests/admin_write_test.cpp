@@ -148,6 +148,8 @@ TEST_F(AdminWriteTest, TenPerCentOfThePremiumByTransactionType) {
       {u"B", u"", u"99.00", u"1,500.00", u"57,000.50", u"", u"0.00", u"1,500.00"},
       {u"E", u"1,234.56", u"99.99", u"100", u"87,000.50", u"99.99", u"10.00", u"90.00"},
       {u"D", u"1,234.56", u"-50", u"0", u"87,000.50", u"-50.00", u"-5.00", u"5.00"},
+      // Ten per cent with a thousands separator of its own.
+      {u"R", u"12,345.60", u"99.00", u"13,000.00", u"57,000.50", u"12,345.60", u"1,234.56", u"11,765.44"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.type));
@@ -267,6 +269,27 @@ TEST_F(AdminWriteTest, ClientWrittenOnlyForContactOrIdentityChanges) {
     EXPECT_EQ(adminwrite::ClientChanged(s), c.written);
     s.ClientWrite[F::ClientCode] = BStr();
     EXPECT_FALSE(adminwrite::ClientChanged(s));
+  }
+  // The identity fields sent are those read: a client not read (its read failed) or another code
+  // on the Cover tab than the client read is never written, so no client gets an identity that is
+  // not its own.
+  struct CodeCase {
+    const char16_t* readCode;
+    const char16_t* writeCode;
+    bool written;
+  };
+  const CodeCase codes[] = {{u"C001", u"C001", true}, {u"C001", u"c001", true}, {u"", u"C001", false},
+                            {u"C001", u"C002", false}};
+  for (const CodeCase& c : codes) {
+    SCOPED_TRACE(ToUtf8(BStr(c.readCode) + u"/" + c.writeCode));
+    s.ClientRead = AmendmentClient{};
+    s.ClientRead[F::ClientCode] = c.readCode;
+    s.ClientRead[F::Address] = u"1 JALAN";
+    s.ClientWrite = s.ClientRead;
+    s.ClientWrite[F::ClientCode] = c.writeCode;
+    s.ClientWrite[F::Address] = u"2 JALAN";
+    r.InsuredType = u"P";
+    EXPECT_EQ(adminwrite::ClientChanged(s), c.written);
   }
   // The identity fields as read, the contact fields as written.
   for (std::size_t i = 0; i < F::kCount; ++i) {

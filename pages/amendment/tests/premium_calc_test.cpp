@@ -93,7 +93,7 @@ TEST_F(PremiumCalcTest, TariffStatusDecidesWhatIsAppliedAndShown) {
   };
   const Case cases[] = {
       {97, false, Outcome::Refused, false},  // no answer: the remote-call component's own number
-      {0, true, Outcome::Applied, false}, {2, true, Outcome::Applied, true}, {1, true, Outcome::Refused, false},
+      {0, true, Outcome::Applied, false}, {2, true, Outcome::Applied, true}, {1, true, Outcome::Dropped, false},
       {3, true, Outcome::Refused, false}, {7, true, Outcome::Refused, false}, {-1, true, Outcome::Refused, false},
   };
   for (const Case& c : cases) {
@@ -192,7 +192,8 @@ TEST_F(PremiumCalcTest, RatedStatusDecidesWhatIsAppliedAndShown) {
       {7, Outcome::Refused, u"Driver rate for current class not configured."},
       {8, Outcome::Applied, u"This is a referred risk!"},
       {99, Outcome::Refused, u"An unknown error has occurred. Please consult your system administrator immediately."},
-      {91, Outcome::Refused, nullptr},
+      {91, Outcome::Dropped, nullptr},
+      {-1, Outcome::Dropped, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -253,7 +254,7 @@ TEST_F(PremiumCalcTest, ChecksStopBeforeAnyCall) {
   r.YearMade = BStr();
   r.VehicleNumber = u"new";
   AnswerTariff(Join(Reply(38)), 1);
-  EXPECT_EQ(premium::CalculateTariffPremium(cx, Pages()), Outcome::Refused);
+  EXPECT_EQ(premium::CalculateTariffPremium(cx, Pages()), Outcome::Dropped);
   EXPECT_EQ(s.DeclineCode, 1);
   r.YearMade = u"2019";
   r.VehicleNumber = u"WXY 123";

@@ -317,6 +317,8 @@ TEST_F(SaveCoverTabTest, SelectsWithoutAChosenOption) {
   EXPECT_EQ(r.NatBizText, u"FISHING");
   EXPECT_EQ(r.NCDYear, u"1");
   EXPECT_EQ(r.ExtendedCovers.ExtCode, TextList{u"WS"});
+  // The NCD table is read again for the class held, not for the empty select.
+  EXPECT_EQ(s.NCDTable, (std::vector<BStr>{JoinText({u"0", u"0"}, u"\uFFFE"), JoinText({u"1", u"25"}, u"\uFFFE")}));
 
   El(u"cboInsOcc")->SetValue(u"02");
   Save();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/amendment/tests/amendment_testkit.h"
+#include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
 
@@ -34,6 +35,11 @@ class SaveTabsTest : public AmendmentTest {
       auto e = cx.Elements(toolkit::grids::GridKind::Driver);
       cx.DriverGrid_->BuildHeader(command, e.headerContainer);
       cx.DriverGrid_->BuildUI(command, e.bodyContainer);
+    } else if (tabId == u"COVNCD") {
+      cx.ClaimGrid_ = std::make_unique<toolkit::grids::Claim>(cx);
+      auto e = cx.Elements(toolkit::grids::GridKind::Claim);
+      cx.ClaimGrid_->BuildHeader(command, e.headerContainer);
+      cx.ClaimGrid_->BuildUI(command, e.bodyContainer);
     } else {
       cx.ExtCoverGrid = std::make_unique<toolkit::grids::ExtCover>(cx);
       auto e = cx.Elements(toolkit::grids::GridKind::ExtCover);
@@ -129,6 +135,39 @@ TEST_F(SaveTabsTest, ASelectWithoutAChosenOptionKeepsTheCode) {
   EXPECT_EQ(r.Region, u"ZZ");
   EXPECT_EQ(r.NCDYear, u"9");
   EXPECT_EQ(r.NCDPercentage, u"55");
+}
+
+// The NCD tab's previous NCD: a code its list cannot show (not among the rows, or no rows after a
+// failed lookup) is kept with its text; a chosen option is taken.
+TEST_F(SaveTabsTest, NCDTabKeepsAPreviousNCDItsListCannotShow) {
+  r.HasExInsurer = true;
+  r.ExInsurer = u"OLD INSURER";
+  struct Case {
+    const char* name;
+    std::vector<BStr> table;
+    BStr held, heldText, chosen;  // chosen: the option picked on the page, "" none
+    BStr ncd, ncdText;
+  };
+  const std::vector<Case> cases = {
+      {"code not among the rows", s.NCDTable, u"9", u"55", u"", u"9", u"55"},
+      {"no rows", {}, u"1", u"25", u"", u"1", u"25"},
+      {"option chosen", s.NCDTable, u"9", u"55", u"2", u"2", u"30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.NCDTable = c.table;
+    r.ExNCD = c.held;
+    r.ExNCDText = c.heldText;
+    ShowTab(u"CNAAClm.htm", u"COVNCD");
+    if (!c.chosen.empty()) El(u"cboExNCD")->SetValue(c.chosen);
+    if (c.chosen.empty()) {
+      ASSERT_LT(El(u"cboExNCD")->SelectedIndex(), 0);
+    }
+    Save(u"COVNCD");
+    EXPECT_EQ(r.ExNCD, c.ncd);
+    EXPECT_EQ(r.ExNCDText, c.ncdText);
+    EXPECT_EQ(r.ExInsurer, u"OLD INSURER");
+  }
 }
 
 TEST_F(SaveTabsTest, OtherPremiumTab) {

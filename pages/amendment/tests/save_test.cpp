@@ -6,6 +6,7 @@
 #include "pages/amendment/save.h"
 #include "pages/amendment/tests/amendment_testkit.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/uifsdk.h"
 
 namespace pelmar::amendment::test {
 namespace {
@@ -94,6 +95,8 @@ class SaveTest : public AmendmentTest {
 
 constexpr char16_t kRecalculated[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
 constexpr char16_t kSaved[] = u"Record has been saved successfully.";
+constexpr char16_t kUnknown[] =
+    u"An unknown error has occurred.\nPlease consult your system administrator immediately.";
 
 // Recalculation outcome x write status: written or not, what is shown, the re-read.
 TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
@@ -106,20 +109,34 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     Result result;
     bool written;
     std::vector<BStr> boxes;  // after the recalculation notice, when there is one
+    BStr tab = u"none";       // the tab brought into view; "none" when none is
+    std::int32_t declineBefore = 0;  // the status an earlier calculation left
+    bool declinedLoading = false;    // the tariff reply's (or, without one, the held) loading -9999
   };
   const std::vector<Case> cases = {
-      {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}},
-      {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}},
-      {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
-      {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {}},
+      {"no factor changed, status 0", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"tariff 0, status 0", Tariff, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"tariff referred, status 0", Tariff, 2, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
+       u"COVCover"},
+      // A status the calculation does not report itself: the save says why it stopped.
+      {"tariff 1 applies nothing", Tariff, 1, 0, Result::Stopped, false, {kUnknown}},
       {"tariff capacity decline", Tariff, 3, 0, Result::Stopped, false,
-       {u"Unable to get the base premium for the specified capacity"}},
+       {u"Unable to get the base premium for the specified capacity"}, u"COVVeh"},
       {"tariff unanswered", Tariff, 97, 0, Result::Stopped, false,
-       {u"An unknown error has occurred. Please consult your system administrator immediately."}},
-      {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}},
-      {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved}},
+       {u"An unknown error has occurred. Please consult your system administrator immediately."}, u"COVVeh"},
+      {"earlier decline, no factor changed", None, 0, 0, Result::Stopped, false,
+       {u"Unable to get the trailer base premium for the specified capacity"}, u"COVVeh", 4},
+      {"earlier referral, no factor changed", None, 0, 0, Result::Written, true, {kSaved}, u"COVCover", 2},
+      // A loading of -9999 declines the note: its figures are shown, never written.
+      {"tariff 0 declined by its loading", Tariff, 0, 0, Result::Stopped, false,
+       {u"Generation of cover note is declined!"}, u"none", 0, true},
+      {"declined loading held, no factor changed", None, 0, 0, Result::Stopped, false,
+       {u"Generation of cover note is declined!"}, u"none", 0, true},
+      {"rated 0, status 0", Rated, 0, 0, Result::Written, true, {kSaved}, u"COVCover"},
+      {"rated referred, status 0", Rated, 8, 0, Result::Written, true, {u"This is a referred risk!", kSaved},
+       u"COVCover"},
       {"rated NCD missing", Rated, 2, 0, Result::Stopped, false, {u"NCD for current class not configured."}},
-      {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {}},
+      {"rated dropped status", Rated, 91, 0, Result::Stopped, false, {kUnknown}},
       {"status 1", None, 0, 1, Result::Refused, true, {u"No record found."}},
       {"status 3", Tariff, 0, 3, Result::Refused, true,
        {u"This target cover note's transaction has been done at backend. Update is not allowed."}},
@@ -127,6 +144,16 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
        {u"This target cover note has been submitted. Amendment is not allowed."}},
       {"status 5", None, 0, 5, Result::Refused, true,
        {u"The target cover note belongs to another agent. Amendment is not allowed."}},
+      {"status 2", None, 0, 2, Result::Refused, true,
+       {u"Record has been updated by another user since last read.\nPlease reload to continue."}},
+      {"status 6", None, 0, 6, Result::Refused, true,
+       {u"The target cover note have expired. Amendment is not allowed."}},
+      {"status 7", None, 0, 7, Result::Refused, true,
+       {u"The target cover note does not exist. Amendment is not allowed."}},
+      {"status 8", Rated, 0, 8, Result::Refused, true,
+       {u"The target cover note already exist. Amendment is not allowed."}},
+      {"status of the remote call", None, 0, 97, Result::Refused, true,
+       {kUnknown}},
       {"status 9", None, 0, 9, Result::Refused, true,
        {u"Loading for the cover note has been modified by user with higher authority.\r\n"
         u"You are not allowed to modify the loading."}},
@@ -134,17 +161,27 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
+    s.DeclineCode = c.declineBefore;
     if (c.recalc == Tariff) s.TariffFactorsChanged = true;
     if (c.recalc == Rated) {
       s.RatedPremiumInForce = true;
       s.PremiumFactorsChanged = true;
     }
+    if (c.declinedLoading && c.recalc == None) r.LoadAmount = u"-9,999.00";
     if (c.calcStatus != 97) {
-      ops.answers[u"Cavrel.Premium.ComputeV10"] = {c.calcStatus, Fields(38)};
+      BStr tariffReply = Fields(38);
+      if (c.declinedLoading) {
+        std::vector<BStr> v = toolkit::modStdFunc::Split(tariffReply, u"\uFFFE");
+        v[4] = u"-9999";
+        tariffReply = JoinText(v, u"\uFFFE");
+      }
+      ops.answers[u"Cavrel.Premium.ComputeV10"] = {c.calcStatus, tariffReply};
       ops.answers[u"Cavrel.Premium.Compute"] = {c.calcStatus, Fields(27)};
     }
     ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {c.writeStatus, BStr()};
+    toolkit::modUIFSDK::TabFocus(*fe.MainWindow(), u"none");
     EXPECT_EQ(Save(), c.result);
+    EXPECT_EQ(fe.FocusedTab(), c.tab);
     EXPECT_EQ(Writes(), c.written ? 1u : 0u);
     std::vector<BStr> boxes = BoxTexts();
     if (c.recalc != None) {
@@ -209,6 +246,25 @@ TEST_F(SaveTest, ChecksThatStopASave) {
   EXPECT_EQ(ops.inputs.count(u"Cavrel.Premium.ComputeV10"), 0u);
 }
 
+// A decline while the Vehicle tab is in view: its capacity selected and focused, nothing written.
+TEST_F(SaveTest, ADeclineWithTheVehicleTabInViewSelectsTheCapacity) {
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  fe.AddPage(u"Vehicle.htm", u"<html><body><input id=txtCapacity value=\"1,598.00\"></body></html>");
+  fe.Show(u"Vehicle.htm");
+  s.CurrentPage = u"COVVeh";
+  cx.TabSaves[u"COVVeh"] = [](AmendmentComponent&, const dom::DocumentPtr&) {};
+  s.DeclineCode = 5;
+  toolkit::modUIFSDK::TabFocus(*fe.MainWindow(), u"none");
+  EXPECT_EQ(save::SaveAmendment(cx, premium::CalcPages{*fe.MainWindow(), fe.MainDocument()}), Result::Stopped);
+  EXPECT_EQ(Writes(), 0u);
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Unable to get the base premium for the specified capacity for calculation "
+                                          u"of extended coverage"});
+  dom::ElementPtr capacity = fe.MainDocument()->GetElementById(u"txtCapacity");
+  EXPECT_EQ(fe.MainDocument()->ActiveElement(), capacity);
+  EXPECT_TRUE(capacity->IsTextSelected());
+  EXPECT_EQ(fe.FocusedTab(), u"COVVeh");  // the decline message's own focus of the Vehicle tab
+}
+
 // The client is written when a contact detail changed; a failure is shown and the cover note is
 // still written.
 TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
@@ -231,6 +287,18 @@ TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].find(u"client record was not updated"), BStr::npos) << ToUtf8(boxes[0]);
   EXPECT_EQ(boxes[1], kSaved);
+
+  // A record that cannot be built (an amount that is no number) writes nothing, the client neither.
+  Fresh();
+  ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+  ops.answers[u"UlvoGlobal.Client.Write"] = {0, BStr()};
+  s.ClientRead[AmendmentClient::ClientCode] = u"C001";
+  s.ClientWrite = s.ClientRead;
+  s.ClientWrite[AmendmentClient::HouseTel] = u"0312345678";
+  r.StampDuty = u"ten";
+  EXPECT_THROW(Save(), ComError);
+  EXPECT_TRUE(ops.inputs[u"UlvoGlobal.Client.Write"].empty());
+  EXPECT_EQ(Writes(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "pages/toolkit/grids/grid_base.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
@@ -14,13 +17,22 @@ BStr GridCommandText(BStrView command, BStrView sourceId, std::int32_t row) {
 BStr GridCommandScript(BStrView command, std::int32_t row) {
   // Made in one string: a table of thousands of rows writes one for each.
   const BStr number = ToText(row);
-  const BStrView parts[] = {kCommandElementId, u".innerText='", command, kNameSeparator, u"' + event.srcElement.id + '",
-                            kArgumentSeparator, number, u"';", kCommandElementId, u".click();"};
+  using namespace std::string_view_literals;
+  const BStrView parts[] = {BStrView(kCommandElementId, std::size(kCommandElementId) - 1),
+                            u".innerText='"sv,
+                            command,
+                            BStrView(kNameSeparator, std::size(kNameSeparator) - 1),
+                            u"' + event.srcElement.id + '"sv,
+                            BStrView(kArgumentSeparator, std::size(kArgumentSeparator) - 1),
+                            number,
+                            u"';"sv,
+                            BStrView(kCommandElementId, std::size(kCommandElementId) - 1),
+                            u".click();"sv};
   std::size_t size = 0;
   for (BStrView p : parts) size += p.size();
-  BStr script;
-  script.reserve(size);
-  for (BStrView p : parts) script += p;
+  BStr script(size, u'\0');
+  char16_t* at = script.data();
+  for (BStrView p : parts) at = std::copy(p.begin(), p.end(), at);
   return script;
 }
 

@@ -158,6 +158,7 @@ HandlerResult WriteCoverNoteForAdmin(AdminReadState& state, const std::u16string
   if (p.size() != 4 || p[1].empty() || p[2].empty()) return {kMalformedAdminWrite, u""};
   std::vector<std::u16string> fields = SplitFields(p[3], u'\uFFFE');
   if (fields.size() != kAdminWriteFieldCount) return {kMalformedAdminWrite, u""};
+  std::lock_guard lock(state.writes);
   if (std::int32_t status = state.WriteStatusOf(p[1])) return {status, u""};
   std::optional<std::vector<std::u16string>> current = state.RecordOf(p[1]);
   if (!current) return {1, u""};

@@ -75,6 +75,9 @@ struct AdminReadState {
  public:
   // The stamp a write leaves in field 1, which the next write must send back.
   std::u16string NextVersion();
+  // Held by a write from its version check to its keep, so writes of one read arriving together
+  // are written once.
+  std::mutex writes;
 };
 
 // ---- the administrator's write ----
@@ -86,7 +89,7 @@ inline constexpr std::int32_t kMalformedAdminWrite = 10;
 // that of the record now held (another write came between the read and this one); 7 a new number
 // no number stock holds, 8 a new number another cover note bears; the others on request. On 0 the
 // record (fields 0 to 167 as sent, 168 to 178 kept, field 1 a new version) is kept under the new
-// number.
+// number. Writes are serialised from the version check to the keep.
 HandlerResult WriteCoverNoteForAdmin(AdminReadState& state, const std::u16string& userId, const std::u16string& input);
 
 // Judged by the session user of the envelope (its role), never by the agent code the request

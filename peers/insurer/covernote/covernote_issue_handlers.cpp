@@ -49,7 +49,13 @@ HandlerResult WriteClient(CoverNoteIssueState& state, DocumentReadStore* clients
   }
   if (clients) {
     std::lock_guard lock(clients->mutex);
-    clients->data.clients[code] = ClientReadFields(code, fields);
+    std::vector<std::u16string> read = ClientReadFields(code, fields);
+    // The amendment's record carries no GST or town code: those the client holds stay.
+    auto held = clients->data.clients.find(code);
+    if (fields.size() == kAmendmentClientWriteFieldCount && held != clients->data.clients.end() &&
+        held->second.size() > read.size())
+      read.insert(read.end(), held->second.begin() + static_cast<std::ptrdiff_t>(read.size()), held->second.end());
+    clients->data.clients[code] = std::move(read);
   }
   return {0, code};
 }

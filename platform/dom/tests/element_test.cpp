@@ -297,6 +297,124 @@ TEST(DomElement, ElementOfAnUnloadedPageRaisesObjectRequired) {
   EXPECT_EQ(kept->Value(), u"still usable");
 }
 
+// Attribute names ignore case: however a name is written, the attribute is stored once under its
+// lower-case name (className and htmlFor under class and for), read back by any spelling, and a
+// write in another spelling replaces it.
+TEST(DomElement, AttributesAreStoredOnceUnderTheirLowerCaseName) {
+  const std::u16string longName = u"data-AVeryLongAttributeNameOfMoreThanThirtyTwoLetters";
+  const struct {
+    std::u16string written, readAs, stored;
+  } cases[] = {
+      {u"onClicked", u"ONCLICKED", u"onclicked"},
+      {u"className", u"class", u"class"},
+      {u"htmlFor", u"HTMLFOR", u"for"},
+      {u"cellSpacing", u"cellspacing", u"cellspacing"},
+      {u"noWrap", u"NOWRAP", u"nowrap"},
+      {u"data-\u00C4rger", u"DATA-\u00E4RGER", u"data-\u00E4rger"},
+      {u"AnAttributeNoPageUses", u"anattributenopageuses", u"anattributenopageuses"},
+      {longName, ToUpper(longName), ToLower(longName)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.written));
+    auto doc = Document::Parse(u"<table><tr><td id=cell width=10%></td></tr></table>");
+    auto cell = doc->GetElementById(u"cell");
+    cell->SetAttribute(c.written, u"first");
+    EXPECT_EQ(cell->GetAttribute(c.readAs), u"first");
+    ASSERT_NE(cell->StoredAttribute(c.stored), nullptr);
+    EXPECT_EQ(*cell->StoredAttribute(c.stored), u"first");
+    cell->SetAttribute(c.readAs, u"second");
+    std::vector<std::u16string> names;
+    for (const auto& a : cell->Attributes()) names.push_back(a.Name());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"id", u"width", c.stored}));
+    EXPECT_EQ(cell->GetAttribute(c.written), u"second");
+    EXPECT_NE(cell->OuterHTML().find(c.stored + u"=\"second\""), std::u16string::npos);
+    EXPECT_TRUE(cell->RemoveAttribute(c.written));
+    EXPECT_EQ(cell->StoredAttribute(c.stored), nullptr);
+    EXPECT_EQ(cell->GetAttribute(c.readAs), u"");
+  }
+}
+
+// A shared text written as an attribute reads, serialises and is replaced as a copied one would
+// be; the names that mirror a property take it through the property.
+TEST(DomElement, SharedTextAttributesBehaveAsWrittenOnes) {
+  const SharedText href = SharedText::Of(u"javascript:void(0);");
+  EXPECT_EQ(&SharedText::Of(std::u16string(u"javascript:void(0);")).Text(), &href.Text());
+  const struct {
+    const char16_t* tag;
+    std::u16string name, text, readBack;
+    bool rewritten = true;  // written again as a copied text, then as a shared one
+  } cases[] = {
+      {u"A", u"href", u"javascript:void(0);", u"javascript:void(0);"},
+      {u"TD", u"ID", u"lblPolicyNo", u"lblPolicyNo"},
+      {u"TR", u"className", u"clsOddRow", u"clsOddRow"},
+      {u"INPUT", u"value", u"typed", u"typed"},
+      {u"INPUT", u"disabled", u"false", u"", false},
+      {u"TD", u"style", u"text-align: right", u"text-align: right", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    auto doc = Document::Parse(u"<body></body>");
+    auto e = doc->CreateElement(c.tag);
+    doc->Body()->AppendChild(e);
+    std::vector<std::u16string> heard;
+    e->AttachEvent(u"onpropertychange", [&](Event& ev) { heard.push_back(ev.propertyName); });
+    e->SetAttribute(c.name, SharedText::Of(c.text));
+    EXPECT_EQ(e->GetAttribute(c.name), c.readBack);
+    ASSERT_EQ(heard.size(), 1u);
+    // The same write of a copied text leaves the element as it was.
+    auto copied = doc->CreateElement(c.tag);
+    copied->SetAttribute(c.name, c.text);
+    EXPECT_EQ(e->OuterHTML(), copied->OuterHTML());
+    if (!c.rewritten) continue;
+    e->SetAttribute(c.name, u"own");
+    EXPECT_EQ(e->GetAttribute(c.name), u"own");
+    e->SetAttribute(c.name, SharedText::Of(c.text));
+    EXPECT_EQ(e->GetAttribute(c.name), c.readBack);
+  }
+  auto doc = Document::Parse(u"<table><tr><td></td></tr></table>");
+  auto cell = doc->GetElementsByTagName(u"TD").front();
+  cell->SetAttribute(u"id", SharedText::Of(u"lblRiskNo"));
+  EXPECT_EQ(doc->GetElementById(u"LBLRISKNO"), cell);
+  EXPECT_EQ(*cell->StoredAttribute(u"id"), u"lblRiskNo");
+}
+
+// A text made for the element is shown as innerText is, in place of what the element held.
+TEST(DomElement, OwnedInnerTextReplacesTheContent) {
+  auto doc = Document::Parse(u"<div id=d>old <b>bold</b></div><span id=s></span>");
+  for (auto id : {u"d", u"s"}) {
+    auto e = doc->GetElementById(id);
+    e->SetInnerTextOwned(u"01-Mar-2024");
+    EXPECT_EQ(e->InnerText(), u"01-Mar-2024");
+    ASSERT_EQ(e->ChildNodes().size(), 1u);
+    EXPECT_TRUE(e->ChildNodes().front()->IsText());
+    EXPECT_EQ(e->ChildNodes().front()->Parent(), e);
+    e->SetInnerTextOwned(u"");
+    EXPECT_TRUE(e->ChildNodes().empty());
+  }
+}
+
+// Writes to an element whose page went away are kept and reach nobody.
+TEST(DomElement, WritesToAnElementOfAGonePageReachNobody) {
+  ElementPtr kept;
+  int heard = 0;
+  {
+    auto doc = Document::Parse(u"<span id=a></span>");
+    kept = doc->GetElementById(u"a");
+    kept->AttachEvent(u"onpropertychange", [&] { ++heard; });
+    kept->SetAttribute(u"title", u"shown");
+    EXPECT_EQ(heard, 1);
+  }
+  kept->SetAttribute(u"title", u"gone");
+  kept->SetId(u"b");
+  kept->SetStyle(u"visibility", u"hidden");
+  kept->SetInnerTextOwned(u"text");
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(kept->GetAttribute(u"title"), u"gone");
+  EXPECT_EQ(kept->Id(), u"b");
+  EXPECT_EQ(kept->GetStyle().Visibility(), u"hidden");
+  EXPECT_EQ(kept->InnerText(), u"text");
+}
+
 TEST(DomElement, LateBoundProperties) {
   auto doc = Document::Parse(u"<input id=a>");
   ObjectPtr a = doc->GetElementById(u"a");

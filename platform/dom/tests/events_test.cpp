@@ -143,6 +143,11 @@ TEST_F(DomEvents, PropertyChangeReachesEveryListenerAndOnlyThem) {
       {u"style.textAlign", [](const ElementPtr& e) { e->SetStyle(u"text-align", u"right"); }},
       {u"innerText", [](const ElementPtr& e) { e->SetInnerText(u"x"); }},
       {u"tabIndex", [](const ElementPtr& e) { e->SetTabIndex(3); }},
+      {u"id", [](const ElementPtr& e) { e->SetId(e->Id()); }},
+      {u"className", [](const ElementPtr& e) { e->SetClassName(u"d"); }},
+      {u"innerText", [](const ElementPtr& e) { e->SetInnerTextOwned(u"made for the element"); }},
+      {u"onclicked", [](const ElementPtr& e) { e->SetAttribute(u"onClicked", u"run()"); }},
+      {u"style.visibility", [](const ElementPtr& e) { e->SetStyle(u"visibility", u"hidden"); }},
   };
   for (const auto& w : writes) {
     SCOPED_TRACE(std::string(w.what, w.what + std::char_traits<char16_t>::length(w.what)));

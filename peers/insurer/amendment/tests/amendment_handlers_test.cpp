@@ -2,6 +2,9 @@
 // cover-note spelling does.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "peers/insurer/amendment/amendment_handlers.h"
 
 namespace pelmar::peers {
@@ -192,6 +195,35 @@ TEST(AmendmentHandlers, TheAdministratorsWriteAndTheReRead) {
   for (const std::u16string& input : std::vector<std::u16string>{u"", u"clerk01\uFFFBA-000501\uFFFBA-000501\uFFFBx\uFFFEy",
                                      u"clerk01\uFFFB\uFFFBA-000501\uFFFB" + std::u16string(167, u'\uFFFE')})
     EXPECT_EQ(WriteCoverNoteForAdmin(*f.state, u"clerk01", input).error, kMalformedAdminWrite);
+}
+
+// Writes of one read arriving together (the server serves each request on its own thread): one
+// is written, every other is told another write came first, so none is lost unseen.
+TEST(AmendmentHandlers, WritesOfOneReadArrivingTogetherWriteOnce) {
+  constexpr int kWriters = 8;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    AdminWriteFixture f;
+    std::vector<std::u16string> read = f.Read(u"A-000501");
+    ASSERT_EQ(read.size(), kAdminRecordFieldCount);
+    const std::u16string input = f.Input(read, u"A-000501", u"A-000501");
+    std::atomic<int> ready{0};
+    std::vector<std::int32_t> statuses(kWriters, -1);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+      writers.emplace_back([&, i] {
+        ++ready;
+        while (ready < kWriters) std::this_thread::yield();
+        statuses[i] = WriteCoverNoteForAdmin(*f.state, u"clerk01", input).error;
+      });
+    for (std::thread& t : writers) t.join();
+    int written = 0;
+    for (std::int32_t status : statuses) {
+      EXPECT_TRUE(status == 0 || status == 2) << status;
+      if (status == 0) ++written;
+    }
+    EXPECT_EQ(written, 1);
+  }
 }
 
 }  // namespace

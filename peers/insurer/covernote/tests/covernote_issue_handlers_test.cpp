@@ -64,6 +64,15 @@ TEST(CoverNoteIssueHandlers, AWrittenClientIsAnsweredByTheClientRead) {
   ASSERT_EQ(client.size(), 22u);
   EXPECT_EQ(client[1], u"TAN AH KOW");
   EXPECT_EQ(client[9], u"12 JALAN\r\nTAMAN");
+
+  // Over a client held with its GST and town code, the amendment's write keeps them.
+  amendment[14] = u"0312345678";
+  EXPECT_EQ(WriteClient(state, &clients, u"clerk01", WriteInput(u"CL0001", amendment)).error, 0);
+  client = SplitText(ReadClient(clients.data, u"CL0001").returnValue, u"\uFFFE");
+  ASSERT_EQ(client.size(), 25u);
+  EXPECT_EQ(client[14], u"0312345678");
+  EXPECT_EQ(client[22], u"0");
+  EXPECT_EQ(client[24], u"KL");
 }
 
 TEST(CoverNoteIssueHandlers, RoadTaxNotesAndTheAmlaQuestion) {
