@@ -1,5 +1,7 @@
 #include "frontend/dialogs.h"
 
+#include <algorithm>
+
 #include "frontend/script.h"
 #include "frontend/test_print_page.h"
 #include "frontend/cn_maint_page.h"
@@ -64,17 +66,32 @@ void StandInDialog::ShowRows(std::u16string_view records) {
 
 void StandInDialog::ShowRows(std::vector<DialogRow> rows) {
   rows_ = std::move(rows);
+  firstShown_ = 0;
+  ShowTableRows();
+}
+
+void StandInDialog::ShowTableRows() {
   auto table = GetDocument()->GetElementById(u"tblRows");
   if (!table) return;
-  while (!table->Rows().empty()) table->DeleteRow(-1);
-  for (const auto& row : rows_) {
+  for (std::size_t n = table->Rows().size(); n > 0; --n) table->DeleteRow(-1);
+  const std::size_t end = std::min(rows_.size(), static_cast<std::size_t>(firstShown_ + kRowsShown));
+  for (std::size_t i = static_cast<std::size_t>(firstShown_); i < end; ++i) {
     auto tr = table->InsertRow(-1);
-    for (const auto& field : row) tr->InsertCell(-1)->SetInnerText(field);
+    for (const auto& field : rows_[i]) tr->InsertCell(-1)->SetInnerText(field);
   }
 }
 
+void StandInDialog::ScrollTo(int index) {
+  const int count = static_cast<int>(rows_.size());
+  if (index < 0 || index >= count) RaiseError(9, {}, u"Pelmar front end");
+  if (index >= firstShown_ && index < firstShown_ + kRowsShown) return;
+  firstShown_ = std::min(index, std::max(0, count - kRowsShown));
+  ShowTableRows();
+}
+
 void StandInDialog::ChooseRow(int index) {
-  if (index < 0 || index >= static_cast<int>(rows_.size())) RaiseError(9, {}, u"Pelmar front end");
+  // The user clicks the row in the table.
+  ScrollTo(index);
   Answer(AnswerFor(rows_[static_cast<std::size_t>(index)]));
 }
 

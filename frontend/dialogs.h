@@ -42,8 +42,8 @@ using DialogRow = std::vector<std::u16string>;
 
 inline constexpr char16_t kGlobalDialogsProgId[] = u"PelmarUIGlobalDialogs.clsGlbDlgs";
 
-// What every stand-in dialog page shares: its argument, the rows it shows (table "tblRows",
-// label "lblArgument"), the answer and closing.
+// What every stand-in dialog page shares: its argument, the rows it found and shows (table
+// "tblRows", label "lblArgument"), the answer and closing.
 class StandInDialog : public AutomationObject, public dom::PageClass {
  public:
   void DHTMLPage_Load() override;
@@ -52,14 +52,23 @@ class StandInDialog : public AutomationObject, public dom::PageClass {
   const std::u16string& Argument() const { return argument_; }
   const std::vector<std::u16string>& Items() const { return items_; }
   std::u16string Item(std::size_t i) const { return i < items_.size() ? items_[i] : std::u16string(); }
-  // The rows shown; the index of the first row whose field 0 is code (-1 when none).
+  // The rows found; the index of the first row whose field 0 is code (-1 when none).
   const std::vector<DialogRow>& Rows() const { return rows_; }
   int FindRow(std::u16string_view code) const;
+  // The table shows a screenful of the rows at a time, kRowsShown from FirstShownRow() on; the
+  // others come into it as the user scrolls to them, so a list of thousands costs the dialog its
+  // rows' fields and one screen of table rows. ScrollTo brings row index into the table (raises 9
+  // for an index out of range): a row already shown moves nothing, else the table shows from that
+  // row on, or the last screenful when fewer rows follow it.
+  static constexpr int kRowsShown = 100;
+  int FirstShownRow() const { return firstShown_; }
+  void ScrollTo(int index);
   // The error number of the last back-end call ("0" when it succeeded or none was made).
   const std::u16string& LastError() const { return lastError_; }
 
-  // The user's choices. ChooseRow answers what the dialog answers for that row (raises 9 for an
-  // index out of range); Answer closes with a text the script composed; Cancel closes without one.
+  // The user's choices. ChooseRow scrolls to the row and answers what the dialog answers for it
+  // (raises 9 for an index out of range); Answer closes with a text the script composed; Cancel
+  // closes without one.
   void ChooseRow(int index);
   void Answer(const Variant& answer);
   void Cancel();
@@ -81,7 +90,11 @@ class StandInDialog : public AutomationObject, public dom::PageClass {
  private:
   std::u16string argument_;
   std::vector<std::u16string> items_;
+  // Puts the screenful from firstShown_ on into the table "tblRows".
+  void ShowTableRows();
+
   std::vector<DialogRow> rows_;
+  int firstShown_ = 0;
   std::u16string lastError_ = u"0";
 };
 

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   const double ratio = g_selectSeconds / g_bareSeconds;
   std::printf("select over %d records %.2f ms, its %zu server calls replayed and the file written %.2f ms\n", kRecords,
               g_selectSeconds * 1000 / kRounds, g_calls.size(), g_bareSeconds * 1000 / kRounds);
-  std::printf("  of which the stand-in search dialog (reading the file, showing %d rows) %.2f ms; the page and its "
+  std::printf("  of which the stand-in search dialog (reading the file's %d rows, showing a screenful) %.2f ms; the page and its "
               "calls without it: ratio %.2f of the bare work\n",
               kRecords, g_dialogSeconds * 1000 / kRounds, (g_selectSeconds - g_dialogSeconds) / g_bareSeconds);
   std::printf("select: ratio %.2f of the bare work; target: at most %.1f: %s\n", ratio, kTarget,

@@ -16,8 +16,11 @@
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/common/login_handlers.h"
 #include "platform/automation/clock.h"
+#include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/headless_forms.h"
@@ -145,6 +148,64 @@ TEST_F(FrontEndOverTheStandIn, TheSearchDialogReadsTheRowsThePageWrote) {
     EXPECT_EQ(fe->Dialogs().back().answer.ToBStr(), answer);
     EXPECT_FALSE(std::filesystem::exists(files::ToLocalPath(u"C:\\Pelmar\\Temp\\mySelect.txt")))
         << "the dialog consumed its data file";
+  }
+}
+
+// A long list: every row is found and can be chosen, the table shows a screenful of them and
+// brings others in as the user scrolls to them.
+TEST_F(FrontEndOverTheStandIn, TheSearchDialogShowsALongListAScreenfulAtATime) {
+  fe->Show(u"Search.htm");
+  const int count = SearchDialog::kRowsShown * 2 + SearchDialog::kRowsShown / 2;
+  auto code = [](int i) { return u"C" + ToText(static_cast<long long>(1000 + i)); };
+  auto name = [](int i) { return u"NAME " + ToText(static_cast<long long>(i)); };
+  std::u16string list;
+  for (int i = 0; i < count; ++i) list += (i ? kRec : u"") + code(i) + kFld + name(i);
+  struct Step {
+    int scrollTo;  // -1: as the dialog opened
+    int firstShown;
+  };
+  const int last = count - 1, screen = SearchDialog::kRowsShown;
+  const std::vector<Step> steps = {
+      {-1, 0},                       // the first screenful
+      {screen - 1, 0},               // the last row of it: nothing moves
+      {screen, screen},              // the next row: the table shows from it on
+      {screen + 10, screen},         // shown already
+      {last - 10, count - screen},   // near the end: the last screenful
+      {screen / 2, screen / 2},      // back up
+      {0, 0},
+  };
+  for (int chosen : {last, 0, screen + 7}) {
+    files::WriteUnicodeText(files::ToLocalPath(u"C:\\Pelmar\\Temp\\mySelect.txt"), list, files::ByteOrderMark::Without);
+    fe->AnswerDialogWith(u"dlgSrch.htm", [&](const DialogCall& call) {
+      auto dialog = DialogPage<SearchDialog>(call);
+      auto table = call.window->GetDocument()->GetElementById(u"tblRows");
+      EXPECT_EQ(dialog->Rows().size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(dialog->Rows()[last], (DialogRow{code(last), name(last)}));
+      for (const Step& step : steps) {
+        if (step.scrollTo >= 0) dialog->ScrollTo(step.scrollTo);
+        EXPECT_EQ(dialog->FirstShownRow(), step.firstShown) << "scrolled to " << step.scrollTo;
+        auto rows = table->Rows();
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(screen));
+        if (rows.size() != static_cast<std::size_t>(screen)) break;
+        EXPECT_EQ(rows.front()->Cells()[0]->InnerText(), code(step.firstShown));
+        EXPECT_EQ(rows.back()->Cells()[1]->InnerText(), name(step.firstShown + screen - 1));
+      }
+      for (int outside : {-1, count}) {
+        try {
+          dialog->ScrollTo(outside);
+          ADD_FAILURE() << "scrolled to row " << outside;
+        } catch (const ComError& e) {
+          EXPECT_EQ(e.Number(), 9);
+        }
+      }
+      // Choosing a row the user scrolls to: it is in the table when the dialog answers.
+      dialog->ChooseRow(dialog->FindRow(code(chosen)));
+      EXPECT_GE(chosen, dialog->FirstShownRow());
+      EXPECT_LT(chosen, dialog->FirstShownRow() + screen);
+      return Variant();
+    });
+    Variant answer = fe->MainWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchIndustry"));
+    EXPECT_EQ(answer.ToBStr(), u"True;" + code(chosen) + u";" + name(chosen));
   }
 }
 
