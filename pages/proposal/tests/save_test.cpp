@@ -371,6 +371,27 @@ TEST_F(SaveTest, APrintFailingAfterTheWriteLeavesTheProposalSavedForTheNextSave)
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 
+// A written proposal whose write answers nothing keeps the number it was written under, and is
+// printed with it; Save Proposal takes the answer's first item as it stands.
+TEST_F(SaveTest, AnEmptyWriteAnswerOfPrintProposalKeepsTheNumber) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  r.ProposalNo = u"P0100";
+  r.RecordStamp = u"ST1";
+  AnswerWrite(u"A0001/P0100", u"", 0);
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(0).front(), u"P0100");
+  EXPECT_EQ(FilesOf(report::InstallationFolder(), "Prop").size(), 1u);
+  // The next write still names the proposal.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(r.RecordStamp, u"ST2");
+}
+
 TEST_F(SaveTest, PrintProposalOfAProposalWithItsCoverNote) {
   pelmar::test::InstallFreshMachine();
   report::HeadlessPreview preview;
