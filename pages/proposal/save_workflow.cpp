@@ -195,7 +195,8 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command) {
               u"coverage at Premium tab!",
               u"Incomplete Data", ui::MB_ICONEXCLAMATION);
       }
-      toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
+      // The save always moves to the Vehicle tab; printing and issuing leave it shown.
+      if (command == CheckFor::Save || s.CurrentTab != kTabVehicle) toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
       return false;
     }
   }
