@@ -1,8 +1,12 @@
 #include "pages/cncontrol/grids/cn_replenish.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
 
 #include "pages/toolkit/server_calls.h"
+#include "platform/automation/oledate.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 
@@ -173,18 +177,82 @@ const TableShape& ShapeOf(ConfirmationTable::Kind kind) {
 
 constexpr char16_t kAmountFormat[] = u"###,##0.00";
 
+// A number as the tables show an amount: "###,##0.00" (what FormatNumber with two digits gives).
+BStr AmountTextOf(double value) { return vb::FormatNumber(Variant(value), 2); }
+
 // An amount as the tables show it; a text that is no number as it came.
 BStr AmountText(const BStr& text) {
-  if (text.empty() || !vb::IsNumeric(Variant(text))) return text;
-  return vb::Format(Variant(vb::CDbl(Variant(text))), kAmountFormat);
+  double value = 0;
+  if (text.empty() || !vb::TryParseNumber(text, value)) return text;
+  return AmountTextOf(value);
 }
 
-// An amount cell read back: empty counts as 0; a text that is no number raises 13.
-double AmountOf(const BStr& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(text)); }
+// An amount cell read back: empty counts as 0; a text that is no number raises 13 (a date text
+// reads as its date, as the conversion does).
+double AmountOf(const BStr& text) {
+  if (text.empty()) return 0.0;
+  double value = 0;
+  if (vb::TryParseNumber(text, value)) return value;
+  return vb::CDbl(Variant(text));
+}
 
 BStr DateCellText(const BStr& text) {
-  if (text.empty() || !vb::IsDate(Variant(text))) return text;
-  return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
+  double date = 0;
+  if (text.empty() || !vb::TryParseDate(text, date)) return text;
+  // "dd-MMM-yyyy" written out for a date without a time of day (what the server sends); any
+  // other date through Format.
+  if (!(date >= 0 && date < 2958466.0 && date == static_cast<double>(static_cast<std::int64_t>(date))))
+    return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
+  int year = 0, month = 0, day = 0;
+  CivilFromDays(static_cast<std::int64_t>(date), year, month, day);
+  const std::u16string_view name = vb::kMonthAbbrev[month - 1];
+  BStr shown(name.size() + 8, u'-');
+  char16_t* at = shown.data();
+  *at++ = static_cast<char16_t>(u'0' + day / 10);
+  *at++ = static_cast<char16_t>(u'0' + day % 10);
+  at = std::copy(name.begin(), name.end(), at + 1);
+  ++at;
+  for (int unit = 1000; unit > 0; unit /= 10) *at++ = static_cast<char16_t>(u'0' + year / unit % 10);
+  return shown;
+}
+
+// Whether a number read from a cell comes back the same from its plain text: a text of digits,
+// group commas, one point and a leading minus with at most 15 digits is a decimal that survives
+// the trip through CStr and back.
+bool SurvivesPlainText(const BStr& text) {
+  int digits = 0;
+  bool point = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      if (++digits > 15) return false;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else if (!(c == u',' || (c == u'-' && i == 0))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The texts every body cell of a table carries, made once.
+struct CellTexts {
+  dom::SharedText id, width, align;
+  bool hasId, hasAlign;
+};
+
+std::vector<CellTexts> MadeCellTexts(const std::vector<BodyCell>& cells) {
+  std::vector<CellTexts> made;
+  for (const auto& c : cells)
+    made.push_back({dom::SharedText::Of(c.id), dom::SharedText::Of(c.width), dom::SharedText::Of(c.align), *c.id != 0,
+                    *c.align != 0});
+  return made;
+}
+
+const std::vector<CellTexts>& BodyCellTextsOf(ConfirmationTable::Kind kind) {
+  static const std::vector<CellTexts> coverNotes = MadeCellTexts(CoverNoteShape().body);
+  static const std::vector<CellTexts> payments = MadeCellTexts(PaymentShape().body);
+  return kind == ConfirmationTable::Kind::CoverNotes ? coverNotes : payments;
 }
 
 struct PayMode {
@@ -334,40 +402,56 @@ bool ConfirmationTable::BuildTotal(const dom::ElementPtr& gec, const dom::Elemen
   }
 }
 
-void ConfirmationTable::AddRow(const std::vector<BStr>& values) {
+void ConfirmationTable::AddRow(const std::vector<BStr>& values) { AddRow(values, {}); }
+
+void ConfirmationTable::AddRow(const std::vector<BStr>& values, const std::vector<std::optional<double>>& amounts) {
   const auto& shape = ShapeOf(kind_);
+  const auto& cellTexts = BodyCellTextsOf(kind_);
   const std::int32_t n = LastRow() + 1;
   if (n > 32767) RaiseError(6);
   auto row = bodyTable_->InsertRow(-1);
   try {
+    // The names and texts every row writes, made once.
+    static const dom::AttributeName idName = dom::AttributeName::Of(u"id");
+    static const dom::AttributeName className = dom::AttributeName::Of(u"class");
+    static const dom::AttributeName widthName = dom::AttributeName::Of(u"width");
+    static const dom::AttributeName alignName = dom::AttributeName::Of(u"align");
+    static const dom::SharedText oddClass = dom::SharedText::Of(toolkit::grids::kOddRowClass);
+    static const dom::SharedText evenClass = dom::SharedText::Of(toolkit::grids::kEvenRowClass);
     row->SetId(RowPrefix() + ToText(n));
-    row->SetClassName(n % 2 == 0 ? toolkit::grids::kEvenRowClass : toolkit::grids::kOddRowClass);
-    std::vector<dom::ElementPtr> cells;
-    for (const auto& c : shape.body) {
-      auto cell = row->InsertCell(-1);
-      if (*c.id) cell->SetId(c.id);
-      cell->SetAttribute(u"width", c.width);
-      if (*c.align) cell->SetAttribute(u"align", c.align);
-      cells.push_back(cell);
+    row->SetAttribute(className, n % 2 == 0 ? evenClass : oddClass);
+    constexpr std::size_t kMaxCells = 12;
+    if (cellTexts.size() > kMaxCells) RaiseError(9);
+    std::array<dom::ElementPtr, kMaxCells> cells;
+    for (std::size_t i = 0; i < cellTexts.size(); ++i) {
+      const CellTexts& c = cellTexts[i];
+      dom::Element& cell = *(cells[i] = row->InsertCell(-1));
+      if (c.hasId) cell.SetAttribute(idName, c.id);
+      cell.SetAttribute(widthName, c.width);
+      if (c.hasAlign) cell.SetAttribute(alignName, c.align);
     }
     AttachRowCommand(row, shape.rowCommand, n);
+    // The amounts as shown, read back; all of them or none go to the sums.
+    std::array<std::pair<double SubmissionTotals::*, double>, 8> sums;
+    std::size_t sumCount = 0;
     for (std::size_t i = 0; i < shape.columns.size(); ++i) {
       const auto& column = shape.columns[i];
       const BStr& value = values.at(i);
+      dom::Element& cell = *cells[column.cell];
       switch (column.kind) {
-        case ValueKind::Text: cells[column.cell]->SetInnerText(value); break;
-        case ValueKind::Date: cells[column.cell]->SetInnerText(DateCellText(value)); break;
-        case ValueKind::Amount: cells[column.cell]->SetInnerText(AmountText(value)); break;
+        case ValueKind::Text: cell.SetInnerText(value); break;
+        case ValueKind::Date: cell.SetInnerTextOwned(DateCellText(value)); break;
+        case ValueKind::Amount: {
+          BStr shown = i < amounts.size() && amounts[i] ? AmountTextOf(*amounts[i]) : AmountText(value);
+          const bool counted = !shown.empty();
+          const double amount = counted ? AmountOf(shown) : 0.0;
+          cell.SetInnerTextOwned(std::move(shown));
+          if (counted && sumCount < sums.size()) sums[sumCount++] = {column.sum, amount};
+          break;
+        }
       }
     }
-    // The amounts read back from their cells; all of them or none go to the sums.
-    std::vector<std::pair<double SubmissionTotals::*, double>> amounts;
-    for (const auto& column : shape.columns) {
-      if (column.kind != ValueKind::Amount) continue;
-      BStr text = cells[column.cell]->InnerText();
-      if (!text.empty()) amounts.emplace_back(column.sum, AmountOf(text));
-    }
-    for (const auto& [sum, amount] : amounts) component_.Totals.*sum += amount;
+    for (std::size_t k = 0; k < sumCount; ++k) component_.Totals.*(sums[k].first) += sums[k].second;
   } catch (...) {
     bodyTable_->DeleteRow(-1);
     throw;
@@ -427,6 +511,7 @@ void ConfirmationTable::Sort(std::size_t column) {
   const std::size_t count = static_cast<std::size_t>(RowCount());
   // The working arrays: every column of every row, read back from the body.
   std::vector<std::vector<SortValue>> keys(shape.columns.size());
+  std::vector<std::vector<bool>> exact(shape.columns.size());
   for (std::size_t c = 0; c < shape.columns.size(); ++c) {
     const auto& spec = shape.columns[c];
     auto texts = ColumnTexts(shape.body[spec.cell].id);
@@ -438,7 +523,10 @@ void ConfirmationTable::Sort(std::size_t column) {
           key.text = kind_ == Kind::Payments && c == 0 ? vb::UCase(text) : text;
           break;
         case ValueKind::Date: key = SortKeyOf(SortKind::Date, text); break;
-        case ValueKind::Amount: key.value = AmountOf(text); break;
+        case ValueKind::Amount:
+          key.value = AmountOf(text);
+          exact[c].push_back(SurvivesPlainText(text));
+          break;
       }
       keys[c].push_back(std::move(key));
     }
@@ -451,19 +539,29 @@ void ConfirmationTable::Sort(std::size_t column) {
   const bool ascending = sortAscending_[column];
   auto order = SortedOrder(keys[column], sortKind, ascending);
   ClearRows();
+  std::vector<BStr> values(shape.columns.size());
+  std::vector<std::optional<double>> amounts(shape.columns.size());
   for (std::size_t position : order) {
-    std::vector<BStr> values;
     for (std::size_t c = 0; c < shape.columns.size(); ++c) {
       const SortValue& key = keys[c][position];
+      amounts[c].reset();
       switch (shape.columns[c].kind) {
         case ValueKind::Text:
-          values.push_back(kind_ == Kind::Payments && c == 0 ? PayModeText(PayModeCode(key.text)) : key.text);
+          values[c] = kind_ == Kind::Payments && c == 0 ? PayModeText(PayModeCode(key.text)) : key.text;
           break;
-        case ValueKind::Date: values.push_back(DateKeyText(key.value)); break;
-        case ValueKind::Amount: values.push_back(PlainNumber(key.value)); break;
+        case ValueKind::Date: values[c] = DateKeyText(key.value); break;
+        case ValueKind::Amount:
+          // The amount goes back as its number where its plain text would give that number again.
+          if (exact[c][position]) {
+            values[c].clear();
+            amounts[c] = key.value;
+          } else {
+            values[c] = PlainNumber(key.value);
+          }
+          break;
       }
     }
-    AddRow(values);
+    AddRow(values, amounts);
   }
   ShowSortMarker(column);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "pages/cncontrol/component.h"
 #include "pages/cncontrol/grids/sortable_grid.h"
@@ -94,6 +95,8 @@ class ConfirmationTable : public SortableGrid {
   bool ExecuteCommand(const BStr& command, const BStr& arguments) override;
 
  private:
+  // The same add, where an amount column given a number shows that number (its text is not read).
+  void AddRow(const std::vector<BStr>& values, const std::vector<std::optional<double>>& amounts);
   void Sort(std::size_t column);
   void ShowSortMarker(std::size_t column);
   void Highlight(std::int16_t row);

@@ -76,12 +76,14 @@ std::vector<std::vector<BStr>> Rows(const std::vector<BStr>& fields, const std::
   for (const auto& list : lists)
     if (list.size() != rows) RaiseError(9);
   std::vector<std::vector<BStr>> table(rows);
+  double unused = 0;
   for (std::size_t r = 0; r < rows; ++r) {
-    for (std::size_t i = 0; i < count; ++i) table[r].push_back(lists[i][r]);
+    table[r].reserve(count);
+    for (std::size_t i = 0; i < count; ++i) table[r].push_back(std::move(lists[i][r]));
     for (std::size_t d : dates)
-      if (!table[r][d].empty() && !vb::IsDate(Variant(table[r][d]))) RaiseError(13);
+      if (!table[r][d].empty() && !vb::TryParseDate(table[r][d], unused)) RaiseError(13);
     for (std::size_t a : amounts)
-      if (!table[r][a].empty() && !vb::IsNumeric(Variant(table[r][a]))) RaiseError(13);
+      if (!table[r][a].empty() && !vb::TryParseNumber(table[r][a], unused)) RaiseError(13);
   }
   return table;
 }
