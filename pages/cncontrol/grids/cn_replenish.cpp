@@ -189,11 +189,11 @@ BStr AmountText(const BStr& text) {
 
 // An amount cell read back: empty counts as 0; a text that is no number raises 13 (a date text
 // reads as its date, as the conversion does).
-double AmountOf(const BStr& text) {
+double AmountOf(BStrView text) {
   if (text.empty()) return 0.0;
   double value = 0;
   if (vb::TryParseNumber(text, value)) return value;
-  return vb::CDbl(Variant(text));
+  return vb::CDbl(Variant(BStr(text)));
 }
 
 BStr DateCellText(const BStr& text) {
@@ -219,7 +219,7 @@ BStr DateCellText(const BStr& text) {
 // Whether a number read from a cell comes back the same from its plain text: a text of digits,
 // group commas, one point and a leading minus with at most 15 digits is a decimal that survives
 // the trip through CStr and back.
-bool SurvivesPlainText(const BStr& text) {
+bool SurvivesPlainText(BStrView text) {
   int digits = 0;
   bool point = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -253,6 +253,32 @@ const std::vector<CellTexts>& BodyCellTextsOf(ConfirmationTable::Kind kind) {
   static const std::vector<CellTexts> coverNotes = MadeCellTexts(CoverNoteShape().body);
   static const std::vector<CellTexts> payments = MadeCellTexts(PaymentShape().body);
   return kind == ConfirmationTable::Kind::CoverNotes ? coverNotes : payments;
+}
+
+// Whether a body row is as the add made it: one cell per body cell, each a TD with the cell's id
+// (none for a blank cell) and no attributes but id, width and alignment, holding text alone. In
+// such a row the cell at a column's place is the first element of the row with that id.
+bool IsRowAsBuilt(const dom::Element& row, const std::vector<BodyCell>& body) {
+  const auto& cells = row.ChildNodes();
+  if (cells.size() != body.size()) return false;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const dom::Element& cell = *cells[i];
+    if (cell.IsText() || cell.TagName() != u"TD") return false;
+    bool idSeen = false;
+    for (const auto& attribute : cell.Attributes()) {
+      const BStr& name = attribute.Name();
+      if (name == u"id") {
+        if (attribute.Value() != body[i].id) return false;
+        idSeen = true;
+      } else if (name != u"width" && name != u"align") {
+        return false;
+      }
+    }
+    if (idSeen != (*body[i].id != 0)) return false;
+    for (const auto& child : cell.ChildNodes())
+      if (!child->IsText()) return false;
+  }
+  return true;
 }
 
 struct PayMode {
@@ -512,17 +538,39 @@ void ConfirmationTable::Sort(std::size_t column) {
   // The working arrays: every column of every row, read back from the body.
   std::vector<std::vector<SortValue>> keys(shape.columns.size());
   std::vector<std::vector<bool>> exact(shape.columns.size());
+  // A row as this table made it gives a column's text from the cell at the column's place; any
+  // other row is searched for the cell's id.
+  const auto rows = bodyTable_->Rows();
+  std::vector<char> asBuilt(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) asBuilt[r] = IsRowAsBuilt(*rows[r], shape.body);
+  std::vector<BStrView> texts(rows.size());
+  std::vector<BStr> searched(rows.size());
   for (std::size_t c = 0; c < shape.columns.size(); ++c) {
     const auto& spec = shape.columns[c];
-    auto texts = ColumnTexts(shape.body[spec.cell].id);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (asBuilt[r]) {
+        // Text alone: one text node is read in place.
+        const dom::Element& cell = *rows[r]->ChildNodes()[spec.cell];
+        const auto& children = cell.ChildNodes();
+        if (children.size() <= 1) {
+          texts[r] = children.empty() ? BStrView() : BStrView(children.front()->NodeText());
+          continue;
+        }
+        searched[r] = cell.InnerText();
+      } else {
+        searched[r] = Field(rows[r], shape.body[spec.cell].id)->InnerText();
+      }
+      texts[r] = searched[r];
+    }
     if (texts.size() != count) RaiseError(9);
-    for (auto& text : texts) {
+    keys[c].reserve(count);
+    for (const BStrView text : texts) {
       SortValue key;
       switch (spec.kind) {
         case ValueKind::Text:
-          key.text = kind_ == Kind::Payments && c == 0 ? vb::UCase(text) : text;
+          key.text = kind_ == Kind::Payments && c == 0 ? vb::UCase(text) : BStr(text);
           break;
-        case ValueKind::Date: key = SortKeyOf(SortKind::Date, text); break;
+        case ValueKind::Date: key = SortKeyOf(SortKind::Date, BStr(text)); break;
         case ValueKind::Amount:
           key.value = AmountOf(text);
           exact[c].push_back(SurvivesPlainText(text));

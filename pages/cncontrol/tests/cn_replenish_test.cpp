@@ -1,6 +1,9 @@
 // CNReplenish: the cover-note and payment tables of the confirmation page, drawn on the page as it
 // loads them and driven through their caption links and rows as the user clicks them.
+#include <algorithm>
+
 #include "pages/cncontrol/tests/replen_testkit.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::cncontrol::test {
 namespace {
@@ -112,6 +115,54 @@ TEST_F(CNReplenishTest, RowsShowFormattedValuesAndFeedTheTotals) {
   EXPECT_EQ(TotalCell(CN(), u"SUMCNAmount"), u"1,044.32");
   EXPECT_EQ(TotalCell(Pay(), u"SUMPaymentAmount"), u"1,234.50");
   EXPECT_EQ(CN().TotalTable()->Rows().at(1)->ClassName(), u"clsNormHeader");
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+// Each date and amount cell shows what Format gives with "dd-MMM-yyyy" and "###,##0.00", and an
+// amount sorted back into its cell shows what it showed before (the number going through its plain
+// text where that text would not give it back exactly).
+TEST_F(CNReplenishTest, CellsShowWhatTheFormatPatternsGive) {
+  const Texts dates = {u"2004-01-05", u"5/1/2004 13:45", u"29-Feb-2000", u"31/12/1899", u"1/1/100", u"31-Dec-9999",
+                       u"5/1/04", u"12 March 1950 23:59:59"};
+  const Texts amounts = {u"0.005", u"2.675", u"-0.004", u"1e3", u"12345678901.235", u"1,234.5", u"-1234567.891",
+                         u"123456789012345.67", u"  42  ", u"0"};
+  Texts rows;
+  for (std::size_t i = 0; i < std::max(dates.size(), amounts.size()); ++i) {
+    const BStr date = i < dates.size() ? dates[i] : u"";
+    const BStr amount = i < amounts.size() ? amounts[i] : u"";
+    rows.push_back(date + u"|N" + ToText(static_cast<long long>(i)) + u"|V|" + amount + u"|" + amount + u"|0|" +
+                   amount + u"|" + amount + u"|" + amount);
+  }
+  AddCN(rows);
+  auto shownDate = [](const BStr& text) {
+    return text.empty() || !vb::IsDate(Variant(text)) ? text
+                                                      : vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
+  };
+  auto shownAmount = [](const BStr& text) {
+    return text.empty() || !vb::IsNumeric(Variant(text)) ? text
+                                                         : vb::Format(Variant(vb::CDbl(Variant(text))), u"###,##0.00");
+  };
+  Texts wantDates, wantAmounts;
+  for (const auto& row : rows) {
+    auto f = SplitText(row, u"|");
+    wantDates.push_back(shownDate(f[0]));
+    wantAmounts.push_back(shownAmount(f[3]));
+  }
+  EXPECT_EQ(Column(CN(), u"CNDate"), wantDates);
+  EXPECT_EQ(Column(CN(), u"TotalPremium"), wantAmounts);
+  EXPECT_EQ(Column(CN(), u"CNAmount"), wantAmounts);
+  double sum = 0;
+  for (const auto& shown : wantAmounts)
+    if (!shown.empty()) sum += vb::CDbl(Variant(shown));
+  EXPECT_EQ(Sums().TotalPremium, sum);
+  // Sorted by number (the order the rows were added): each shown amount read, written as plain
+  // text and shown again.
+  ClickCaption(CN(), u"ttlCNNum");
+  Texts wantSorted;
+  for (const auto& shown : wantAmounts)
+    wantSorted.push_back(shownAmount(vb::CStr(Variant(shown.empty() ? 0.0 : vb::CDbl(Variant(shown))))));
+  EXPECT_EQ(Column(CN(), u"TotalPremium"), wantSorted);
+  EXPECT_EQ(Column(CN(), u"CNAmount"), wantSorted);
   EXPECT_TRUE(BoxTexts().empty());
 }
 
