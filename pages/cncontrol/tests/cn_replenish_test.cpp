@@ -311,6 +311,20 @@ TEST_F(CNReplenishTest, SortsAddTheirRowsToTheSumsAgainAndKeepEqualKeysInOrder) 
   EXPECT_EQ(Column(Pay(), u"Remarks"), (Texts{u"r3", u"r1", u"r2"}));
 }
 
+// A row changed after it was added (a cell put in front, a cell's text made markup) still gives
+// each column the text of the cell with its id.
+TEST_F(CNReplenishTest, SortsReadChangedRowsByTheirCellIds) {
+  AddCN({u"01-Jan-2004|a|A|300|0|0|0|0|0", u"02-Jan-2004|b|B|100|0|0|0|0|0", u"03-Jan-2004|c|C|200|0|0|0|0|0"});
+  BodyRows(CN()).at(1)->InsertCell(0)->SetInnerText(u"999");
+  BodyRows(CN()).at(2)->All(u"TotalPremium")->SetInnerHTML(u"<B>2</B>00.00");
+  ClickCaption(CN(), u"ttlTotalPremium");
+  EXPECT_EQ(Column(CN(), u"CNNum"), (Texts{u"b", u"c", u"a"}));
+  EXPECT_EQ(Column(CN(), u"TotalPremium"), (Texts{u"100.00", u"200.00", u"300.00"}));
+  EXPECT_EQ(Column(CN(), u"CNDate"), (Texts{u"02-Jan-2004", u"03-Jan-2004", u"01-Jan-2004"}));
+  for (const auto& row : BodyRows(CN())) EXPECT_EQ(row->Cells().size(), 11u);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
 TEST_F(CNReplenishTest, CaptionClicksOnShortTablesOrUnreadableCellsChangeNothing) {
   ClickCaption(CN(), u"ttlCNDate");
   AddCN({u"01-Jan-2004|1|||||||"});
