@@ -180,10 +180,72 @@ constexpr char16_t kAmountFormat[] = u"###,##0.00";
 // A number as the tables show an amount: "###,##0.00" (what FormatNumber with two digits gives).
 BStr AmountTextOf(double value) { return vb::FormatNumber(Variant(value), 2); }
 
-// An amount as the tables show it; a text that is no number as it came.
-BStr AmountText(const BStr& text) {
+// A plain decimal as the server sends amounts ("1234.5", "-60", "0.05": a minus, digits and at most
+// two decimals, 15 digits at most), or one as the tables show it ("1,234.50": thousands grouped by
+// commas), written as "###,##0.00" from its digits: a number of at most 15 digits comes back whole
+// from the 15 digits the formatter rounds to, so the text is the one FormatNumber gives. False for
+// any other text.
+bool PlainAmountText(BStrView text, BStr& shown) {
+  std::size_t i = 0;
+  const bool minus = !text.empty() && text[0] == u'-';
+  if (minus) ++i;
+  std::array<char16_t, 15> digits;
+  std::size_t intDigits = 0, group = 0;
+  bool grouped = false;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      if (intDigits == digits.size()) return false;
+      digits[intDigits++] = c;
+      ++group;
+    } else if (c == u',') {
+      // Grouped: a first group of one to three digits, then groups of three.
+      if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+      grouped = true;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (intDigits == 0 || (grouped && group != 3)) return false;
+  std::size_t fracStart = i, fracEnd = i;
+  if (i < text.size() && text[i] == u'.') {
+    fracStart = ++i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    fracEnd = i;
+    if (fracEnd == fracStart || fracEnd - fracStart > 2) return false;
+  }
+  if (i != text.size() || intDigits + (fracEnd - fracStart) > 15) return false;
+  std::size_t first = 0;
+  while (first < intDigits && digits[first] == u'0') ++first;
+  bool zero = first == intDigits;
+  for (std::size_t k = fracStart; k < fracEnd; ++k) zero = zero && text[k] == u'0';
+  const std::size_t shownDigits = intDigits - first;
+  shown.clear();
+  shown.reserve(shownDigits + shownDigits / 3 + 5);
+  if (minus && !zero) shown.push_back(u'-');
+  if (shownDigits == 0) shown.push_back(u'0');
+  for (std::size_t k = first; k < intDigits; ++k) {
+    if (k != first && (intDigits - k) % 3 == 0) shown.push_back(u',');
+    shown.push_back(digits[k]);
+  }
+  shown.push_back(u'.');
+  for (std::size_t k = 0; k < 2; ++k) shown.push_back(fracStart + k < fracEnd ? text[fracStart + k] : u'0');
+  return true;
+}
+
+// An amount as the tables show it; a text that is no number as it came. A number also gives the
+// value its shown text reads back as.
+BStr AmountText(const BStr& text, std::optional<double>& shownValue) {
   double value = 0;
+  shownValue.reset();
   if (text.empty() || !vb::TryParseNumber(text, value)) return text;
+  BStr shown;
+  // The shown text of a plain decimal is that decimal, so it reads back as the value read here.
+  if (PlainAmountText(text, shown)) {
+    shownValue = value;
+    return shown;
+  }
   return AmountTextOf(value);
 }
 
@@ -468,9 +530,10 @@ void ConfirmationTable::AddRow(const std::vector<BStr>& values, const std::vecto
         case ValueKind::Text: cell.SetInnerText(value); break;
         case ValueKind::Date: cell.SetInnerTextOwned(DateCellText(value)); break;
         case ValueKind::Amount: {
-          BStr shown = i < amounts.size() && amounts[i] ? AmountTextOf(*amounts[i]) : AmountText(value);
+          std::optional<double> shownValue;
+          BStr shown = i < amounts.size() && amounts[i] ? AmountTextOf(*amounts[i]) : AmountText(value, shownValue);
           const bool counted = !shown.empty();
-          const double amount = counted ? AmountOf(shown) : 0.0;
+          const double amount = !counted ? 0.0 : shownValue ? *shownValue : AmountOf(shown);
           cell.SetInnerTextOwned(std::move(shown));
           if (counted && sumCount < sums.size()) sums[sumCount++] = {column.sum, amount};
           break;
@@ -538,6 +601,9 @@ void ConfirmationTable::Sort(std::size_t column) {
   // The working arrays: every column of every row, read back from the body.
   std::vector<std::vector<SortValue>> keys(shape.columns.size());
   std::vector<std::vector<bool>> exact(shape.columns.size());
+  std::vector<std::vector<bool>> shownAgain(shape.columns.size());
+  std::vector<std::vector<BStr>> shownTexts(shape.columns.size());
+  BStr scratch;
   // A row as this table made it gives a column's text from the cell at the column's place; any
   // other row is searched for the cell's id.
   const auto rows = bodyTable_->Rows();
@@ -574,6 +640,8 @@ void ConfirmationTable::Sort(std::size_t column) {
         case ValueKind::Amount:
           key.value = AmountOf(text);
           exact[c].push_back(SurvivesPlainText(text));
+          shownTexts[c].emplace_back(text);
+          shownAgain[c].push_back(PlainAmountText(text, scratch) && scratch == text);
           break;
       }
       keys[c].push_back(std::move(key));
@@ -599,8 +667,11 @@ void ConfirmationTable::Sort(std::size_t column) {
           break;
         case ValueKind::Date: values[c] = DateKeyText(key.value); break;
         case ValueKind::Amount:
-          // The amount goes back as its number where its plain text would give that number again.
-          if (exact[c][position]) {
+          // An amount shown as the add shows it goes back as that text; any other as its number
+          // where its plain text would give that number again.
+          if (shownAgain[c][position]) {
+            values[c] = std::move(shownTexts[c][position]);
+          } else if (exact[c][position]) {
             values[c].clear();
             amounts[c] = key.value;
           } else {

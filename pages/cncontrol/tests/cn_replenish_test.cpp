@@ -125,13 +125,14 @@ TEST_F(CNReplenishTest, CellsShowWhatTheFormatPatternsGive) {
   const Texts dates = {u"2004-01-05", u"5/1/2004 13:45", u"29-Feb-2000", u"31/12/1899", u"1/1/100", u"31-Dec-9999",
                        u"5/1/04", u"12 March 1950 23:59:59"};
   const Texts amounts = {u"0.005", u"2.675", u"-0.004", u"1e3", u"12345678901.235", u"1,234.5", u"-1234567.891",
-                         u"123456789012345.67", u"  42  ", u"0"};
+                         u"123456789012345.67", u"  42  ", u"0", u"1234.5", u"-60", u"0.05", u"007.10", u"-0.00",
+                         u"999999999999999", u"123456789012.34", u"-1000000", u"100", u"1.", u".5", u"-.25"};
   Texts rows;
   for (std::size_t i = 0; i < std::max(dates.size(), amounts.size()); ++i) {
     const BStr date = i < dates.size() ? dates[i] : u"";
     const BStr amount = i < amounts.size() ? amounts[i] : u"";
-    rows.push_back(date + u"|N" + ToText(static_cast<long long>(i)) + u"|V|" + amount + u"|" + amount + u"|0|" +
-                   amount + u"|" + amount + u"|" + amount);
+    const BStr number = (i < 10 ? u"N0" : u"N") + ToText(static_cast<long long>(i));
+    rows.push_back(date + u"|" + number + u"|V|" + amount + u"|" + amount + u"|0|" + amount + u"|" + amount + u"|" + amount);
   }
   AddCN(rows);
   auto shownDate = [](const BStr& text) {
