@@ -637,12 +637,15 @@ void ConfirmationTable::Sort(std::size_t column) {
           key.text = kind_ == Kind::Payments && c == 0 ? vb::UCase(text) : BStr(text);
           break;
         case ValueKind::Date: key = SortKeyOf(SortKind::Date, BStr(text)); break;
-        case ValueKind::Amount:
-          key.value = AmountOf(text);
-          exact[c].push_back(SurvivesPlainText(text));
-          shownTexts[c].emplace_back(text);
-          shownAgain[c].push_back(PlainAmountText(text, scratch) && scratch == text);
+        case ValueKind::Amount: {
+          // A shown amount goes back as its text: its number is wanted only to sort by.
+          const bool again = PlainAmountText(text, scratch) && scratch == text;
+          if (!again || c == column) key.value = AmountOf(text);
+          exact[c].push_back(!again && SurvivesPlainText(text));
+          shownTexts[c].emplace_back(again ? text : BStrView());
+          shownAgain[c].push_back(again);
           break;
+        }
       }
       keys[c].push_back(std::move(key));
     }
@@ -663,7 +666,12 @@ void ConfirmationTable::Sort(std::size_t column) {
       amounts[c].reset();
       switch (shape.columns[c].kind) {
         case ValueKind::Text:
-          values[c] = kind_ == Kind::Payments && c == 0 ? PayModeText(PayModeCode(key.text)) : key.text;
+          // Each row's keys are used once: the texts move on into the add.
+          if (kind_ == Kind::Payments && c == 0) {
+            values[c] = PayModeText(PayModeCode(key.text));
+          } else {
+            values[c] = std::move(keys[c][position].text);
+          }
           break;
         case ValueKind::Date: values[c] = DateKeyText(key.value); break;
         case ValueKind::Amount:
