@@ -82,7 +82,7 @@ class CodeMasterGrid : public toolkit::grids::GridBase {
   void HighlightRow(std::int16_t row);
 
  private:
-  std::vector<BStr> ControlIds() const;
+  std::vector<BStrView> ControlIds() const;
   bool hasRows_ = false;
   std::int16_t currentRow_ = 0;
 };
