@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/rpt_pin_letter.h"
@@ -21,20 +20,14 @@ namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kTable = u"Agent";
 constexpr std::u16string_view kDateFormat = u"dd-MMM-yyyy";
-
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
 
 BStr Field(const std::vector<BStr>& fields, std::size_t index) {
   if (index >= fields.size()) RaiseError(9);

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -22,20 +21,14 @@ namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kWrite = u"DazoRodazaded.Maintenance.WriteIssuingBank";
 constexpr std::u16string_view kBrowse = u"DazoRodazaded.Maintenance.BrowseIssuingBank";
-
-std::int32_t AskMessage(std::int32_t number, BStrView title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, u"", u"", u"", u"", u"", button);
-  return button;
-}
 
 int Box(std::u16string_view text, std::u16string_view title, std::uint32_t style) {
   return ui::MessageBox(ui::GetActiveWindow(), text, title, style);

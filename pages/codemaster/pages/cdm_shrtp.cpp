@@ -1,7 +1,6 @@
 // The short-period rate page.
 #include "pages/codemaster/pages/cdm_shrtp.h"
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
@@ -15,6 +14,8 @@ namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
@@ -22,14 +23,6 @@ using toolkit::modStdFunc::Split;
 constexpr char16_t kRead[] = u"DazoRodazaded.Maintenance.ReadShortPeriod";
 constexpr char16_t kWrite[] = u"DazoRodazaded.Maintenance.WriteShortPeriod";
 constexpr char16_t kDelete[] = u"DazoRodazaded.Maintenance.DeleteShortPeriod";
-
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
 
 void PlainBox(BStrView text, BStrView title) {
   ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);

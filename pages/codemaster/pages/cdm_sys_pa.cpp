@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/code_lists.h"
@@ -30,13 +29,6 @@ using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kTable = u"SystemParameter";
-
-void CatalogueMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-}
 
 void ExclamationBox(std::u16string_view text, std::u16string_view title) {
   ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
@@ -207,13 +199,13 @@ bool CDMSysPa::BuildRecord(BStr& record) {
     if (i == kMotorSeriesItem || i == kNonMotorSeriesItem) continue;
     BStr value = El(items[i].field)->Value();
     if ((items[i].trimmedForCheck ? BStr(vb::Trim(value)) : value).empty()) {
-      CatalogueMessage(1210006, u"Save");
+      modCodeMaster::AskMessage(1210006, u"Save");
       return false;
     }
   }
   if (!seriesUnavailable_ &&
       (El(u"cboCompNonMotorCNSeries")->Value().empty() || El(u"cboCompMotorCNSeries")->Value().empty())) {
-    CatalogueMessage(1210006, u"Save");
+    modCodeMaster::AskMessage(1210006, u"Save");
     return false;
   }
   std::vector<BStr> values;
@@ -223,7 +215,7 @@ bool CDMSysPa::BuildRecord(BStr& record) {
     if (seriesUnavailable_ && i == kNonMotorSeriesItem) value = lastNonMotorSeries_;
     // A pasted separator would shift or cut every item after it on the server.
     if (HoldsSeparator(value)) {
-      CatalogueMessage(1210006, u"Save");
+      modCodeMaster::AskMessage(1210006, u"Save");
       El(items[i].field)->Focus();
       return false;
     }
@@ -356,7 +348,7 @@ bool CDMSysPa::lnkVehModelSelect_onclick() {
     BStr result;
     std::int32_t status = modCodeMaster::BrowseTable(u"VehicleModel", text, result, false, false);
     if (status != 0) {
-      CatalogueMessage(1010001, u"Vehicle Model");
+      modCodeMaster::AskMessage(1010001, u"Vehicle Model");
       auto box = El(u"txtVehicleModel");
       box->Select();
       box->Focus();

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -28,13 +27,6 @@ using toolkit::modStdFunc::ParamSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
-void CatalogueMessage(std::int32_t number, BStrView title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, u"", u"", u"", u"", u"", button);
-}
-
 }  // namespace
 
 bool MayUpdateParameter(const BStr& code, bool securityParameterAccess) {
@@ -42,6 +34,18 @@ bool MayUpdateParameter(const BStr& code, bool securityParameterAccess) {
   if (securityParameterAccess) return true;
   // 1122 names the roles that may change the security parameters: changing it is changing them.
   return (number < 1112 || number > 1120) && number != 1122;
+}
+
+bool ShowParameterSaveAnswer(dom::Window& window, std::int32_t status) {
+  if (status == 0) {
+    modCodeMaster::AskMessage(1010003, u"Save");
+    return true;
+  }
+  if (status == 1) {
+    modCodeMaster::AskMessage(1210003, u"Save");
+    toolkit::modUIFSDK::DisableCmdButton(window, u"cmdSaveBttn");
+  }
+  return false;
 }
 
 void CDMSysParamNew::Attach(const dom::WindowPtr& window) {
@@ -101,7 +105,7 @@ void CDMSysParamNew::lnkSearchBttn_onclick() {
       El(u"txtCode")->SetValue(items[1]);
       LoadParameter();
     } else if (status == 1) {
-      CatalogueMessage(1010001, u"Select");
+      modCodeMaster::AskMessage(1010001, u"Select");
     }
   });
 }
@@ -154,15 +158,8 @@ bool CDMSysParamNew::UpdateParameter() {
   BStr answer;
   std::int32_t status = toolkit::modStdUI::CallClientProxy(BStr(kUpdateSystemParameter), code + ParamSeparator() + value,
                                                            answer);
-  bool saved = false;
-  if (status == 0) {
-    CatalogueMessage(1010003, u"Save");
-    saved = true;
-    LoadParameter();
-  } else if (status == 1) {
-    CatalogueMessage(1210003, u"Save");
-    toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdSaveBttn");
-  }
+  bool saved = ShowParameterSaveAnswer(*BaseWindow(), status);
+  if (saved) LoadParameter();
   SetStatus(u"Done");
   return saved;
 }
