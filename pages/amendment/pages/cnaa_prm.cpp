@@ -24,12 +24,6 @@ using tabparts::BindVoid;
 
 namespace {
 
-dom::Window& WindowOf(const AmendmentPage& p) {
-  auto window = p.BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 // The page's extended-cover grid, built empty in its containers with the catalogue of the state.
 void BuildExtCoverGrid(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
   dom::ElementPtr command = doc->GetElementById(u"esExecuteCommand");
@@ -69,10 +63,6 @@ void BindLinkKeys(const dom::DocumentPtr& doc) {
 }
 
 }  // namespace
-
-dom::Window& CNAAPrm::PageWindow() const { return WindowOf(*this); }
-dom::Window& CNAANPrm::PageWindow() const { return WindowOf(*this); }
-dom::Window& CNAAOPrm::PageWindow() const { return WindowOf(*this); }
 
 // ---- CNAAPrm ----
 

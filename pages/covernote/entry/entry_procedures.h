@@ -17,6 +17,10 @@
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 
+namespace pelmar::toolkit {
+struct ToolkitState;
+}
+
 namespace pelmar::covernote::modCoverNote {
 
 // ---- the screen's premium tab and the decline messages ----
@@ -74,6 +78,11 @@ BStr BrowseInsurersWithNone();
 BStr GetFirstParameter1040Class(EntryHost& entry);
 // 1 January of the server's current year less that many years, as "dd-MMM-yyyy".
 BStr GetJanFirstYearsAgo(std::int32_t years);
+// The scope of the motor cover into scope: 0 or 1 from the local validation ("Use Local Table"
+// "1") or the server. Any other number (a transport or server error) is reported in a box titled
+// title and scope keeps its value.
+void SaveScopeOfCover(toolkit::ToolkitState& toolkit, const BStr& motorCoverCode, std::int32_t& scope,
+                      BStrView title);
 
 }  // namespace pelmar::covernote::modCoverNote
 
