@@ -29,11 +29,6 @@ using toolkit::modStdFunc::Split;
 constexpr std::u16string_view kTable = u"Agent";
 constexpr std::u16string_view kDateFormat = u"dd-MMM-yyyy";
 
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
-
 // A date text as "dd-MMM-yyyy"; "" stays "" and a text that is no date raises 13.
 BStr AsDate(const BStr& text) {
   if (text.empty()) return {};

@@ -34,11 +34,6 @@ int Box(std::u16string_view text, std::u16string_view title, std::uint32_t style
   return ui::MessageBox(ui::GetActiveWindow(), text, title, style);
 }
 
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
-}
-
 // A procedure's own trap: the error shown, the status left as it was.
 template <class F>
 void Quietly(F f) {
@@ -154,8 +149,8 @@ void CDMCCIssuingBank::Search() {
   BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-  if (!vb::CBool(Variant(Item(items, 0)))) return;
-  chosenCode_ = Item(items, 1);
+  if (!vb::CBool(Variant(Field(items, 0)))) return;
+  chosenCode_ = Field(items, 1);
   LoadChosenRecord();
 }
 
@@ -188,16 +183,16 @@ void CDMCCIssuingBank::ShowRecord(const BStr& record) {
   Quietly([this, &record] {
     if (record.empty()) return;
     std::vector<BStr> fields = Split(record, FieldSeparator());
-    SetText(u"txtCode", Item(fields, 0));
-    SetText(u"txtDesc", Item(fields, 1));
-    SetText(u"txtDeleted", Item(fields, 2));
+    SetText(u"txtCode", Field(fields, 0));
+    SetText(u"txtDesc", Field(fields, 1));
+    SetText(u"txtDeleted", Field(fields, 2));
     if (Text(u"txtDeleted") == u"0") {
       SetText(u"txtDeleted", u"No");
     } else {
       SetText(u"txtDeleted", u"Yes");
       deleted_ = true;
     }
-    SetText(u"txtTimestamp", Item(fields, 3));
+    SetText(u"txtTimestamp", Field(fields, 3));
   });
 }
 
@@ -279,15 +274,5 @@ void CDMCCIssuingBank::AnswerWrite(std::int32_t status, const BStr& result, bool
 BStr CDMCCIssuingBank::Text(BStrView id) const { return El(id)->Value(); }
 
 void CDMCCIssuingBank::SetText(BStrView id, BStrView text) const { El(id)->SetValue(text); }
-
-void CDMCCIssuingBank::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
 
 }  // namespace pelmar::codemaster

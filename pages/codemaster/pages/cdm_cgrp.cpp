@@ -27,15 +27,6 @@ using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
-void PlainBox(BStrView text, BStrView title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
-}
-
 BStr TwoDecimals(const BStr& text) { return vb::FormatNumber(Variant(text), 2); }
 
 constexpr CodeGroupProfile kProfiles[] = {
@@ -170,20 +161,10 @@ void CDMCGrp::SetUpPage() {
 
 BStr CDMCGrp::AppId(BStrView operation) const { return BStr(profile_->prefix) + BStr(operation) + table_; }
 
-void CDMCGrp::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
-
 void CDMCGrp::txtVarCode_onblur() {
   BStr code = vb::Trim(El(u"txtVarCode")->Value());
   if (modCodeMaster::HasSpace(code)) {
-    PlainBox(u"Code cannot contain spaces!", u"Invalid entry");
+    ExclamationBox(u"Code cannot contain spaces!", u"Invalid entry");
     El(u"txtVarCode")->Focus();
     return;
   }
@@ -220,7 +201,7 @@ void CDMCGrp::lnkGoBttn_onclick() {
 void CDMCGrp::ReadRecord() {
   BStr code = El(u"txtVarCode")->Value();
   if (vb::Trim(code).empty()) {
-    PlainBox(u"Please enter a " + table_ + u" Code!", u"Read");
+    ExclamationBox(u"Please enter a " + table_ + u" Code!", u"Read");
     El(u"txtVarCode")->Focus();
     return;
   }
@@ -230,16 +211,16 @@ void CDMCGrp::ReadRecord() {
   stored_ = Split(result, FieldSeparator());
   if (status == 0) {
     EnableSaveDelete(true);
-    loadedCode_ = Item(stored_, 0);
-    const BStr& description = Item(stored_, 1);
+    loadedCode_ = Field(stored_, 0);
+    const BStr& description = Field(stored_, 1);
     El(u"txtVarDesc")->SetValue(table_ == u"ClassGroup" ? description : vb::UCase(description));
     shownCode_ = code;
-    El(u"cboVarSelect")->SetValue(Item(stored_, 2));
+    El(u"cboVarSelect")->SetValue(Field(stored_, 2));
     cboVarSelect_onclick();
     recordLoaded_ = true;
     if (Extended()) {
-      for (std::size_t c = 0; c < 6; ++c) details_[c] = Split(Item(stored_, 3 + c), u"\uFFFD");
-      if (Item(stored_, 8).empty()) details_[5] = {BStr()};
+      for (std::size_t c = 0; c < 6; ++c) details_[c] = Split(Field(stored_, 3 + c), u"\uFFFD");
+      if (Field(stored_, 8).empty()) details_[5] = {BStr()};
       ReloadDetailRows();
       modCodeMaster::Values().GridDataChanged = false;
     }
@@ -254,8 +235,8 @@ void CDMCGrp::ReloadDetailRows() {
   grid_->ClearCMTable();
   const std::vector<BStr>& classes = details_[0];
   for (std::size_t i = 0; i < classes.size(); ++i)
-    grid_->AddCMDet(classes[i], Item(details_[1], i), Item(details_[2], i), TwoDecimals(Item(details_[3], i)),
-                    TwoDecimals(Item(details_[4], i)), Item(details_[5], i));
+    grid_->AddCMDet(classes[i], Field(details_[1], i), Field(details_[2], i), TwoDecimals(Field(details_[3], i)),
+                    TwoDecimals(Field(details_[4], i)), Field(details_[5], i));
 }
 
 void CDMCGrp::lnkSearchBttn_onclick() {
@@ -279,7 +260,7 @@ void CDMCGrp::Search() {
   }
   BStr code;
   if (rows.size() == 1) {
-    code = Item(Split(rows[0], FieldSeparator()), 0);
+    code = Field(Split(rows[0], FieldSeparator()), 0);
   } else {
     Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"Search" + BStr(profile_->searchName)),
                                                    kSearchDialogFeatures);
@@ -287,8 +268,8 @@ void CDMCGrp::Search() {
     BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
     if (text.empty()) return;
     std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-    if (!vb::CBool(Variant(Item(items, 0)))) return;
-    code = Item(items, 1);
+    if (!vb::CBool(Variant(Field(items, 0)))) return;
+    code = Field(items, 1);
   }
   El(u"txtVarCode")->SetValue(code);
   lnkGoBttn_onclick();
@@ -296,7 +277,7 @@ void CDMCGrp::Search() {
 
 std::int32_t CDMCGrp::ValidateEntry() {
   auto refuse = [this](std::int32_t n, BStrView text, BStrView focus) {
-    PlainBox(text, u"Save");
+    ExclamationBox(text, u"Save");
     El(focus)->Focus();
     return n;
   };
@@ -374,7 +355,7 @@ void CDMCGrp::DeleteRecord() {
 
 void CDMCGrp::CheckChanged() {
   if (!recordLoaded_) return;
-  changed_ = El(u"txtVarDesc")->Value() != Item(stored_, 1) || El(u"cboVarSelect")->Value() != Item(stored_, 2);
+  changed_ = El(u"txtVarDesc")->Value() != Field(stored_, 1) || El(u"cboVarSelect")->Value() != Field(stored_, 2);
 }
 
 void CDMCGrp::ClearScreen() {

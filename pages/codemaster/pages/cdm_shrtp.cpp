@@ -24,15 +24,6 @@ constexpr char16_t kRead[] = u"DazoRodazaded.Maintenance.ReadShortPeriod";
 constexpr char16_t kWrite[] = u"DazoRodazaded.Maintenance.WriteShortPeriod";
 constexpr char16_t kDelete[] = u"DazoRodazaded.Maintenance.DeleteShortPeriod";
 
-void PlainBox(BStrView text, BStrView title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
-}
-
 }  // namespace
 
 void CDMShrtP::Attach(const dom::WindowPtr& window) {
@@ -97,16 +88,6 @@ void CDMShrtP::SetUpPage() {
   toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdDeleteBttn");
 }
 
-void CDMShrtP::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
-
 void CDMShrtP::cboClsTypeCode_onchange() {
   if (shownType_.empty()) return;
   EnableSaveDelete(vb::Trim(El(u"cboClsTypeCode")->Value()) == shownType_);
@@ -119,7 +100,7 @@ void CDMShrtP::lnkGoBttn_onclick() {
 void CDMShrtP::ReadRecord() {
   BStr type = El(u"cboClsTypeCode")->Value();
   if (vb::Trim(type).empty()) {
-    PlainBox(u"Please select Class Type!", u"Read");
+    ExclamationBox(u"Please select Class Type!", u"Read");
     El(u"cboClsTypeCode")->Focus();
     return;
   }
@@ -129,9 +110,9 @@ void CDMShrtP::ReadRecord() {
   stored_ = Split(result, FieldSeparator());
   if (status == 0) {
     EnableSaveDelete(true);
-    loadedType_ = Item(stored_, 0);
+    loadedType_ = Field(stored_, 0);
     shownType_ = type;
-    for (std::size_t c = 0; c < 3; ++c) details_[c] = Split(Item(stored_, 1 + c), u"\uFFFD");
+    for (std::size_t c = 0; c < 3; ++c) details_[c] = Split(Field(stored_, 1 + c), u"\uFFFD");
     ReloadDetailRows();
     recordLoaded_ = true;
     modCodeMaster::Values().GridDataChanged = false;
@@ -145,7 +126,7 @@ void CDMShrtP::ReadRecord() {
 void CDMShrtP::ReloadDetailRows() {
   grid_->ClearTable();
   for (std::size_t i = 0; i < details_[0].size(); ++i)
-    grid_->AddDet(details_[0][i], Item(details_[1], i), Item(details_[2], i));
+    grid_->AddDet(details_[0][i], Field(details_[1], i), Field(details_[2], i));
 }
 
 std::int32_t CDMShrtP::ValidateEntry() {
@@ -156,7 +137,7 @@ std::int32_t CDMShrtP::ValidateEntry() {
     if (!value || !uom) return 4;
   }
   if (El(u"cboClsTypeCode")->Value().empty()) {
-    PlainBox(u"Please select a Class Type!", u"Save");
+    ExclamationBox(u"Please select a Class Type!", u"Save");
     return 5;
   }
   if (grid_->DuplicateValue()) return 6;

@@ -30,10 +30,6 @@ using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kTable = u"SystemParameter";
 
-void ExclamationBox(std::u16string_view text, std::u16string_view title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
 // The rows of a list answer; none for an empty answer.
 std::vector<BStr> RowsOf(const BStr& answer) {
   if (answer.empty()) return {};

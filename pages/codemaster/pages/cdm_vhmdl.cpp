@@ -16,11 +16,6 @@ using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
-
 void Fill(dom::ElementPtr list, const BStr& records) {
   toolkit::modStdUI::FillSelectOptions(list, Split(records, RecordSeparator()), 0, 1, true, Variant(), false);
 }

@@ -24,11 +24,6 @@ using modCodeMaster::AskMessage;
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::Split;
 
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
-
 constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 
 }  // namespace

@@ -31,10 +31,6 @@ using toolkit::modStdFunc::Split;
 constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-void PlainBox(std::u16string_view text, std::u16string_view title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
 BStr Join(const std::vector<BStr>& fields, BStrView separator) {
   BStr text;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -42,11 +38,6 @@ BStr Join(const std::vector<BStr>& fields, BStrView separator) {
     text += fields[i];
   }
   return text;
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
 }
 
 BStr TwoDecimals(const BStr& text) { return vb::FormatNumber(Variant(text), 2); }
@@ -184,7 +175,7 @@ void RecordPage::CodeBox_onkeyup(dom::Event& event) {
 void RecordPage::ReadRecord() {
   BStr code = Text(CodeBoxId());
   if (vb::Trim(code).empty()) {
-    PlainBox(EmptyCodeReadText(), u"Read");
+    ExclamationBox(EmptyCodeReadText(), u"Read");
     El(CodeBoxId())->Focus();
     return;
   }
@@ -266,7 +257,7 @@ void RecordPage::Search() {
   std::filesystem::remove(file, ec);
   files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
   if (!result.empty() && result.find(RecordSeparator()) == BStr::npos) {
-    SetText(CodeBoxId(), Item(Split(result, FieldSeparator()), 0));
+    SetText(CodeBoxId(), Field(Split(result, FieldSeparator()), 0));
     ReadRecord();
     return;
   }
@@ -278,8 +269,8 @@ void RecordPage::ShowSearchDialog() {
   BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-  if (!vb::CBool(Variant(Item(items, 0)))) return;
-  SetText(CodeBoxId(), Item(items, 1));
+  if (!vb::CBool(Variant(Field(items, 0)))) return;
+  SetText(CodeBoxId(), Field(items, 1));
   ReadRecord();
 }
 
@@ -291,12 +282,15 @@ BStr RecordPage::Text(std::u16string_view id) const { return El(id)->Value(); }
 
 void RecordPage::SetText(std::u16string_view id, std::u16string_view text) const { El(id)->SetValue(text); }
 
-const BStr& RecordPage::Kept(std::size_t index) const { return Item(recordFields_, index); }
+const BStr& RecordPage::Kept(std::size_t index) const {
+  if (index >= recordFields_.size()) RaiseError(9);
+  return recordFields_[index];
+}
 
 void RecordPage::CodeBlur(std::u16string_view id, std::u16string_view spaceText) {
   BStr code = vb::Trim(Text(id));
   if (modCodeMaster::HasSpace(code)) {
-    PlainBox(spaceText, u"Invalid entry");
+    ExclamationBox(spaceText, u"Invalid entry");
     El(id)->Focus();
     return;
   }
@@ -307,7 +301,7 @@ void RecordPage::TrimUpperBlur(std::u16string_view id) { SetText(id, vb::UCase(v
 
 std::int32_t RecordPage::Refuse(std::int32_t number, std::u16string_view text, std::u16string_view title,
                                 std::u16string_view focus) const {
-  PlainBox(text, title);
+  ExclamationBox(text, title);
   El(focus)->Focus();
   return number;
 }
@@ -317,16 +311,6 @@ void RecordPage::FillList(std::u16string_view listId, std::u16string_view appId)
   toolkit::modStdUI::CallClientProxy(BStr(appId), u"", result);
   dom::ElementPtr list = El(listId);
   toolkit::modStdUI::FillSelectOptions(list, Split(result, RecordSeparator()), 0, 1, true, Variant(), false);
-}
-
-void RecordPage::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
 }
 
 // ---- CDMClass --------------------------------------------------------------------------------
@@ -423,7 +407,7 @@ void CDMClass::txtMinEndtPrem_onblur() {
 void CDMClass::txtCommPercent_onblur() {
   BStr text = vb::Trim(Text(u"txtCommPercent"));
   if (text.empty() || !vb::IsNumeric(Variant(text))) {
-    PlainBox(u"Value must be numerical.", u"Invalid Data");
+    ExclamationBox(u"Value must be numerical.", u"Invalid Data");
     SetText(u"txtCommPercent", u"0");
     El(u"txtCommPercent")->Focus();
   }
@@ -501,8 +485,8 @@ void CDMMortg::FillTownAndState() {
   toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Maintenance.ReadPostal", Text(u"txtMortPost"), result);
   if (result.empty()) return;
   std::vector<BStr> fields = Split(result, FieldSeparator());
-  SetText(u"txtMortTown", Item(fields, 1));
-  SetText(u"cboMortState", Item(fields, 3));
+  SetText(u"txtMortTown", Field(fields, 1));
+  SetText(u"cboMortState", Field(fields, 3));
 }
 
 std::vector<BStr> CDMMortg::SplitAddress(const BStr& address) {
