@@ -33,15 +33,6 @@ constexpr BodyCell kBodyCells[] = {{u"CoverNoteIssuanceCode", u"20%"}, {u"CNDate
 
 }  // namespace
 
-template <class F>
-void CNIssue::Reporting(F step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
-  }
-}
-
 bool CNIssue::BuildCNHistHead(const dom::ElementPtr& objGEC, const dom::ElementPtr& objTableCont) {
   try {
     return BuildHeaderWith([&] {

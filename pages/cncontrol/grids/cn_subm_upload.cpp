@@ -64,15 +64,6 @@ CNSubmUpload::~CNSubmUpload() {
   CleanObjects();
 }
 
-template <class F>
-void CNSubmUpload::Reporting(F step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
-  }
-}
-
 bool CNSubmUpload::BuildTableHeader(const dom::ElementPtr& objGEC, const dom::ElementPtr& objTableHeadCont) {
   try {
     return BuildHeaderWith([&] {

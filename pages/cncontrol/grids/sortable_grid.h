@@ -6,6 +6,7 @@
 // sort, and the highlight of a clicked row ("clsHighliteRow"). Each grid keeps its own columns,
 // image folder, widths and direction flags.
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "pages/toolkit/grids/grid_base.h"
@@ -43,6 +44,18 @@ BStr DateKeyText(double date);
 BStr NumberKeyText(double value);
 // The date 1 January 1111 an empty date sorts as.
 double EmptySortDate();
+
+// An unexpected error of a drawing or sorting step, shown as the pages show one; it goes no
+// further.
+void ShowStepError(const std::exception& error);
+template <class F>
+void Reporting(F step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    ShowStepError(e);
+  }
+}
 
 class SortableGrid : public toolkit::grids::GridBase {
  protected:
