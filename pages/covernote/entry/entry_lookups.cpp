@@ -99,4 +99,26 @@ std::int32_t CountNonEmpty(const std::vector<BStr>& list) {
   return n;
 }
 
+BStr RequiredAmount(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant(text)))); }
+
+BStr PlainAmount(const BStr& text) { return text.empty() ? BStr() : RequiredAmount(text); }
+
+BStr JoinItems(const TextList& list) {
+  BStr out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += toolkit::modStdFunc::ItemSeparator();
+    out += list[i];
+  }
+  return out;
+}
+
+BStr TypedPremiumFlags(const std::vector<bool>& typed) {
+  BStr out;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (i) out += toolkit::modStdFunc::ItemSeparator();
+    out += typed[i] ? u"0" : u"1";
+  }
+  return out;
+}
+
 }  // namespace pelmar::covernote::premium_calc

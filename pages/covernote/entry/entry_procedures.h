@@ -92,5 +92,14 @@ namespace pelmar::covernote::premium_calc {
 // date; else "".
 BStr GetRatingStartDate(modCoverNote::EntryHost& entry);
 std::int32_t CountNonEmpty(const std::vector<BStr>& list);
+// The amounts of the calculation records, through currency, without grouping or trailing zeros:
+// RequiredAmount raises 13 for a text that is no amount ("" too); PlainAmount leaves "" as "".
+BStr RequiredAmount(const BStr& text);
+BStr PlainAmount(const BStr& text);
+// The items of a list joined by U+FFFD.
+BStr JoinItems(const TextList& list);
+// One item per extended cover, joined by U+FFFD: "0" where the user typed the premium, "1" where
+// the server's stands.
+BStr TypedPremiumFlags(const std::vector<bool>& typed);
 
 }  // namespace pelmar::covernote::premium_calc
