@@ -1,9 +1,6 @@
 // The agent page and its Print PIN.
 #include "pages/codemaster/pages/cdm_agent.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/rpt_pin_letter.h"
@@ -12,8 +9,6 @@
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -359,10 +354,7 @@ void CDMAgent::Select() {
 }
 
 void CDMAgent::SearchDialog(const BStr& list) {
-  std::filesystem::path file = files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
   Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchAgent"), kSearchDialogFeatures);
   BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
   if (text.empty() || text == u"False") return;

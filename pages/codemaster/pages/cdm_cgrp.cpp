@@ -1,9 +1,6 @@
 // The class-group, extended-cover, region and state page.
 #include "pages/codemaster/pages/cdm_cgrp.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -13,8 +10,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -249,11 +244,7 @@ void CDMCGrp::Search() {
   std::int32_t status = toolkit::modStdUI::CallClientProxy(AppId(u"Browse"), El(u"txtVarCode")->Value(), result);
   std::vector<BStr> rows = Split(result, RecordSeparator());
   SetStatus(u"Done");
-  BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(InstallationPathNow(), result);
   if (status != 0) {
     if (status == 1) AskMessage(1010001, u"Select");
     return;

@@ -1,9 +1,6 @@
 // The system-parameter record page.
 #include "pages/codemaster/pages/cdm_sys_pa.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/code_lists.h"
@@ -14,8 +11,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -360,11 +355,7 @@ bool CDMSysPa::lnkVehModelSelect_onclick() {
 }
 
 void CDMSysPa::ChooseVehicleModel(const BStr& result) {
-  std::filesystem::path file =
-      files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, result);
   Variant answer =
       BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchVehicleModel")), kSearchDialogFeatures);
   BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();

@@ -1,9 +1,6 @@
 // The parameter-by-code page.
 #include "pages/codemaster/pages/cdm_sys_param_new.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -13,8 +10,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -84,11 +79,7 @@ void CDMSysParamNew::lnkSearchBttn_onclick() {
     std::int32_t status =
         toolkit::modStdUI::CallClientProxy(BStr(kBrowseSystemParameter), El(u"txtCode")->Value(), result);
     SetStatus(u"Done");
-    BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-    std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+    WriteSearchFile(InstallationPathNow(), result);
     if (status == 0) {
       if (!result.empty() && result.find(RecordSeparator()) == BStr::npos) {
         El(u"txtCode")->SetValue(Split(result, FieldSeparator()).at(0));

@@ -7,6 +7,7 @@
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
@@ -29,6 +30,17 @@ constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 }  // namespace
 
 // ---- the cycle -------------------------------------------------------------------------------
+
+void WriteSearchFile(const BStr& folder, const BStr& list) {
+  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
+}
+
+BStr InstallationPathNow() {
+  return toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
+}
 
 void CodeTablePage::Attach(const dom::WindowPtr& window) {
   CodeMasterPage::Attach(window);
@@ -247,10 +259,7 @@ void CodeTablePage::Select() {
 }
 
 void CodeTablePage::SearchDialog(const BStr& list) {
-  std::filesystem::path file = files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
   Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(SearchArgument()), kSearchDialogFeatures);
   BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
   if (text.empty() || text == u"False") return;

@@ -1,9 +1,6 @@
 // The second-generation page cycle and its four members.
 #include "pages/codemaster/pages/second_gen_pages.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -13,8 +10,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -251,11 +246,7 @@ void RecordPage::Search() {
   BStr result;
   toolkit::modStdUI::CallClientProxy(AppId(u"Browse"), BrowseInput(Text(CodeBoxId())), result);
   SetStatus(u"Done");
-  BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(InstallationPathNow(), result);
   if (!result.empty() && result.find(RecordSeparator()) == BStr::npos) {
     SetText(CodeBoxId(), Field(Split(result, FieldSeparator()), 0));
     ReadRecord();
