@@ -1,5 +1,6 @@
 #include "pages/codemaster/grids/cdm_grid.h"
 
+#include <algorithm>
 #include <map>
 
 #include "pages/toolkit/server_calls.h"
@@ -203,6 +204,13 @@ void CodeMasterGrid::SaveRows(const std::vector<std::vector<BStr>*>& arrays) con
       for (std::size_t c = 0; c < arrays.size(); ++c) (*arrays[c])[i] = Field(rows[i], ids[c])->Value();
   } catch (const std::exception&) {
   }
+}
+
+std::int32_t CodeMasterGrid::RowsKeptByDelete() const {
+  std::int32_t kept = 0;
+  for (const auto& row : BodyTable()->Rows())
+    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
+  return std::min(kept, CountRows());
 }
 
 std::int32_t CodeMasterGrid::CountRows() const {

@@ -368,10 +368,7 @@ void CDMCGrp::UIF_ID_Msg_onpropertychange() {
   Trapped([this] {
     BStr command = El(u"UIF_ID_Msg")->InnerHTML();
     if (command == u"cmdResetBttn") {
-      if (ui::MessageBox(ui::GetActiveWindow(),
-                         u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?",
-                         u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK)
-        ClearScreen();
+      if (ConfirmReset()) ClearScreen();
     } else if (command == u"cmdSaveBttn") {
       SaveRecord();
     } else if (command == u"cmdDeleteBttn") {
@@ -414,11 +411,7 @@ void CDMCGrp::lnkAdd_onclick() {
 void CDMCGrp::lnkDelete_onclick() {
   if (!grid_) return;
   if (AskMessage(1210004, u"Remove row") != ui::IDOK) return;
-  // The rows kept: every row but the highlighted one.
-  std::int32_t kept = 0;
-  for (const auto& row : grid_->BodyTable()->Rows())
-    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
-  kept = std::min(kept, grid_->GetNoOfDet());
+  const std::int32_t kept = grid_->RowsKeptByDelete();
   grid_->StoreCMDetail(details_[0], details_[1], details_[2], details_[3], details_[4], details_[5]);
   for (auto& list : details_) list.resize(static_cast<std::size_t>(kept));
   grid_->Delete();

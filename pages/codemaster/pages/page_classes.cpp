@@ -46,6 +46,12 @@ void CodeMasterPage::EnableSaveDelete(bool enable) const {
   }
 }
 
+bool CodeMasterPage::ConfirmReset() {
+  return ui::MessageBox(ui::GetActiveWindow(),
+                        u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?",
+                        u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK;
+}
+
 BStr Field(const std::vector<BStr>& fields, std::size_t index) {
   if (index >= fields.size()) RaiseError(9);
   return fields[index];

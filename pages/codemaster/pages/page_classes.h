@@ -75,6 +75,8 @@ class CodeMasterPage : public AutomationObject, public dom::PageClass {
   dom::ElementPtr El(BStrView id) const;
   // The host's Save and Delete buttons, both enabled or both disabled.
   void EnableSaveDelete(bool enable) const;
+  // Reset's warning (OK/Cancel); whether the user chose OK.
+  static bool ConfirmReset();
 };
 
 // Field index of a split answer; one the answer lacks raises 9.

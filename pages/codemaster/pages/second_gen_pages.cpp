@@ -102,11 +102,7 @@ void RecordPage::UIF_ID_Msg_onpropertychange() {
   Trapped([this] {
     BStr command = El(u"UIF_ID_Msg")->InnerHTML();
     if (command == u"cmdResetBttn") {
-      int answer = ui::MessageBox(ui::GetActiveWindow(),
-                                  u"Warning, this action will clear all data from the screens. Are you sure you "
-                                  u"want to proceed?",
-                                  u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION);
-      if (answer == ui::IDOK) ClearPage();
+      if (ConfirmReset()) ClearPage();
     } else if (command == u"cmdSaveBttn") {
       SaveRecord();
     } else if (command == u"cmdDeleteBttn") {
