@@ -355,8 +355,7 @@ void CDMAgent::Select() {
 
 void CDMAgent::SearchDialog(const BStr& list) {
   WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchAgent"), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchAgent");
   if (text.empty() || text == u"False") return;
   BStr code = Field(Split(text, toolkit::modStdFunc::ListSeparator()), 1);
   El(u"txtAgentCode")->SetValue(vb::UCase(code));

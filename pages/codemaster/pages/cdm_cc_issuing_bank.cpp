@@ -135,9 +135,7 @@ void CDMCCIssuingBank::Search() {
     ShowRecord(rows[0]);
     return;
   }
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchCCIssuingBank")),
-                                                 kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchCCIssuingBank");
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
   if (!vb::CBool(Variant(Field(items, 0)))) return;

@@ -253,10 +253,8 @@ void CDMCGrp::Search() {
   if (rows.size() == 1) {
     code = Field(Split(rows[0], FieldSeparator()), 0);
   } else {
-    Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"Search" + BStr(profile_->searchName)),
-                                                   kSearchDialogFeatures);
+    BStr text = SearchDialogAnswer(*BaseWindow(), u"Search" + BStr(profile_->searchName));
     SetStatus(u"Done");
-    BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
     if (text.empty()) return;
     std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
     if (!vb::CBool(Variant(Field(items, 0)))) return;

@@ -356,9 +356,7 @@ bool CDMSysPa::lnkVehModelSelect_onclick() {
 
 void CDMSysPa::ChooseVehicleModel(const BStr& result) {
   WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, result);
-  Variant answer =
-      BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchVehicleModel")), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchVehicleModel");
   if (text.empty() || text == u"False") return;
   std::vector<BStr> items = Split(text, ListSeparator());
   if (items.size() < 2) RaiseError(9);

@@ -86,9 +86,7 @@ void CDMSysParamNew::lnkSearchBttn_onclick() {
         LoadParameter();
         return;
       }
-      Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchSysParamNew")),
-                                                     kSearchDialogFeatures);
-      BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+      BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchSysParamNew");
       if (text.empty()) return;
       std::vector<BStr> items = Split(text, ListSeparator());
       if (!vb::CBool(Variant(items.at(0)))) return;

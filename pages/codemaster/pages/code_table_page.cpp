@@ -29,8 +29,6 @@ constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 
 }  // namespace
 
-// ---- the cycle -------------------------------------------------------------------------------
-
 void WriteSearchFile(const BStr& folder, const BStr& list) {
   std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
   std::error_code ec;
@@ -41,6 +39,13 @@ void WriteSearchFile(const BStr& folder, const BStr& list) {
 BStr InstallationPathNow() {
   return toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
 }
+
+BStr SearchDialogAnswer(dom::Window& window, const BStr& mode) {
+  Variant answer = window.ShowModalDialog(u"dlgSrch.htm", Variant(mode), kSearchDialogFeatures);
+  return answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+}
+
+// ---- the cycle -------------------------------------------------------------------------------
 
 void CodeTablePage::Attach(const dom::WindowPtr& window) {
   CodeMasterPage::Attach(window);
@@ -260,8 +265,7 @@ void CodeTablePage::Select() {
 
 void CodeTablePage::SearchDialog(const BStr& list) {
   WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(SearchArgument()), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), SearchArgument());
   if (text.empty() || text == u"False") return;
   BStr code = Field(Split(text, toolkit::modStdFunc::ListSeparator()), 1);
   El(CodeBoxId())->SetValue(code);

@@ -20,6 +20,8 @@ inline constexpr std::u16string_view kSearchFile = u"\\Temp\\mySelect.txt";
 void WriteSearchFile(const BStr& folder, const BStr& list);
 // "Installation Path" as the registry holds it now.
 BStr InstallationPathNow();
+// "dlgSrch.htm" opened in the given mode over the search file; its answer as text, "" for none.
+BStr SearchDialogAnswer(dom::Window& window, const BStr& mode);
 
 class CodeTablePage : public CodeMasterPage {
  public:

@@ -252,8 +252,7 @@ void RecordPage::Search() {
 }
 
 void RecordPage::ShowSearchDialog() {
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(SearchMode())), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), BStr(SearchMode()));
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
   if (!vb::CBool(Variant(Field(items, 0)))) return;
