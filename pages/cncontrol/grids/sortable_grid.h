@@ -80,6 +80,23 @@ class SortableGrid : public toolkit::grids::GridBase {
                        BStrView imageFolder) const;
   // The texts of one cell id in every body row, first to last.
   std::vector<BStr> ColumnTexts(BStrView cellId) const;
+  // The commands of the caption links and the rows: a column's sort command runs sort(column),
+  // "Row_OnClicked" runs highlight(row). False for any other command.
+  template <class Sort, class Highlight>
+  bool RunSortOrRowCommand(const std::vector<SortColumn>& columns, const BStr& command, const BStr& arguments,
+                           Sort sort, Highlight highlight) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (command == columns[i].command) {
+        sort(i);
+        return true;
+      }
+    }
+    if (command == u"Row_OnClicked") {
+      highlight(RowIndexOf(arguments));
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace pelmar::cncontrol::grids
