@@ -716,7 +716,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
 // proposal form through "Print.bat", then handed over to the cover-note screen, which reads the
 // saved proposal and issues its cover note.
 void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, const fs::path& libraries,
-                         const road::IssueServer& issue) {
+                         const std::u16string& role, const road::IssueServer& issue) {
   Step("A proposal: entered over its tabs, calculated, saved and printed");
   Outcome(RegisterDeliverable(libraries / "proposal_pages.so"), "deliverable proposal_pages registered");
   auto proposals = proposal::road::InstallProposalHandlers(insurer, issue);
@@ -738,10 +738,14 @@ void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, con
   fe.AddPageFamily(u"covernote");
   fe.AddDialogPages();
   proposal::road::ProposalRoad road(fe, *boxes);
-  const bool opened = road.Open(u"PrivateCar");
+  // As the agent opens it: the proposal entry of its category in the cover-note group of the menu.
+  const bool opened = fe.BuildMenu(role) == u"0" && fe.ChooseMenu(u"Cover Note") &&
+                      fe.ChooseMenu(u"Private Car Proposal") && fe.CurrentPage() == u"mpromain.htm" &&
+                      fe.CurrentPageClass() != nullptr;
   std::printf("   %s: \"%s\", tab %s\n", U8(fe.CurrentPage()).c_str(), U8(fe.Title()).c_str(),
               U8(fe.FocusedTab()).c_str());
-  Outcome(opened && fe.Title() == u"Motor Proposal - Private Car", "the proposal screen opened for a private car");
+  Outcome(opened && fe.Title() == u"Motor Proposal - Private Car",
+          "menu \"Private Car Proposal\": the proposal screen opened for a private car");
   if (!opened) return;
   const proposal::road::ProposalEntry entry;
   ShowProblems("Proposer tab", road.FillProposerTab(entry));
@@ -969,8 +973,10 @@ void AmendReferredNote(peers::InsurerServer& insurer, const fs::path& libraries,
   Outcome(RegisterDeliverable(libraries / "amendment_pages.so"), "deliverable amendment_pages registered");
   frontend::FrontEnd fe;
   fe.AddPageFamily(u"amendment");
-  fe.Show(u"CNAAMain.htm");
+  const bool fromMenu = fe.BuildMenu(u"ADMIN") == u"0" && fe.ChooseMenu(u"Cover Note") &&
+                        fe.ChooseMenu(u"Cover Note Amendment") && fe.CurrentPage() == u"CNAAMain.htm";
   fe.Settle();
+  Outcome(fromMenu, "menu \"Cover Note Amendment\" of the role ADMIN: CNAAMain.htm");
   // What the tab in view shows in a box or a label; "" when the tab has no such element.
   auto shown = [&fe](const char16_t* id) -> std::u16string {
     dom::DocumentPtr doc = fe.TabDocument();
@@ -1419,7 +1425,7 @@ int main(int argc, char** argv) {
     UsedCoverNotesListing(insurer, out, libraries, role, issued);
     SubmitAndConfirm(insurer, out, source, libraries, issued);
     AmendReferredNote(insurer, libraries, role, issued);
-    ProposalToCoverNote(insurer, out, libraries, issued);
+    ProposalToCoverNote(insurer, out, libraries, role, issued);
 
     Step("Offline login with the server unreachable");
     listener.reset();

@@ -28,7 +28,12 @@ BStr DateTextOf(BStrView text) {
   double date = 0;
   if (text.empty() || !vb::TryParseDate(text, date)) return BStr(text);
   // Format(date, "dd-MMM-yyyy") written out: a page of results formats thousands of dates.
-  const DateParts parts = SplitOleDate(date);
+  // A date without a time of day (what the server sends) gives its day directly.
+  DateParts parts;
+  if (date >= 0 && date < 2958466.0 && date == static_cast<double>(static_cast<std::int64_t>(date)))
+    CivilFromDays(static_cast<std::int64_t>(date), parts.year, parts.month, parts.day);
+  else
+    parts = SplitOleDate(date);
   if (parts.year < 1000) return vb::Format(Variant::Date(date), u"dd-MMM-yyyy");
   const BStr month = vb::MonthName(parts.month, true);
   BStr shown(month.size() + 8, u'-');
@@ -401,7 +406,15 @@ void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const Row
     row->SetId(RowPrefix() + ToText(n));
     static const dom::SharedText oddClass = dom::SharedText::Of(toolkit::grids::kOddRowClass);
     static const dom::SharedText evenClass = dom::SharedText::Of(toolkit::grids::kEvenRowClass);
-    row->SetAttribute(u"class", TakesOddClass(n, subTable_) ? oddClass : evenClass);
+    // The names every row writes, made once.
+    static const dom::AttributeName classAttribute = dom::AttributeName::Of(u"class");
+    static const dom::AttributeName idAttribute = dom::AttributeName::Of(u"id");
+    static const dom::AttributeName hrefAttribute = dom::AttributeName::Of(u"href");
+    static const dom::AttributeName onclickAttribute = dom::AttributeName::Of(u"onclick");
+    static const dom::AttributeName widthAttribute = dom::AttributeName::Of(u"width");
+    static const dom::AttributeName alignAttribute = dom::AttributeName::Of(u"align");
+    static const dom::AttributeName onClickedAttribute = dom::AttributeName::Of(u"onClicked");
+    row->SetAttribute(classAttribute, TakesOddClass(n, subTable_) ? oddClass : evenClass);
     static const dom::SharedText href = dom::SharedText::Of(u"javascript:void(0);");
     static const dom::SharedText onclick = dom::SharedText::Of(u"return false;");
     for (const auto& def : cells) {
@@ -411,17 +424,17 @@ void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const Row
         // The cell's markup "<A href='javascript:void(0);'onclick='return false;' id=" id ">",
         // made as the parser makes it.
         anchor = document->CreateElement(u"A");
-        anchor->SetAttribute(u"href", href);
-        anchor->SetAttribute(u"onclick", onclick);
-        anchor->SetAttribute(u"id", Constant(def.id));
+        anchor->SetAttribute(hrefAttribute, href);
+        anchor->SetAttribute(onclickAttribute, onclick);
+        anchor->SetAttribute(idAttribute, Constant(def.id));
         cell->AppendChild(anchor);
         cell->SetTabIndex(24);
       } else if (def.kind == CellDef::Plain) {
-        cell->SetAttribute(u"id", Constant(def.id));
+        cell->SetAttribute(idAttribute, Constant(def.id));
         if (def.tabIndex) cell->SetTabIndex(24);
       }
-      if (!def.width.empty()) cell->SetAttribute(u"width", BStr(def.width));
-      if (!def.align.empty()) cell->SetAttribute(u"align", BStr(def.align));
+      if (!def.width.empty()) cell->SetAttribute(widthAttribute, BStr(def.width));
+      if (!def.align.empty()) cell->SetAttribute(alignAttribute, BStr(def.align));
       if (!def.paddingLeft.empty()) cell->SetStyle(u"paddingLeft", BStr(def.paddingLeft));
       if (!def.paddingRight.empty()) cell->SetStyle(u"paddingRight", BStr(def.paddingRight));
       if (!def.textAlign.empty()) cell->SetStyle(u"textAlign", BStr(def.textAlign));
@@ -452,7 +465,7 @@ void Enquiry::AppendBuiltRow(std::span<const CellDef> cells, std::span<const Row
     for (const auto& [id, command] : links) {
       dom::Element& link = element(id, 0);
       link.AddBehavior(kDataEntryBehaviour);
-      link.SetAttribute(u"onClicked", GridCommandScript(command, n));
+      link.SetAttribute(onClickedAttribute, GridCommandScript(command, n));
     }
   } catch (...) {
     // The row this add appended goes again, so the table holds only counted rows.

@@ -57,6 +57,8 @@ BStr PrinterReset() { return Esc(u"@"); }
 
 BStr SectionHeading(const BStr& text) { return UnderlineOn() + BoldOn() + text + BoldOff() + UnderlineOff(); }
 
+BStr MarkIfEqual(std::int32_t a, std::int32_t b) { return a == b ? BStr(u"X") : BStr(); }
+
 // ---- page 1 ----
 
 BStr BuildFormPage1(const ProposalPrintData& d) {

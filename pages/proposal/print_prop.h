@@ -5,6 +5,7 @@
 // text goes to a new "Prop" n ".txt" file of the installation folder, handed to "Print.bat"
 // without waiting. The insurer's heading and legal lines come from the insurer's texts
 // (print_resources::InsurerText).
+#include <cstdint>
 #include <vector>
 
 #include "platform/automation/ustring.h"
@@ -49,6 +50,8 @@ BStr PrinterReset();
 
 // Underlined and emphasised.
 BStr SectionHeading(const BStr& text);
+// "X" when the two numbers are equal, else "" (a box mark; the form itself does not use it).
+BStr MarkIfEqual(std::int32_t a, std::int32_t b);
 
 // ---- the form ----
 BStr BuildFormPage1(const ProposalPrintData& d);

@@ -193,7 +193,7 @@ bool PrintProposal(ProposalComponent& cx, dom::Window& frame) {
     if (!save_workflow::CheckForSave(cx, frame, save_workflow::CheckFor::Print)) return false;
     if (!save_workflow::RecalculateIfChanged(cx, frame, kPrintTitle)) return false;
     if (!save_workflow::CheckExtendedCoverRules(cx, frame)) return false;
-    if (!save_workflow::WriteProposal(cx, frame, kSaveTitle, false)) return false;
+    if (!save_workflow::WriteProposal(cx, frame, kSaveTitle, save_workflow::WriteFor::Print)) return false;
     ui::MessageBox(ui::GetActiveWindow(), u"Proposal is saved.", kSaveTitle, ui::MB_OK | ui::MB_ICONINFORMATION);
     if (commercial)
       modProposal::PrintCommercialProposal(cx);

@@ -195,7 +195,8 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command) {
               u"coverage at Premium tab!",
               u"Incomplete Data", ui::MB_ICONEXCLAMATION);
       }
-      toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
+      // The save always moves to the Vehicle tab; printing and issuing leave it shown.
+      if (command == CheckFor::Save || s.CurrentTab != kTabVehicle) toolkit::modUIFSDK::TabFocus(frame, kTabVehicle);
       return false;
     }
   }
@@ -296,11 +297,11 @@ void WriteClientRecord(ProposalComponent& cx, const BStr& title) {
         ui::MB_ICONEXCLAMATION);
 }
 
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient) {
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, WriteFor by) {
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   const BStr p = u"\uFFFB";
-  if (writeClient) WriteClientRecord(cx, title);
+  if (by == WriteFor::Save) WriteClientRecord(cx, title);
   BStr saveString = modProposal::BuildSaveString(cx);
   if (saveString.empty()) return false;
   BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;
@@ -318,7 +319,7 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
   }
   std::vector<BStr> items = toolkit::modStdFunc::Split(answer, p);
   items.resize(std::max<std::size_t>(items.size(), 2));
-  r.ProposalNo = modProposal::StripAgentPrefix(items[0]);
+  if (by == WriteFor::Save || !answer.empty()) r.ProposalNo = modProposal::StripAgentPrefix(items[0]);
   std::vector<BStr> stamp = toolkit::modStdFunc::Split(items[1], FieldSeparator());
   r.RecordStamp = stamp.empty() ? BStr() : stamp.front();
   modProposal::ShowProposalTitle(cx, frame, r.ProposalNo);

@@ -40,9 +40,13 @@ void DropChangedClientCode(ProposalComponent& cx);
 void WriteClientRecord(ProposalComponent& cx, const BStr& title);
 // The 26 fields of "UlvoGlobal.Client.Write".
 BStr BuildClientWriteRecord(const ProposalComponent& cx);
-// The client (when there is one and writeClient is set) and the proposal written; on success the
-// number, stamp, title and recent list are updated at once, so a failure after the write leaves
-// a proposal the next save may write again. True when the proposal was written.
-bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, bool writeClient = true);
+// Who writes: Save Proposal writes the client first and takes the answer's number as it stands;
+// Print Proposal writes the proposal alone and keeps its number when the answer is empty.
+enum class WriteFor { Save, Print };
+
+// The client (when there is one, on a save) and the proposal written; on success the number,
+// stamp, title and recent list are updated at once, so a failure after the write leaves a
+// proposal the next save may write again. True when the proposal was written.
+bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, WriteFor by = WriteFor::Save);
 
 }  // namespace pelmar::proposal::save_workflow

@@ -7,6 +7,7 @@
 #include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
+#include "platform/automation/com.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
@@ -28,6 +29,35 @@ BStr CheckTelHyphen(const BStr& telephone) {
 }
 
 BStr GetHttpUrl() { return ReadRegistryValue(BStr(kUiKey), u"Http Url"); }
+
+bool SetReportFieldText(const ObjectPtr& fields, std::int32_t count, const BStr& name, const BStr& text) {
+  try {
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const Variant item = GetProperty(fields, u"Item", {Variant(i)});
+      const ObjectPtr& field = item.Object();
+      if (GetProperty(field, u"Name").ToBStr() == name) {
+        PutProperty(field, u"Text", Variant(BStr(u"\"") + text + u"\""));
+        return true;
+      }
+    }
+    return false;
+  } catch (const std::exception& e) {
+    ShowErrorMessage(CaughtError(e));
+    return false;
+  }
+}
+
+bool SetReportLogOn(const ObjectPtr& table) {
+  static constexpr std::u16string_view kProductKey = u"Software\\Torvane\\Ulvo\\Pelmar";
+  const BStr source = ReadRegistryValue(BStr(kProductKey), u"Data Source");
+  const BStr catalogue = ReadRegistryValue(BStr(kProductKey), u"Initial Catalog");
+  const BStr user = ReadRegistryValue(BStr(kProductKey), u"User ID");
+  Invoke(table, u"SetLogOnInfo", {Variant(source), Variant(catalogue), Variant(user)});
+  const BStr location = GetProperty(table, u"Location").ToBStr();
+  const size_t dot = location.find(u'.');
+  PutProperty(table, u"Location", Variant(catalogue + (dot == BStr::npos ? BStr() : location.substr(dot))));
+  return true;
+}
 
 void SelectFieldText(const dom::ElementPtr& box) {
   if (!box) RaiseError(91);

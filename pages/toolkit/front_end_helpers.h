@@ -1,8 +1,8 @@
 #pragma once
 // Further small procedures of modStdUI, modStdFunc and modIntermediate: the prompt and menu of
 // the host's scripts, flags, a telephone hint, amounts, the insured type, the web address, field
-// selection and numeric-code checks, the model details look-up and a select list with
-// details.
+// selection and numeric-code checks, the model details look-up, a select list with
+// details, and a report's field texts and table log-on.
 //
 // Server operations used:
 //   "Cavrel.Find.FindVehicleModelSpec" model key    sum insured U+FFFE three model details
@@ -36,6 +36,14 @@ void FindVehicleModelSpec(const BStr& modelKey, BStr& sumInsured, BStr& spec1, B
 // "   [ " part 2 " " part 3 " - " part 4 " ]"; false when there is no list.
 bool FillSelectWithDetails(dom::ElementPtr& list, const std::vector<BStr>& rows, std::int32_t valueIndex,
                            std::int32_t textIndex, bool clearFirst, bool noneFirst);
+// Items 1 to count of a report's field collection (objects with Name and Text): the item named
+// `name` gets the text in double quotation marks and the result is true; false when none bears the
+// name, or after the error box when the collection fails.
+bool SetReportFieldText(const ObjectPtr& fields, std::int32_t count, const BStr& name, const BStr& text);
+// A report table's log-on from the installation's "Data Source", "Initial Catalog" and "User ID"
+// (SetLogOnInfo), and the first "."-separated part of its Location replaced by the catalogue.
+// True; errors reach the caller.
+bool SetReportLogOn(const ObjectPtr& table);
 
 }  // namespace pelmar::toolkit::modStdUI
 

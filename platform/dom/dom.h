@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,7 @@ class Style {
   std::u16string Get(std::u16string_view name) const;
   // True when the property of that script name holds a value (no copy; a cheap test).
   bool HasValue(std::u16string_view scriptName) const;
+  bool Empty() const { return props_.empty(); }
   void Set(std::u16string_view name, std::u16string value);
   // The style attribute text ("TEXT-ALIGN: right; BEHAVIOR: url(...)"), read and written whole.
   std::u16string CssText() const;
@@ -141,6 +143,21 @@ class SharedText {
  private:
   explicit SharedText(const std::u16string* text) : text_(text) {}
   const std::u16string* text_;
+};
+
+// An attribute name made once into the key it is stored under (lower case, "className" as
+// "class", "htmlFor" as "for"): a page that writes the same attribute into thousands of elements
+// gives it to SetAttribute instead of the name, which is then neither lowered nor looked up again.
+class AttributeName {
+ public:
+  static AttributeName Of(std::u16string_view name);
+  const std::u16string& Key() const { return *key_; }
+
+ private:
+  friend class Element;
+  explicit AttributeName(const std::u16string* key, bool mirrored) : key_(key), mirrored_(mirrored) {}
+  const std::u16string* key_;
+  bool mirrored_;  // a name that mirrors a property other than className: written through it
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -195,6 +212,9 @@ class Element : public AutomationObject {
   void SetAttribute(std::u16string_view name, std::u16string value);
   // The same write of a text kept for the program: the element refers to it instead of copying it.
   void SetAttribute(std::u16string_view name, SharedText text);
+  // The same writes by a name made once.
+  void SetAttribute(AttributeName name, std::u16string value);
+  void SetAttribute(AttributeName name, SharedText text);
   bool RemoveAttribute(std::u16string_view name);
   // One attribute as it is stored: its name in lower case ("class" for className, "for" for
   // htmlFor), one shared text per name as tag names are, and its value.
@@ -205,7 +225,42 @@ class Element : public AutomationObject {
     const std::u16string& Name() const { return *name; }
     const std::u16string& Value() const { return shared ? *shared : own; }
   };
-  const std::vector<Attribute>& Attributes() const { return attrs_; }
+  // An element's attributes in the order written. Most elements of a results table carry two or
+  // fewer (a cell's id and width): those are held in the element itself, so such an element makes
+  // no allocation for them; a third moves them all to the heap.
+  class AttributeList {
+   public:
+    AttributeList() noexcept : data_(reinterpret_cast<Attribute*>(inline_)) {}
+    AttributeList(const AttributeList&) = delete;
+    AttributeList& operator=(const AttributeList&) = delete;
+    ~AttributeList();
+    const Attribute* begin() const { return data_; }
+    const Attribute* end() const { return data_ + size_; }
+    Attribute* begin() { return data_; }
+    Attribute* end() { return data_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Attribute& operator[](std::size_t i) const { return data_[i]; }
+    template <class Text>
+    Attribute& Append(const std::u16string* name, Text&& own, const std::u16string* shared) {
+      if (size_ == capacity_) Grow();
+      Attribute* made = ::new (static_cast<void*>(data_ + size_)) Attribute{name, std::forward<Text>(own), shared};
+      ++size_;
+      return *made;
+    }
+    // Removes the attributes of a lower-case name, keeping the order of the others.
+    void Remove(std::u16string_view lowerName);
+
+   private:
+    static constexpr std::uint32_t kInline = 2;
+    bool Inline() const { return data_ == reinterpret_cast<const Attribute*>(inline_); }
+    void Grow();
+    Attribute* data_;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    alignas(Attribute) unsigned char inline_[kInline * sizeof(Attribute)];
+  };
+  const AttributeList& Attributes() const { return attrs_; }
   // The stored value of an attribute by its lower-case name, read in place (no copy, no property
   // mirrored); nullptr when the element has none.
   const std::u16string* StoredAttribute(std::u16string_view lowerName) const { return AttrRaw(lowerName); }
@@ -381,7 +436,7 @@ class Element : public AutomationObject {
 
   const std::u16string* tag_;  // one shared text per tag name (an element holds no copy of it)
   std::u16string text_;  // text nodes
-  std::vector<Attribute> attrs_;
+  AttributeList attrs_;
   Style style_;
   std::vector<ElementPtr> children_;
   std::weak_ptr<Element> parent_;

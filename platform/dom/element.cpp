@@ -1,6 +1,8 @@
 // Elements of the document model.
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <unordered_set>
 
@@ -463,9 +465,15 @@ const std::u16string* SharedAttributeName(std::u16string_view key) {
   return &*others->emplace(key).first;
 }
 
+// The stored name of the class attribute (written as className).
+const std::u16string& ClassKey() {
+  static const std::u16string* const key = SharedAttributeName(u"class");
+  return *key;
+}
+
 // Stores a value under its key (as AttributeKey gives it); gives the stored key. A new attribute
 // takes the shared text of its name.
-const std::u16string& StoreIn(std::vector<Element::Attribute>& attrs, std::u16string_view key, std::u16string value) {
+const std::u16string& StoreIn(Element::AttributeList& attrs, std::u16string_view key, std::u16string value) {
   for (auto& a : attrs) {
     if (*a.name == key) {
       a.own = std::move(value);
@@ -473,13 +481,11 @@ const std::u16string& StoreIn(std::vector<Element::Attribute>& attrs, std::u16st
       return *a.name;
     }
   }
-  // Most elements carry a few attributes: room for them at once rather than growing one by one.
-  if (attrs.empty()) attrs.reserve(4);
-  return *attrs.emplace_back(SharedAttributeName(key), std::move(value)).name;
+  return *attrs.Append(SharedAttributeName(key), std::move(value), nullptr).name;
 }
 
 // The same for a shared text: the attribute refers to it.
-const std::u16string& StoreSharedIn(std::vector<Element::Attribute>& attrs, std::u16string_view key,
+const std::u16string& StoreSharedIn(Element::AttributeList& attrs, std::u16string_view key,
                                     const std::u16string& text) {
   for (auto& a : attrs) {
     if (*a.name == key) {
@@ -488,10 +494,32 @@ const std::u16string& StoreSharedIn(std::vector<Element::Attribute>& attrs, std:
       return *a.name;
     }
   }
-  if (attrs.empty()) attrs.reserve(4);
-  return *attrs.emplace_back(SharedAttributeName(key), std::u16string(), &text).name;
+  return *attrs.Append(SharedAttributeName(key), std::u16string(), &text).name;
 }
 }  // namespace
+
+Element::AttributeList::~AttributeList() {
+  std::destroy(begin(), end());
+  if (!Inline()) std::allocator<Attribute>().deallocate(data_, capacity_);
+}
+
+void Element::AttributeList::Grow() {
+  // Past the ones held in place, room for a few more at once.
+  const std::uint32_t capacity = capacity_ * 3;
+  Attribute* moved = std::allocator<Attribute>().allocate(capacity);
+  std::uninitialized_move(begin(), end(), moved);
+  std::destroy(begin(), end());
+  if (!Inline()) std::allocator<Attribute>().deallocate(data_, capacity_);
+  data_ = moved;
+  capacity_ = capacity;
+}
+
+void Element::AttributeList::Remove(std::u16string_view lowerName) {
+  Attribute* kept = std::remove_if(begin(), end(), [&](const Attribute& a) { return *a.name == lowerName; });
+  const std::uint32_t count = static_cast<std::uint32_t>(kept - data_);
+  std::destroy(kept, end());
+  size_ = count;
+}
 
 void Element::SetAttributeRaw(std::u16string_view name, std::u16string value) {
   AttributeKey key(name);
@@ -508,8 +536,7 @@ void Element::StoreAttribute(std::u16string_view key, std::u16string value) {
 
 void Element::RemoveAttributeRaw(std::u16string_view name) {
   AttributeKey key(name);
-  attrs_.erase(std::remove_if(attrs_.begin(), attrs_.end(), [&](const auto& a) { return *a.name == key.View(); }),
-               attrs_.end());
+  attrs_.Remove(key.View());
 }
 
 std::u16string Element::GetAttribute(std::u16string_view name) const {
@@ -557,6 +584,49 @@ void Element::SetAttribute(std::u16string_view name, SharedText text) {
     return PropertyChanged(u"className");
   }
   PropertyChanged(StoreSharedIn(attrs_, key, text.Text()));
+}
+
+AttributeName AttributeName::Of(std::u16string_view name) {
+  AttributeKey attribute(name);
+  const std::u16string_view key = attribute.View();
+  const bool mirrored = key == u"value"sv || key == u"checked"sv || key == u"disabled"sv || key == u"readonly"sv ||
+                        key == u"style"sv;
+  return AttributeName(SharedAttributeName(key), mirrored);
+}
+
+namespace {
+// Stores a value under a name made once: stored names are one text per name, so the name is
+// found by its address.
+template <class Store>
+const std::u16string& StoreByName(Element::AttributeList& attrs, const std::u16string* name, Store store) {
+  for (auto& a : attrs) {
+    if (a.name == name) {
+      store(a);
+      return *name;
+    }
+  }
+  Element::Attribute& made = attrs.Append(name, std::u16string(), nullptr);
+  store(made);
+  return *name;
+}
+}  // namespace
+
+void Element::SetAttribute(AttributeName name, std::u16string value) {
+  if (name.mirrored_) return SetAttribute(std::u16string_view(name.Key()), std::move(value));
+  const std::u16string& key = StoreByName(attrs_, name.key_, [&](Attribute& a) {
+    a.own = std::move(value);
+    a.shared = nullptr;
+  });
+  PropertyChanged(&key == &ClassKey() ? u"className"sv : std::u16string_view(key));
+}
+
+void Element::SetAttribute(AttributeName name, SharedText text) {
+  if (name.mirrored_) return SetAttribute(std::u16string_view(name.Key()), text.Text());
+  const std::u16string& key = StoreByName(attrs_, name.key_, [&](Attribute& a) {
+    a.own.clear();
+    a.shared = &text.Text();
+  });
+  PropertyChanged(&key == &ClassKey() ? u"className"sv : std::u16string_view(key));
 }
 
 SharedText SharedText::Of(std::u16string_view text) {
@@ -806,7 +876,11 @@ void Element::PropertyChanged(std::u16string_view property) {
   // A write nobody listens to is not dispatched: the dispatch would run nothing. Asking takes no
   // reference to the document (a table of thousands of cells writes several times per cell).
   const Document* live = LiveDocument();
-  if (!live || !PropertyChangeHeard(*live)) return;
+  if (!live) return;
+  // Most elements written have no handler, no behaviour and no style, and most documents bind no
+  // property change by id: nothing can hear those without asking further.
+  if (!extra_ && style_.Empty() && live->propertyChangeIds_.empty()) return;
+  if (!PropertyChangeHeard(*live)) return;
   DocumentPtr d = doc_.lock();
   if (!d) return;
   Event ev;

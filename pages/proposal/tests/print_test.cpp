@@ -213,6 +213,14 @@ TEST_F(PrintTextTest, ThreePagesWithTheLetter) {
   }
 }
 
+TEST(ProposalFormMarks, MarkIfEqual) {
+  struct Case {
+    std::int32_t a, b;
+    BStr mark;
+  } cases[] = {{1, 1, u"X"}, {1, 2, u""}, {0, 0, u"X"}, {-1, 1, u""}, {-1, -1, u"X"}};
+  for (const Case& c : cases) EXPECT_EQ(modPrintProp::MarkIfEqual(c.a, c.b), c.mark) << c.a << " " << c.b;
+}
+
 TEST_F(PrintTextTest, EdgesOfTheLayout) {
   // A vehicle awaiting registration (1031, any case) prints no period, number or card number.
   r.VehicleNo = u"new";

@@ -249,6 +249,62 @@ TEST_F(SaveTest, AWriteAndItsAnswers) {
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 
+// Print Proposal's checks where they differ from the save: the named drivers are checked for a
+// company as well and leave the Vehicle tab alone when it is shown; the recalculation is told
+// under the print's title. A refused check writes and prints nothing.
+TEST_F(SaveTest, PrintProposalChecksWhereTheyDifferFromTheSave) {
+  pelmar::test::InstallFreshMachine();
+  struct Case {
+    const char* name;
+    std::function<void(ProposalRecord&, ProposalState&)> change;
+    std::vector<BStr> boxes;
+    BStr title, tab;
+  };
+  const BStr tooMany =
+      u"Please remove the specified named driver at the Vehicle tab or add the associated extended coverage at "
+      u"Premium tab!";
+  const Case cases[] = {
+      {"too many named drivers",
+       [](ProposalRecord& r, ProposalState&) { r.DriverNames = {u"A", u"B", u"C"}; }, {tooMany}, u"Incomplete Data",
+       u"Vehicle"},
+      {"too many named drivers of a company",
+       [](ProposalRecord& r, ProposalState&) {
+         r.DriverNames = {u"A", u"B", u"C"};
+         r.InsuredType = u"C";
+         r.BusRegNo = u"123456-X";
+         r.OccupationCode = u"D01";
+       },
+       {tooMany}, u"Incomplete Data", u"Vehicle"},
+      {"too many named drivers on the Vehicle tab",
+       [](ProposalRecord& r, ProposalState& s) {
+         r.DriverNames = {u"A", u"B", u"C"};
+         s.CurrentTab = kTabVehicle;
+       },
+       {tooMany}, u"Incomplete Data", u""},
+      {"changed factor declined", [](ProposalRecord&, ProposalState& s) { s.TariffRecalcNeeded = true; },
+       {u"Some premium factors was changed. This premium will be recalculated automatically.",
+        u"Unable to get the base premium for the specified capacity"},
+       u"Print Proposal", u"Vehicle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Passing();
+    c.change(r, cx.State);
+    std::vector<BStr> answer(51, u"1");
+    server.Answer(u"Cavrel.Premium.ComputeV10",
+                  JoinText(premium_calc::BuildTariffInput(cx), u"\uFFFE") + u"\uFFFB0", JoinText(answer, u"\uFFFE"), 3);
+    server.calls.clear();
+    EXPECT_FALSE(Print());
+    EXPECT_EQ(Writes(), 0u);
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    if (!Boxes().empty()) {
+      EXPECT_EQ(Boxes().front().caption, c.title);
+    }
+    EXPECT_EQ(TabFocused(), c.tab);
+    EXPECT_TRUE(FilesOf(report::InstallationFolder(), "Prop").empty());
+  }
+}
+
 TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
   struct Case {
     const char* name;
@@ -368,6 +424,27 @@ TEST_F(SaveTest, APrintFailingAfterTheWriteLeavesTheProposalSavedForTheNextSave)
   AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
   EXPECT_TRUE(Save());
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(r.RecordStamp, u"ST2");
+}
+
+// A written proposal whose write answers nothing keeps the number it was written under, and is
+// printed with it; Save Proposal takes the answer's first item as it stands.
+TEST_F(SaveTest, AnEmptyWriteAnswerOfPrintProposalKeepsTheNumber) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  r.ProposalNo = u"P0100";
+  r.RecordStamp = u"ST1";
+  AnswerWrite(u"A0001/P0100", u"", 0);
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_EQ(toolkit::modMIDCache::ReadRecentItems(0).front(), u"P0100");
+  EXPECT_EQ(FilesOf(report::InstallationFolder(), "Prop").size(), 1u);
+  // The next write still names the proposal.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(r.ProposalNo, u"P0100");
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 

@@ -151,8 +151,9 @@ void GridBase::DeleteNumberedRows() {
 }
 
 void GridBase::AttachRowCommand(const dom::ElementPtr& row, BStrView command, std::int32_t number) {
+  static const dom::AttributeName onClicked = dom::AttributeName::Of(u"onClicked");
   row->AddBehavior(kDataEntryBehaviour);
-  row->SetAttribute(u"onClicked", GridCommandScript(command, number));
+  row->SetAttribute(onClicked, GridCommandScript(command, number));
 }
 
 void GridBase::AttachInputCommand(const dom::ElementPtr& input, BStrView command, std::int32_t number) {

@@ -7,6 +7,8 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "pages/toolkit/uifsdk.h"
+#include "platform/automation/com.h"
+#include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::toolkit::test {
@@ -143,6 +145,95 @@ TEST_F(FrontEndHelpersTest, FieldsAndListsWithDetails) {
   dom::ElementPtr missing;
   EXPECT_FALSE(modStdUI::FillSelectWithDetails(missing, {u"x"}, -1, -1, true, false));
   EXPECT_THROW(modStdUI::FillSelectWithDetails(filled, {u"A\uFFFEB"}, 0, 1, true, false), ComError);
+}
+
+// A report's formula field, its field collection (items counted from 1; a missing one raises 9)
+// and a table with its log-on, as the report objects answer them.
+struct ReportField : AutomationObject {
+  BStr name, text;
+  const MemberTable* Members() const override {
+    static const MemberTable table{
+        MemberTable::Get<ReportField>(u"Name", 1, [](ReportField& f, Arguments&) { return Variant(f.name); }),
+        MemberTable::Get<ReportField>(u"Text", 2, [](ReportField& f, Arguments&) { return Variant(f.text); }),
+        MemberTable::Put<ReportField>(u"Text", 2, [](ReportField& f, Arguments& a) {
+          f.text = a.back().ToBStr();
+          return Variant();
+        })};
+    return &table;
+  }
+};
+struct ReportFields : AutomationObject {
+  std::vector<std::shared_ptr<ReportField>> items;
+  const MemberTable* Members() const override {
+    static const MemberTable table{MemberTable::Get<ReportFields>(u"Item", 0, [](ReportFields& c, Arguments& a) {
+      const std::int32_t i = a.at(0).ToLong();
+      if (i < 1 || i > static_cast<std::int32_t>(c.items.size())) RaiseError(9);
+      return Variant(ObjectPtr(c.items[i - 1]));
+    })};
+    return &table;
+  }
+};
+struct ReportTable : AutomationObject {
+  BStr location, logOn;
+  const MemberTable* Members() const override {
+    static const MemberTable table{
+        MemberTable::Method<ReportTable>(u"SetLogOnInfo", 1, [](ReportTable& t, Arguments& a) {
+          t.logOn = a.at(0).ToBStr() + u"|" + a.at(1).ToBStr() + u"|" + a.at(2).ToBStr();
+          return Variant();
+        }),
+        MemberTable::Get<ReportTable>(u"Location", 2, [](ReportTable& t, Arguments&) { return Variant(t.location); }),
+        MemberTable::Put<ReportTable>(u"Location", 2, [](ReportTable& t, Arguments& a) {
+          t.location = a.back().ToBStr();
+          return Variant();
+        })};
+    return &table;
+  }
+};
+
+TEST_F(FrontEndHelpersTest, AReportsFieldTextsAndTableLogOn) {
+  auto fields = std::make_shared<ReportFields>();
+  for (const char16_t* name : {u"fldAgent", u"fldPeriod", u"fldAgent"}) {
+    fields->items.push_back(std::make_shared<ReportField>());
+    fields->items.back()->name = name;
+  }
+  struct Case {
+    const char* what;
+    std::int32_t count;
+    BStr name;
+    bool result;
+    std::vector<BStr> texts;  // of the three fields after the call
+  } cases[] = {
+      {"the first of that name, quoted", 3, u"fldAgent", true, {u"\"A0001\"", u"", u""}},
+      {"the second field", 3, u"fldPeriod", true, {u"", u"\"A0001\"", u""}},
+      {"beyond the count given", 1, u"fldPeriod", false, {u"", u"", u""}},
+      {"no field of that name", 3, u"fldNone", false, {u"", u"", u""}},
+      {"names match as they are", 3, u"FLDAGENT", false, {u"", u"", u""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& f : fields->items) f->text.clear();
+    EXPECT_EQ(modStdUI::SetReportFieldText(fields, c.count, c.name, u"A0001"), c.result);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(fields->items[i]->text, c.texts[i]);
+  }
+  EXPECT_TRUE(ui->Transcript().empty());
+  // A count beyond the collection fails inside it: the error is shown and the result is false.
+  EXPECT_FALSE(modStdUI::SetReportFieldText(fields, 5, u"fldMissing", u"x"));
+  ASSERT_EQ(ui->Transcript().size(), 1u);
+
+  auto reg = CreateRegistryComponent();
+  const BStr product = u"Software\\Torvane\\Ulvo\\Pelmar";
+  reg->SetKeyValue(HKEY_LOCAL_MACHINE, product, u"Data Source", u"AGENCY-PC");
+  reg->SetKeyValue(HKEY_LOCAL_MACHINE, product, u"Initial Catalog", u"PelmarClient");
+  reg->SetKeyValue(HKEY_LOCAL_MACHINE, product, u"User ID", u"pelmar");
+  for (const auto& [before, after] : {std::pair<BStr, BStr>{u"OldDb.dbo.Submission", u"PelmarClient.dbo.Submission"},
+                                      {u"Submission", u"PelmarClient"}}) {
+    auto table = std::make_shared<ReportTable>();
+    table->location = before;
+    EXPECT_TRUE(modStdUI::SetReportLogOn(table));
+    EXPECT_EQ(table->logOn, u"AGENCY-PC|PelmarClient|pelmar");
+    EXPECT_EQ(table->location, after);
+  }
+  EXPECT_THROW(modStdUI::SetReportLogOn(nullptr), ComError);
 }
 
 }  // namespace

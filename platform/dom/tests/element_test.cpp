@@ -1,6 +1,8 @@
 // Elements, selection lists, tables and markup of the document model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dom/dom.h"
 
 namespace pelmar::dom {
@@ -376,6 +378,101 @@ TEST(DomElement, SharedTextAttributesBehaveAsWrittenOnes) {
   cell->SetAttribute(u"id", SharedText::Of(u"lblRiskNo"));
   EXPECT_EQ(doc->GetElementById(u"LBLRISKNO"), cell);
   EXPECT_EQ(*cell->StoredAttribute(u"id"), u"lblRiskNo");
+}
+
+// A name made once writes what the same name written as text writes: the stored name, the value,
+// the property a change reports, and the names that mirror a property through that property.
+TEST(DomElement, AttributeNamesMadeOnceWriteAsTheirTextDoes) {
+  const struct {
+    const char16_t* tag;
+    std::u16string name, text;
+  } cases[] = {
+      {u"TR", u"onClicked", u"Row_OnClicked"},
+      {u"TR", u"className", u"clsEvenRow"},
+      {u"TR", u"class", u"clsOddRow"},
+      {u"TD", u"ID", u"lblPolicyNo"},
+      {u"TD", u"width", u"15%"},
+      {u"LABEL", u"htmlFor", u"txtName"},
+      {u"INPUT", u"value", u"typed"},
+      {u"INPUT", u"disabled", u"true"},
+      {u"TD", u"style", u"text-align: right"},
+      {u"TD", u"AnAttributeNoPageUses", u"x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    const AttributeName name = AttributeName::Of(c.name);
+    for (bool shared : {false, true}) {
+      auto doc = Document::Parse(u"<body></body>");
+      auto byName = doc->CreateElement(c.tag);
+      auto byText = doc->CreateElement(c.tag);
+      doc->Body()->AppendChild(byName);
+      doc->Body()->AppendChild(byText);
+      std::vector<std::u16string> heardByName, heardByText;
+      byName->AttachEvent(u"onpropertychange", [&](Event& ev) { heardByName.push_back(ev.propertyName); });
+      byText->AttachEvent(u"onpropertychange", [&](Event& ev) { heardByText.push_back(ev.propertyName); });
+      for (const std::u16string& text : {c.text, std::u16string(u"again")}) {
+        if (shared)
+          byName->SetAttribute(name, SharedText::Of(text));
+        else
+          byName->SetAttribute(name, text);
+        byText->SetAttribute(c.name, text);
+      }
+      EXPECT_EQ(byName->OuterHTML(), byText->OuterHTML());
+      EXPECT_EQ(byName->GetAttribute(c.name), byText->GetAttribute(c.name));
+      EXPECT_EQ(heardByName, heardByText);
+      EXPECT_FALSE(heardByText.empty());
+    }
+  }
+  EXPECT_EQ(AttributeName::Of(u"ONCLICKED").Key(), u"onclicked");
+  EXPECT_EQ(&AttributeName::Of(u"className").Key(), &AttributeName::Of(u"CLASS").Key());
+}
+
+// However many attributes an element carries, they keep the order they were first written in, each
+// with its last value, through removals and rewrites.
+TEST(DomElement, ManyAttributesKeepTheirOrderThroughRemovalsAndRewrites) {
+  auto doc = Document::Parse(u"<body></body>");
+  auto e = doc->CreateElement(u"TD");
+  std::vector<std::pair<std::u16string, std::u16string>> expected;
+  auto write = [&](const std::u16string& name, const std::u16string& value) {
+    e->SetAttribute(name, value);
+    auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& p) { return p.first == name; });
+    if (at == expected.end())
+      expected.emplace_back(name, value);
+    else
+      at->second = value;
+  };
+  auto remove = [&](const std::u16string& name) {
+    EXPECT_TRUE(e->RemoveAttribute(name));
+    expected.erase(std::find_if(expected.begin(), expected.end(), [&](const auto& p) { return p.first == name; }));
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<std::pair<std::u16string, std::u16string>> stored;
+    for (const auto& a : e->Attributes()) stored.emplace_back(a.Name(), a.Value());
+    EXPECT_EQ(stored, expected);
+  };
+  write(u"id", u"lblPolicyNo");
+  write(u"width", u"15%");
+  check("two");
+  write(u"align", u"a value longer than a short text keeps in place");
+  write(u"onclicked", u"Row_OnClicked");
+  write(u"title", u"t");
+  write(u"nowrap", u"");
+  write(u"height", u"20");
+  check("seven");
+  remove(u"width");
+  remove(u"title");
+  check("removed");
+  write(u"id", u"lblRiskNo");
+  e->SetAttribute(AttributeName::Of(u"align"), SharedText::Of(u"right"));
+  expected[1].second = u"right";
+  write(u"width", u"10%");
+  for (int i = 0; i < 12; ++i) write(u"data-" + ToText(i), ToText(i));
+  check("rewritten and grown");
+  while (!expected.empty()) remove(expected.front().first);
+  check("empty");
+  write(u"id", u"again");
+  check("written again");
 }
 
 // A text made for the element is shown as innerText is, in place of what the element held.
