@@ -225,6 +225,13 @@ void CodeMasterGrid::SaveRows(const std::vector<std::vector<BStr>*>& arrays) con
   }
 }
 
+std::int32_t CodeMasterGrid::RowsKeptByDelete() const {
+  std::int32_t kept = 0;
+  for (const auto& row : BodyTable()->Rows())
+    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
+  return std::min(kept, CountRows());
+}
+
 std::int32_t CodeMasterGrid::CountRows() const {
   try {
     const std::size_t rows = bodyTable_ ? bodyTable_->Rows().size() : 0;
