@@ -410,6 +410,10 @@ void ENQMain::StartSearching() {
   Win().DoEvents();
   if (!grid_) RaiseError(91);
   grid_->ClearUI();
+  // The paging links are found while the table is empty: after the rows the walk to them costs
+  // more than a good share of the rows' drawing.
+  navigator_.reset();
+  if (auto doc = GetDocument()) navigator_ = doc->All(u"divNavigator");
   g_RecCount = 0;
   S().ContinueSearch = true;
   El(u"lblStatus")->SetInnerText(u"Displaying found records...");
@@ -691,8 +695,20 @@ bool ENQMain::DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw) 
   return true;
 }
 
+dom::ElementPtr ENQMain::Navigator() const {
+  // The one found at the start of the search while it is still in the page under its id; else a
+  // fresh look-up.
+  if (auto found = navigator_.lock(); found && EqualsNoCase(found->Id(), u"divNavigator")) {
+    auto doc = GetDocument();
+    dom::ElementPtr top = found;
+    while (auto parent = top->Parent()) top = std::move(parent);
+    if (doc && top == doc->DocumentElement()) return found;
+  }
+  return El(u"divNavigator");
+}
+
 void ENQMain::KeepKeys(const BStr& answer) {
-  auto navigator = El(u"divNavigator");
+  auto navigator = Navigator();
   if (answer.empty()) {
     navigator->SetStyle(u"display", u"none");
     firstKey_.clear();
