@@ -672,7 +672,7 @@ void ENQMain::SearchOnlineSubmissions() {
 template <class Draw>
 bool ENQMain::DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw) {
   if (answer.empty()) return true;
-  const BStr text = answer;  // the answer as it came, whatever the events change meanwhile
+  const BStr& text = answer;  // the search's own answer: nothing the events run can change it
   const BStr recordSep = RecordSeparator();
   const BStr fieldSep = FieldSeparator();
   std::vector<BStr> fields;
