@@ -15,11 +15,10 @@
 
 namespace pelmar::amendment::premium {
 
+using covernote::premium_calc::JoinItems;
+using covernote::premium_calc::TypedPremiumFlags;
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ItemSeparator;
-
-BStr RequiredAmount(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant(text)))); }
-BStr PlainAmount(const BStr& text) { return text.empty() ? BStr() : RequiredAmount(text); }
 
 BStr TariffChangeCode(const AmendmentEntryState& s) {
   const BStr& type = s.Record.TransactionType;
@@ -52,25 +51,6 @@ namespace {
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
 BStr First(const TextList& list) { return list.empty() ? BStr() : list.front(); }
 
-BStr JoinItems(const TextList& list) {
-  BStr out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ItemSeparator();
-    out += list[i];
-  }
-  return out;
-}
-
-// One item per user-premium flag: "0" typed by the user, "1" the server's.
-BStr UserPremiumList(const std::vector<bool>& typed) {
-  BStr out;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (i) out += ItemSeparator();
-    out += typed[i] ? u"0" : u"1";
-  }
-  return out;
-}
-
 // "" stays ""; a date as "dd-MMM-yyyy"; a text that is no date passes unchanged.
 BStr DateForm(const BStr& text) {
   if (text.empty() || !vb::IsDate(Variant(text))) return text;
@@ -78,10 +58,7 @@ BStr DateForm(const BStr& text) {
 }
 
 BStr NonEmptyCount(const TextList& list) {
-  std::int32_t n = 0;
-  for (const auto& item : list)
-    if (!item.empty()) ++n;
-  return vb::CStr(Variant(n));
+  return vb::CStr(Variant(covernote::premium_calc::CountNonEmpty(list)));
 }
 
 // What the records of one calculation share: the state, the record a table reads (the entry
@@ -144,7 +121,7 @@ struct Ctx {
   BStr FirstDriverAge() { return Age(First(r.NamedDrivers.DOB)); }
   BStr FirstDriverYears() { return YearsSince(First(r.NamedDrivers.LicenceDate)); }
   BStr NamedDriverCount() { return NonEmptyCount(r.NamedDrivers.NamedDriver); }
-  BStr UserPremiums() { return UserPremiumList(s.UserInExtPrm); }
+  BStr UserPremiums() { return TypedPremiumFlags(s.UserInExtPrm); }
 };
 
 using FieldFn = BStr (*)(Ctx&);

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "pages/amendment/amendment_state.h"
+#include "pages/covernote/entry/entry_procedures.h"
 
 namespace pelmar::amendment::premium {
 
@@ -45,7 +46,7 @@ BStr RatedChangeCode(const AmendmentEntryState& s);
 bool IsNumberExempt(const AmendmentEntryState& s, const CoverNoteAmendmentRecord& r);
 
 // The amount forms of the records: "" stays "" (PlainAmount), or "" raises too (RequiredAmount).
-BStr PlainAmount(const BStr& text);
-BStr RequiredAmount(const BStr& text);
+using covernote::premium_calc::PlainAmount;
+using covernote::premium_calc::RequiredAmount;
 
 }  // namespace pelmar::amendment::premium

@@ -46,29 +46,9 @@ constexpr ClassTypeOption kClassTypes[] = {
     {u"optCommercialCover", u"COMMERCIAL", &AmendmentEntryState::CommercialClassList},
     {u"optMotorcycleCover", u"MOTORCYCLE", &AmendmentEntryState::MotorcycleClassList}};
 
-// The scope of the motor cover: 0 or 1 from the local validation or the server. Any other number
-// (a transport or server error) is reported and the previous scope is kept.
 void SaveScopeOfCover(AmendmentComponent& cx) {
   CoverNoteAmendmentRecord& r = cx.State.Record;
-  toolkit::ToolkitState& t = cx.Toolkit();
-  if (t.UseLocalTable.empty()) toolkit::modStdUI::GetKeyUseLocalTable(t.UseLocalTable);
-  std::int32_t scope = 0;
-  if (t.UseLocalTable == u"1") {
-    uiutility::MotorUIValidCoverConstants value{};
-    HRESULT hr = cx.SharedValidation().GetScopeOfCover(r.MotorCoverCode, value);
-    if (Failed(hr)) ThrowHr(hr, u"Validation.GetScopeOfCover failed", u"SaveCoverTab");
-    scope = static_cast<std::int32_t>(value);
-  } else {
-    BStr answer;
-    scope = toolkit::modStdUI::CallClientProxy(u"Cavrel.Find.GetScopeOfCover", r.MotorCoverCode, answer);
-  }
-  if (scope == 0 || scope == 1) {
-    r.ScopeOfCover = scope;
-    return;
-  }
-  ui::MessageBox(ui::GetActiveWindow(),
-                 u"The scope of cover could not be read (error " + ToText(scope) + u"). The previous scope is kept.",
-                 kTitle, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  covernote::modCoverNote::SaveScopeOfCover(cx.Toolkit(), r.MotorCoverCode, r.ScopeOfCover, kTitle);
 }
 
 }  // namespace

@@ -22,13 +22,16 @@ BStr OperationName(Operation operation) {
   return {};
 }
 
-// A new Message object per box, released at once.
-void ShowMessage(const TableMessage& m) {
+std::int32_t ShowMessage(std::int32_t number, BStrView title, BStrView option1, BStrView source) {
   auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"modCodeMaster");
+  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", std::u16string(source));
   std::int32_t button = 0;
-  message->MessageBox(m.number, m.title, m.option1, u"", u"", u"", u"", button);
+  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
+  return button;
 }
+
+// A new Message object per box, released at once.
+void ShowMessage(const TableMessage& m) { ShowMessage(m.number, m.title, m.option1, u"modCodeMaster"); }
 
 std::int32_t Call(Operation operation, BStrView table, const BStr& input, BStr& result, bool motorTable,
                   bool newRecord, bool successMessage, bool notFoundMessage) {
@@ -102,6 +105,10 @@ std::int32_t DeleteTable(BStrView table, const BStr& input, bool motorTable) {
 
 std::int32_t BrowseTable(BStrView table, const BStr& input, BStr& result, bool notFoundMessage, bool motorTable) {
   return Call(Operation::Browse, table, input, result, motorTable, false, false, notFoundMessage);
+}
+
+std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1) {
+  return ShowMessage(number, title, option1, u"CodeMaster");
 }
 
 void ReturnToMenu(dom::Window& window, BStrView table) {

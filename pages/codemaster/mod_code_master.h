@@ -80,6 +80,10 @@ std::int32_t WriteTable(BStrView table, const BStr& input, BStr& result, bool ne
 std::int32_t DeleteTable(BStrView table, const BStr& input, bool motorTable);
 std::int32_t BrowseTable(BStrView table, const BStr& input, BStr& result, bool notFoundMessage, bool motorTable);
 
+// A catalogue message on a new Message object (released at once); the button pressed (0 when
+// nothing was shown).
+std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {});
+
 // "CodeMaster;" table into CodeMasterPageParameter, then the menu page in the window.
 void ReturnToMenu(dom::Window& window, BStrView table);
 

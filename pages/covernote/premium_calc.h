@@ -72,8 +72,7 @@ BStr BuildRatedCalcRecord(CoverNoteComponent& cx);
 BStr BuildRatedBaseRecord(CoverNoteComponent& cx);
 
 // The shared rules of the records.
-// An amount as plain text: through currency, without grouping or trailing zeros; "" stays "".
-BStr PlainAmount(const BStr& text);
+// PlainAmount (an amount as plain text; "" stays "") is one of the entry procedures.
 // The identity number sent: the business registration of a company, else the new number without
 // dashes unless it is "-", "", "NA" or "NIL" (any case), then the old number.
 BStr IdentityNumber(const BStr& insuredType, const BStr& nric, const BStr& oldNric, const BStr& businessRegistration);

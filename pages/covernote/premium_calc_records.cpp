@@ -23,17 +23,6 @@ namespace {
 BStr First(const TextList& list) { return list.empty() ? BStr() : list.front(); }
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
 
-BStr JoinItems(const TextList& list) {
-  BStr out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ItemSeparator();
-    out += list[i];
-  }
-  return out;
-}
-
-// An amount that must be there: a text that is no amount (also "") raises 13.
-BStr RequiredAmount(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant(text)))); }
 
 // What the records of one calculation share: the entry, and the server's date once asked for.
 struct Ctx {
@@ -99,15 +88,6 @@ BStr FirstDriverAge(const TextList& dobs, const BStr& effective) {
 BStr FirstDriverYears(const TextList& licenceDates) {
   BStr date = First(licenceDates);
   return date.empty() ? BStr() : YearsSince(date);
-}
-
-BStr ExtPremiumFlags(const std::vector<bool>& typed) {
-  BStr out;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (i) out += ItemSeparator();
-    out += typed[i] ? u"0" : u"1";
-  }
-  return out;
 }
 
 using FieldFn = BStr (*)(Ctx&);
@@ -254,7 +234,7 @@ const std::array<FieldFn, kEndorsementRecordFields> kEndorsementRecord = {
     [](Ctx& c) { return JoinItems(c.r.ExtSumInsureds); },                                   // 21
     [](Ctx& c) { return JoinItems(c.r.ExtPercentages); },                                   // 22
     [](Ctx& c) { return JoinItems(c.r.ExtPremiums); },                                      // 23
-    [](Ctx& c) { return ExtPremiumFlags(c.s.UserInExtPrms); },                              // 24
+    [](Ctx& c) { return TypedPremiumFlags(c.s.UserInExtPrms); },                              // 24
     Zero,                                                                                   // 25
     [](Ctx& c) { return c.r.ServiceTaxPercentage; },                                        // 26
     [](Ctx& c) { return c.r.StampDuty; },                                                   // 27
@@ -378,7 +358,7 @@ const std::array<FieldFn, kRatedRecordFields> kRatedRecord = {
     [](Ctx& c) { return JoinItems(c.r.ExtSumInsureds); },                                   // 23
     [](Ctx& c) { return JoinItems(c.r.ExtPercentages); },                                   // 24
     [](Ctx& c) { return JoinItems(c.r.ExtPremiums); },                                      // 25
-    [](Ctx& c) { return ExtPremiumFlags(c.s.UserInExtPrms); },                              // 26
+    [](Ctx& c) { return TypedPremiumFlags(c.s.UserInExtPrms); },                              // 26
     Zero,                                                                                   // 27
     [](Ctx& c) { return c.r.ServiceTaxPercentage; },                                        // 28
     [](Ctx& c) { return c.s.StampDutyTyped ? c.r.StampDuty : c.s.DefaultStampDuty; },       // 29
@@ -454,8 +434,6 @@ const std::array<FieldFn, kRatedBaseFields> kRatedBase = {
 };
 
 }  // namespace
-
-BStr PlainAmount(const BStr& text) { return text.empty() ? BStr() : RequiredAmount(text); }
 
 BStr IdentityNumber(const BStr& insuredType, const BStr& nric, const BStr& oldNric, const BStr& businessRegistration) {
   if (insuredType == u"C") return businessRegistration;

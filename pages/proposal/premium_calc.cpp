@@ -20,6 +20,10 @@
 
 namespace pelmar::proposal::premium_calc {
 
+using covernote::premium_calc::JoinItems;
+// An amount or capacity as plain text: read as currency (grouping accepted), written back without
+// grouping or trailing zeros; "" stays "", a text that is no amount raises 13.
+using covernote::premium_calc::PlainAmount;
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ItemSeparator;
 namespace ui_ = toolkit::modStdUI;
@@ -31,23 +35,7 @@ constexpr char16_t kUnknownError[] =
     u"An unknown error has occurred. Please consult your system administrator immediately.";
 constexpr char16_t kDeclineTitle[] = u"Decline Generation";
 
-BStr JoinItems(const TextList& list) {
-  BStr out;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ItemSeparator();
-    out += list[i];
-  }
-  return out;
-}
-
 BStr Number(std::int64_t n) { return vb::CStr(Variant(static_cast<std::int32_t>(n))); }
-
-// An amount or capacity as plain text: read as currency (grouping accepted), written back without
-// grouping or trailing zeros; "" stays "", a text that is no amount raises 13.
-BStr Plain(const BStr& text) {
-  if (text.empty()) return BStr();
-  return vb::CStr(Variant(vb::CCur(Variant(text))));
-}
 
 bool Blank(const BStr& text) { return vb::Trim(text).empty(); }
 
@@ -136,11 +124,11 @@ const std::array<FieldFn, kTariffInputFields> kTariffInput = {
     [](Ctx& c) { return c.r.ClassCode; },                                                       // 0
     [](Ctx& c) { return c.r.ScopeOfCover; },                                                    // 1
     [](Ctx& c) { return c.s.SessionAgentCode; },                                                // 2
-    [](Ctx& c) { return Plain(c.r.Capacity); },                                                 // 3
+    [](Ctx& c) { return PlainAmount(c.r.Capacity); },                                                 // 3
     [](Ctx& c) { return c.r.CapacityUOM; },                                                     // 4
-    [](Ctx& c) { return Plain(c.r.VehicleSumInsured); },                                        // 5
+    [](Ctx& c) { return PlainAmount(c.r.VehicleSumInsured); },                                        // 5
     [](Ctx& c) { return Blank(c.r.TrailerNo) ? BStr(u"0") : BStr(u"-1"); },                     // 6
-    [](Ctx& c) { return Plain(c.r.TrailerSumInsured); },                                        // 7
+    [](Ctx& c) { return PlainAmount(c.r.TrailerSumInsured); },                                        // 7
     [](Ctx& c) { return c.Start(); },                                                           // 8
     [](Ctx& c) { return c.End(); },                                                             // 9
     [](Ctx& c) { return c.r.NoOfClaims; },                                                      // 10
@@ -154,7 +142,7 @@ const std::array<FieldFn, kTariffInputFields> kTariffInput = {
     Zero,                                                                                       // 18
     [](Ctx& c) { return c.r.InsuredType; },                                                     // 19
     Zero,                                                                                       // 20
-    [](Ctx& c) { return c.s.UserTariffPremium ? Plain(c.r.TariffPremium) : BStr(u"-1"); },      // 21
+    [](Ctx& c) { return c.s.UserTariffPremium ? PlainAmount(c.r.TariffPremium) : BStr(u"-1"); },      // 21
     [](Ctx& c) { return Number(static_cast<std::int64_t>(c.r.DriverNames.size())); },           // 22
     [](Ctx& c) { return c.r.SeatCapacity; },                                                    // 23
     TariffMethods,                                                                              // 24
@@ -175,10 +163,10 @@ const std::array<FieldFn, kTariffInputFields> kTariffInput = {
     Zero,                                                                                       // 39
     Zero,                                                                                       // 40
     [](Ctx& c) { return c.r.UseCode; },                                                         // 41
-    [](Ctx& c) { return !c.s.UserExcess ? BStr(u"-1") : Plain(c.r.ExcessAmt); },                // 42
+    [](Ctx& c) { return !c.s.UserExcess ? BStr(u"-1") : PlainAmount(c.r.ExcessAmt); },                // 42
     [](Ctx&) { return BStr(vb::Format(Variant::Date(vb::Today()), u"Short Date")); },           // 43
     [](Ctx& c) { return covernote::modCoverNote::ReadAgentField6(c.s.SessionAgentCode); },      // 44
-    [](Ctx& c) { return Plain(c.r.TotalSumInsured); },                                          // 45
+    [](Ctx& c) { return PlainAmount(c.r.TotalSumInsured); },                                          // 45
     [](Ctx& c) { return c.r.Gender; },                                                          // 46
     [](Ctx& c) { return IdentityNumber(c.r); },                                                 // 47
     [](Ctx& c) { return c.r.DateOfBirth.empty() ? BStr() : c.Age(); },                          // 48
@@ -214,15 +202,15 @@ const std::array<FieldFn, kRatedInputFields> kRatedInput = {
     [](Ctx& c) { return c.r.TrailerNo.empty() ? BStr(u"0") : BStr(u"1"); },                     // 9
     [](Ctx& c) { return c.r.ClassPIAMCode; },                                                   // 10
     [](Ctx& c) { return c.r.ClassPIAMCode2; },                                                  // 11
-    [](Ctx& c) { return Plain(c.r.VehicleSumInsured); },                                        // 12
-    [](Ctx& c) { return Plain(c.r.TrailerSumInsured); },                                        // 13
+    [](Ctx& c) { return PlainAmount(c.r.VehicleSumInsured); },                                        // 12
+    [](Ctx& c) { return PlainAmount(c.r.TrailerSumInsured); },                                        // 13
     [](Ctx& c) { return c.r.MakeCode; },                                                        // 14
     [](Ctx& c) { return c.YearOfMake(); },                                                      // 15
-    [](Ctx& c) { return Plain(c.r.Capacity); },                                                 // 16
+    [](Ctx& c) { return PlainAmount(c.r.Capacity); },                                                 // 16
     [](Ctx& c) { return c.r.CapacityUOM; },                                                     // 17
     [](Ctx& c) { return c.r.SeatCapacity; },                                                    // 18
     [](Ctx& c) { return c.r.NCDYears; },                                                        // 19
-    [](Ctx& c) { return Plain(c.r.BasicPremium); },                                             // 20
+    [](Ctx& c) { return PlainAmount(c.r.BasicPremium); },                                             // 20
     [](Ctx&) { return BStr(u"1"); },                                                            // 21
     [](Ctx& c) { return JoinItems(c.r.ExtCodes); },                                             // 22
     [](Ctx& c) { return JoinItems(c.r.ExtSumsInsured); },                                       // 23

@@ -12,6 +12,7 @@
 #include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
 #include "frontend/frontend.h"
+#include "pages/amendment/fuzz/fuzz_kit.h"
 #include "pages/amendment/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
@@ -53,39 +54,28 @@ class FrameServer : public AutomationObject, public client::IClientProxy {
   }
 };
 
-void Register() {
-  static const bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<FrameServer>(); };
-    ClassRegistry::Instance().Register(proxy);
-    for (const ClassInfo& info : {toolkit::RegistryComponentClass(), uiutility::Formatting::Class(),
-                                  uiutility::Validation::Class(), client::MessageClass()})
-      ClassRegistry::Instance().Register(info);
-    // The administrator's session.
-    auto registry = toolkit::CreateRegistryComponent();
-    const BStr key(toolkit::modStdUI::kUserIdKey);
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentUserID", u"clerk01");
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentCode", u"A0001");
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentType", u"H");
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table",
-                          u"0");
-    for (const ClassInfo& info : amendment::PageClassInfos()) ClassRegistry::Instance().Register(info);
-    return true;
-  }();
-  (void)registered;
+void RegisterComponents() {
+  for (const ClassInfo& info : {toolkit::RegistryComponentClass(), uiutility::Formatting::Class(),
+                                uiutility::Validation::Class(), client::MessageClass()})
+    ClassRegistry::Instance().Register(info);
+  // The administrator's session.
+  auto registry = toolkit::CreateRegistryComponent();
+  const BStr key(toolkit::modStdUI::kUserIdKey);
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentUserID", u"clerk01");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentCode", u"A0001");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, u"_CurrentAgentType", u"H");
+  registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table",
+                        u"0");
+  for (const ClassInfo& info : amendment::PageClassInfos()) ClassRegistry::Instance().Register(info);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static auto ui = std::make_shared<ui::HeadlessUi>();
-  static ui::ScopedUserInterface scoped{ui};
-  Register();
+  auto* ui = &amendment::fuzz::HeadlessUi();
+  amendment::fuzz::Register<FrameServer>(RegisterComponents);
   test::FuzzInput in(data, size);
-  static frontend::FrontEnd fe;
-  static const bool pagesAdded = (fe.AddPageFamily(u"amendment"), true);
-  (void)pagesAdded;
+  frontend::FrontEnd& fe = amendment::fuzz::SharedFrontEnd();
 
   // The enquiry screen's hand-over.
   for (const char16_t* cookie : {u"CNote", u"CoverNoteNumber", u"PolicyNumber", u"VehicleNumber"}) {

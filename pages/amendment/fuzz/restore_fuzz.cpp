@@ -9,6 +9,7 @@
 
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
+#include "pages/amendment/fuzz/fuzz_kit.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
@@ -39,17 +40,6 @@ class DateAndParameters : public AutomationObject, public client::IClientProxy {
   }
 };
 
-void Register() {
-  static const bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<DateAndParameters>(); };
-    ClassRegistry::Instance().Register(proxy);
-    return true;
-  }();
-  (void)registered;
-}
-
 template <class F>
 void Attempt(F f) {
   try {
@@ -61,13 +51,10 @@ void Attempt(F f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static auto ui = std::make_shared<ui::HeadlessUi>();
-  static ui::ScopedUserInterface scoped{ui};
-  Register();
+  auto* ui = &amendment::fuzz::HeadlessUi();
+  amendment::fuzz::Register<DateAndParameters>();
   test::FuzzInput in(data, size);
-  static frontend::FrontEnd fe;
-  static const bool pagesAdded = (fe.AddPageFamily(u"amendment"), true);
-  (void)pagesAdded;
+  frontend::FrontEnd& fe = amendment::fuzz::SharedFrontEnd();
 
   amendment::AmendmentComponent cx;
   cx.Toolkit_.UseLocalTable = u"0";

@@ -8,6 +8,7 @@
 
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
+#include "pages/amendment/fuzz/fuzz_kit.h"
 #include "pages/amendment/pages/tab_pages.h"
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
@@ -52,28 +53,17 @@ class VehicleServer : public AutomationObject, public client::IClientProxy {
   }
 };
 
-void Register() {
-  static const bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<VehicleServer>(); };
-    ClassRegistry::Instance().Register(proxy);
-    for (const ClassInfo& info : amendment::PageClassInfos()) ClassRegistry::Instance().Register(info);
-    return true;
-  }();
-  (void)registered;
+void RegisterPages() {
+  for (const ClassInfo& info : amendment::PageClassInfos()) ClassRegistry::Instance().Register(info);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static auto ui = std::make_shared<ui::HeadlessUi>();
-  static ui::ScopedUserInterface scoped{ui};
-  Register();
+  auto* ui = &amendment::fuzz::HeadlessUi();
+  amendment::fuzz::Register<VehicleServer>(RegisterPages);
   test::FuzzInput in(data, size);
-  static frontend::FrontEnd fe;
-  static const bool pagesAdded = (fe.AddPageFamily(u"amendment"), true);
-  (void)pagesAdded;
+  frontend::FrontEnd& fe = amendment::fuzz::SharedFrontEnd();
 
   Answers& a = Current();
   a.units = in.Text();

@@ -34,12 +34,6 @@ constexpr const char16_t* kPreviousPolicyBoxes[] = {u"txtNoNCDRemarks", u"txtExI
 
 }  // namespace
 
-dom::Window& CNAAClaims::PageWindow() const {
-  auto window = BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 void CNAAClaims::Attach(const dom::WindowPtr& window) {
   AmendmentTabPage::Attach(window);
   dom::DocumentPtr doc = GetDocument();

@@ -48,12 +48,6 @@ void UpperCase(const dom::DocumentPtr& doc, BStrView id) { page::El(doc, id)->Se
 
 }  // namespace
 
-dom::Window& CNAACov::PageWindow() const {
-  auto window = BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 void CNAACov::Attach(const dom::WindowPtr& window) {
   AmendmentTabPage::Attach(window);
   dom::DocumentPtr doc = GetDocument();

@@ -123,7 +123,6 @@ class CNAACov : public AmendmentTabPage {
   BStr LastTrailerNumber;
 
  private:
-  dom::Window& PageWindow() const;
   // Set while the state is applied: the class-type handlers then keep the named persons.
   bool applyingState_ = false;
   // One validation call and what its answer leads to.

@@ -24,12 +24,6 @@ using tabparts::BindVoid;
 
 namespace {
 
-dom::Window& WindowOf(const AmendmentPage& p) {
-  auto window = p.BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 // The page's extended-cover grid, built empty in its containers with the catalogue of the state.
 void BuildExtCoverGrid(AmendmentComponent& cx, const dom::DocumentPtr& doc) {
   dom::ElementPtr command = doc->GetElementById(u"esExecuteCommand");
@@ -68,11 +62,19 @@ void BindLinkKeys(const dom::DocumentPtr& doc) {
   }
 }
 
-}  // namespace
+// Both premium tabs check their sums insured on leaving the box.
+void BindSumInsuredBlurs(AmendmentTabPage& page, const dom::DocumentPtr& doc) {
+  struct Box {
+    const char16_t* handler;
+    const char16_t* id;
+  };
+  for (Box box : {Box{u"txtVehicleSumInsured_onblur", u"txtVehicleSumInsured"},
+                  Box{u"txtTrailerSumInsured_onblur", u"txtTrailerSumInsured"}})
+    BindVoid(doc, box.handler,
+             [&page, id = box.id] { tabparts::CheckSumInsuredBox(page.Component(), page.GetDocument(), id); });
+}
 
-dom::Window& CNAAPrm::PageWindow() const { return WindowOf(*this); }
-dom::Window& CNAANPrm::PageWindow() const { return WindowOf(*this); }
-dom::Window& CNAAOPrm::PageWindow() const { return WindowOf(*this); }
+}  // namespace
 
 // ---- CNAAPrm ----
 
@@ -80,10 +82,7 @@ void CNAAPrm::Attach(const dom::WindowPtr& window) {
   AmendmentTabPage::Attach(window);
   dom::DocumentPtr doc = GetDocument();
   auto state = [this]() -> AmendmentEntryState& { return Component().State; };
-  BindVoid(doc, u"txtVehicleSumInsured_onblur",
-           [this] { tabparts::CheckSumInsuredBox(Component(), GetDocument(), u"txtVehicleSumInsured"); });
-  BindVoid(doc, u"txtTrailerSumInsured_onblur",
-           [this] { tabparts::CheckSumInsuredBox(Component(), GetDocument(), u"txtTrailerSumInsured"); });
+  BindSumInsuredBlurs(*this, doc);
   for (const char16_t* name : {u"txtVehicleSumInsured_onkeypress", u"txtTrailerSumInsured_onkeypress"})
     BindVoid(doc, name, [state] {
       AmendmentEntryState& s = state();
@@ -245,10 +244,7 @@ void CNAANPrm::Attach(const dom::WindowPtr& window) {
   AmendmentTabPage::Attach(window);
   dom::DocumentPtr doc = GetDocument();
   auto state = [this]() -> AmendmentEntryState& { return Component().State; };
-  BindVoid(doc, u"txtVehicleSumInsured_onblur",
-           [this] { tabparts::CheckSumInsuredBox(Component(), GetDocument(), u"txtVehicleSumInsured"); });
-  BindVoid(doc, u"txtTrailerSumInsured_onblur",
-           [this] { tabparts::CheckSumInsuredBox(Component(), GetDocument(), u"txtTrailerSumInsured"); });
+  BindSumInsuredBlurs(*this, doc);
   for (const char16_t* name : {u"txtVehicleSumInsured_onkeypress", u"txtTrailerSumInsured_onkeypress"})
     BindVoid(doc, name, [state] {
       state().PremiumFactorsChanged = true;

@@ -69,12 +69,6 @@ std::int32_t KeyCode(dom::Event& e) { return e.keyCode; }
 
 }  // namespace
 
-dom::Window& CNAAVeh::PageWindow() const {
-  auto window = BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 void CNAAVeh::Attach(const dom::WindowPtr& window) {
   AmendmentTabPage::Attach(window);
   dom::DocumentPtr doc = GetDocument();

@@ -64,12 +64,6 @@ BStr Text(const Variant& v) { return v.IsEmpty() || v.IsNull() ? BStr() : v.ToDi
 
 }  // namespace
 
-dom::Window& CNAAMain::PageWindow() const {
-  auto window = BaseWindow();
-  if (!window) RaiseError(91);
-  return *window;
-}
-
 dom::DocumentPtr CNAAMain::TabPage() const {
   auto window = BaseWindow();
   auto frame = window ? window->Frame(kTabFrame) : nullptr;

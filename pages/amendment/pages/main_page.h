@@ -43,7 +43,6 @@ class CNAAMain : public AmendmentPage {
   bool Loaded = false;
 
  protected:
-  dom::Window& PageWindow() const;
   // The document of the tab page in view ("UIF_ID_UserEx"); null when none.
   dom::DocumentPtr TabPage() const;
 

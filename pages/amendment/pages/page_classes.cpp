@@ -51,6 +51,12 @@ void BuildGrid(AmendmentComponent& cx, const BStr& tabId, const dom::DocumentPtr
 
 }  // namespace
 
+dom::Window& AmendmentPage::PageWindow() const {
+  auto window = BaseWindow();
+  if (!window) RaiseError(91);
+  return *window;
+}
+
 void AmendmentTabPage::Attach(const dom::WindowPtr& window) {
   AmendmentPage::Attach(window);
   using namespace covernote;

@@ -46,6 +46,10 @@ class AmendmentPage : public AutomationObject, public dom::PageClass {
     return std::make_shared<AmendmentComponent>();
   }
   AmendmentComponent& Component() const { return ContextAs<AmendmentComponent>(); }
+
+ protected:
+  // The page's window; a page not in a window raises 91.
+  dom::Window& PageWindow() const;
 };
 
 // A tab page: at its load it becomes the page in view and fills itself from the state; its unload

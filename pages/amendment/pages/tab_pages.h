@@ -45,9 +45,6 @@ class CNAAVeh : public AmendmentTabPage {
   bool lnkDeleteNPerson_onclick();
 
   BStr AppliedTransactionType;
-
- private:
-  dom::Window& PageWindow() const;
 };
 
 // CNAAClaims ("CNAAClm.htm", "COVNCD").
@@ -64,9 +61,6 @@ class CNAAClaims : public AmendmentTabPage {
   bool optExInsurerNo_onclick();
   void lnkSearchExInsurer_onclick();
   void lnkAccDelete_onclick();
-
- private:
-  dom::Window& PageWindow() const;
 };
 
 // CNAAPrm ("CNAAPrm.htm", "COVPrem"), the tariff premium.
@@ -83,9 +77,6 @@ class CNAAPrm : public AmendmentTabPage {
   void txtExcessAmount1_onblur();
   void chkTrailerNP_onclick();
   void lnkExtDelete_onclick();
-
- private:
-  dom::Window& PageWindow() const;
 };
 
 // CNAANPrm ("CNAANPrm.htm", "COVNPrem"), the rated premium.
@@ -99,9 +90,6 @@ class CNAANPrm : public AmendmentTabPage {
   void BuildPage();
   void ApplySumInsuredRules();
   void lnkExtDelete_onclick();
-
- private:
-  dom::Window& PageWindow() const;
 };
 
 // CNAAOPrm ("CNAAOPrm.htm", "COVOPrem"), the premium of transaction type "O".
@@ -109,9 +97,6 @@ class CNAAOPrm : public AmendmentTabPage {
  public:
   CNAAOPrm() : AmendmentTabPage(covernote::kTabOtherPremium) {}
   void DHTMLPage_Load() override;
-
- private:
-  dom::Window& PageWindow() const;
 };
 
 }  // namespace pelmar::amendment

@@ -33,15 +33,6 @@ constexpr BodyCell kBodyCells[] = {{u"CoverNoteIssuanceCode", u"20%"}, {u"CNDate
 
 }  // namespace
 
-template <class F>
-void CNIssue::Reporting(F step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
-  }
-}
-
 bool CNIssue::BuildCNHistHead(const dom::ElementPtr& objGEC, const dom::ElementPtr& objTableCont) {
   try {
     return BuildHeaderWith([&] {
@@ -121,18 +112,9 @@ void CNIssue::ResetCNHistSort() {
 }
 
 bool CNIssue::ExecuteCommand(const BStr& command, const BStr& arguments) {
-  const auto& columns = Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (command == columns[i].command) {
-      SortTable(i, sortAscending_[i]);
-      return true;
-    }
-  }
-  if (command == u"Row_OnClicked") {
-    HighlightRow(RowIndexOf(arguments));
-    return true;
-  }
-  return false;
+  return RunSortOrRowCommand(
+      Columns(), command, arguments, [this](std::size_t i) { SortTable(i, sortAscending_[i]); },
+      [this](std::int16_t row) { HighlightRow(row); });
 }
 
 void CNIssue::SortTable(std::size_t column, bool ascending) {

@@ -46,9 +46,6 @@ class CNIssue : public SortableGrid {
   void SortTable(std::size_t column, bool ascending);
   void ShowSortArrow(std::size_t column, bool ascending);
   void HighlightRow(std::int16_t row);
-  // An unexpected error of a drawing or sorting step, shown as the page shows one.
-  template <class F>
-  void Reporting(F step);
 
   CNControlComponent& component_;
   bool hasRows_ = false;

@@ -362,15 +362,6 @@ BStr PayModeCode(const BStr& text) {
   return u"";
 }
 
-template <class F>
-void Reporting(F step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
-  }
-}
-
 BStr PlainNumber(double value) { return vb::CStr(Variant(value)); }
 
 }  // namespace

@@ -64,15 +64,6 @@ CNSubmUpload::~CNSubmUpload() {
   CleanObjects();
 }
 
-template <class F>
-void CNSubmUpload::Reporting(F step) {
-  try {
-    step();
-  } catch (const std::exception& e) {
-    toolkit::modStdUI::ShowErrorMessage(CaughtError(e));
-  }
-}
-
 bool CNSubmUpload::BuildTableHeader(const dom::ElementPtr& objGEC, const dom::ElementPtr& objTableHeadCont) {
   try {
     return BuildHeaderWith([&] {
@@ -265,18 +256,9 @@ void CNSubmUpload::ResetSort() {
 }
 
 bool CNSubmUpload::ExecuteCommand(const BStr& command, const BStr& arguments) {
-  const auto& columns = Columns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (command == columns[i].command) {
-      SortTable(i, sortAscending_[i]);
-      return true;
-    }
-  }
-  if (command == u"Row_OnClicked") {
-    HighlightRow(RowIndexOf(arguments));
-    return true;
-  }
-  return false;
+  return RunSortOrRowCommand(
+      Columns(), command, arguments, [this](std::size_t i) { SortTable(i, sortAscending_[i]); },
+      [this](std::int16_t row) { HighlightRow(row); });
 }
 
 void CNSubmUpload::SortTable(std::size_t column, bool ascending) {

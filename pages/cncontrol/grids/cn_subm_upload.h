@@ -56,8 +56,6 @@ class CNSubmUpload : public SortableGrid {
   void SortTable(std::size_t column, bool ascending);
   void ShowSortArrow(std::size_t column, bool ascending);
   void HighlightRow(std::int16_t row);
-  template <class F>
-  void Reporting(F step);
 
   CNControlComponent& component_;
   dom::ElementPtr headContainer_;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::cncontrol::grids {
+
+void ShowStepError(const std::exception& error) { toolkit::modStdUI::ShowErrorMessage(CaughtError(error)); }
 
 double EmptySortDate() { return vb::DateSerial(1111, 1, 1); }
 

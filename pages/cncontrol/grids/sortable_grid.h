@@ -6,6 +6,7 @@
 // sort, and the highlight of a clicked row ("clsHighliteRow"). Each grid keeps its own columns,
 // image folder, widths and direction flags.
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "pages/toolkit/grids/grid_base.h"
@@ -44,6 +45,18 @@ BStr NumberKeyText(double value);
 // The date 1 January 1111 an empty date sorts as.
 double EmptySortDate();
 
+// An unexpected error of a drawing or sorting step, shown as the pages show one; it goes no
+// further.
+void ShowStepError(const std::exception& error);
+template <class F>
+void Reporting(F step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    ShowStepError(e);
+  }
+}
+
 class SortableGrid : public toolkit::grids::GridBase {
  protected:
   // Sortable tables number their rows from 1.
@@ -67,6 +80,23 @@ class SortableGrid : public toolkit::grids::GridBase {
                        BStrView imageFolder) const;
   // The texts of one cell id in every body row, first to last.
   std::vector<BStr> ColumnTexts(BStrView cellId) const;
+  // The commands of the caption links and the rows: a column's sort command runs sort(column),
+  // "Row_OnClicked" runs highlight(row). False for any other command.
+  template <class Sort, class Highlight>
+  bool RunSortOrRowCommand(const std::vector<SortColumn>& columns, const BStr& command, const BStr& arguments,
+                           Sort sort, Highlight highlight) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (command == columns[i].command) {
+        sort(i);
+        return true;
+      }
+    }
+    if (command == u"Row_OnClicked") {
+      highlight(RowIndexOf(arguments));
+      return true;
+    }
+    return false;
+  }
 };
 
 }  // namespace pelmar::cncontrol::grids

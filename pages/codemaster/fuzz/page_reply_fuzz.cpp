@@ -8,35 +8,21 @@
 // pages, the card-issuing bank page.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
-#include "frontend/frontend.h"
-#include "pages/codemaster/mod_code_master.h"
-#include "pages/codemaster/pages/page_classes.h"
-#include "pages/toolkit/registry_component.h"
-#include "platform/automation/com.h"
-#include "platform/automation/thread_state.h"
+#include "pages/codemaster/fuzz/fuzz_kit.h"
 #include "platform/dom/user_input.h"
 #include "platform/testsupport/fuzz_input.h"
-#include "platform/ui/headless.h"
 
 namespace {
 
 using namespace pelmar;
 
-struct Reply {
-  std::int32_t status = 0;
-  std::u16string text;
-};
-std::map<std::u16string, Reply>& Replies() {
-  static std::map<std::u16string, Reply> replies;
-  return replies;
-}
+using codemaster::fuzz::Answer;
+using codemaster::fuzz::Replies;
 
 // Answers by operation: "ReadUser", "ReadSystemParameterByCode", "Read", "Browse", "Write",
 // "Delete" (the AppID after its prefix, without the table name of a code table); the PIN request,
@@ -56,30 +42,7 @@ class AnsweringProxy : public AutomationObject, public client::IClientProxy {
     }
     return 97;
   }
-
- private:
-  static std::int32_t Answer(const std::u16string& operation, std::u16string& result) {
-    const Reply& reply = Replies()[operation];
-    result = reply.text;
-    return reply.status;
-  }
 };
-
-void Register() {
-  static const bool registered = [] {
-    ClassInfo proxy;
-    proxy.clsid = client::CLSID_ClientProxy;
-    proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
-    ClassRegistry::Instance().Register(proxy);
-    ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
-    ClassRegistry::Instance().Register(client::MessageClass());
-    for (const ClassInfo& info : codemaster::PageClassInfos()) ClassRegistry::Instance().Register(info);
-    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar",
-                                                    u"Installation Path", u"C:\\Pelmar");
-    return true;
-  }();
-  (void)registered;
-}
 
 // The record pages (3 class, 4 designation, 5 mortgagee, 6 postcode) and the bank page (7): the
 // code read, every box given the description and left, save, search, delete, Back.
@@ -156,12 +119,8 @@ void GridPage(frontend::FrontEnd& fe, ui::HeadlessUi& headless, bool extended, c
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Register();
-  static auto headless = std::make_shared<ui::HeadlessUi>();
-  static ui::ScopedUserInterface scopedUi{headless};
-  headless->SetActiveWindow(1);
-  headless->ClearTranscript();
-  ThreadState<codemaster::CodeMasterValues>::Reset();
+  codemaster::fuzz::Register<AnsweringProxy>();
+  ui::HeadlessUi* headless = &codemaster::fuzz::StartRun();
 
   test::FuzzInput in(data, size);
   const std::size_t page = in.Choose(13);
@@ -180,10 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string description = in.Text();
 
   frontend::FrontEnd fe;
-  fe.AddPageFamily(u"codemaster");
-  fe.AnswerDialogWith(u"dlgSrch.htm", [dialogAnswer](const frontend::DialogCall&) { return Variant(dialogAnswer); });
+  codemaster::fuzz::ShowPagesIn(fe, dialogAnswer);
   auto& values = codemaster::modCodeMaster::Values();
-  values.CodeMasterInstallPath = u"C:\\Pelmar";
   if (page == 0) {
     values.CodeMasterPageParameter = u"CodeMaster;" + code;
     fe.Show(u"CDMMain.htm");

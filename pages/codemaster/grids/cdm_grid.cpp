@@ -1,5 +1,6 @@
 #include "pages/codemaster/grids/cdm_grid.h"
 
+#include <algorithm>
 #include <map>
 
 #include "pages/toolkit/server_calls.h"
@@ -18,6 +19,12 @@ dom::ElementPtr PageElement(const dom::ElementPtr& gec, BStrView id) {
   auto element = doc ? doc->GetElementById(id) : nullptr;
   if (!element) RaiseError(424);
   return element;
+}
+
+// A control found by FindFields; Object required (424) when the row has none, as Field raises.
+const dom::ElementPtr& Required(const dom::ElementPtr& control) {
+  if (!control) RaiseError(424);
+  return control;
 }
 
 void SetDeleteLink(BStrView visibility) {
@@ -99,8 +106,8 @@ bool CodeMasterGrid::BuildTable(const dom::ElementPtr& gec, const dom::ElementPt
   }
 }
 
-std::vector<BStr> CodeMasterGrid::ControlIds() const {
-  std::vector<BStr> ids;
+std::vector<BStrView> CodeMasterGrid::ControlIds() const {
+  std::vector<BStrView> ids;
   for (const Column& c : GridLayout().columns)
     if (!c.control.empty()) ids.push_back(c.control);
   return ids;
@@ -111,7 +118,7 @@ std::vector<BStr> CodeMasterGrid::ControlIds() const {
 void CodeMasterGrid::AddRow(const std::vector<BStr>& values) {
   if (!TableBuilt()) return;
   const Layout& layout = GridLayout();
-  const std::size_t rowsBefore = bodyTable_->Rows().size();
+  const std::size_t rowsBefore = BodyRowCount();
   try {
     const std::int32_t n = lastRow_ + 1;
     std::vector<CellSpec> cells;
@@ -132,17 +139,25 @@ void CodeMasterGrid::AddRow(const std::vector<BStr>& values) {
     }
     auto row = AppendRow(n, cells);
     AttachRowCommand(row, u"Row_OnClicked", n);
-    for (const BStr& id : ControlIds()) AttachInputCommand(Field(row, id), u"DataChanged", n);
-    AttachBlurCommand(Field(row, layout.checked), u"CheckValue", n);
+    // The row's controls found once, before their lists are filled (a search past a filled list
+    // goes over every option).
+    const std::vector<BStrView> ids = ControlIds();
+    std::vector<dom::ElementPtr> controls(ids.size());
+    FindFields(row, ids, controls);
+    auto control = [&](BStrView id) {
+      const auto at = std::find(ids.begin(), ids.end(), id);
+      return at == ids.end() ? Field(row, id) : Required(controls[static_cast<std::size_t>(at - ids.begin())]);
+    };
+    for (const auto& c : controls) AttachInputCommand(Required(c), u"DataChanged", n);
+    AttachBlurCommand(control(layout.checked), u"CheckValue", n);
     for (const Column& c : layout.columns) {
       if (!c.select) continue;
       const std::vector<BStr>& list = modCodeMaster::Values().*(c.list);
       if (list.empty()) RaiseError(9);  // a list never filled
-      dom::ElementPtr select = Field(row, c.control);
+      dom::ElementPtr select = control(c.control);
       toolkit::modStdUI::FillSelectOptions(select, list, 0, 1, true, Variant(), false);
     }
-    const std::vector<BStr> ids = ControlIds();
-    for (std::size_t i = 0; i < ids.size() && i < values.size(); ++i) Field(row, ids[i])->SetValue(values[i]);
+    for (std::size_t i = 0; i < ids.size() && i < values.size(); ++i) Required(controls[i])->SetValue(values[i]);
     hasRows_ = true;
     lastRow_ = n;
   } catch (const std::exception& e) {
@@ -177,14 +192,16 @@ void CodeMasterGrid::StoreRows(const std::vector<std::vector<BStr>*>& arrays) {
   try {
     const std::int32_t count = RowCount();
     for (auto* a : arrays) a->assign(static_cast<std::size_t>(count > 0 ? count : 0), BStr());
-    const std::vector<BStr> ids = ControlIds();
+    const std::vector<BStrView> ids = ControlIds();
+    std::vector<dom::ElementPtr> controls(ids.size());
     auto rows = bodyTable_->Rows();
     std::size_t k = 0;
     for (std::int32_t i = 1; i <= count; ++i) {
       if (static_cast<std::size_t>(i) > rows.size()) continue;
       const auto& row = rows[static_cast<std::size_t>(i - 1)];
       if (row->ClassName() == kHighlightRowClass) continue;
-      for (std::size_t c = 0; c < arrays.size(); ++c) (*arrays[c])[k] = Field(row, ids[c])->Value();
+      FindFields(row, ids, controls);
+      for (std::size_t c = 0; c < arrays.size(); ++c) (*arrays[c])[k] = Required(controls.at(c))->Value();
       ++k;
     }
     for (auto* a : arrays) a->resize(k ? k : 1);
@@ -197,12 +214,22 @@ void CodeMasterGrid::SaveRows(const std::vector<std::vector<BStr>*>& arrays) con
   try {
     const std::int32_t count = RowCount();
     for (auto* a : arrays) a->assign(static_cast<std::size_t>(count > 0 ? count : 1), BStr());
-    const std::vector<BStr> ids = ControlIds();
+    const std::vector<BStrView> ids = ControlIds();
+    std::vector<dom::ElementPtr> controls(ids.size());
     auto rows = bodyTable_->Rows();
-    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(count); ++i)
-      for (std::size_t c = 0; c < arrays.size(); ++c) (*arrays[c])[i] = Field(rows[i], ids[c])->Value();
+    for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(count); ++i) {
+      FindFields(rows[i], ids, controls);
+      for (std::size_t c = 0; c < arrays.size(); ++c) (*arrays[c])[i] = Required(controls.at(c))->Value();
+    }
   } catch (const std::exception&) {
   }
+}
+
+std::int32_t CodeMasterGrid::RowsKeptByDelete() const {
+  std::int32_t kept = 0;
+  for (const auto& row : BodyTable()->Rows())
+    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
+  return std::min(kept, CountRows());
 }
 
 std::int32_t CodeMasterGrid::CountRows() const {
@@ -224,9 +251,12 @@ bool CodeMasterGrid::Duplicate() {
     auto rows = bodyTable_->Rows();
     std::map<std::pair<BStr, BStr>, std::pair<std::int32_t, std::int32_t>> seen;  // first, second
     std::int32_t bestI = -1, bestJ = -1;
+    const BStrView keyIds[] = {layout.key1, layout.key2};
+    dom::ElementPtr keys[2];
     for (std::int32_t i = 0; i < count; ++i) {
       const auto& row = rows[static_cast<std::size_t>(i)];
-      auto key = std::make_pair(Field(row, layout.key1)->Value(), Field(row, layout.key2)->Value());
+      FindFields(row, keyIds, keys);
+      auto key = std::make_pair(Required(keys[0])->Value(), Required(keys[1])->Value());
       auto [it, fresh] = seen.try_emplace(std::move(key), i, -1);
       if (!fresh && it->second.second < 0) {
         it->second.second = i;
@@ -316,10 +346,14 @@ bool CDMExDet::CheckRowValue(std::int16_t row) {
 
 bool CDMExDet::CheckRows(std::int16_t row) {
   try {
-    for (auto [id, text] : {std::pair{u"CMClassCode", u"Please select a Class!"}, std::pair{u"CMCoverCode", u"Please select a Cover!"}}) {
-      auto select = Control(row, id);
+    static constexpr BStrView ids[] = {u"CMClassCode", u"CMCoverCode"};
+    static constexpr BStrView texts[] = {u"Please select a Class!", u"Please select a Cover!"};
+    dom::ElementPtr selects[2];
+    FindFields(RowAt(row), ids, selects);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto& select = Required(selects[i]);
       if (!select->Value().empty()) continue;
-      ShowMessage(text, u"Invalid Selection");
+      ShowMessage(texts[i], u"Invalid Selection");
       select->Focus();
       return false;
     }

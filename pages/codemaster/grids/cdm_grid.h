@@ -57,6 +57,9 @@ class CodeMasterGrid : public toolkit::grids::GridBase {
   std::int16_t CurrentRow() const { return currentRow_; }
   const dom::ElementPtr& GEC() const { return EEC(); }
   void GEC_onclick() { RunCommands(); }
+  // The rows a delete of the highlighted row leaves: those not highlighted, at most the rows
+  // counted as details.
+  std::int32_t RowsKeptByDelete() const;
 
  protected:
   CodeMasterGrid() : GridBase(1) {}
@@ -82,7 +85,7 @@ class CodeMasterGrid : public toolkit::grids::GridBase {
   void HighlightRow(std::int16_t row);
 
  private:
-  std::vector<BStr> ControlIds() const;
+  std::vector<BStrView> ControlIds() const;
   bool hasRows_ = false;
   std::int16_t currentRow_ = 0;
 };

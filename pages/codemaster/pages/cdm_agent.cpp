@@ -1,10 +1,6 @@
 // The agent page and its Print PIN.
 #include "pages/codemaster/pages/cdm_agent.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/rpt_pin_letter.h"
@@ -13,13 +9,13 @@
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
 
 namespace {
+
+using modCodeMaster::AskMessage;
 
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
@@ -27,19 +23,6 @@ using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kTable = u"Agent";
 constexpr std::u16string_view kDateFormat = u"dd-MMM-yyyy";
-
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
-
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
 
 // A date text as "dd-MMM-yyyy"; "" stays "" and a text that is no date raises 13.
 BStr AsDate(const BStr& text) {
@@ -371,12 +354,8 @@ void CDMAgent::Select() {
 }
 
 void CDMAgent::SearchDialog(const BStr& list) {
-  std::filesystem::path file = files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"SearchAgent"), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchAgent");
   if (text.empty() || text == u"False") return;
   BStr code = Field(Split(text, toolkit::modStdFunc::ListSeparator()), 1);
   El(u"txtAgentCode")->SetValue(vb::UCase(code));

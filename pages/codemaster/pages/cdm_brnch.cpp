@@ -17,11 +17,6 @@ using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kAddressIds[] = {u"txtAddress", u"txtAddress2", u"txtAddress3"};
 
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
-
 }  // namespace
 
 void CDMBrnch::Attach(const dom::WindowPtr& window) {

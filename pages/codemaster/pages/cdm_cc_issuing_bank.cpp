@@ -1,10 +1,6 @@
 // The card-issuing bank page.
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -14,13 +10,13 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
 
 namespace {
+
+using modCodeMaster::AskMessage;
 
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
@@ -29,21 +25,8 @@ using toolkit::modStdFunc::Split;
 constexpr std::u16string_view kWrite = u"DazoRodazaded.Maintenance.WriteIssuingBank";
 constexpr std::u16string_view kBrowse = u"DazoRodazaded.Maintenance.BrowseIssuingBank";
 
-std::int32_t AskMessage(std::int32_t number, BStrView title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, u"", u"", u"", u"", u"", button);
-  return button;
-}
-
 int Box(std::u16string_view text, std::u16string_view title, std::uint32_t style) {
   return ui::MessageBox(ui::GetActiveWindow(), text, title, style);
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
 }
 
 // A procedure's own trap: the error shown, the status left as it was.
@@ -138,11 +121,7 @@ void CDMCCIssuingBank::Search() {
   std::int32_t status = toolkit::modStdUI::CallClientProxy(BStr(kBrowse), u"", result);
   std::vector<BStr> rows = Split(result, RecordSeparator());
   SetStatus(u"Done");
-  BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(InstallationPathNow(), result);
   if (status == 1) {
     AskMessage(1010001, u"Select");
     return;
@@ -156,13 +135,11 @@ void CDMCCIssuingBank::Search() {
     ShowRecord(rows[0]);
     return;
   }
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchCCIssuingBank")),
-                                                 kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchCCIssuingBank");
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-  if (!vb::CBool(Variant(Item(items, 0)))) return;
-  chosenCode_ = Item(items, 1);
+  if (!vb::CBool(Variant(Field(items, 0)))) return;
+  chosenCode_ = Field(items, 1);
   LoadChosenRecord();
 }
 
@@ -195,16 +172,16 @@ void CDMCCIssuingBank::ShowRecord(const BStr& record) {
   Quietly([this, &record] {
     if (record.empty()) return;
     std::vector<BStr> fields = Split(record, FieldSeparator());
-    SetText(u"txtCode", Item(fields, 0));
-    SetText(u"txtDesc", Item(fields, 1));
-    SetText(u"txtDeleted", Item(fields, 2));
+    SetText(u"txtCode", Field(fields, 0));
+    SetText(u"txtDesc", Field(fields, 1));
+    SetText(u"txtDeleted", Field(fields, 2));
     if (Text(u"txtDeleted") == u"0") {
       SetText(u"txtDeleted", u"No");
     } else {
       SetText(u"txtDeleted", u"Yes");
       deleted_ = true;
     }
-    SetText(u"txtTimestamp", Item(fields, 3));
+    SetText(u"txtTimestamp", Field(fields, 3));
   });
 }
 
@@ -286,15 +263,5 @@ void CDMCCIssuingBank::AnswerWrite(std::int32_t status, const BStr& result, bool
 BStr CDMCCIssuingBank::Text(BStrView id) const { return El(id)->Value(); }
 
 void CDMCCIssuingBank::SetText(BStrView id, BStrView text) const { El(id)->SetValue(text); }
-
-void CDMCCIssuingBank::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
 
 }  // namespace pelmar::codemaster

@@ -46,7 +46,6 @@ class CDMCCIssuingBank : public CodeMasterPage {
   void AnswerWrite(std::int32_t status, const BStr& result, bool save);
   BStr Text(BStrView id) const;
   void SetText(BStrView id, BStrView text) const;
-  void EnableSaveDelete(bool enable) const;
 
   BStr tableName_;
   BStr chosenCode_;

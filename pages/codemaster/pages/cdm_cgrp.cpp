@@ -1,10 +1,6 @@
 // The class-group, extended-cover, region and state page.
 #include "pages/codemaster/pages/cdm_cgrp.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -14,34 +10,17 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
-
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
-
-void PlainBox(BStrView text, BStrView title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
-}
 
 BStr TwoDecimals(const BStr& text) { return vb::FormatNumber(Variant(text), 2); }
 
@@ -177,20 +156,10 @@ void CDMCGrp::SetUpPage() {
 
 BStr CDMCGrp::AppId(BStrView operation) const { return BStr(profile_->prefix) + BStr(operation) + table_; }
 
-void CDMCGrp::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
-
 void CDMCGrp::txtVarCode_onblur() {
   BStr code = vb::Trim(El(u"txtVarCode")->Value());
   if (modCodeMaster::HasSpace(code)) {
-    PlainBox(u"Code cannot contain spaces!", u"Invalid entry");
+    ExclamationBox(u"Code cannot contain spaces!", u"Invalid entry");
     El(u"txtVarCode")->Focus();
     return;
   }
@@ -227,7 +196,7 @@ void CDMCGrp::lnkGoBttn_onclick() {
 void CDMCGrp::ReadRecord() {
   BStr code = El(u"txtVarCode")->Value();
   if (vb::Trim(code).empty()) {
-    PlainBox(u"Please enter a " + table_ + u" Code!", u"Read");
+    ExclamationBox(u"Please enter a " + table_ + u" Code!", u"Read");
     El(u"txtVarCode")->Focus();
     return;
   }
@@ -237,16 +206,16 @@ void CDMCGrp::ReadRecord() {
   stored_ = Split(result, FieldSeparator());
   if (status == 0) {
     EnableSaveDelete(true);
-    loadedCode_ = Item(stored_, 0);
-    const BStr& description = Item(stored_, 1);
+    loadedCode_ = Field(stored_, 0);
+    const BStr& description = Field(stored_, 1);
     El(u"txtVarDesc")->SetValue(table_ == u"ClassGroup" ? description : vb::UCase(description));
     shownCode_ = code;
-    El(u"cboVarSelect")->SetValue(Item(stored_, 2));
+    El(u"cboVarSelect")->SetValue(Field(stored_, 2));
     cboVarSelect_onclick();
     recordLoaded_ = true;
     if (Extended()) {
-      for (std::size_t c = 0; c < 6; ++c) details_[c] = Split(Item(stored_, 3 + c), u"\uFFFD");
-      if (Item(stored_, 8).empty()) details_[5] = {BStr()};
+      for (std::size_t c = 0; c < 6; ++c) details_[c] = Split(Field(stored_, 3 + c), u"\uFFFD");
+      if (Field(stored_, 8).empty()) details_[5] = {BStr()};
       ReloadDetailRows();
       modCodeMaster::Values().GridDataChanged = false;
     }
@@ -261,8 +230,8 @@ void CDMCGrp::ReloadDetailRows() {
   grid_->ClearCMTable();
   const std::vector<BStr>& classes = details_[0];
   for (std::size_t i = 0; i < classes.size(); ++i)
-    grid_->AddCMDet(classes[i], Item(details_[1], i), Item(details_[2], i), TwoDecimals(Item(details_[3], i)),
-                    TwoDecimals(Item(details_[4], i)), Item(details_[5], i));
+    grid_->AddCMDet(classes[i], Field(details_[1], i), Field(details_[2], i), TwoDecimals(Field(details_[3], i)),
+                    TwoDecimals(Field(details_[4], i)), Field(details_[5], i));
 }
 
 void CDMCGrp::lnkSearchBttn_onclick() {
@@ -275,27 +244,21 @@ void CDMCGrp::Search() {
   std::int32_t status = toolkit::modStdUI::CallClientProxy(AppId(u"Browse"), El(u"txtVarCode")->Value(), result);
   std::vector<BStr> rows = Split(result, RecordSeparator());
   SetStatus(u"Done");
-  BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(InstallationPathNow(), result);
   if (status != 0) {
     if (status == 1) AskMessage(1010001, u"Select");
     return;
   }
   BStr code;
   if (rows.size() == 1) {
-    code = Item(Split(rows[0], FieldSeparator()), 0);
+    code = Field(Split(rows[0], FieldSeparator()), 0);
   } else {
-    Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(u"Search" + BStr(profile_->searchName)),
-                                                   kSearchDialogFeatures);
+    BStr text = SearchDialogAnswer(*BaseWindow(), u"Search" + BStr(profile_->searchName));
     SetStatus(u"Done");
-    BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
     if (text.empty()) return;
     std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-    if (!vb::CBool(Variant(Item(items, 0)))) return;
-    code = Item(items, 1);
+    if (!vb::CBool(Variant(Field(items, 0)))) return;
+    code = Field(items, 1);
   }
   El(u"txtVarCode")->SetValue(code);
   lnkGoBttn_onclick();
@@ -303,7 +266,7 @@ void CDMCGrp::Search() {
 
 std::int32_t CDMCGrp::ValidateEntry() {
   auto refuse = [this](std::int32_t n, BStrView text, BStrView focus) {
-    PlainBox(text, u"Save");
+    ExclamationBox(text, u"Save");
     El(focus)->Focus();
     return n;
   };
@@ -381,7 +344,7 @@ void CDMCGrp::DeleteRecord() {
 
 void CDMCGrp::CheckChanged() {
   if (!recordLoaded_) return;
-  changed_ = El(u"txtVarDesc")->Value() != Item(stored_, 1) || El(u"cboVarSelect")->Value() != Item(stored_, 2);
+  changed_ = El(u"txtVarDesc")->Value() != Field(stored_, 1) || El(u"cboVarSelect")->Value() != Field(stored_, 2);
 }
 
 void CDMCGrp::ClearScreen() {
@@ -403,10 +366,7 @@ void CDMCGrp::UIF_ID_Msg_onpropertychange() {
   Trapped([this] {
     BStr command = El(u"UIF_ID_Msg")->InnerHTML();
     if (command == u"cmdResetBttn") {
-      if (ui::MessageBox(ui::GetActiveWindow(),
-                         u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?",
-                         u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK)
-        ClearScreen();
+      if (ConfirmReset()) ClearScreen();
     } else if (command == u"cmdSaveBttn") {
       SaveRecord();
     } else if (command == u"cmdDeleteBttn") {
@@ -449,11 +409,7 @@ void CDMCGrp::lnkAdd_onclick() {
 void CDMCGrp::lnkDelete_onclick() {
   if (!grid_) return;
   if (AskMessage(1210004, u"Remove row") != ui::IDOK) return;
-  // The rows kept: every row but the highlighted one.
-  std::int32_t kept = 0;
-  for (const auto& row : grid_->BodyTable()->Rows())
-    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
-  kept = std::min(kept, grid_->GetNoOfDet());
+  const std::int32_t kept = grid_->RowsKeptByDelete();
   grid_->StoreCMDetail(details_[0], details_[1], details_[2], details_[3], details_[4], details_[5]);
   for (auto& list : details_) list.resize(static_cast<std::size_t>(kept));
   grid_->Delete();

@@ -78,7 +78,6 @@ class CDMCGrp : public CodeMasterPage {
   void Back();
   void Search();
   void GoBack();
-  void EnableSaveDelete(bool enable) const;
 
   BStr table_;
   const CodeGroupProfile* profile_ = nullptr;

@@ -2,6 +2,7 @@
 #include "pages/codemaster/pages/cdm_main.h"
 
 #include "pages/codemaster/mod_code_master.h"
+#include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
@@ -36,8 +37,7 @@ void CDMMain::DHTMLPage_Load() {
     if (auto body = GetDocument()->Body()) body->SetAttribute(u"scroll", u"no");
     CodeMasterValues& values = modCodeMaster::Values();
     values.SecurityParameterAccess = false;
-    values.CodeMasterInstallPath =
-        toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
+    values.CodeMasterInstallPath = InstallationPathNow();
     CheckAccess();
     RestoreOption();
     SetStatus(u"Done");

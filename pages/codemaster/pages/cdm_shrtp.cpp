@@ -1,7 +1,6 @@
 // The short-period rate page.
 #include "pages/codemaster/pages/cdm_shrtp.h"
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
@@ -15,6 +14,8 @@ namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
@@ -22,23 +23,6 @@ using toolkit::modStdFunc::Split;
 constexpr char16_t kRead[] = u"DazoRodazaded.Maintenance.ReadShortPeriod";
 constexpr char16_t kWrite[] = u"DazoRodazaded.Maintenance.WriteShortPeriod";
 constexpr char16_t kDelete[] = u"DazoRodazaded.Maintenance.DeleteShortPeriod";
-
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
-
-void PlainBox(BStrView text, BStrView title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
-}
 
 }  // namespace
 
@@ -104,16 +88,6 @@ void CDMShrtP::SetUpPage() {
   toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdDeleteBttn");
 }
 
-void CDMShrtP::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
-}
-
 void CDMShrtP::cboClsTypeCode_onchange() {
   if (shownType_.empty()) return;
   EnableSaveDelete(vb::Trim(El(u"cboClsTypeCode")->Value()) == shownType_);
@@ -126,7 +100,7 @@ void CDMShrtP::lnkGoBttn_onclick() {
 void CDMShrtP::ReadRecord() {
   BStr type = El(u"cboClsTypeCode")->Value();
   if (vb::Trim(type).empty()) {
-    PlainBox(u"Please select Class Type!", u"Read");
+    ExclamationBox(u"Please select Class Type!", u"Read");
     El(u"cboClsTypeCode")->Focus();
     return;
   }
@@ -136,9 +110,9 @@ void CDMShrtP::ReadRecord() {
   stored_ = Split(result, FieldSeparator());
   if (status == 0) {
     EnableSaveDelete(true);
-    loadedType_ = Item(stored_, 0);
+    loadedType_ = Field(stored_, 0);
     shownType_ = type;
-    for (std::size_t c = 0; c < 3; ++c) details_[c] = Split(Item(stored_, 1 + c), u"\uFFFD");
+    for (std::size_t c = 0; c < 3; ++c) details_[c] = Split(Field(stored_, 1 + c), u"\uFFFD");
     ReloadDetailRows();
     recordLoaded_ = true;
     modCodeMaster::Values().GridDataChanged = false;
@@ -152,7 +126,7 @@ void CDMShrtP::ReadRecord() {
 void CDMShrtP::ReloadDetailRows() {
   grid_->ClearTable();
   for (std::size_t i = 0; i < details_[0].size(); ++i)
-    grid_->AddDet(details_[0][i], Item(details_[1], i), Item(details_[2], i));
+    grid_->AddDet(details_[0][i], Field(details_[1], i), Field(details_[2], i));
 }
 
 std::int32_t CDMShrtP::ValidateEntry() {
@@ -163,7 +137,7 @@ std::int32_t CDMShrtP::ValidateEntry() {
     if (!value || !uom) return 4;
   }
   if (El(u"cboClsTypeCode")->Value().empty()) {
-    PlainBox(u"Please select a Class Type!", u"Save");
+    ExclamationBox(u"Please select a Class Type!", u"Save");
     return 5;
   }
   if (grid_->DuplicateValue()) return 6;
@@ -234,10 +208,7 @@ void CDMShrtP::UIF_ID_Msg_onpropertychange() {
   Trapped([this] {
     BStr command = El(u"UIF_ID_Msg")->InnerHTML();
     if (command == u"cmdResetBttn") {
-      if (ui::MessageBox(ui::GetActiveWindow(),
-                         u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?",
-                         u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK)
-        ClearScreen();
+      if (ConfirmReset()) ClearScreen();
     } else if (command == u"cmdSaveBttn") {
       SaveRecord();
     } else if (command == u"cmdDeleteBttn") {
@@ -270,10 +241,7 @@ void CDMShrtP::lnkAdd_onclick() {
 
 void CDMShrtP::lnkDelete_onclick() {
   if (AskMessage(1210004, u"Remove row") != ui::IDOK) return;
-  std::int32_t kept = 0;
-  for (const auto& row : grid_->BodyTable()->Rows())
-    if (row->ClassName() != toolkit::grids::kHighlightRowClass) ++kept;
-  kept = std::min(kept, grid_->GetNoOfDet());
+  const std::int32_t kept = grid_->RowsKeptByDelete();
   grid_->StoreDetail(details_[0], details_[1], details_[2]);
   for (auto& list : details_) list.resize(static_cast<std::size_t>(kept));
   grid_->Delete();

@@ -39,7 +39,6 @@ class CDMShrtP : public CodeMasterPage {
 
  private:
   void Back();
-  void EnableSaveDelete(bool enable) const;
 
   BStr table_;
   std::unique_ptr<CDMShort> grid_;

@@ -1,10 +1,6 @@
 // The system-parameter record page.
 #include "pages/codemaster/pages/cdm_sys_pa.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/code_lists.h"
@@ -15,8 +11,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -30,17 +24,6 @@ using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kTable = u"SystemParameter";
-
-void CatalogueMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-}
-
-void ExclamationBox(std::u16string_view text, std::u16string_view title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
 
 // The rows of a list answer; none for an empty answer.
 std::vector<BStr> RowsOf(const BStr& answer) {
@@ -207,13 +190,13 @@ bool CDMSysPa::BuildRecord(BStr& record) {
     if (i == kMotorSeriesItem || i == kNonMotorSeriesItem) continue;
     BStr value = El(items[i].field)->Value();
     if ((items[i].trimmedForCheck ? BStr(vb::Trim(value)) : value).empty()) {
-      CatalogueMessage(1210006, u"Save");
+      modCodeMaster::AskMessage(1210006, u"Save");
       return false;
     }
   }
   if (!seriesUnavailable_ &&
       (El(u"cboCompNonMotorCNSeries")->Value().empty() || El(u"cboCompMotorCNSeries")->Value().empty())) {
-    CatalogueMessage(1210006, u"Save");
+    modCodeMaster::AskMessage(1210006, u"Save");
     return false;
   }
   std::vector<BStr> values;
@@ -223,7 +206,7 @@ bool CDMSysPa::BuildRecord(BStr& record) {
     if (seriesUnavailable_ && i == kNonMotorSeriesItem) value = lastNonMotorSeries_;
     // A pasted separator would shift or cut every item after it on the server.
     if (HoldsSeparator(value)) {
-      CatalogueMessage(1210006, u"Save");
+      modCodeMaster::AskMessage(1210006, u"Save");
       El(items[i].field)->Focus();
       return false;
     }
@@ -356,7 +339,7 @@ bool CDMSysPa::lnkVehModelSelect_onclick() {
     BStr result;
     std::int32_t status = modCodeMaster::BrowseTable(u"VehicleModel", text, result, false, false);
     if (status != 0) {
-      CatalogueMessage(1010001, u"Vehicle Model");
+      modCodeMaster::AskMessage(1010001, u"Vehicle Model");
       auto box = El(u"txtVehicleModel");
       box->Select();
       box->Focus();
@@ -372,14 +355,8 @@ bool CDMSysPa::lnkVehModelSelect_onclick() {
 }
 
 void CDMSysPa::ChooseVehicleModel(const BStr& result) {
-  std::filesystem::path file =
-      files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
-  Variant answer =
-      BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchVehicleModel")), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, result);
+  BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchVehicleModel");
   if (text.empty() || text == u"False") return;
   std::vector<BStr> items = Split(text, ListSeparator());
   if (items.size() < 2) RaiseError(9);

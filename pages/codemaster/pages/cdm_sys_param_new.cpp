@@ -1,10 +1,6 @@
 // The parameter-by-code page.
 #include "pages/codemaster/pages/cdm_sys_param_new.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -14,8 +10,6 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
@@ -28,13 +22,6 @@ using toolkit::modStdFunc::ParamSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
-void CatalogueMessage(std::int32_t number, BStrView title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, u"", u"", u"", u"", u"", button);
-}
-
 }  // namespace
 
 bool MayUpdateParameter(const BStr& code, bool securityParameterAccess) {
@@ -42,6 +29,18 @@ bool MayUpdateParameter(const BStr& code, bool securityParameterAccess) {
   if (securityParameterAccess) return true;
   // 1122 names the roles that may change the security parameters: changing it is changing them.
   return (number < 1112 || number > 1120) && number != 1122;
+}
+
+bool ShowParameterSaveAnswer(dom::Window& window, std::int32_t status) {
+  if (status == 0) {
+    modCodeMaster::AskMessage(1010003, u"Save");
+    return true;
+  }
+  if (status == 1) {
+    modCodeMaster::AskMessage(1210003, u"Save");
+    toolkit::modUIFSDK::DisableCmdButton(window, u"cmdSaveBttn");
+  }
+  return false;
 }
 
 void CDMSysParamNew::Attach(const dom::WindowPtr& window) {
@@ -80,20 +79,14 @@ void CDMSysParamNew::lnkSearchBttn_onclick() {
     std::int32_t status =
         toolkit::modStdUI::CallClientProxy(BStr(kBrowseSystemParameter), El(u"txtCode")->Value(), result);
     SetStatus(u"Done");
-    BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-    std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+    WriteSearchFile(InstallationPathNow(), result);
     if (status == 0) {
       if (!result.empty() && result.find(RecordSeparator()) == BStr::npos) {
         El(u"txtCode")->SetValue(Split(result, FieldSeparator()).at(0));
         LoadParameter();
         return;
       }
-      Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(u"SearchSysParamNew")),
-                                                     kSearchDialogFeatures);
-      BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+      BStr text = SearchDialogAnswer(*BaseWindow(), u"SearchSysParamNew");
       if (text.empty()) return;
       std::vector<BStr> items = Split(text, ListSeparator());
       if (!vb::CBool(Variant(items.at(0)))) return;
@@ -101,7 +94,7 @@ void CDMSysParamNew::lnkSearchBttn_onclick() {
       El(u"txtCode")->SetValue(items[1]);
       LoadParameter();
     } else if (status == 1) {
-      CatalogueMessage(1010001, u"Select");
+      modCodeMaster::AskMessage(1010001, u"Select");
     }
   });
 }
@@ -154,15 +147,8 @@ bool CDMSysParamNew::UpdateParameter() {
   BStr answer;
   std::int32_t status = toolkit::modStdUI::CallClientProxy(BStr(kUpdateSystemParameter), code + ParamSeparator() + value,
                                                            answer);
-  bool saved = false;
-  if (status == 0) {
-    CatalogueMessage(1010003, u"Save");
-    saved = true;
-    LoadParameter();
-  } else if (status == 1) {
-    CatalogueMessage(1210003, u"Save");
-    toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdSaveBttn");
-  }
+  bool saved = ShowParameterSaveAnswer(*BaseWindow(), status);
+  if (saved) LoadParameter();
   SetStatus(u"Done");
   return saved;
 }

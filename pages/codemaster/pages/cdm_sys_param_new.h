@@ -22,6 +22,10 @@ inline constexpr std::u16string_view kBrowseSystemParameter = u"DazoRodazaded.Ma
 // number raises 13.
 bool MayUpdateParameter(const BStr& code, bool securityParameterAccess);
 
+// The answer to "UpdateSystemParameter" on the screen: 0 shows 1010003 and gives True; 1 shows
+// 1210003 and disables Update; other answers show nothing (the call has shown its error).
+bool ShowParameterSaveAnswer(dom::Window& window, std::int32_t status);
+
 class CDMSysParamNew : public CodeMasterPage {
  public:
   void Attach(const dom::WindowPtr& window) override;

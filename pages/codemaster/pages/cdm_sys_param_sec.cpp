@@ -1,7 +1,6 @@
 // The security-parameter page.
 #include "pages/codemaster/pages/cdm_sys_param_sec.h"
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/cdm_sys_param_new.h"
 #include "pages/toolkit/page_bridge.h"
@@ -20,13 +19,6 @@ using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ParamSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
-
-void CatalogueMessage(std::int32_t number, BStrView title) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, u"", u"", u"", u"", u"", button);
-}
 
 }  // namespace
 
@@ -103,15 +95,8 @@ bool CDMSysParamSec::UpdateParameters() {
                                                 BStr(f.code) + ParamSeparator() + El(f.element)->Value(), answer);
     if (status != 0) break;
   }
-  bool saved = false;
-  if (status == 0) {
-    CatalogueMessage(1010003, u"Save");
-    saved = true;
-    LoadParameters();
-  } else if (status == 1) {
-    CatalogueMessage(1210003, u"Save");
-    toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdSaveBttn");
-  }
+  bool saved = ShowParameterSaveAnswer(*BaseWindow(), status);
+  if (saved) LoadParameters();
   SetStatus(u"Done");
   return saved;
 }

@@ -1,7 +1,6 @@
 // The vehicle-model page.
 #include "pages/codemaster/pages/cdm_vhmdl.h"
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
@@ -16,18 +15,6 @@ namespace {
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
-
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
-
-void ShowMessage(std::int32_t number, BStrView title, BStrView option1) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-}
 
 void Fill(dom::ElementPtr list, const BStr& records) {
   toolkit::modStdUI::FillSelectOptions(list, Split(records, RecordSeparator()), 0, 1, true, Variant(), false);
@@ -132,7 +119,7 @@ bool CDMVhMdl::NumberCheck() {
   for (auto [id, name] : checks) {
     dom::ElementPtr box = El(id);
     if (vb::CDbl(Variant(box->Value())) > 0) continue;
-    ShowMessage(1210008, u"Invalid entry", name);
+    modCodeMaster::AskMessage(1210008, u"Invalid entry", name);
     box->SetValue(id == u"txtCapacity" ? u"1.00" : u"1");
     box->Select();
     box->Focus();

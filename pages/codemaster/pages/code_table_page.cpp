@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
@@ -20,27 +20,30 @@ namespace pelmar::codemaster {
 
 namespace {
 
+using modCodeMaster::AskMessage;
+
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::Split;
-
-// Shows a catalogue message on a new Message object; gives the button pressed (0 when nothing
-// was shown).
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
-
-BStr Field(const std::vector<BStr>& fields, std::size_t index) {
-  if (index >= fields.size()) RaiseError(9);
-  return fields[index];
-}
 
 constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 
 }  // namespace
+
+void WriteSearchFile(const BStr& folder, const BStr& list) {
+  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
+}
+
+BStr InstallationPathNow() {
+  return toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
+}
+
+BStr SearchDialogAnswer(dom::Window& window, const BStr& mode) {
+  Variant answer = window.ShowModalDialog(u"dlgSrch.htm", Variant(mode), kSearchDialogFeatures);
+  return answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+}
 
 // ---- the cycle -------------------------------------------------------------------------------
 
@@ -261,12 +264,8 @@ void CodeTablePage::Select() {
 }
 
 void CodeTablePage::SearchDialog(const BStr& list) {
-  std::filesystem::path file = files::ToLocalPath(modCodeMaster::Values().CodeMasterInstallPath + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, list, files::ByteOrderMark::Without);
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(SearchArgument()), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  WriteSearchFile(modCodeMaster::Values().CodeMasterInstallPath, list);
+  BStr text = SearchDialogAnswer(*BaseWindow(), SearchArgument());
   if (text.empty() || text == u"False") return;
   BStr code = Field(Split(text, toolkit::modStdFunc::ListSeparator()), 1);
   El(CodeBoxId())->SetValue(code);

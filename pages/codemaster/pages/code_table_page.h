@@ -15,6 +15,13 @@ namespace pelmar::codemaster {
 inline constexpr std::u16string_view kSearchDialogFeatures =
     u"status=no; dialogwidth=480px; dialogheight=300px; help: no; resizable: no; center: yes';";
 inline constexpr std::u16string_view kSearchFile = u"\\Temp\\mySelect.txt";
+// The list the search dialog shows: written to folder + kSearchFile as UTF-16LE without a mark,
+// in place of any file there.
+void WriteSearchFile(const BStr& folder, const BStr& list);
+// "Installation Path" as the registry holds it now.
+BStr InstallationPathNow();
+// "dlgSrch.htm" opened in the given mode over the search file; its answer as text, "" for none.
+BStr SearchDialogAnswer(dom::Window& window, const BStr& mode);
 
 class CodeTablePage : public CodeMasterPage {
  public:

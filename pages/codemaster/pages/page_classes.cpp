@@ -13,7 +13,9 @@
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/second_gen_pages.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
+#include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
 
@@ -32,6 +34,31 @@ dom::ElementPtr CodeMasterPage::El(BStrView id) const {
   auto element = doc->GetElementById(id);
   if (!element) RaiseError(424, u"Object required: '" + BStr(id) + u"'");
   return element;
+}
+
+void CodeMasterPage::EnableSaveDelete(bool enable) const {
+  auto window = BaseWindow();
+  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
+    if (enable)
+      toolkit::modUIFSDK::EnableCmdButton(*window, id);
+    else
+      toolkit::modUIFSDK::DisableCmdButton(*window, id);
+  }
+}
+
+bool CodeMasterPage::ConfirmReset() {
+  return ui::MessageBox(ui::GetActiveWindow(),
+                        u"Warning, this action will clear all data from the screens. Are you sure you want to proceed?",
+                        u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION) == ui::IDOK;
+}
+
+BStr Field(const std::vector<BStr>& fields, std::size_t index) {
+  if (index >= fields.size()) RaiseError(9);
+  return fields[index];
+}
+
+void ExclamationBox(BStrView text, BStrView title) {
+  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 namespace {

@@ -73,7 +73,16 @@ class CodeMasterPage : public AutomationObject, public dom::PageClass {
   }
   // The element of the page; a missing one raises 424.
   dom::ElementPtr El(BStrView id) const;
+  // The host's Save and Delete buttons, both enabled or both disabled.
+  void EnableSaveDelete(bool enable) const;
+  // Reset's warning (OK/Cancel); whether the user chose OK.
+  static bool ConfirmReset();
 };
+
+// Field index of a split answer; one the answer lacks raises 9.
+BStr Field(const std::vector<BStr>& fields, std::size_t index);
+// A box with OK and the exclamation mark.
+void ExclamationBox(BStrView text, BStrView title);
 
 // The registrations in the order of kPageClasses: the deliverable codemaster_pages publishes
 // them; tests may register them in-process.

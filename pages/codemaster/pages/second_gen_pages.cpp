@@ -1,10 +1,6 @@
 // The second-generation page cycle and its four members.
 #include "pages/codemaster/pages/second_gen_pages.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "client/message/message.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/toolkit/page_bridge.h"
@@ -14,13 +10,13 @@
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
-#include "platform/files/machine.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::codemaster {
 
 namespace {
+
+using modCodeMaster::AskMessage;
 
 using toolkit::modStdFunc::FieldSeparator;
 using toolkit::modStdFunc::ParamSeparator;
@@ -30,19 +26,6 @@ using toolkit::modStdFunc::Split;
 constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
 constexpr std::u16string_view kCrLf = u"\r\n";
 
-// A catalogue message on a new Message object; the button pressed.
-std::int32_t AskMessage(std::int32_t number, BStrView title, BStrView option1 = {}) {
-  auto message = CreateAs<client::IMessage>(client::CLSID_Message);
-  if (!message) ThrowHr(E_NOINTERFACE, u"The message component has no IMessage", u"CodeMaster");
-  std::int32_t button = 0;
-  message->MessageBox(number, title, option1, u"", u"", u"", u"", button);
-  return button;
-}
-
-void PlainBox(std::u16string_view text, std::u16string_view title) {
-  ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-}
-
 BStr Join(const std::vector<BStr>& fields, BStrView separator) {
   BStr text;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -50,11 +33,6 @@ BStr Join(const std::vector<BStr>& fields, BStrView separator) {
     text += fields[i];
   }
   return text;
-}
-
-const BStr& Item(const std::vector<BStr>& items, std::size_t index) {
-  if (index >= items.size()) RaiseError(9);
-  return items[index];
 }
 
 BStr TwoDecimals(const BStr& text) { return vb::FormatNumber(Variant(text), 2); }
@@ -124,11 +102,7 @@ void RecordPage::UIF_ID_Msg_onpropertychange() {
   Trapped([this] {
     BStr command = El(u"UIF_ID_Msg")->InnerHTML();
     if (command == u"cmdResetBttn") {
-      int answer = ui::MessageBox(ui::GetActiveWindow(),
-                                  u"Warning, this action will clear all data from the screens. Are you sure you "
-                                  u"want to proceed?",
-                                  u"Reset", ui::MB_OKCANCEL | ui::MB_ICONEXCLAMATION);
-      if (answer == ui::IDOK) ClearPage();
+      if (ConfirmReset()) ClearPage();
     } else if (command == u"cmdSaveBttn") {
       SaveRecord();
     } else if (command == u"cmdDeleteBttn") {
@@ -192,7 +166,7 @@ void RecordPage::CodeBox_onkeyup(dom::Event& event) {
 void RecordPage::ReadRecord() {
   BStr code = Text(CodeBoxId());
   if (vb::Trim(code).empty()) {
-    PlainBox(EmptyCodeReadText(), u"Read");
+    ExclamationBox(EmptyCodeReadText(), u"Read");
     El(CodeBoxId())->Focus();
     return;
   }
@@ -268,13 +242,9 @@ void RecordPage::Search() {
   BStr result;
   toolkit::modStdUI::CallClientProxy(AppId(u"Browse"), BrowseInput(Text(CodeBoxId())), result);
   SetStatus(u"Done");
-  BStr folder = toolkit::modStdUI::ReadRegistryValue(u"Software\\Torvane\\Ulvo\\Pelmar", u"Installation Path");
-  std::filesystem::path file = files::ToLocalPath(folder + BStr(kSearchFile));
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  files::WriteUnicodeText(file, result, files::ByteOrderMark::Without);
+  WriteSearchFile(InstallationPathNow(), result);
   if (!result.empty() && result.find(RecordSeparator()) == BStr::npos) {
-    SetText(CodeBoxId(), Item(Split(result, FieldSeparator()), 0));
+    SetText(CodeBoxId(), Field(Split(result, FieldSeparator()), 0));
     ReadRecord();
     return;
   }
@@ -282,12 +252,11 @@ void RecordPage::Search() {
 }
 
 void RecordPage::ShowSearchDialog() {
-  Variant answer = BaseWindow()->ShowModalDialog(u"dlgSrch.htm", Variant(BStr(SearchMode())), kSearchDialogFeatures);
-  BStr text = answer.IsEmpty() || answer.IsNull() ? BStr() : answer.ToBStr();
+  BStr text = SearchDialogAnswer(*BaseWindow(), BStr(SearchMode()));
   if (text.empty()) return;
   std::vector<BStr> items = Split(text, toolkit::modStdFunc::ListSeparator());
-  if (!vb::CBool(Variant(Item(items, 0)))) return;
-  SetText(CodeBoxId(), Item(items, 1));
+  if (!vb::CBool(Variant(Field(items, 0)))) return;
+  SetText(CodeBoxId(), Field(items, 1));
   ReadRecord();
 }
 
@@ -299,12 +268,15 @@ BStr RecordPage::Text(std::u16string_view id) const { return El(id)->Value(); }
 
 void RecordPage::SetText(std::u16string_view id, std::u16string_view text) const { El(id)->SetValue(text); }
 
-const BStr& RecordPage::Kept(std::size_t index) const { return Item(recordFields_, index); }
+const BStr& RecordPage::Kept(std::size_t index) const {
+  if (index >= recordFields_.size()) RaiseError(9);
+  return recordFields_[index];
+}
 
 void RecordPage::CodeBlur(std::u16string_view id, std::u16string_view spaceText) {
   BStr code = vb::Trim(Text(id));
   if (modCodeMaster::HasSpace(code)) {
-    PlainBox(spaceText, u"Invalid entry");
+    ExclamationBox(spaceText, u"Invalid entry");
     El(id)->Focus();
     return;
   }
@@ -315,7 +287,7 @@ void RecordPage::TrimUpperBlur(std::u16string_view id) { SetText(id, vb::UCase(v
 
 std::int32_t RecordPage::Refuse(std::int32_t number, std::u16string_view text, std::u16string_view title,
                                 std::u16string_view focus) const {
-  PlainBox(text, title);
+  ExclamationBox(text, title);
   El(focus)->Focus();
   return number;
 }
@@ -325,16 +297,6 @@ void RecordPage::FillList(std::u16string_view listId, std::u16string_view appId)
   toolkit::modStdUI::CallClientProxy(BStr(appId), u"", result);
   dom::ElementPtr list = El(listId);
   toolkit::modStdUI::FillSelectOptions(list, Split(result, RecordSeparator()), 0, 1, true, Variant(), false);
-}
-
-void RecordPage::EnableSaveDelete(bool enable) const {
-  auto window = BaseWindow();
-  for (auto id : {u"cmdSaveBttn", u"cmdDeleteBttn"}) {
-    if (enable)
-      toolkit::modUIFSDK::EnableCmdButton(*window, id);
-    else
-      toolkit::modUIFSDK::DisableCmdButton(*window, id);
-  }
 }
 
 // ---- CDMClass --------------------------------------------------------------------------------
@@ -431,7 +393,7 @@ void CDMClass::txtMinEndtPrem_onblur() {
 void CDMClass::txtCommPercent_onblur() {
   BStr text = vb::Trim(Text(u"txtCommPercent"));
   if (text.empty() || !vb::IsNumeric(Variant(text))) {
-    PlainBox(u"Value must be numerical.", u"Invalid Data");
+    ExclamationBox(u"Value must be numerical.", u"Invalid Data");
     SetText(u"txtCommPercent", u"0");
     El(u"txtCommPercent")->Focus();
   }
@@ -509,8 +471,8 @@ void CDMMortg::FillTownAndState() {
   toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Maintenance.ReadPostal", Text(u"txtMortPost"), result);
   if (result.empty()) return;
   std::vector<BStr> fields = Split(result, FieldSeparator());
-  SetText(u"txtMortTown", Item(fields, 1));
-  SetText(u"cboMortState", Item(fields, 3));
+  SetText(u"txtMortTown", Field(fields, 1));
+  SetText(u"cboMortState", Field(fields, 3));
 }
 
 std::vector<BStr> CDMMortg::SplitAddress(const BStr& address) {

@@ -100,7 +100,6 @@ class RecordPage : public CodeMasterPage {
   std::int32_t Refuse(std::int32_t number, std::u16string_view text, std::u16string_view title,
                       std::u16string_view focus) const;
   void FillList(std::u16string_view listId, std::u16string_view appId) const;
-  void EnableSaveDelete(bool enable) const;
 
  private:
   void Back();

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "client/message/message.h"
-#include "client/proxy/tests/proxy_fixture.h"
 #include "frontend/frontend.h"
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/cdm_sys_pa.h"
 #include "pages/codemaster/pages/page_classes.h"
+#include "pages/codemaster/tests/loopback_fixture.h"
 #include "pages/codemaster/system_parameter_record.h"
 #include "pages/toolkit/registry_component.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
@@ -28,18 +28,11 @@
 namespace pelmar::codemaster {
 namespace {
 
-class SystemParameterEndToEnd : public client::testing::ProxyFixture {
+class SystemParameterEndToEnd : public testing::LoopbackFixture {
  protected:
   void SetUp() override {
     ProxyFixture::SetUp();
-    ThreadState<CodeMasterValues>::Reset();
-    std::vector<ClassInfo> infos = {client::ClientProxy::Class(), client::MessageClass(), toolkit::RegistryComponentClass(),
-                                    services::clsGlbDlgs::Class(), services::Security::Class()};
-    for (const ClassInfo& info : PageClassInfos()) infos.push_back(info);
-    for (const ClassInfo& info : infos) {
-      ClassRegistry::Instance().Register(info);
-      classes.push_back(info.clsid);
-    }
+    RegisterClasses();
     auto dialogs = peers::InstallGlbDlgsHandlers(*server);
     auto frontEnd = peers::InstallFrontEndHandlers(*server, peers::FixtureFrontEndData(), dialogs->Parameters());
     peers::InstallCodeMasterHandlers(*server, frontEnd->codeTables);
@@ -61,32 +54,6 @@ class SystemParameterEndToEnd : public client::testing::ProxyFixture {
     fe->Show(u"CDMMain.htm");
     fe->Settle();
   }
-  void TearDown() override {
-    fe.reset();
-    for (const Guid& clsid : classes) ClassRegistry::Instance().Unregister(clsid);
-    ThreadState<CodeMasterValues>::Reset();
-    ProxyFixture::TearDown();
-  }
-  dom::ElementPtr E(std::u16string_view id) {
-    auto e = fe->MainDocument()->GetElementById(id);
-    EXPECT_TRUE(e) << ToUtf8(id);
-    return e;
-  }
-  void Enter(std::u16string_view id, std::u16string_view text) { dom::user::Enter(E(id), text); }
-  void Click(std::u16string_view id) {
-    dom::user::Click(E(id));
-    fe->Settle();
-  }
-  void Command(std::u16string_view id) {
-    EXPECT_TRUE(fe->ChooseCommand(id)) << ToUtf8(id);
-    fe->Settle();
-  }
-  void Open(std::u16string_view option) {
-    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
-    Click(option);
-    Click(u"btnGo");
-  }
-  BStr LastBox() const { return ui->Transcript().empty() ? BStr() : ui->Transcript().back().text; }
   bool Enabled(std::u16string_view id) const {
     auto b = fe->CommandButton(id);
     return b && b->enabled;
@@ -117,16 +84,9 @@ class SystemParameterEndToEnd : public client::testing::ProxyFixture {
     fe->Settle();
   }
 
-  std::vector<Guid> classes;
   std::shared_ptr<peers::SystemParameterStore> parameters;
   std::shared_ptr<peers::SystemParameterState> state;
   std::shared_ptr<peers::CodeTableStore> codeTables;
-  std::shared_ptr<ManualClock> clock =
-      std::make_shared<ManualClock>(vb::DateSerial(2024, 6, 14) + vb::TimeSerial(9, 30, 0));
-  ScopedClock scopedClock{clock};
-  std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();
-  ui::ScopedUserInterface scopedUi{ui};
-  std::unique_ptr<frontend::FrontEnd> fe;
 };
 
 TEST_F(SystemParameterEndToEnd, TheRecordFromNoneToAStaleSave) {

@@ -1,11 +1,15 @@
 // Single-value reads from the server, the insurer list, the first trailer class, and the dates of
 // an entry's rating.
+#include "client/uiutility/validation.h"
 #include "pages/covernote/entry/entry_procedures.h"
 #include "pages/covernote/page_access.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
+#include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote::modCoverNote {
 
@@ -54,6 +58,28 @@ BStr GetJanFirstYearsAgo(std::int32_t years) {
   return page::FormatDate(Variant::Date(vb::DateSerial(year, 1, 1)));
 }
 
+void SaveScopeOfCover(toolkit::ToolkitState& toolkit, const BStr& motorCoverCode, std::int32_t& scope,
+                      BStrView title) {
+  if (toolkit.UseLocalTable.empty()) toolkit::modStdUI::GetKeyUseLocalTable(toolkit.UseLocalTable);
+  std::int32_t answered = 0;
+  if (toolkit.UseLocalTable == u"1") {
+    uiutility::MotorUIValidCoverConstants value{};
+    HRESULT hr = toolkit::modStdUI::SharedValidation(toolkit).GetScopeOfCover(motorCoverCode, value);
+    if (Failed(hr)) ThrowHr(hr, u"Validation.GetScopeOfCover failed", u"SaveCoverTab");
+    answered = static_cast<std::int32_t>(value);
+  } else {
+    BStr answer;
+    answered = CallClientProxy(u"Cavrel.Find.GetScopeOfCover", motorCoverCode, answer);
+  }
+  if (answered == 0 || answered == 1) {
+    scope = answered;
+    return;
+  }
+  ui::MessageBox(ui::GetActiveWindow(),
+                 u"The scope of cover could not be read (error " + ToText(answered) + u"). The previous scope is kept.",
+                 title, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+}
+
 }  // namespace pelmar::covernote::modCoverNote
 
 namespace pelmar::covernote::premium_calc {
@@ -71,6 +97,28 @@ std::int32_t CountNonEmpty(const std::vector<BStr>& list) {
   for (const auto& item : list)
     if (!item.empty()) ++n;
   return n;
+}
+
+BStr RequiredAmount(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant(text)))); }
+
+BStr PlainAmount(const BStr& text) { return text.empty() ? BStr() : RequiredAmount(text); }
+
+BStr JoinItems(const TextList& list) {
+  BStr out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += toolkit::modStdFunc::ItemSeparator();
+    out += list[i];
+  }
+  return out;
+}
+
+BStr TypedPremiumFlags(const std::vector<bool>& typed) {
+  BStr out;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (i) out += toolkit::modStdFunc::ItemSeparator();
+    out += typed[i] ? u"0" : u"1";
+  }
+  return out;
 }
 
 }  // namespace pelmar::covernote::premium_calc

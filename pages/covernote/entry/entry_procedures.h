@@ -17,6 +17,10 @@
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 
+namespace pelmar::toolkit {
+struct ToolkitState;
+}
+
 namespace pelmar::covernote::modCoverNote {
 
 // ---- the screen's premium tab and the decline messages ----
@@ -74,6 +78,11 @@ BStr BrowseInsurersWithNone();
 BStr GetFirstParameter1040Class(EntryHost& entry);
 // 1 January of the server's current year less that many years, as "dd-MMM-yyyy".
 BStr GetJanFirstYearsAgo(std::int32_t years);
+// The scope of the motor cover into scope: 0 or 1 from the local validation ("Use Local Table"
+// "1") or the server. Any other number (a transport or server error) is reported in a box titled
+// title and scope keeps its value.
+void SaveScopeOfCover(toolkit::ToolkitState& toolkit, const BStr& motorCoverCode, std::int32_t& scope,
+                      BStrView title);
 
 }  // namespace pelmar::covernote::modCoverNote
 
@@ -83,5 +92,14 @@ namespace pelmar::covernote::premium_calc {
 // date; else "".
 BStr GetRatingStartDate(modCoverNote::EntryHost& entry);
 std::int32_t CountNonEmpty(const std::vector<BStr>& list);
+// The amounts of the calculation records, through currency, without grouping or trailing zeros:
+// RequiredAmount raises 13 for a text that is no amount ("" too); PlainAmount leaves "" as "".
+BStr RequiredAmount(const BStr& text);
+BStr PlainAmount(const BStr& text);
+// The items of a list joined by U+FFFD.
+BStr JoinItems(const TextList& list);
+// One item per extended cover, joined by U+FFFD: "0" where the user typed the premium, "1" where
+// the server's stands.
+BStr TypedPremiumFlags(const std::vector<bool>& typed);
 
 }  // namespace pelmar::covernote::premium_calc

@@ -31,6 +31,36 @@ const BStr& Field(const std::vector<BStr>& fields, std::size_t index) {
   return fields[index];
 }
 
+// The legacy Split of one record into `fields` ("" gives none), reusing the list's texts.
+void SplitFieldsInto(BStrView record, const BStr& separator, std::vector<BStr>& fields) {
+  std::size_t count = 0;
+  auto put = [&](BStrView piece) {
+    if (count < fields.size()) {
+      fields[count].assign(piece);
+    } else {
+      fields.emplace_back(piece);
+    }
+    ++count;
+  };
+  if (!record.empty()) {
+    if (separator.empty()) {
+      put(record);
+    } else {
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t pos = record.find(separator, start);
+        if (pos == BStrView::npos) {
+          put(record.substr(start));
+          break;
+        }
+        put(record.substr(start, pos - start));
+        start = pos + separator.size();
+      }
+    }
+  }
+  fields.resize(count);
+}
+
 BStr DateText(const BStr& text) { return EnquiryDateText(text); }
 
 // Today's date of the server (the local one when it gives none) as "dd-MMM-yyyy".
@@ -380,6 +410,10 @@ void ENQMain::StartSearching() {
   Win().DoEvents();
   if (!grid_) RaiseError(91);
   grid_->ClearUI();
+  // The paging links are found while the table is empty: after the rows the walk to them costs
+  // more than a good share of the rows' drawing.
+  navigator_.reset();
+  if (auto doc = GetDocument()) navigator_ = doc->All(u"divNavigator");
   g_RecCount = 0;
   S().ContinueSearch = true;
   El(u"lblStatus")->SetInnerText(u"Displaying found records...");
@@ -633,26 +667,49 @@ void ENQMain::SearchOnlineSubmissions() {
 // The drawing loop: pending events before each record; stops (False) once the page is unloaded,
 // passes records over once the search is cancelled. A record counts only when the table took its
 // row (`draw` answers whether it did): a row the table refused is gone, so the next row takes its
-// number.
+// number. Records are walked in place (the legacy Split's pieces, "" giving none) and each one's
+// fields are read into one list whose texts keep their room from row to row.
 template <class Draw>
 bool ENQMain::DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw) {
-  const auto records = Split(answer, RecordSeparator());
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  if (answer.empty()) return true;
+  const BStr& text = answer;  // the search's own answer: nothing the events run can change it
+  const BStr recordSep = RecordSeparator();
+  const BStr fieldSep = FieldSeparator();
+  std::vector<BStr> fields;
+  std::size_t start = 0;
+  for (bool more = true; more;) {
+    std::size_t end = recordSep.empty() ? BStr::npos : text.find(recordSep, start);
+    more = end != BStr::npos;
+    if (!more) end = text.size();
+    const BStrView record(text.data() + start, end - start);
+    start = end + recordSep.size();
     Win().DoEvents();
     if (!pageLoaded_) {
       if (doneWhenUnloaded && S().ContinueSearch) Status(u"Done");
       return false;
     }
     if (!S().ContinueSearch) continue;
-    if (draw(Split(records[i], FieldSeparator()))) ++g_RecCount;
+    SplitFieldsInto(record, fieldSep, fields);
+    if (draw(static_cast<const std::vector<BStr>&>(fields))) ++g_RecCount;
   }
   return true;
 }
 
+dom::ElementPtr ENQMain::Navigator() const {
+  // The one found at the start of the search while it is still in the page under its id; else a
+  // fresh look-up.
+  if (auto found = navigator_.lock(); found && EqualsNoCase(found->Id(), u"divNavigator")) {
+    auto doc = GetDocument();
+    dom::ElementPtr top = found;
+    while (auto parent = top->Parent()) top = std::move(parent);
+    if (doc && top == doc->DocumentElement()) return found;
+  }
+  return El(u"divNavigator");
+}
+
 void ENQMain::KeepKeys(const BStr& answer) {
-  const auto records = Split(answer, RecordSeparator());
-  auto navigator = El(u"divNavigator");
-  if (records.empty()) {
+  auto navigator = Navigator();
+  if (answer.empty()) {
     navigator->SetStyle(u"display", u"none");
     firstKey_.clear();
     lastKey_.clear();
@@ -660,9 +717,17 @@ void ENQMain::KeepKeys(const BStr& answer) {
   }
   // No keyed search lists ISM requests: their paging links stay hidden.
   navigator->SetStyle(u"display", Mode() == 7 ? u"none" : u"");
-  auto keyOf = [](const BStr& record) { return record.substr(0, record.find(FieldSeparator())); };
-  firstKey_ = keyOf(records.front());
-  lastKey_ = keyOf(records.back());
+  const BStr recordSep = RecordSeparator();
+  const BStr fieldSep = FieldSeparator();
+  const BStrView all(answer);
+  // The first record ends at the first record separator, the last begins after the last one.
+  const std::size_t firstEnd = recordSep.empty() ? BStrView::npos : all.find(recordSep);
+  const BStrView first = all.substr(0, firstEnd);
+  const std::size_t lastSep = recordSep.empty() ? BStrView::npos : all.rfind(recordSep);
+  const BStrView last = lastSep == BStrView::npos ? all : all.substr(lastSep + recordSep.size());
+  auto keyOf = [&fieldSep](BStrView record) { return BStr(record.substr(0, record.find(fieldSep))); };
+  firstKey_ = keyOf(first);
+  lastKey_ = keyOf(last);
 }
 
 void ENQMain::ShowRenewals(const BStr& answer) {

@@ -108,6 +108,7 @@ class ENQMain : public AutomationObject, public dom::PageClass {
   template <class Draw>
   bool DrawRecords(const BStr& answer, bool doneWhenUnloaded, Draw draw);
   void KeepKeys(const BStr& answer);
+  dom::ElementPtr Navigator() const;
   template <class AddRow>
   bool KeepSubmissionKind(const BStr& kind, AddRow add);
   void ShowRenewals(const BStr& answer);
@@ -122,6 +123,7 @@ class ENQMain : public AutomationObject, public dom::PageClass {
 
   std::shared_ptr<EnquiryComponent> cx_;
   std::shared_ptr<Enquiry> grid_;
+  std::weak_ptr<dom::Element> navigator_;  // divNavigator as found when the search started
   bool pageLoaded_ = false;
   bool keyReady_ = false;
   std::vector<BStr> searchCriteria_;

@@ -273,6 +273,34 @@ TEST_F(SearchPageTest, RenewalsShowAndPageByKey) {
   EXPECT_EQ(page.LastKey(), u"");
 }
 
+// The paging links replaced while the rows are drawn: the keys' display reaches the page's
+// current links, never the ones taken out.
+TEST_F(SearchPageTest, PagingLinksReplacedMidSearchAreTheOnesShown) {
+  const BStr first = u"A1" + F + u"TAN" + F + u"2024-01-01" + F + u"2024-12-31" + F + u"WXY1";
+  const BStr last = u"A2" + F + u"LIM" + F + u"2024-01-01" + F + u"2024-12-31" + F + u"WXY2";
+  server.Answer(u"Cavrel.Renewal.Find", u"TAN" + P + u"AG001" + P + u"4", first + R + last);
+  ENQMain& page = Open(u"0");
+  Criteria(u"4", u"TAN");
+  auto old = ById(u"divNavigator");
+  dom::ElementPtr fresh;
+  // The first DoEvents is the search's own; the second comes before the first record.
+  fe.MainWindow()->GetRuntime()->QueueUserEvent(
+      [&] {
+        auto parent = old->Parent();
+        parent->RemoveChild(old);
+        fresh = fe.MainDocument()->CreateElement(u"<div id=divNavigator style=\"display:none\"></div>");
+        parent->AppendChild(fresh);
+      },
+      1);
+  ClickSearch();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(page.g_RecCount, 2);
+  EXPECT_EQ(ById(u"divNavigator"), fresh);
+  EXPECT_EQ(fresh->GetStyle().Display(), u"");
+  EXPECT_EQ(old->GetStyle().Display(), u"none");
+  EXPECT_EQ(page.LastKey(), u"A2");
+}
+
 TEST_F(SearchPageTest, PagingConditionsQuoteTheKey) {
   EXPECT_EQ(NextPageCondition(u"ABC 123"), u"> 'ABC123'");
   EXPECT_EQ(PrevPageCondition(u" A 1 "), u"< 'A1'");

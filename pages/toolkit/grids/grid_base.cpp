@@ -36,6 +36,80 @@ BStr GridCommandScript(BStrView command, std::int32_t row) {
   return script;
 }
 
+namespace {
+
+// Whether an element is of a tag given in upper case, ignoring case as Element::Is does. The page
+// layer makes its tag names upper case, so the plain compare settles nearly every test.
+bool IsTag(const dom::Element& e, BStrView upper) {
+  const std::u16string& tag = e.TagName();
+  return tag.size() == upper.size() && (tag == upper || e.Is(upper));
+}
+
+// Walks the rows of a table or table section in the order Rows() lists them (a table: its heads'
+// rows, then its bodies' and its own rows, then its feet's rows) without listing them, up to the
+// row at position stopAt: row is that row, or stays empty with count the number of rows. False
+// for an element that has no rows (Rows() raises for it).
+bool WalkRows(const dom::Element& e, std::size_t stopAt, std::size_t& count, dom::ElementPtr& row) {
+  count = 0;
+  auto one = [&](const dom::ElementPtr& tr) {
+    if (count == stopAt) {
+      row = tr;
+      return true;
+    }
+    ++count;
+    return false;
+  };
+  auto section = [&](const dom::Element& s) {
+    for (const auto& c : s.ChildNodes())
+      if (IsTag(*c, u"TR") && one(c)) return true;
+    return false;
+  };
+  if (IsTag(e, u"THEAD") || IsTag(e, u"TBODY") || IsTag(e, u"TFOOT")) {
+    section(e);
+    return true;
+  }
+  if (!IsTag(e, u"TABLE")) return false;
+  const auto& nodes = e.ChildNodes();
+  for (const auto& c : nodes)
+    if (IsTag(*c, u"THEAD") && section(*c)) return true;
+  for (const auto& c : nodes) {
+    if (IsTag(*c, u"TBODY")) {
+      if (section(*c)) return true;
+    } else if (IsTag(*c, u"TR") && one(c)) {
+      return true;
+    }
+  }
+  for (const auto& c : nodes)
+    if (IsTag(*c, u"TFOOT") && section(*c)) return true;
+  return true;
+}
+
+// Whether an element answers to all(key): its id or its name is the key, ignoring case.
+bool AnswersTo(const dom::Element& e, BStrView key) {
+  const std::u16string* id = e.StoredAttribute(u"id");
+  if (id && EqualsNoCase(*id, key)) return true;
+  const std::u16string* name = e.StoredAttribute(u"name");
+  return name && EqualsNoCase(*name, key);
+}
+
+// The elements below e in document order, each tried against the ids not found yet; left is the
+// number still missing. True once none is.
+bool FindBelow(const dom::Element& e, std::span<const BStrView> ids, std::span<dom::ElementPtr> found,
+               std::size_t& left) {
+  for (const auto& c : e.ChildNodes()) {
+    if (c->IsText()) continue;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (found[i] || !AnswersTo(*c, ids[i])) continue;
+      found[i] = c;
+      if (--left == 0) return true;
+    }
+    if (FindBelow(*c, ids, found, left)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 BStr RowParityClass(std::int32_t position) { return position % 2 == 0 ? kOddRowClass : kEvenRowClass; }
 
 GridBase::GridBase(std::int32_t firstRow)
@@ -173,12 +247,35 @@ dom::ElementPtr GridBase::Field(const dom::ElementPtr& row, BStrView id) {
   return element;
 }
 
+void GridBase::FindFields(const dom::ElementPtr& row, std::span<const BStrView> ids,
+                          std::span<dom::ElementPtr> found) {
+  if (!row) RaiseError(424);
+  for (auto& f : found) f.reset();
+  std::size_t left = ids.size();
+  if (left) FindBelow(*row, ids, found, left);
+}
+
 dom::ElementPtr GridBase::RowAt(std::int32_t number) const {
   const std::int64_t position = static_cast<std::int64_t>(number) - firstRow_;
   if (!bodyTable_ || position < 0) RaiseError(424);
-  auto rows = bodyTable_->Rows();
-  if (static_cast<std::uint64_t>(position) >= rows.size()) RaiseError(424);
-  return rows[static_cast<std::size_t>(position)];
+  // Found by walking the table, not by listing its rows: a grid checks its rows one by one.
+  std::size_t count = 0;
+  dom::ElementPtr row;
+  if (!WalkRows(*bodyTable_, static_cast<std::size_t>(position), count, row)) {
+    auto rows = bodyTable_->Rows();
+    if (static_cast<std::uint64_t>(position) >= rows.size()) RaiseError(424);
+    return rows[static_cast<std::size_t>(position)];
+  }
+  if (!row) RaiseError(424);
+  return row;
+}
+
+std::size_t GridBase::BodyRowCount() const {
+  if (!bodyTable_) RaiseError(424);
+  std::size_t count = 0;
+  dom::ElementPtr none;
+  if (!WalkRows(*bodyTable_, static_cast<std::size_t>(-1), count, none)) return bodyTable_->Rows().size();
+  return count;
 }
 
 std::vector<dom::ElementPtr> GridBase::RowsById() const {

@@ -15,6 +15,7 @@
 // whatever its number, the second "clsEvenRow", and so on.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/automation/error.h"
@@ -151,9 +152,16 @@ class GridBase {
   static void AttachBlurCommand(const dom::ElementPtr& input, BStrView command, std::int32_t number);
   // The element of a row by id; raises Object required (424) when the row has none.
   static dom::ElementPtr Field(const dom::ElementPtr& row, BStrView id);
+  // The elements of a row for several ids, each as Field finds it (the first below the row whose
+  // id or name is the id, ignoring case), in one walk of the row; nullptr for an id none has.
+  // found holds one slot per id.
+  static void FindFields(const dom::ElementPtr& row, std::span<const BStrView> ids, std::span<dom::ElementPtr> found);
   // The body row with this number, found by its position; raises Object required (424) when
   // there is none.
   dom::ElementPtr RowAt(std::int32_t number) const;
+  // The number of the body table's rows (its Rows()), counted without listing them; raises 424
+  // without a body table.
+  std::size_t BodyRowCount() const;
   // For every number from FirstRow() to LastRow() (at number - FirstRow()) the body row whose id
   // is the prefix and the number (ignoring case; the first such row), or nullptr; found in one
   // pass over the body rows.

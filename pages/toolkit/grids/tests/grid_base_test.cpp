@@ -57,6 +57,12 @@ class TestGrid : public GridBase {
   void Clear() { DeleteNumberedRows(); }
   dom::ElementPtr Row(std::int32_t number) const { return RowAt(number); }
   std::vector<dom::ElementPtr> ById() const { return RowsById(); }
+  std::size_t Count() const { return BodyRowCount(); }
+  static std::vector<dom::ElementPtr> Find(const dom::ElementPtr& row, const std::vector<BStrView>& ids) {
+    std::vector<dom::ElementPtr> found(ids.size(), row);
+    FindFields(row, ids, found);
+    return found;
+  }
 
   std::vector<std::pair<BStr, BStr>> commands;
   std::int32_t current = 0;  // the highlighted row's number; 0 at the start
@@ -276,6 +282,46 @@ TEST_P(NumberedGridTest, RowsByIdTakeOnlyThePlainNumbersOfThisGrid) {
   EXPECT_EQ(rows[0], grid->BodyTable()->Rows()[0]);
   EXPECT_EQ(rows[1], nullptr);
   EXPECT_EQ(rows[2], grid->BodyTable()->Rows()[2]);
+}
+
+TEST_P(NumberedGridTest, RowsAreFoundByPositionInTheOrderTheTableListsThem) {
+  // Head rows first, then the bodies' rows and rows placed in the table itself in their order,
+  // then the foot's rows; text nodes between them are no rows.
+  auto table = grid->BodyTable();
+  auto doc = fe.MainDocument();
+  table->CreateTHead()->InsertRow(-1)->SetId(u"HeadRow");
+  auto own = table->AppendChild(doc->CreateElement(u"tr"));
+  table->AppendChild(dom::Element::MakeText(u" ", doc));
+  auto foot = table->AppendChild(doc->CreateElement(u"TFOOT"));
+  foot->AppendChild(doc->CreateElement(u"TR"));
+  table->InsertBefore(doc->CreateElement(u"TBODY"), own)->AppendChild(doc->CreateElement(u"TR"));
+  const auto rows = table->Rows();
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(grid->Count(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(grid->Row(first + static_cast<std::int32_t>(i)), rows[i]) << i;
+  for (std::int32_t outside : {first - 1, first + 7}) {
+    try {
+      grid->Row(outside);
+      ADD_FAILURE() << outside;
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Number(), 424);
+    }
+  }
+}
+
+TEST_F(GridBaseTest, FieldsOfARowAreFoundAsEachWouldBeAlone) {
+  // By id or name ignoring case, the first in document order, nested ones too; none: nullptr.
+  auto grid = MakeGrid(1);
+  auto row = grid->BodyTable()->InsertRow(-1);
+  row->InsertCell(-1)->SetInnerHTML(u"<span><input name=TXTA></span><input id=txtB><input id=txta>");
+  row->InsertCell(-1)->SetInnerHTML(u"<select id=lstC><option>1</option></select><input id=txtB>");
+  const std::vector<BStrView> ids = {u"txtB", u"txtA", u"nothing", u"LSTC", u"txtB"};
+  const auto found = TestGrid::Find(row, ids);
+  ASSERT_EQ(found.size(), ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(found[i], row->All(ids[i])) << i;
+  EXPECT_EQ(found[1]->Name(), u"TXTA");
+  EXPECT_EQ(found[2], nullptr);
+  EXPECT_EQ(found[4], found[0]);
 }
 
 TEST_F(GridBaseTest, ACommandTextRunsItsCommandsInOrderUntilOneFails) {
