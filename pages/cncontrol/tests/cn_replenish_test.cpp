@@ -132,16 +132,17 @@ TEST_F(CNReplenishTest, CellsShowWhatTheFormatPatternsGive) {
     const BStr date = i < dates.size() ? dates[i] : u"";
     const BStr amount = i < amounts.size() ? amounts[i] : u"";
     const BStr number = (i < 10 ? u"N0" : u"N") + ToText(static_cast<long long>(i));
-    rows.push_back(date + u"|" + number + u"|V|" + amount + u"|" + amount + u"|0|" + amount + u"|" + amount + u"|" + amount);
+    rows.push_back(date + u"|" + number + u"|V|" + amount + u"|" + amount + u"|0|" + amount + u"|" + amount + u"|" +
+                   amount);
   }
   AddCN(rows);
-  auto shownDate = [](const BStr& text) {
-    return text.empty() || !vb::IsDate(Variant(text)) ? text
-                                                      : vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
+  auto shownDate = [](const BStr& text) -> BStr {
+    if (text.empty() || !vb::IsDate(Variant(text))) return text;
+    return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy");
   };
-  auto shownAmount = [](const BStr& text) {
-    return text.empty() || !vb::IsNumeric(Variant(text)) ? text
-                                                         : vb::Format(Variant(vb::CDbl(Variant(text))), u"###,##0.00");
+  auto shownAmount = [](const BStr& text) -> BStr {
+    if (text.empty() || !vb::IsNumeric(Variant(text))) return text;
+    return vb::Format(Variant(vb::CDbl(Variant(text))), u"###,##0.00");
   };
   Texts wantDates, wantAmounts;
   for (const auto& row : rows) {
