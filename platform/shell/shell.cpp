@@ -24,9 +24,17 @@ namespace {
 
 constexpr HRESULT kNoAssociation = static_cast<HRESULT>(0x80070483);  // ERROR_NO_ASSOCIATION
 
-std::mutex g_mutex;
-std::condition_variable g_changed;
-std::set<pid_t> g_detached;
+// The processes started and let go of, each waited for by a thread of its own. The threads may
+// still run while the program exits, so what they touch is never destroyed.
+struct DetachedProcesses {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<pid_t> pids;
+};
+DetachedProcesses& Detached() {
+  static DetachedProcesses* const detached = new DetachedProcesses;
+  return *detached;
+}
 
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -151,15 +159,16 @@ void Process::Detach() {
   if (pid_ <= 0) return;
   const pid_t pid = pid_;
   pid_ = 0;
+  DetachedProcesses& detached = Detached();
   {
-    std::lock_guard lock(g_mutex);
-    g_detached.insert(pid);
+    std::lock_guard lock(detached.mutex);
+    detached.pids.insert(pid);
   }
-  std::thread([pid] {
+  std::thread([pid, &detached] {
     WaitFor(pid);
-    std::lock_guard lock(g_mutex);
-    g_detached.erase(pid);
-    g_changed.notify_all();
+    std::lock_guard lock(detached.mutex);
+    detached.pids.erase(pid);
+    detached.changed.notify_all();
   }).detach();
 }
 
@@ -275,8 +284,9 @@ Process OpenAddress(std::u16string_view address, WindowStyle style) {
 }
 
 void WaitForStartedProcesses() {
-  std::unique_lock lock(g_mutex);
-  g_changed.wait(lock, [] { return g_detached.empty(); });
+  DetachedProcesses& detached = Detached();
+  std::unique_lock lock(detached.mutex);
+  detached.changed.wait(lock, [&detached] { return detached.pids.empty(); });
 }
 
 }  // namespace pelmar::shell
