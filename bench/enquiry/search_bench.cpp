@@ -1,9 +1,9 @@
 // The search page under a 500-record renewal answer: from the click on Search to "Done" through
 // ENQMain on its page file (the server's answer replayed by an in-process remote-call class, the
 // pending events let run before each row), against the same 500 rows added straight through
-// Enquiry.Add on a table built as the page builds it. Each round times both sides, the one and
-// then the other first in turn. The last lines state the ratio and the target (the page within
-// 1.5 times the bare adds); the exit code is 1 when it is missed.
+// Enquiry.Add on a table built as the page builds it. After one untimed round of each, each round
+// times both sides, the one and then the other first in turn. The last lines state the ratio and
+// the target (the page within 1.5 times the bare adds); the exit code is 1 when it is missed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -105,6 +105,11 @@ void Measure(benchmark::State& state) {
              u"<html><body><span id=esExecuteCommand style=\"display:none\"></span>"
              u"<div id=divEnquiryHeader></div><div id=divEnquiry></div></body></html>");
   for (auto _ : state) {
+    // One untimed round of each side first, as the result-table bench does: the process's first
+    // 500 rows pay for a growing heap and cold code, whichever side draws them.
+    Times warm;
+    TimePage(fe, warm);
+    TimeBare(fe, rows, warm);
     Times t;
     for (int round = 0; round < kRounds; ++round) {
       if (round % 2 == 0) {
