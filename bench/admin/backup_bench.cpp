@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_rounds.h"
 #include "platform/db/connection.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -84,27 +85,17 @@ void BareRestore() {
   OnlineBackup(g_bare, g_catalog);
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BackupAndRestore(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      if (round % 2 == 0) {
-        g_backupSystem += Seconds(SystemBackup);
-        g_backupBare += Seconds(BareBackup);
-        g_restoreSystem += Seconds(SystemRestore);
-        g_restoreBare += Seconds(BareRestore);
-      } else {
-        g_backupBare += Seconds(BareBackup);
-        g_backupSystem += Seconds(SystemBackup);
-        g_restoreBare += Seconds(BareRestore);
-        g_restoreSystem += Seconds(SystemRestore);
-      }
+      const bool systemFirst = round % 2 == 0;
+      auto inTurn = [systemFirst](auto system, auto bare, double& systemSeconds, double& bareSeconds) {
+        if (!systemFirst) bareSeconds += bench::Seconds(bare);
+        systemSeconds += bench::Seconds(system);
+        if (systemFirst) bareSeconds += bench::Seconds(bare);
+      };
+      inTurn(SystemBackup, BareBackup, g_backupSystem, g_backupBare);
+      inTurn(SystemRestore, BareRestore, g_restoreSystem, g_restoreBare);
     }
     state.SetIterationTime(g_backupSystem + g_backupBare + g_restoreSystem + g_restoreBare);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "client/message/message.h"
 #include "frontend/frontend.h"
@@ -138,24 +139,9 @@ void BareDownload() {
   }
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Download(benchmark::State& state) {
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      if (round % 2 == 0) {
-        g_systemSeconds += Seconds(SystemDownload);
-        g_bareSeconds += Seconds(BareDownload);
-      } else {
-        g_bareSeconds += Seconds(BareDownload);
-        g_systemSeconds += Seconds(SystemDownload);
-      }
-    }
+    bench::TimeInTurn(kRounds, SystemDownload, BareDownload, g_systemSeconds, g_bareSeconds);
     state.SetIterationTime(g_systemSeconds + g_bareSeconds);
   }
 }

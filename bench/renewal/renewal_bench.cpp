@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "pages/renewal/notices/cls_ren_notice.h"
 #include "pages/renewal/notices/det.h"
 #include "pages/renewal/notices/notice_choice.h"
@@ -109,24 +110,9 @@ void BareRun() {
   }
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void PrintRun(benchmark::State& state) {
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      if (round % 2 == 0) {
-        g_systemSeconds += Seconds(SystemRun);
-        g_bareSeconds += Seconds(BareRun);
-      } else {
-        g_bareSeconds += Seconds(BareRun);
-        g_systemSeconds += Seconds(SystemRun);
-      }
-    }
+    bench::TimeInTurn(kRounds, SystemRun, BareRun, g_systemSeconds, g_bareSeconds);
     state.SetIterationTime(g_systemSeconds + g_bareSeconds);
   }
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_rounds.h"
 #include "pages/renewal/statement/rpt_statement.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "platform/automation/ustring.h"
@@ -123,24 +124,9 @@ void BareStatement() {
   benchmark::DoNotOptimize(payment + gross + nett);
 }
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void Statement(benchmark::State& state) {
   for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      if (round % 2 == 0) {
-        g_systemSeconds += Seconds(SystemStatement);
-        g_bareSeconds += Seconds(BareStatement);
-      } else {
-        g_bareSeconds += Seconds(BareStatement);
-        g_systemSeconds += Seconds(SystemStatement);
-      }
-    }
+    bench::TimeInTurn(kRounds, SystemStatement, BareStatement, g_systemSeconds, g_bareSeconds);
     state.SetIterationTime(g_systemSeconds + g_bareSeconds);
   }
 }

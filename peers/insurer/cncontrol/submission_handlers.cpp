@@ -325,13 +325,11 @@ std::optional<std::int32_t> SubmissionState::TakeQueued(const std::u16string& ap
   return error;
 }
 
-std::u16string SubmissionReadRecord(const Submission& s) {
-  std::vector<std::u16string> f(kReadFields);
+// Fields 3 to 13, alike in the read and the list: the cover notes' dates, numbers, vehicles,
+// premiums, commissions and amounts, then the payments' modes, banks, cheques and amounts.
+static void PutNoteAndPaymentLists(const Submission& s, std::vector<std::u16string>& f) {
   using N = SubmittedCoverNote;
   using P = SubmittedPayment;
-  f[0] = s.stamp;
-  f[1] = s.agent;
-  f[2] = s.date;
   f[3] = List(s.coverNotes, &N::date);
   f[4] = List(s.coverNotes, &N::number);
   f[5] = List(s.coverNotes, &N::vehicle);
@@ -343,6 +341,16 @@ std::u16string SubmissionReadRecord(const Submission& s) {
   f[11] = List(s.payments, &P::chequeNumber);
   f[12] = List(s.payments, &P::chequeDate);
   f[13] = List(s.payments, &P::amount);
+}
+
+std::u16string SubmissionReadRecord(const Submission& s) {
+  std::vector<std::u16string> f(kReadFields);
+  using N = SubmittedCoverNote;
+  using P = SubmittedPayment;
+  f[0] = s.stamp;
+  f[1] = s.agent;
+  f[2] = s.date;
+  PutNoteAndPaymentLists(s, f);
   f[14] = List(s.payments, &P::remark);
   f[24] = s.authNumber;
   f[25] = s.authBy;
@@ -356,21 +364,10 @@ std::u16string SubmissionReadRecord(const Submission& s) {
 std::u16string SubmissionListRecord(const Submission& s) {
   std::vector<std::u16string> f(kListFields);
   using N = SubmittedCoverNote;
-  using P = SubmittedPayment;
   f[0] = s.stamp;
   f[1] = s.date;
   f[2] = s.agent;
-  f[3] = List(s.coverNotes, &N::date);
-  f[4] = List(s.coverNotes, &N::number);
-  f[5] = List(s.coverNotes, &N::vehicle);
-  f[6] = List(s.coverNotes, &N::totalPremium);
-  f[7] = List(s.coverNotes, &N::commission);
-  f[8] = List(s.coverNotes, &N::amount);
-  f[9] = List(s.payments, &P::mode);
-  f[10] = List(s.payments, &P::bank);
-  f[11] = List(s.payments, &P::chequeNumber);
-  f[12] = List(s.payments, &P::chequeDate);
-  f[13] = List(s.payments, &P::amount);
+  PutNoteAndPaymentLists(s, f);
   f[14] = JoinText(s.remarks, kItem);
   f[15] = List(s.coverNotes, &N::status);
   f[16] = List(s.coverNotes, &N::serviceTax);
