@@ -142,7 +142,7 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       ASSERT_EQ(made.exitCode, 0) << made.output;
       EXPECT_TRUE(fs::exists(root / "databases" / "local" / "master.db"));
     } else if (row.machine == Machine::Unwritable) {
-      // A folder the program may not write in (as root, the program runs as "nobody").
+      // A folder the program may not write in (as root, the program obeys file permissions).
       ::chmod(scratch.c_str(), 0755);
       fs::create_directories(fs::path(scratch) / "locked");
       ::chmod((fs::path(scratch) / "locked").c_str(), 0555);

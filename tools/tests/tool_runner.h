@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program of the build with arguments, without a shell, and gives its exit code and output.
 // The program reads input as its standard input (nothing: end of input at once).
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +27,20 @@ inline std::string BuildDir() {
 struct RunOptions {
   std::string workingDir;                                        // empty: the test's own
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child
-  bool unprivileged = false;  // when the test runs as root, the child runs as "nobody"
+  bool unprivileged = false;  // when the test runs as root, the child obeys file permissions
 };
+
+// In the child, before it runs the program: root keeps its identity (so it still reaches a build
+// in a folder only root may enter) but gives up overriding file permissions, for good. Where the
+// capabilities cannot be given up, the child runs as "nobody" instead.
+inline bool ObeyFilePermissions() {
+  if (geteuid() != 0) return true;
+  bool dropped = true;
+  for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    dropped = dropped && prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) == 0;
+  if (dropped) return true;
+  return setgid(65534) == 0 && setuid(65534) == 0;
+}
 
 inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& input = {}, const RunOptions& options = {}) {
@@ -46,7 +60,7 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     close(fds[1]);
     if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    if (options.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+    if (options.unprivileged && !ObeyFilePermissions()) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
