@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"

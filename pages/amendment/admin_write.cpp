@@ -5,7 +5,7 @@
 #include <array>
 #include <map>
 
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pages/amendment/amendment_record.h"
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"

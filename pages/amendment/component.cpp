@@ -1,7 +1,7 @@
 // The amendment component: the entry the grids and the shared cover-note procedures work on.
 #include "pages/amendment/amendment_state.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"

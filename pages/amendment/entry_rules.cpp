@@ -2,8 +2,8 @@
 // covers that go with them, the licence label of the Cover tab, the numbered messages.
 #include "client/message/message.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"

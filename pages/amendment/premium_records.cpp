@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"

@@ -13,7 +13,7 @@
 #include <cstddef>
 
 #include "pages/amendment/amendment_state.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 
 namespace pelmar::amendment::premium {
 

@@ -1,8 +1,8 @@
 // The state written back into each amendment tab page when it loads, and the restore dispatch.
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/entry/tab_ids.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/tab_ids.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"

@@ -10,8 +10,8 @@
 //   "Cavrel.Find.GetScopeOfCover"  cover code   the scope as the call's error number: 0 comprehensive, 1 third party
 #include "client/uiutility/validation.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"

@@ -4,7 +4,7 @@
 // A select is read by its value; a select showing no option (its stored code has none, or its list
 // came back empty) keeps the code the state holds, so leaving a locked tab never writes "" over it.
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"

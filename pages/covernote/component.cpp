@@ -1,6 +1,6 @@
 #include "pages/covernote/component.h"
 
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/toolkit/shared_objects.h"
 

@@ -9,7 +9,7 @@
 // holds another.
 #include <memory>
 
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "pages/covernote/entry_state.h"
 #include "pages/toolkit/grids/grid_host.h"
 #include "pages/toolkit/toolkit_state.h"

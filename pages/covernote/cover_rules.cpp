@@ -1,6 +1,6 @@
 // The Cover tab's field rules by transaction type and agent type.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 

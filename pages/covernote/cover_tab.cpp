@@ -2,7 +2,7 @@
 // the occupation flags, the identity-number tests and the sums insured the cover decides.
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"

@@ -5,7 +5,7 @@
 #include "client/uiutility/find.h"
 #include "client/uiutility/formatting.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/page_bridge.h"

@@ -4,7 +4,7 @@
 
 #include "pages/covernote/document_read.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"

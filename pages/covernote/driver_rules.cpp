@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"

@@ -1,7 +1,7 @@
 // Save and restore dispatch, the reset of the entry, and the screen's premium tab and action button.
 #include "client/message/message.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"

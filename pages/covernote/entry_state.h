@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "platform/automation/ustring.h"
 

@@ -1,7 +1,7 @@
 // The extended-cover grid of the premium page redrawn from the record's extended covers, with the
 // class's automatic covers first and read-only.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/std_func.h"

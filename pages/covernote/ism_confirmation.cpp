@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/page_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/server_calls.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "pages/covernote/component.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 

@@ -1,8 +1,8 @@
 // The NCD tab's members: the previous insurer, policy, vehicle, period and NCD level, and the
 // claims experience of the Claim grid.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/page_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/server_calls.h"

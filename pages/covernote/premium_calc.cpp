@@ -5,7 +5,7 @@
 #include "client/message/message.h"
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/sql_text.h"

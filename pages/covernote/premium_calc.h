@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "pages/covernote/component.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/premium_calc.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"

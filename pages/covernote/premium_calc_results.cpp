@@ -1,7 +1,7 @@
 // The figures a premium calculation returns, stored into the entry state and shown on the premium
 // tab that is loaded.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/premium_calc.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/std_func.h"

@@ -2,8 +2,8 @@
 // excess, charges), the rated page (basic premium and rating factors) and the other-premium page,
 // with the extended covers of the ExtCover grid and the cover rules of the tariff save.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/page_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/editable_grid.h"

@@ -1,6 +1,6 @@
 // The NCD table of the class.
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 

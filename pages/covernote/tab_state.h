@@ -19,7 +19,7 @@
 //                                    "SELECT TOP 1 JPJCode FROM Insurer WHERE PIAMCode = '…'"
 //                                    the codes of the ISM confirmation request and answer
 #include "pages/covernote/component.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 

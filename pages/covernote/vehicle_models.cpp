@@ -1,6 +1,6 @@
 #include "pages/covernote/vehicle_models.h"
 
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/sql_text.h"
 #include "pages/toolkit/std_func.h"

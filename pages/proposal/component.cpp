@@ -1,5 +1,5 @@
 // The proposal component: the entry the grids and the shared cover-note procedures work on.
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/proposal_state.h"
 #include "pages/toolkit/grids/claim.h"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/server_calls.h"

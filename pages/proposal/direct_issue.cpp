@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "client/message/message.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/print/print_cn.h"
 #include "pages/proposal/cover_note_record.h"
 #include "pages/toolkit/code_lists.h"

@@ -2,8 +2,8 @@
 // the all-riders cover of a motorcycle.
 #include <array>
 
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"

@@ -1,6 +1,6 @@
 // The extended covers of the record on the premium pages' grid, and the lookups of the pages
 // that the cover-note entry shares.
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "platform/automation/error.h"

@@ -7,7 +7,7 @@
 
 #include "client/message/message.h"
 #include "client/uiutility/validation.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "pages/proposal/proposal_record.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"

@@ -1,6 +1,6 @@
 // The Proposer page's page-to-record and record-to-page steps, the person and company layouts,
 // the premium tab by date and the tables the page-to-record step loads for the premium tabs.
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"

@@ -2,7 +2,7 @@
 // table of slot, conversion and member; the list groups are code.
 #include "pages/proposal/record_reads.h"
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"

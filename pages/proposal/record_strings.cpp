@@ -2,8 +2,8 @@
 // the lists of a slot joined by U+FFFD.
 #include <array>
 
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/server_calls.h"

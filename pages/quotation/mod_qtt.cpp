@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/ext_cover.h"

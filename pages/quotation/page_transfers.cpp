@@ -1,5 +1,5 @@
 // modQtt: the tab pages copied into the record and the record written into the Cover page.
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/grids/ext_cover.h"

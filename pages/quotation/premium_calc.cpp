@@ -1,7 +1,7 @@
 // The quotation's premium calculation: the checks, the 63 input fields by position, the call and
 // the answer copied back into the record and the Premium page.
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"

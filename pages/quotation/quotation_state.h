@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/dom/dom.h"

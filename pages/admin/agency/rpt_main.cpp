@@ -4,7 +4,7 @@
 
 #include "client/message/message.h"
 #include "pages/admin/agency/gl_main.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "platform/shell/web_browser.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/server_calls.h"

@@ -3,8 +3,8 @@
 #include "pages/amendment/pages/cnaa_cov.h"
 
 #include "pages/amendment/mod_cn_amend_adm.h"
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/server_calls.h"

@@ -2,7 +2,7 @@
 // and the validation of a name with an identity number.
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/pages/cnaa_cov.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"

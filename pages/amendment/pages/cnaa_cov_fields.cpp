@@ -4,8 +4,8 @@
 // blur events of its read-only boxes.
 #include "client/uiutility/find.h"
 #include "pages/amendment/pages/cnaa_cov.h"
-#include "pages/covernote/entry/entry_handlers.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_handlers.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"

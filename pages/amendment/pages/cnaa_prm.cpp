@@ -5,7 +5,7 @@
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/amendment/pages/tab_pages.h"
 #include "pages/amendment/pages/tab_parts.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"

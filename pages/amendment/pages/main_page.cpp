@@ -4,7 +4,7 @@
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/amendment/premium_calc.h"
 #include "pages/amendment/save.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"

@@ -2,8 +2,8 @@
 
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/amendment/pages/cnaa_cov.h"
-#include "pages/covernote/entry/entry_handlers.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_handlers.h"
+#include "pages/entry/page_access.h"
 #include "pages/amendment/pages/main_page.h"
 #include "pages/amendment/pages/tab_pages.h"
 #include "pages/toolkit/grids/claim.h"

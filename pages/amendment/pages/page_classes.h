@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pages/amendment/amendment_state.h"
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 #include "platform/automation/com.h"
 #include "platform/automation/guid.h"
 #include "platform/dom/dom.h"

@@ -1,7 +1,7 @@
 #include "pages/amendment/pages/tab_parts.h"
 
 #include "client/uiutility/validation.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"

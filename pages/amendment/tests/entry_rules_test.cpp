@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/amendment/tests/amendment_testkit.h"
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 #include "pages/toolkit/grids/claim.h"
 #include "platform/automation/error.h"
 

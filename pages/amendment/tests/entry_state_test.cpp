@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/amendment/tests/amendment_testkit.h"
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 
 namespace pelmar::amendment::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/amendment/tests/amendment_testkit.h"
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/tab_ids.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::amendment::test {

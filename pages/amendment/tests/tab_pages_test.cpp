@@ -8,7 +8,7 @@
 
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/amendment/pages/cnaa_cov.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/amendment/pages/tab_pages.h"
 #include "pages/amendment/tests/screen_fixture.h"
 #include "pages/toolkit/grids/claim.h"

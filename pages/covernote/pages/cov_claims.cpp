@@ -2,10 +2,10 @@
 // claims grid's links, and the ISM NCD enquiry.
 #include "pages/covernote/pages/cov_claims.h"
 
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/ncd_progress.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"

@@ -1,11 +1,11 @@
 #include "pages/covernote/pages/cov_cover.h"
 
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 #include "pages/covernote/pages/cov_cover_util.h"
 
 #include "client/message/message.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"

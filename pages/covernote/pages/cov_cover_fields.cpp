@@ -4,7 +4,7 @@
 // trailer numbers with the class group.
 #include "client/message/message.h"
 #include "client/uiutility/validation.h"
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/pages/cov_cover.h"
 #include "pages/covernote/pages/cov_cover_util.h"

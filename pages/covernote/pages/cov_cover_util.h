@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "pages/covernote/entry_state.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/page_classes.h"
 #include "pages/toolkit/server_calls.h"
 #include "platform/automation/error.h"

@@ -3,7 +3,7 @@
 #include "client/message/message.h"
 #include "client/uiutility/find.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/premium_calc.h"
 #include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tab_state.h"

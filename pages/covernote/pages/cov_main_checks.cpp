@@ -8,7 +8,7 @@
 //   "UlvoGIUWR.CoverNote.GetRoadTaxPurposesCoverNote"  the caller's input             0: the cover note
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/cov_main.h"
 #include "pages/covernote/pages/issue_boxes.h"
 #include "pages/covernote/premium_calc.h"

@@ -11,7 +11,7 @@
 
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/cov_main.h"
 #include "pages/covernote/pages/issue_boxes.h"
 #include "pages/covernote/premium_calc.h"

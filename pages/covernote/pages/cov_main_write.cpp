@@ -10,7 +10,7 @@
 #include "pages/covernote/cover_note_record.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/ncd_progress.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/cov_main.h"
 #include "pages/covernote/print/payment_report.h"
 #include "pages/covernote/print/print_cn.h"

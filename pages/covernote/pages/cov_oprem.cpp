@@ -1,7 +1,7 @@
 #include "pages/covernote/pages/cov_oprem.h"
 
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/tab_page_parts.h"
 #include "pages/toolkit/uifsdk.h"
 

@@ -1,9 +1,9 @@
 #include "pages/covernote/pages/cov_prem.h"
 
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/tab_page_parts.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/covernote/vehicle_models.h"
 #include "pages/toolkit/field_checks.h"

@@ -2,7 +2,7 @@
 #include "pages/covernote/pages/cov_risk.h"
 
 #include "client/proxy/client_proxy.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/ui/msgbox.h"
 

@@ -1,10 +1,10 @@
 #include "pages/covernote/pages/premium_tab_page.h"
 
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 #include "pages/covernote/mod_cover_note.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/tab_page_parts.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/server_calls.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "client/message/message.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/tab_state.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"

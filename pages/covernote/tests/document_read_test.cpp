@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/tests/covernote_testkit.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/document_read_handlers.h"

@@ -3,7 +3,7 @@
 // extended-cover links and the windscreen cover.
 #include <functional>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/tests/tabs_testkit.h"
 #include "pages/covernote/vehicle_models.h"
 #include "pages/toolkit/sql_text.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/covernote/pages/cov_cover.h"
 #include "pages/covernote/pages/cov_main.h"
 #include "pages/covernote/tests/covernote_testkit.h"

@@ -1,7 +1,7 @@
 // The Vehicle tab as the user sees it on its page file: the layout of the class and transaction
 // type, the make, model, body and unit choices, the named persons of the Driver grid and the field
 // checks with the premium flags they keep.
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "platform/files/machine.h"
 #include "pages/covernote/pages/cov_veh.h"
 #include "pages/covernote/tests/tabs_testkit.h"

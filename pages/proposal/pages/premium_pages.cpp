@@ -2,7 +2,7 @@
 // rules both share with the quotation's premium page are the toolkit's (modPremiumPage).
 #include <algorithm>
 
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/tab_page_helpers.h"
 #include "pages/proposal/pages/tab_pages.h"

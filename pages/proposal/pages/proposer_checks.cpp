@@ -1,7 +1,7 @@
 // The Proposer page's checks of the insured's fields when the user leaves them, and the look-up
 // of an existing client by identity or business registration number.
 #include "client/message/message.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/toolkit/date_amount_helpers.h"

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/record_reads.h"
 #include "pages/toolkit/code_lists.h"

@@ -1,7 +1,7 @@
 // The Proposer page's reads: a stored proposal, a quotation or a client into the entry. A read
 // replaces the record only when a document is applied (a proposal answered 0 or 3, a quotation 0,
 // or 2 and its proposal); any other outcome leaves the entry as it was and is reported.
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/proposal/record_reads.h"

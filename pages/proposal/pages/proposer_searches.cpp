@@ -1,6 +1,6 @@
 // The Proposer page's searches: the proposal search and the quotation and client enquiries of the
 // reads, and the occupation, business and mortgagee searches of the insured.
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/proposal/pages/tab_page_helpers.h"
 #include "pages/toolkit/page_bridge.h"

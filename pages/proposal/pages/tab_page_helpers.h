@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "client/message/message.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"

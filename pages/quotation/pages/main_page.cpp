@@ -2,7 +2,7 @@
 
 #include "client/message/message.h"
 #include "client/uiutility/find.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/print_qt.h"
 #include "pages/toolkit/grids/ext_cover.h"

@@ -3,7 +3,7 @@
 // links are the premium pages' shared rules (modPremiumPage); the loading check is its own.
 #include "pages/quotation/pages/premium_page.h"
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/grids/ext_cover.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/frontend.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/pages/page_classes.h"
 #include "pages/toolkit/recent_items.h"

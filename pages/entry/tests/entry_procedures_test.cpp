@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "frontend/frontend.h"
-#include "pages/covernote/entry/entry_procedures.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/shared_objects.h"

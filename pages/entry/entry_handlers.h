@@ -1,7 +1,7 @@
 #pragma once
 // Handler bodies the cover-note tabs share with the tabs of the screens that keep their entry
 // elsewhere (the amendment's): each works through EntryHost, so one body serves either entry.
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "platform/dom/dom.h"
 
 namespace pelmar::toolkit::grids {

@@ -1,8 +1,8 @@
 // Single-value reads from the server, the insurer list, the first trailer class, and the dates of
 // an entry's rating.
 #include "client/uiutility/validation.h"
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/page_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/page_access.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/std_func.h"

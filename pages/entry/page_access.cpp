@@ -1,4 +1,4 @@
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/std_func.h"

@@ -1,8 +1,8 @@
 // The named drivers and the extended covers of an entry, and the authorised-driver code.
 #include <array>
 
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/entry/tab_ids.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/tab_ids.h"
 #include "pages/toolkit/grids/driver.h"
 #include "pages/toolkit/grids/ext_cover.h"
 

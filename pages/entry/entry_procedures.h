@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pages/covernote/entry/entry_host.h"
+#include "pages/entry/entry_host.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
 

@@ -1,9 +1,9 @@
 // The screen's premium tab, the decline messages, the extended-cover catalogue, the rating flags,
 // the total sum insured and the NCD tab's save of an entry.
-#include "pages/covernote/entry/entry_procedures.h"
-#include "pages/covernote/entry/tab_ids.h"
-#include "pages/covernote/page_access.h"
-#include "pages/covernote/tab_access.h"
+#include "pages/entry/entry_procedures.h"
+#include "pages/entry/tab_ids.h"
+#include "pages/entry/page_access.h"
+#include "pages/entry/tab_access.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"
 #include "pages/toolkit/server_calls.h"

@@ -1,8 +1,8 @@
-#include "pages/covernote/entry/entry_handlers.h"
+#include "pages/entry/entry_handlers.h"
 
 #include <functional>
 
-#include "pages/covernote/page_access.h"
+#include "pages/entry/page_access.h"
 #include "client/uiutility/validation.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
