@@ -392,13 +392,15 @@ void Cover::lnkGo_onclick() {
   dom::DocumentPtr p = GetDocument();
   const BStr number = vb::Trim(page::Value(p, u"txtQuotationNo"));
   const BStr key = HeadOffice(cx) ? vb::UCase(page::Value(p, u"txtAgentCode")) + u"?" + number : number;
-  ReadQuotation(key);
+  const bool applied = ReadQuotation(key);
   page::El(p, u"txtQuotationNo")->Focus();
+  // A read that applied nothing leaves the entry's changes to be rated.
+  if (!applied) return;
   cx.State.PremiumFactorsChanged = cx.State.ExtCoverChanged = false;
   if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
 }
 
-void Cover::ReadQuotation(const BStr& key) {
+bool Cover::ReadQuotation(const BStr& key) {
   QuotationComponent& cx = Component();
   dom::DocumentPtr p = GetDocument();
   dom::Window& w = FrameWindow();
@@ -437,10 +439,11 @@ void Cover::ReadQuotation(const BStr& key) {
     } else {
       sdk::EnableCmdButton(w, u"cmdSave");
     }
-    return;
+    return true;
   }
   page::SetValue(p, u"txtQuotationNo", number);
   Box(status == 1 ? BStr(u"Record Not Found!") : BStr(kUnknownError), kGetQuotation, ui::MB_ICONEXCLAMATION);
+  return false;
 }
 
 void Cover::lnkSearch_onclick() {

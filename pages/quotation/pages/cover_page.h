@@ -25,7 +25,8 @@ class Cover : public QuotationPage {
   void InsuredTypeChanged(bool personal);
   void lnkGo_onclick();
   void lnkSearch_onclick();
-  void ReadQuotation(const BStr& key);
+  // True when a quotation was applied to the entry (statuses 0 and 2).
+  bool ReadQuotation(const BStr& key);
   void txtEffDate_onblur();
   void txtExpDate_onblur();
   void txtVehCap_onblur();
