@@ -458,11 +458,13 @@ bool CalculateRatedPremium(ProposalComponent& cx, dom::Window& frame) {
     if (!CheckCalculationInputs(cx, frame) || !CheckSumsInsured(cx, frame)) return false;
     BStr input = CallInput(BuildRatedInput(cx));
     BStr answer;
+    s.LastRatedStatus = kCallUnderWay;
     std::int32_t status = ui_::CallClientProxy(u"Cavrel.Premium.Compute", input, answer);
     toolkit::modUIFSDK::DisableCmdButton(frame, u"cmdMPPrintCN");
     bool accepted = status == 0 || status == 8;
     if (!accepted) {
       BStr message = RatedDeclineMessage(status);
+      s.LastRatedStatus = status;
       if (!message.empty())
         ui::MessageBox(ui::GetActiveWindow(), message, kDeclineTitle, ui::MB_OK | ui::MB_ICONEXCLAMATION);
     } else {
@@ -475,6 +477,8 @@ bool CalculateRatedPremium(ProposalComponent& cx, dom::Window& frame) {
       bool viewer = s.SessionAgentType == u"H" || s.SessionAgentType == u"M" || s.ReadOnlyInd == u"1";
       if (!viewer) toolkit::modUIFSDK::EnableCmdButton(frame, u"cmdMPPrintCN");
       ApplyRatedPremiumResult(cx, frame, answer);
+      // Applied in full: an answer that could not be applied leaves the status under way.
+      s.LastRatedStatus = status;
     }
     s.RatedRecalcNeeded = false;
     ClearRecalculation(cx);

@@ -87,6 +87,11 @@ struct ProposalState {
   bool TariffRecalcNeeded = false;
   bool RatedRecalcNeeded = false;
   std::int32_t LastTariffStatus = 0;
+  // The status of the last rated calculation, kept as LastTariffStatus is for the tariff: 99 while
+  // a call is under way or its answer is being applied, then the returned status; 0 before the
+  // first call. Its answer is in the record only after 0 or 8 (RatedCalculationApplied).
+  std::int32_t LastRatedStatus = 0;
+  bool RatedCalculationApplied() const { return LastRatedStatus == 0 || LastRatedStatus == 8; }
   bool ExtCoverChanged = false;
   bool UserTariffPremium = false;
   bool UserLoadingPct = false;

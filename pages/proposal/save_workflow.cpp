@@ -211,10 +211,15 @@ bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr&
   constexpr char16_t kChanged[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
   bool ran = false, accepted = true;
   if (s.RatedPremiumTab) {
-    if (s.RatedRecalcNeeded || s.ExtCoverChanged) {
-      Box(kChanged, title, ui::MB_ICONINFORMATION);
+    // A rated answer that was declined, failed or never applied is asked for again: the record
+    // holds no premium of its values.
+    bool changed = s.RatedRecalcNeeded || s.ExtCoverChanged;
+    if (changed || !s.RatedCalculationApplied()) {
+      if (changed) Box(kChanged, title, ui::MB_ICONINFORMATION);
       ran = true;
       accepted = premium_calc::CalculateRatedPremium(cx, frame);
+      if (!s.RatedCalculationApplied() && premium_calc::RatedDeclineMessage(s.LastRatedStatus).empty())
+        Box(kUnknownError, title, ui::MB_ICONEXCLAMATION);
     }
   } else if (s.TariffRecalcNeeded || s.ExtCoverChanged) {
     Box(kChanged, title, ui::MB_ICONINFORMATION);

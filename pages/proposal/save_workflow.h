@@ -26,9 +26,11 @@ bool CheckForSave(ProposalComponent& cx, dom::Window& frame, CheckFor command = 
 // The effective date may be used: a vehicle or trailer awaiting registration, or a date the
 // validation class accepts against the server's date.
 bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame);
-// The premium calculated again when a factor changed (after telling the user, title as given),
-// then the tariff decline message. False when the save or print must stop: the calculation that
-// ran was not accepted, or the last tariff status is a decline or a failure.
+// The premium calculated again when a factor changed (after telling the user, title as given) or,
+// on the rated tab, when the last rated calculation was not applied; then the tariff decline
+// message. False when the save or print must stop: the calculation that ran was not accepted (a
+// rated status without a message of its own shows the unknown error), or the last tariff status is
+// a decline or a failure.
 bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr& title);
 // The extended-cover rules checked just before the write (NCD relief, crane boom).
 bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame);

@@ -55,8 +55,9 @@ class Proposer : public ProposalTabPage {
 
   // ---- the reads ----
   // Reads the proposal by the number as the user typed it (head-office users: agent "?" number).
-  void ReadProposal(const BStr& number);
-  void ReadQuotation(const BStr& number);
+  // Each gives true when a document was applied to the entry (its record replaced the entry's).
+  bool ReadProposal(const BStr& number);
+  bool ReadQuotation(const BStr& number);
   // The client record of the code, or "" after the message of a failed read.
   BStr ReadClient(const BStr& code);
   // The client replaces the insured of the page and the record.

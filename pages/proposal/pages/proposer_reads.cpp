@@ -85,11 +85,12 @@ void Proposer::AfterRead() {
   toolkit::modUIFSDK::DisableCmdButton(Frame(), kCalculate);
 }
 
-void Proposer::ReadProposal(const BStr& number) {
+bool Proposer::ReadProposal(const BStr& number) {
   ProposalComponent& cx = Component();
   ProposalState& s = cx.State;
   dom::DocumentPtr p = GetDocument();
   BStr keyNumber;
+  bool applied = false;
   try {
     auto [agent, num] = KeyOf(s, p, number);
     keyNumber = num;
@@ -101,11 +102,11 @@ void Proposer::ReadProposal(const BStr& number) {
       page::SetValue(p, u"txtProposalNo", num);
       Box(status == 1 ? u"Record Not Found!" : u"Incorrect Proposal category!", kGetProposal,
           ui::MB_ICONEXCLAMATION);
-      return;
+      return false;
     }
     if (status != 0 && status != 3) {
       Box(kUnknownError, kGetProposal, ui::MB_ICONEXCLAMATION);
-      return;
+      return false;
     }
     // The document read into a record of its own first: a record that cannot be read leaves the
     // entry as it was.
@@ -126,6 +127,7 @@ void Proposer::ReadProposal(const BStr& number) {
     std::vector<bool> typed = s.ExtUserPremium;
     modProposal::ResetProposal(cx);
     cx.Record = std::move(read);
+    applied = true;
     s.StoredClient = std::move(stored);
     s.EnteredClient = std::move(entered);
     s.ExtUserPremium = std::move(typed);
@@ -154,12 +156,14 @@ void Proposer::ReadProposal(const BStr& number) {
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
+  return applied;
 }
 
-void Proposer::ReadQuotation(const BStr& number) {
+bool Proposer::ReadQuotation(const BStr& number) {
   ProposalComponent& cx = Component();
   ProposalState& s = cx.State;
   dom::DocumentPtr p = GetDocument();
+  bool applied = false;
   try {
     auto [agent, num] = KeyOf(s, p, number);
     BStr input = agent + u"/" + num + u"\uFFFB" + s.SessionUserId + u"\uFFFB" + s.SessionAgentCode;
@@ -169,7 +173,7 @@ void Proposer::ReadQuotation(const BStr& number) {
     if (status == 0 && !IsCategoryClass(FieldOf(fields, 5))) {
       page::SetValue(p, u"txtQuotationNo", num);
       Box(u"Incorrect Proposal category!", kGetQuotation, ui::MB_ICONEXCLAMATION);
-      return;
+      return false;
     }
     if (status == 0) {
       std::vector<bool> oldTyped = s.ExtUserPremium;
@@ -183,29 +187,30 @@ void Proposer::ReadQuotation(const BStr& number) {
       std::vector<bool> typed = s.ExtUserPremium;
       modProposal::ResetProposal(cx);
       cx.Record = std::move(read);
+      applied = true;
       s.ExtUserPremium = std::move(typed);
       if (!HeadOffice(s)) toolkit::modMIDCache::AddRecentItem(num, 4);
       AfterRead();
       modProposal::RestorePageFromRecord(cx, kTabProposer, p, Frame());
       if (MayEdit()) SetButtons(true);
       if (s.AgentBarredInd == u"1") toolkit::modUIFSDK::DisableCmdButton(Frame(), kPrintCN);
-      return;
+      return true;
     }
     if (status == 1) {
       page::SetValue(p, u"txtQuotationNo", num);
       Box(u"Record Not Found!", kGetQuotation, ui::MB_ICONEXCLAMATION);
-      return;
+      return false;
     }
     if (status == 2) {
       Box(u"A proposal has been generated for this quotation.", kGetQuotation, ui::MB_ICONEXCLAMATION);
-      ReadProposal(modProposal::StripAgentPrefix(FieldOf(fields, 3)));
-      return;
+      return ReadProposal(modProposal::StripAgentPrefix(FieldOf(fields, 3)));
     }
     page::SetValue(p, u"txtQuotationNo", num);
     Box(kUnknownError, kGetQuotation, ui::MB_ICONEXCLAMATION);
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
+  return applied;
 }
 
 BStr Proposer::ReadClient(const BStr& code) {
@@ -227,7 +232,7 @@ void Proposer::lnkGo_onclick() {
     page::SetValue(p, u"txtProposalNo", typed);
     BStr number = typed;
     if (HeadOffice(cx.State)) number = vb::UCase(page::Value(p, u"txtAgentCode")) + u"?" + typed;
-    ReadProposal(number);
+    const bool applied = ReadProposal(number);
     if (page::Value(p, u"txtVehNo") == kVehicleToBeAdvised) {
       for (const char16_t* id : {u"txtEffDate", u"txtExpDate"}) {
         page::SetValue(p, id, u"");
@@ -236,6 +241,8 @@ void Proposer::lnkGo_onclick() {
       page::El(p, u"lblCoverPeriod")->SetClassName(u"clsLabel");
     }
     page::El(p, u"txtProposalNo")->Focus();
+    // A read that applied nothing keeps the entry's changes to be rated and its grid.
+    if (!applied) return;
     cx.State.TariffRecalcNeeded = cx.State.ExtCoverChanged = false;
     cx.ExtCoverGrid = std::make_unique<toolkit::grids::ExtCover>(cx);
     cx.ExtCoverGrid->Reset();
@@ -250,7 +257,7 @@ void Proposer::lnkGo1_onclick() {
   try {
     BStr typed = vb::Trim(page::Value(p, u"txtQuotationNo"));
     page::SetValue(p, u"txtQuotationNo", typed);
-    ReadQuotation(typed);
+    const bool applied = ReadQuotation(typed);
     if (page::Value(p, u"txtVehNo") == kVehicleToBeAdvised) {
       for (const char16_t* id : {u"txtEffDate", u"txtExpDate"}) {
         page::SetValue(p, id, u"");
@@ -259,6 +266,7 @@ void Proposer::lnkGo1_onclick() {
       page::El(p, u"lblCoverPeriod")->SetClassName(u"clsLabel");
     }
     page::El(p, u"txtProposalNo")->Focus();
+    if (!applied) return;
     cx.State.TariffRecalcNeeded = cx.State.ExtCoverChanged = false;
     if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
   } catch (const std::exception& e) {
