@@ -275,9 +275,15 @@ TEST_F(ProposerPageTest, TheProposalReadByStatus) {
     r.ClassCode = u"PC1";
     StoreForRead(u"A0001/P0300", c.status);
     r.InsuredName = u"ON SCREEN";
+    component->State.TariffRecalcNeeded = component->State.ExtCoverChanged = true;
+    const auto* grid = component->ExtCoverGrid.get();
     ui->ClearTranscript();
     ReadByLink(u" P0300 ");
     EXPECT_EQ(BoxTexts(), c.box.empty() ? std::vector<BStr>{} : std::vector<BStr>{c.box});
+    // A read that applied nothing leaves the changes to be rated and the extended-cover grid.
+    EXPECT_EQ(component->State.TariffRecalcNeeded, !c.applied);
+    EXPECT_EQ(component->State.ExtCoverChanged, !c.applied);
+    if (!c.applied) EXPECT_EQ(component->ExtCoverGrid.get(), grid);
     if (!c.box.empty()) {
       EXPECT_EQ(ui->Transcript()[0].caption, u"Get Proposal");
     }
@@ -348,10 +354,14 @@ TEST_F(ProposerPageTest, TheQuotationReadByStatus) {
     StoreForRead(u"A0001/P/0500", 0);
     server.Answer(u"Cavrel.Quotation.Read", key, c.answer, c.status);
     r.InsuredName = u"ON SCREEN";
+    component->State.TariffRecalcNeeded = component->State.ExtCoverChanged = true;
     ui->ClearTranscript();
     El(u"txtQuotationNo")->SetValue(u"Q0001");
     El(u"lnkGo1")->Click();
     EXPECT_EQ(BoxTexts(), c.boxes);
+    const bool applied = c.insuredName != u"ON SCREEN";
+    EXPECT_EQ(component->State.TariffRecalcNeeded, !applied);
+    EXPECT_EQ(component->State.ExtCoverChanged, !applied);
     for (const auto& b : ui->Transcript()) EXPECT_EQ(b.caption, u"Get Quotation");
     EXPECT_EQ(r.InsuredName, c.insuredName);
     EXPECT_EQ(Val(u"txtQuotationNo"), c.quotationBox);
