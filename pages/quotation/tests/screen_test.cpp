@@ -229,11 +229,15 @@ TEST_F(ScreenTest, AReadReplacesTheEntryOnlyWhenAQuotationIsApplied) {
   EXPECT_EQ(fe.Title(), u"Motor Quotation : Q0001");
   EXPECT_TRUE(BoxTexts().empty());
 
-  // Not found: reported, the entry as it was, the number asked for kept on the page.
+  // Not found: reported, the entry as it was, the number asked for kept on the page, the changes
+  // made before the read still to be rated.
+  cx.State.PremiumFactorsChanged = cx.State.ExtCoverChanged = true;
   Type(u"txtQuotationNo", u"Q0009");
   dom::user::Click(El(u"lnkGo"));
   fe.Settle();
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Record Not Found!"});
+  EXPECT_TRUE(cx.State.PremiumFactorsChanged);
+  EXPECT_TRUE(cx.State.ExtCoverChanged);
   EXPECT_EQ(cx.Record.QuotationNo, u"Q0001");
   EXPECT_EQ(cx.Record.InsuredName, u"LEE CHONG WEI");
   EXPECT_EQ(Value(u"txtQuotationNo"), u"Q0009");
@@ -246,13 +250,18 @@ TEST_F(ScreenTest, AReadReplacesTheEntryOnlyWhenAQuotationIsApplied) {
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
   EXPECT_EQ(cx.Record.QuotationNo, u"Q0002");
   EXPECT_FALSE(fe.CommandButton(u"cmdSave")->enabled);
+  // The quotation applied brings its own premium.
+  EXPECT_FALSE(cx.State.PremiumFactorsChanged);
+  EXPECT_FALSE(cx.State.ExtCoverChanged);
 
   // An unknown status: reported, nothing read.
+  cx.State.PremiumFactorsChanged = true;
   ui->ClearTranscript();
   Type(u"txtQuotationNo", u"Q0404");
   dom::user::Click(El(u"lnkGo"));
   fe.Settle();
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{kUnknownError});
+  EXPECT_TRUE(cx.State.PremiumFactorsChanged);
   EXPECT_EQ(cx.Record.QuotationNo, u"Q0002");
 }
 
