@@ -5,11 +5,14 @@
 // carries; a referred note is amended, calculated, saved and read again.
 #include <gtest/gtest.h>
 
+#include "pages/amendment/admin_record.h"
 #include "pages/amendment/amendment_state.h"
 #include "pages/amendment/pages/page_classes.h"
+#include "pages/amendment/tests/issued_note.h"
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "platform/automation/vb.h"
@@ -70,6 +73,23 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
   }
 
   bool Visible(std::u16string_view tab) const { return fe->Tab(tab) && fe->Tab(tab)->visible; }
+
+  // The stand-in's own answer to the read of a cover note as the document of a transfer or
+  // extension.
+  std::vector<std::u16string> StandInRead(const std::u16string& number) {
+    std::lock_guard lock(issue.stored->mutex);
+    peers::HandlerResult answer =
+        peers::ReadCoverNoteForPrint(issue.stored->data, number + u"\uFFFB" + covernote::road::kAgentCode + u"\uFFFB1");
+    EXPECT_EQ(answer.error, 0);
+    return SplitText(answer.returnValue, u"\uFFFE");
+  }
+  // The inputs the server was sent for an operation, oldest first.
+  std::vector<std::u16string> InputsOf(const std::u16string& appId) const {
+    std::vector<std::u16string> out;
+    for (const peers::RequestRecord& request : server->Requests())
+      if (request.appId == appId) out.push_back(request.input);
+    return out;
+  }
 
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::shared_ptr<AmendmentComponent> screen;
@@ -289,6 +309,66 @@ TEST_F(AmendmentReadEndToEnd, EveryTabShowsTheNoteReadAndTheTourChangesNothing) 
                      &CoverNoteAmendmentRecord::StampDuty, &CoverNoteAmendmentRecord::TotalPremium,
                      &CoverNoteAmendmentRecord::Capacity})
     EXPECT_DOUBLE_EQ(amount(after.*field), amount(before.*field));
+}
+
+// A transfer made from a note issued on the cover-note screen: the amendment reads that note with
+// "UlvoGIUWR.CoverNote.Read" into the original record, by the read's own layout, and the transfer's
+// tariff premium is rated over it (the original's age, nationality and date of birth among the
+// input). The stand-in's answer is the unit tests' fixture of such a document.
+TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScreen) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+
+  const std::vector<std::u16string> issued = StandInRead(u"A-000501");
+  ASSERT_EQ(issued.size(), adminrecord::kCoverNoteReadFieldCount);
+  if (const char* update = std::getenv("PELMAR_UPDATE_GOLDEN"); update && std::string(update) == "1")
+    std::ofstream(IssuedNoteFile(), std::ios::binary) << EncodeIssuedNote(issued);
+  EXPECT_EQ(EncodeIssuedNote(IssuedNoteRead()), EncodeIssuedNote(issued)) << "the fixture " << IssuedNoteFile();
+  // What the original record must carry from the read's tail.
+  for (std::size_t p : {111, 117}) ASSERT_FALSE(issued[p].empty()) << "field " << p;
+
+  // The transfer, made from that note, waiting for approval.
+  std::vector<std::u16string> transfer = issued;
+  transfer[67] = u"T";
+  transfer[68] = u"A-000501";
+  transfer[124] = u"R";
+  issue.stored->Add(u"A-000502", peers::FixturePrintedCoverNote{0, transfer});
+
+  // The new premiums start after today: the tariff premium tab is in use.
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2099");
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  ui->ClearTranscript();
+  Read(u"A-000502");
+  ASSERT_TRUE(ui->Transcript().empty()) << Boxes();
+  ASSERT_EQ(cx.State.Record.TransactionType, u"T");
+  const CoverNoteAmendmentRecord& o = cx.State.OriginalRecord;
+  EXPECT_EQ(o.Name, u"TAN AH KOW");
+  EXPECT_EQ(o.ClientCode, issued[110]);
+  EXPECT_EQ(o.Nationality, issued[111]);
+  EXPECT_EQ(o.DrivingLicenseClass, issued[112]);
+  EXPECT_EQ(o.Color, issued[114]);
+  EXPECT_EQ(o.DOB, issued[117]);
+  EXPECT_EQ(o.ExcessCode, issued[155]);
+  EXPECT_EQ(o.VehicleSumInsured, u"45,000.00");
+
+  // Calculate on the tariff premium tab: the premium of the transfer, over the original.
+  ASSERT_EQ(cx.State.PremiumTab, u"COVPrem");
+  ASSERT_TRUE(fe->ChooseTab(u"COVPrem"));
+  fe->Settle();
+  server->ClearRequests();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  const std::vector<std::u16string> inputs = InputsOf(u"Cavrel.Premium.ComputeV10Ex");
+  ASSERT_EQ(inputs.size(), 1u) << Boxes();
+  const std::vector<std::u16string> original = SplitText(SplitText(inputs[0], u"\uFFFB")[0], u"\uFFFE");
+  ASSERT_EQ(original.size(), 67u);
+  EXPECT_EQ(original[49], u"46");  // born 1980, the note in force from 2026
+  EXPECT_EQ(original[63], issued[111]);
+  EXPECT_EQ(original[65], issued[117]);
+  EXPECT_EQ(original[10], u"45000");
 }
 
 }  // namespace
