@@ -371,5 +371,36 @@ TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScr
   EXPECT_EQ(original[10], u"45000");
 }
 
+// A new number typed in lower case: the note is written under the number in upper case and read
+// again under that number.
+TEST_F(AmendmentReadEndToEnd, ANewNumberTypedInLowerCaseIsReadAgainAsWritten) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  Read(u"A-000501");
+  ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
+  ui->ClearTranscript();
+  fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->SetValue(u"a-000503");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_FALSE(ui->Transcript().empty());
+  EXPECT_EQ(answers->Seen(u"Record has been saved successfully."), 1) << Boxes();
+  EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
+  ASSERT_TRUE(adminRead->RecordOf(u"A-000503"));
+  EXPECT_FALSE(adminRead->RecordOf(u"A-000501"));
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"A-000503");
+  EXPECT_EQ(fe->Title(), u"Cover Note Amendment - Administrator : A-000503");
+  EXPECT_EQ(cx.State.Record.CoverNoteNumber, u"A-000503");
+  EXPECT_EQ(cx.State.OriginalCoverNoteNumber, u"A-000503");
+  EXPECT_EQ(cx.State.Record.Name, u"TAN AH KOW");
+}
+
 }  // namespace
 }  // namespace pelmar::amendment::test
