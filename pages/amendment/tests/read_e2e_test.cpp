@@ -371,6 +371,153 @@ TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScr
   EXPECT_EQ(original[10], u"45000");
 }
 
+// The premium written belongs to the values written, whatever the user did before Save: one table
+// of sequences over a referred note issued on the cover-note screen, on either premium tab. After
+// every step either nothing was written, or the note as written carries the stand-in's premium for
+// its sum insured, loading and NCD (peers/insurer premium_handlers.h, the road's private car rated
+// as "PC": 500 + 20 per thousand, x 1.1 on the rated tab; on the tariff tab the loading written on
+// top; less the NCD; plus service tax and stamp duty).
+TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  SessionOf(u"clerk01", u"Clerk001");
+  const std::u16string number = u"A-000501";
+
+  enum class Act { SumInsured, Loading, Stamp, ReadApplied, ReadNothing, Calculate, Save };
+  // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
+  // Unknown: the server's 99; Failed: the reply never reaches the screen.
+  enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
+  struct Step {
+    Act act;
+    std::u16string value = u"";
+    Answer answer = Answer::Accepted;
+  };
+  struct Row {
+    const char* name;
+    bool tariffTab;
+    std::vector<Step> steps;
+  };
+  const Step save{Act::Save}, calculate{Act::Calculate}, readNothing{Act::ReadNothing}, readApplied{Act::ReadApplied};
+  auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
+  auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
+  const std::vector<Row> rows = {
+      {"rated: calculated, saved", false, {sum(u"50000"), calculate, save}},
+      {"rated: changed, saved without Calculate", false, {sum(u"52000"), save}},
+      {"rated: calculated, changed again, saved", false, {sum(u"54000"), calculate, sum(u"56000"), save}},
+      {"rated: declined (status 1), saved", false, {sum(u"58000"), calc(Answer::Stops), save}},
+      {"rated: unknown error (99), saved", false, {sum(u"60000"), calc(Answer::Unknown), save}},
+      {"rated: failed call, saved", false, {sum(u"62000"), calc(Answer::Failed), save}},
+      {"rated: calculated, declined without a change, saved", false, {sum(u"64000"), calculate, calc(Answer::Stops), save}},
+      {"rated: declined, calculated, saved", false, {sum(u"66000"), calc(Answer::Stops), calculate, save}},
+      {"rated: read that applies nothing, saved", false, {sum(u"68000"), readNothing, save}},
+      {"rated: calculated, read that applies nothing, saved", false, {sum(u"70000"), calculate, readNothing, save}},
+      {"rated: read applied over a change, saved", false, {sum(u"72000"), readApplied, save}},
+      {"rated: stamp duty changed, declined, saved", false, {Step{Act::Stamp, u"20"}, calc(Answer::Stops), save}},
+      {"rated: failed, saved twice", false, {sum(u"74000"), calc(Answer::Failed), save, save}},
+      {"tariff: calculated, saved", true, {sum(u"50000"), calculate, save}},
+      {"tariff: declined (-9999), saved", true, {sum(u"52000"), calc(Answer::Declined), save}},
+      {"tariff: calculated, changed, declined (-9999), saved", true,
+       {calculate, sum(u"54000"), calc(Answer::Declined), save}},
+      {"tariff: loading typed, capacity decline (3), saved", true,
+       {calculate, Step{Act::Loading, u"15"}, calc(Answer::Stops), save}},
+      {"tariff: changed, unknown error (99), saved", true, {sum(u"56000"), calc(Answer::Unknown), save}},
+      {"tariff: changed, failed call, saved", true, {sum(u"58000"), calc(Answer::Failed), save}},
+      {"tariff: read that applies nothing, saved", true, {sum(u"60000"), readNothing, save}},
+  };
+
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  std::u16string version;
+  int writes = 0;
+  auto check = [&](const std::string& where, bool tariffTab) {
+    std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(number);
+    ASSERT_TRUE(written) << where;
+    const std::vector<std::u16string>& w = *written;
+    if (w[1] == version) return;  // nothing written
+    version = w[1];
+    ++writes;
+    ASSERT_EQ(w[62], u"") << where;  // no extended cover
+    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    if (!tariffTab) tariff *= 1.1;
+    const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
+    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
+                                             << ToUtf8(w[51]);
+    EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011)
+        << where << ": total premium, sum insured " << ToUtf8(w[32]);
+  };
+  auto choose = [&](std::u16string_view tab) {
+    if (fe->FocusedTab() != tab) ASSERT_TRUE(fe->ChooseTab(tab));
+    fe->Settle();
+  };
+  auto ask = [&](Answer answer, bool tariffTab) {
+    std::lock_guard lock(issue.premium->mutex);
+    issue.premium->ratedStatus.reset();
+    issue.premium->tariffStatus.reset();
+    std::optional<int>& status = tariffTab ? issue.premium->tariffStatus : issue.premium->ratedStatus;
+    if (answer == Answer::Stops) status = tariffTab ? 3 : 1;
+    if (answer == Answer::Unknown) status = 99;
+    issue.premium->declined = answer == Answer::Declined;
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ask(Answer::Accepted, row.tariffTab);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    AmendmentComponent& cx = OpenAmendment();
+    Read(number);
+    ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
+    const std::u16string premiumTab = row.tariffTab ? u"COVPrem" : u"COVNPrem";
+    ASSERT_EQ(cx.State.PremiumTab, premiumTab);
+    check(std::string(row.name) + ", read", row.tariffTab);
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+      const Step& step = row.steps[i];
+      const std::string where = std::string(row.name) + ", step " + std::to_string(i + 1);
+      switch (step.act) {
+        case Act::SumInsured:
+        case Act::Loading:
+        case Act::Stamp: {
+          choose(premiumTab);
+          const char16_t* id = step.act == Act::SumInsured ? u"txtVehicleSumInsured"
+                               : step.act == Act::Loading  ? u"txtLoadPercentage"
+                                                           : u"txtStampDuty";
+          dom::ElementPtr field = fe->TabDocument()->GetElementById(id);
+          ASSERT_TRUE(field && field->Shown() && !field->Disabled()) << where;
+          dom::user::Enter(field, step.value);
+          dom::user::Blur(fe->TabDocument());
+          break;
+        }
+        case Act::ReadApplied:
+        case Act::ReadNothing:
+          choose(u"COVCover");
+          Read(step.act == Act::ReadApplied ? number : u"A-000599");
+          break;
+        case Act::Calculate:
+          choose(premiumTab);
+          ask(step.answer, row.tariffTab);
+          if (step.answer == Answer::Failed)
+            server->BreakNextReplyOf(row.tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute");
+          ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate")) << where;
+          fe->Settle();
+          ask(Answer::Accepted, row.tariffTab);
+          break;
+        case Act::Save:
+          fe->ChooseCommand(u"cmdSave");
+          fe->Settle();
+          break;
+      }
+      check(where, row.tariffTab);
+    }
+  }
+  // Every row but those that end declined wrote.
+  EXPECT_GE(writes, 12) << Boxes();
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
+
 // A new number typed in lower case: the note is written under the number in upper case and read
 // again under that number.
 TEST_F(AmendmentReadEndToEnd, ANewNumberTypedInLowerCaseIsReadAgainAsWritten) {
