@@ -2,7 +2,9 @@
 // end against the insurer-server stand-in over loopback through the real remote-call component: a
 // cover note issued on the cover-note screen by agent01 is read on the amendment screen by clerk01,
 // whose role allows amendment; agent01's session is refused whatever agent code the request
-// carries; a referred note is amended, calculated, saved and read again.
+// carries; a referred note is amended, calculated, saved and read again; a transfer of such a
+// note is rated over it; a table of sequences holds every premium written to the stand-in's answer
+// for the values written; a new number typed in lower case is read again as written.
 #include <gtest/gtest.h>
 
 #include "pages/amendment/admin_record.h"

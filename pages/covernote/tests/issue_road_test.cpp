@@ -4,8 +4,10 @@
 // printed through the printer batch file, and the screen reset for the next entry; a write the
 // server refuses, issued again without a second online payment and without losing a number; a
 // note read from a proposal paid online, paid once and acknowledged; a goods vehicle with its
-// proposal form.
+// proposal form; a table of sequences holding every premium written to the stand-in's answer for
+// the values written.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "pages/covernote/component.h"
@@ -366,7 +368,7 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 // premium_handlers.h, the road's private car rated as "PC": 500 + 20 per thousand, x 1.1 on the
 // rated tab; on the tariff tab the loading written on top; less the NCD; plus tax and stamp duty).
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
-  enum class Act { SumInsured, Calculate, Issue };
+  enum class Act { SumInsured, ReadNothing, Calculate, Issue };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
   // Unknown: the server's 99; Failed: the reply never reaches the screen.
   enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
@@ -379,7 +381,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     const char* name;
     bool tariffTab;
     std::vector<Step> steps;
-    bool written;  // the row ends with a note written
+    std::optional<bool> written;  // the row ends with a note written (nullopt: either, the invariant holds)
   };
   const Step issueIt{Act::Issue}, calculate{Act::Calculate};
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
@@ -397,6 +399,10 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"rated: declined first, issued", false, {calc(Answer::Stops), issueIt}, false},
       {"rated: changed, declined, calculated, issued", false,
        {calculate, sum(u"60000"), calc(Answer::Stops), calculate, issueIt}, true},
+      // After "Record Not Found." the issue stops today on the Cover tab's phone check; either way
+      // no premium of other values may be written.
+      {"rated: changed, a document read that applies nothing, issued", false,
+       {calculate, sum(u"61000"), Step{Act::ReadNothing, u"P9999"}, issueIt}, std::nullopt},
       {"tariff: calculated, issued", true, {calculate, issueIt}, true},
       {"tariff: declined (-9999), issued", true, {calc(Answer::Declined), issueIt}, false},
       {"tariff: calculated, changed, declined (-9999), issued", true,
@@ -457,6 +463,14 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
           dom::user::Enter(field, step.value);
           break;
         }
+        case Act::ReadNothing: {
+          // A document number no document bears, typed and left on the Cover tab.
+          if (fe->FocusedTab() != u"COVCover") ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
+          fe->Settle();
+          dom::user::Enter(fe->TabDocument()->GetElementById(u"txtDocumentNumber"), step.value);
+          fe->Settle();
+          break;
+        }
         case Act::Calculate:
           ask(step.answer, row.tariffTab);
           if (step.answer == Answer::Failed)
@@ -473,7 +487,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       }
       check(where, row.tariffTab);
     }
-    EXPECT_EQ(Written().size(), before + (row.written ? 1 : 0)) << Transcript();
+    if (row.written) EXPECT_EQ(Written().size(), before + (*row.written ? 1 : 0)) << Transcript();
     road_->Reset();
     fe->Settle();
   }
