@@ -175,21 +175,24 @@ constexpr Slot kAdminSlots[] = {
     {178, AM_FIELD(RiskLoc), Form::Text},
 };
 
-// The plain fields of a cover note as "UlvoGIUWR.CoverNote.Read" answers it. Fields 2 to 89 sit
-// where the administrator's record has them; from 93 on the layouts part.
+// The plain fields of a cover note as "UlvoGIUWR.CoverNote.Read" answers it: the layout the
+// cover-note screen writes and reads back (up to field 159 the write record's positions, the GST
+// group and the town and risk location at the read's own). Fields 2 to 89 sit where the
+// administrator's record has them (CoverNoteReadHead: kAdminSlots, but 66 to 68, which a document
+// does not hand on); from field 90 on the two layouts part.
 constexpr Slot kCoverNoteReadTail[] = {
     {93, AM_FIELD(MaritalStat), Form::Text},
     {94, AM_FIELD(VehGar), Form::Text},
     {95, AM_FIELD(GSLock), Form::Text},
     {96, AM_FIELD(LockType), Form::Text},
     {97, AM_FIELD(SafetyFeature), Form::Text},
-    {113, AM_FIELD(ClientCode), Form::Text},
-    {114, AM_FIELD(Nationality), Form::Text},
-    {115, AM_FIELD(DrivingLicenseClass), Form::Text},
-    {117, AM_FIELD(Color), Form::Text},
-    {118, AM_FIELD(DOB), Form::Text},
+    {110, AM_FIELD(ClientCode), Form::Text},
+    {111, AM_FIELD(Nationality), Form::Text},
+    {112, AM_FIELD(DrivingLicenseClass), Form::Text},
+    {114, AM_FIELD(Color), Form::Text},
+    {117, AM_FIELD(DOB), Form::Text},
     {123, AM_FIELD(FTZ), Form::Text},
-    {151, AM_FIELD(ExcessCode), Form::Text},
+    {155, AM_FIELD(ExcessCode), Form::Text},
     {163, AM_FIELD(OTCAmount), Form::Amount},
     {196, AM_FIELD(GSTGrossPremiumPercentage), Form::Amount},
     {197, AM_FIELD(GSTGrossPremiumAmount), Form::Amount},
@@ -203,6 +206,8 @@ constexpr Slot kCoverNoteReadTail[] = {
     {205, AM_FIELD(TownCode), Form::Text},
     {206, AM_FIELD(RiskLoc), Form::Text},
 };
+// The named drivers' lists of the read: identity numbers, occupations, dates of birth.
+constexpr std::size_t kReadDriverICNo = 99, kReadDriverOccupation = 100, kReadDriverDOB = 101;
 
 // A policy (the second part of "Cavrel.Policy.Read"): every field as text but where a form is
 // named.
@@ -370,6 +375,19 @@ void TakeNamedDrivers(NamedDriverGroup& d, const BStr& names, std::initializer_l
   for (const auto& [list, field] : others) *list = ListOrBlanks(*field, d.NamedDriver.size());
 }
 
+// Fields 2 to 89 of the read: the administrator's slots there, but 66 to 68.
+std::span<const Slot> CoverNoteReadHead() {
+  static const std::vector<Slot> head = [] {
+    std::vector<Slot> out;
+    for (const Slot& slot : kAdminSlots) {
+      std::size_t p = slot.position;
+      if (p >= 2 && p <= 89 && p != 66 && p != 67 && p != 68) out.push_back(slot);
+    }
+    return out;
+  }();
+  return head;
+}
+
 }  // namespace
 
 std::span<const Slot> AdminSlots() { return kAdminSlots; }
@@ -398,7 +416,7 @@ std::optional<BStr> AdminFault(const std::vector<BStr>& fields) {
 }
 
 std::optional<BStr> CoverNoteReadFault(const std::vector<BStr>& fields) {
-  if (auto fault = Fault(fields, kAdminSlots, kCoverNoteReadFieldCount)) return fault;
+  if (auto fault = Fault(fields, CoverNoteReadHead(), kCoverNoteReadFieldCount)) return fault;
   return Fault(fields, kCoverNoteReadTail, kCoverNoteReadFieldCount);
 }
 
@@ -455,16 +473,13 @@ void ReadAdminFields(AmendmentEntryState& s, const std::vector<BStr>& f, bool af
 }
 
 void ReadOriginalCoverNote(R& o, const std::vector<BStr>& f) {
-  for (const Slot& slot : kAdminSlots) {
-    std::size_t p = slot.position;
-    if (p >= 2 && p <= 89 && p != 66 && p != 67 && p != 68) Take(o, slot, f);
-  }
+  for (const Slot& slot : CoverNoteReadHead()) Take(o, slot, f);
   for (const Slot& slot : kCoverNoteReadTail) Take(o, slot, f);
   o.NamedDrivers.NamedDriver = ListOf(f[61]);
   const BStr& sep = toolkit::modStdFunc::ItemSeparator();
-  o.NamedDrivers.ICNo = toolkit::modStdFunc::Split(f[99], sep);
-  o.NamedDrivers.DOB = toolkit::modStdFunc::Split(f[100], sep);
-  o.NamedDrivers.Occupation = toolkit::modStdFunc::Split(f[101], sep);
+  o.NamedDrivers.ICNo = toolkit::modStdFunc::Split(f[kReadDriverICNo], sep);
+  o.NamedDrivers.DOB = toolkit::modStdFunc::Split(f[kReadDriverDOB], sep);
+  o.NamedDrivers.Occupation = toolkit::modStdFunc::Split(f[kReadDriverOccupation], sep);
   TakeExtendedCovers(o.ExtendedCovers, f[62], f[63], f[64], f[65]);
 }
 

@@ -206,7 +206,9 @@ Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages) {
     }
     applied = true;
   }
-  s.TariffRecalculate = false;
+  // Only a calculation applied makes the premium that of the values: after any other the save
+  // still calculates.
+  if (applied) s.TariffRecalculate = false;
   ResetExtCoverGrid(cx);
   if (applied) return Outcome::Applied;
   return status == 1 ? Outcome::Dropped : Outcome::Refused;
@@ -253,7 +255,9 @@ Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
       ApplyRatedExReply(cx, pages, first, second);
     }
   }
-  s.PremiumFactorsChanged = false;
+  // A calculation that applied nothing leaves the factors changed: the save calculates again
+  // rather than write the premium of other values.
+  if (apply) s.PremiumFactorsChanged = false;
   ResetExtCoverGrid(cx);  // without a grid there is nothing to reset
   if (apply) return Outcome::Applied;
   return reported ? Outcome::Refused : Outcome::Dropped;

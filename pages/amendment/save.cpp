@@ -81,15 +81,17 @@ bool NumberAccepted(AmendmentComponent& cx) {
   return false;
 }
 
+// The note read again under the number as the write sent it (upper case), not as it was typed.
 void ReadAgain(AmendmentComponent& cx, const premium::CalcPages& pages) {
   AmendmentEntryState& s = cx.State;
-  s.OriginalCoverNoteNumber = s.Record.CoverNoteNumber;
+  const BStr written = vb::UCase(s.Record.CoverNoteNumber);
+  s.OriginalCoverNoteNumber = written;
   if (s.CurrentPage == kTabCover && pages.tab) {
-    covernote::page::SetValue(pages.tab, u"txtCoverNoteNumber", s.Record.CoverNoteNumber);
+    covernote::page::SetValue(pages.tab, u"txtCoverNoteNumber", written);
     covernote::page::El(pages.tab, u"cmdReadCNoteNo")->Click();
     return;
   }
-  s.PendingPageCommand = BStr(kTabCover) + u";ReadCoverNote;" + s.Record.CoverNoteNumber;
+  s.PendingPageCommand = BStr(kTabCover) + u";ReadCoverNote;" + written;
   toolkit::modUIFSDK::TabFocus(pages.window, kTabCover);
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pages/amendment/admin_record.h"
+#include "pages/amendment/tests/issued_note.h"
 #include "platform/automation/vb.h"
 
 namespace pelmar::amendment::test {
@@ -232,21 +233,42 @@ TEST(AdminRecordTest, ARecordThePageCannotTakeIsRefusedWhole) {
 }
 
 TEST(AdminRecordTest, TheDocumentOfATransferOrExtensionFillsOnlyItsFields) {
-  // A cover note as the cover-note read answers it.
-  std::vector<BStr> note = Distinct(adminrecord::kCoverNoteReadFieldCount, adminrecord::AdminSlots());
-  for (std::size_t p : {163, 196, 197, 198, 199, 200, 201}) note[p] = N(p) + u".25";
-  note[2] = u"07-Jul-2023 08:00:00 AM";
-  note[8] = u"03-9999";
-  note[61] = u"ALI\uFFFDBAKAR";
-  note[99] = u"800101-14-5555";
-  note[100] = u"";
-  note[101] = u"CLERK\uFFFDDRIVER";
-  note[62] = u"";
-  ASSERT_FALSE(adminrecord::CoverNoteReadFault(note).has_value());
+  // A cover note issued on the cover-note screen, as the stand-in's read answers it: its layout
+  // parts from the administrator's from field 90 on (field 156 no amount, the client and the
+  // insured's details at 110 to 117, the excess code at 155).
+  std::vector<BStr> note = IssuedNoteRead();
+  ASSERT_EQ(note.size(), adminrecord::kCoverNoteReadFieldCount) << "the fixture " << IssuedNoteFile();
+  ASSERT_FALSE(adminrecord::CoverNoteReadFault(note).has_value()) << ToUtf8(adminrecord::CoverNoteReadFault(note).value());
   CoverNoteAmendmentRecord fromNote;
   fromNote.NamedDrivers.Relationship = {u"SELF"};
   adminrecord::ReadOriginalCoverNote(fromNote, note);
   ExpectGolden("original_cover_note", Dump(fromNote));
+  struct Taken {
+    BStr CoverNoteAmendmentRecord::*member;
+    std::size_t position;
+  };
+  for (const Taken& t : {Taken{&CoverNoteAmendmentRecord::ClientCode, 110}, Taken{&CoverNoteAmendmentRecord::Nationality, 111},
+                         Taken{&CoverNoteAmendmentRecord::DrivingLicenseClass, 112},
+                         Taken{&CoverNoteAmendmentRecord::Color, 114}, Taken{&CoverNoteAmendmentRecord::DOB, 117},
+                         Taken{&CoverNoteAmendmentRecord::ExcessCode, 155}, Taken{&CoverNoteAmendmentRecord::Name, 3},
+                         Taken{&CoverNoteAmendmentRecord::ClassCode, 27}})
+    EXPECT_EQ(fromNote.*t.member, note[t.position]) << "field " << t.position;
+  EXPECT_FALSE(fromNote.DOB.empty());
+  EXPECT_FALSE(fromNote.Nationality.empty());
+  EXPECT_EQ(fromNote.NamedDrivers.Relationship, TextList{u"SELF"});  // not the document's to give
+
+  // Its named drivers as the cover-note screen writes them: identity numbers, occupations, dates of
+  // birth.
+  note[61] = u"ALI\uFFFDBAKAR";
+  note[99] = u"800101-14-5555\uFFFD";
+  note[100] = u"CLERK\uFFFDDRIVER";
+  note[101] = u"01-Jan-1990\uFFFD02-Feb-1991";
+  ASSERT_FALSE(adminrecord::CoverNoteReadFault(note).has_value());
+  adminrecord::ReadOriginalCoverNote(fromNote, note);
+  EXPECT_EQ(fromNote.NamedDrivers.NamedDriver, (TextList{u"ALI", u"BAKAR"}));
+  EXPECT_EQ(fromNote.NamedDrivers.ICNo, (TextList{u"800101-14-5555", u""}));
+  EXPECT_EQ(fromNote.NamedDrivers.Occupation, (TextList{u"CLERK", u"DRIVER"}));
+  EXPECT_EQ(fromNote.NamedDrivers.DOB, (TextList{u"01-Jan-1990", u"02-Feb-1991"}));
 
   // A policy: every field as text but the phones, the period and field 79.
   std::vector<BStr> policy(adminrecord::kPolicyFieldCount);

@@ -5,6 +5,7 @@
 
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/pages/cnaa_cov.h"
+#include "pages/amendment/tests/issued_note.h"
 #include "pages/amendment/tests/screen_fixture.h"
 #include "platform/dom/user_input.h"
 
@@ -309,10 +310,9 @@ TEST_F(CoverTabTest, TheBuildFillsTheListsAndTheStateDecidesTheClassGroup) {
 }
 
 TEST_F(CoverTabTest, TheDocumentOfATransferOrExtensionIsReadForTheCopy) {
-  std::vector<BStr> note(adminrecord::kCoverNoteReadFieldCount);
-  for (const adminrecord::Slot& slot : adminrecord::AdminSlots())
-    if (slot.form == adminrecord::Form::Amount) note[slot.position] = u"0";
-  for (std::size_t p : {163, 196, 197, 198, 199, 200, 201}) note[p] = u"0";
+  // A note issued on the cover-note screen, as the stand-in's read answers it (its insured renamed).
+  std::vector<BStr> note = IssuedNoteRead();
+  ASSERT_EQ(note.size(), adminrecord::kCoverNoteReadFieldCount);
   note[3] = u"EARLIER INSURED";
   note[29] = u"31-Dec-2024";
   server.Answer(u"UlvoGIUWR.CoverNote.Read", u"AB-000100\uFFFBA0001\uFFFB1", Join(note));
@@ -338,6 +338,13 @@ TEST_F(CoverTabTest, TheDocumentOfATransferOrExtensionIsReadForTheCopy) {
     EXPECT_EQ(St().OriginalRecord.Name, c.originalName);
     EXPECT_EQ(St().OriginalRecord.ExpiryDate, c.originalExpiry);
     EXPECT_EQ(St().Record.TransactionType, c.type);
+    if (c.type == u"E") {
+      // The insured's details from the read's own positions.
+      EXPECT_EQ(St().OriginalRecord.ClientCode, note[110]);
+      EXPECT_EQ(St().OriginalRecord.Nationality, note[111]);
+      EXPECT_EQ(St().OriginalRecord.DOB, note[117]);
+      EXPECT_FALSE(St().OriginalRecord.DOB.empty());
+    }
     // What the read takes after the copy was settled is the reset's in the copy.
     if (c.type == u"N") {
       EXPECT_EQ(St().OriginalRecord.ClientCode, u"");

@@ -104,7 +104,8 @@ TEST_F(PremiumCalcTest, TariffStatusDecidesWhatIsAppliedAndShown) {
     if (c.answered) AnswerTariff(Join(v), c.status);
     EXPECT_EQ(premium::CalculateTariffPremium(cx, Pages()), c.outcome);
     EXPECT_EQ(s.DeclineCode, c.status);
-    EXPECT_FALSE(s.TariffRecalculate);
+    // Cleared only by a reply applied: after any other the save calculates again.
+    EXPECT_EQ(s.TariffRecalculate, c.outcome != Outcome::Applied);
     EXPECT_TRUE(s.KeepLoading);
     EXPECT_TRUE(s.KeepExcess);
     EXPECT_EQ(r.TariffPremium, c.outcome == Outcome::Applied ? BStr(u"2.25") : BStr(u"0"));
@@ -205,7 +206,8 @@ TEST_F(PremiumCalcTest, RatedStatusDecidesWhatIsAppliedAndShown) {
     AnswerRated(Join(v), c.status);
     EXPECT_EQ(premium::CalculateRatedPremium(cx, Pages()), c.outcome);
     EXPECT_EQ(s.DeclineCode, 4);  // the rated calculation leaves the tariff status
-    EXPECT_FALSE(s.PremiumFactorsChanged);
+    // Cleared only by a reply applied: after any other the save calculates again.
+    EXPECT_EQ(s.PremiumFactorsChanged, c.outcome != Outcome::Applied);
     // Reply values as they come; the cover premiums and their sums insured in money format.
     EXPECT_EQ(r.TariffPremium, c.outcome == Outcome::Applied ? BStr(u"1234.5") : BStr(u"0"));
     EXPECT_EQ(r.ExtendedCovers.ExtPremium, TextList{c.outcome == Outcome::Applied ? u"80.00" : u"150.00"});

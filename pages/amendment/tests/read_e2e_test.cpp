@@ -2,14 +2,19 @@
 // end against the insurer-server stand-in over loopback through the real remote-call component: a
 // cover note issued on the cover-note screen by agent01 is read on the amendment screen by clerk01,
 // whose role allows amendment; agent01's session is refused whatever agent code the request
-// carries; a referred note is amended, calculated, saved and read again.
+// carries; a referred note is amended, calculated, saved and read again; a transfer of such a
+// note is rated over it; a table of sequences holds every premium written to the stand-in's answer
+// for the values written; a new number typed in lower case is read again as written.
 #include <gtest/gtest.h>
 
+#include "pages/amendment/admin_record.h"
 #include "pages/amendment/amendment_state.h"
 #include "pages/amendment/pages/page_classes.h"
+#include "pages/amendment/tests/issued_note.h"
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "platform/automation/vb.h"
@@ -70,6 +75,23 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
   }
 
   bool Visible(std::u16string_view tab) const { return fe->Tab(tab) && fe->Tab(tab)->visible; }
+
+  // The stand-in's own answer to the read of a cover note as the document of a transfer or
+  // extension.
+  std::vector<std::u16string> StandInRead(const std::u16string& number) {
+    std::lock_guard lock(issue.stored->mutex);
+    peers::HandlerResult answer =
+        peers::ReadCoverNoteForPrint(issue.stored->data, number + u"\uFFFB" + covernote::road::kAgentCode + u"\uFFFB1");
+    EXPECT_EQ(answer.error, 0);
+    return SplitText(answer.returnValue, u"\uFFFE");
+  }
+  // The inputs the server was sent for an operation, oldest first.
+  std::vector<std::u16string> InputsOf(const std::u16string& appId) const {
+    std::vector<std::u16string> out;
+    for (const peers::RequestRecord& request : server->Requests())
+      if (request.appId == appId) out.push_back(request.input);
+    return out;
+  }
 
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::shared_ptr<AmendmentComponent> screen;
@@ -289,6 +311,244 @@ TEST_F(AmendmentReadEndToEnd, EveryTabShowsTheNoteReadAndTheTourChangesNothing) 
                      &CoverNoteAmendmentRecord::StampDuty, &CoverNoteAmendmentRecord::TotalPremium,
                      &CoverNoteAmendmentRecord::Capacity})
     EXPECT_DOUBLE_EQ(amount(after.*field), amount(before.*field));
+}
+
+// A transfer made from a note issued on the cover-note screen: the amendment reads that note with
+// "UlvoGIUWR.CoverNote.Read" into the original record, by the read's own layout, and the transfer's
+// tariff premium is rated over it (the original's age, nationality and date of birth among the
+// input). The stand-in's answer is the unit tests' fixture of such a document.
+TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScreen) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+
+  const std::vector<std::u16string> issued = StandInRead(u"A-000501");
+  ASSERT_EQ(issued.size(), adminrecord::kCoverNoteReadFieldCount);
+  if (const char* update = std::getenv("PELMAR_UPDATE_GOLDEN"); update && std::string(update) == "1")
+    std::ofstream(IssuedNoteFile(), std::ios::binary) << EncodeIssuedNote(issued);
+  EXPECT_EQ(EncodeIssuedNote(IssuedNoteRead()), EncodeIssuedNote(issued)) << "the fixture " << IssuedNoteFile();
+  // What the original record must carry from the read's tail.
+  for (std::size_t p : {111, 117}) ASSERT_FALSE(issued[p].empty()) << "field " << p;
+
+  // The transfer, made from that note, waiting for approval.
+  std::vector<std::u16string> transfer = issued;
+  transfer[67] = u"T";
+  transfer[68] = u"A-000501";
+  transfer[124] = u"R";
+  issue.stored->Add(u"A-000502", peers::FixturePrintedCoverNote{0, transfer});
+
+  // The new premiums start after today: the tariff premium tab is in use.
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2099");
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  ui->ClearTranscript();
+  Read(u"A-000502");
+  ASSERT_TRUE(ui->Transcript().empty()) << Boxes();
+  ASSERT_EQ(cx.State.Record.TransactionType, u"T");
+  const CoverNoteAmendmentRecord& o = cx.State.OriginalRecord;
+  EXPECT_EQ(o.Name, u"TAN AH KOW");
+  EXPECT_EQ(o.ClientCode, issued[110]);
+  EXPECT_EQ(o.Nationality, issued[111]);
+  EXPECT_EQ(o.DrivingLicenseClass, issued[112]);
+  EXPECT_EQ(o.Color, issued[114]);
+  EXPECT_EQ(o.DOB, issued[117]);
+  EXPECT_EQ(o.ExcessCode, issued[155]);
+  EXPECT_EQ(o.VehicleSumInsured, u"45,000.00");
+
+  // Calculate on the tariff premium tab: the premium of the transfer, over the original.
+  ASSERT_EQ(cx.State.PremiumTab, u"COVPrem");
+  ASSERT_TRUE(fe->ChooseTab(u"COVPrem"));
+  fe->Settle();
+  server->ClearRequests();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  const std::vector<std::u16string> inputs = InputsOf(u"Cavrel.Premium.ComputeV10Ex");
+  ASSERT_EQ(inputs.size(), 1u) << Boxes();
+  const std::vector<std::u16string> original = SplitText(SplitText(inputs[0], u"\uFFFB")[0], u"\uFFFE");
+  ASSERT_EQ(original.size(), 67u);
+  EXPECT_EQ(original[49], u"46");  // born 1980, the note in force from 2026
+  EXPECT_EQ(original[63], issued[111]);
+  EXPECT_EQ(original[65], issued[117]);
+  EXPECT_EQ(original[10], u"45000");
+}
+
+// The premium written belongs to the values written, whatever the user did before Save: one table
+// of sequences over a referred note issued on the cover-note screen, on either premium tab. After
+// every step either nothing was written, or the note as written carries the stand-in's premium for
+// its sum insured, loading and NCD (peers/insurer premium_handlers.h, the road's private car rated
+// as "PC": 500 + 20 per thousand, x 1.1 on the rated tab; on the tariff tab the loading written on
+// top; less the NCD; plus service tax and stamp duty).
+TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  SessionOf(u"clerk01", u"Clerk001");
+  const std::u16string number = u"A-000501";
+
+  enum class Act { SumInsured, Loading, Stamp, ReadApplied, ReadNothing, Calculate, Save };
+  // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
+  // Unknown: the server's 99; Failed: the reply never reaches the screen.
+  enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
+  struct Step {
+    Act act;
+    std::u16string value = u"";
+    Answer answer = Answer::Accepted;
+  };
+  struct Row {
+    const char* name;
+    bool tariffTab;
+    std::vector<Step> steps;
+  };
+  const Step save{Act::Save}, calculate{Act::Calculate}, readNothing{Act::ReadNothing}, readApplied{Act::ReadApplied};
+  auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
+  auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
+  const std::vector<Row> rows = {
+      {"rated: calculated, saved", false, {sum(u"50000"), calculate, save}},
+      {"rated: changed, saved without Calculate", false, {sum(u"52000"), save}},
+      {"rated: calculated, changed again, saved", false, {sum(u"54000"), calculate, sum(u"56000"), save}},
+      {"rated: declined (status 1), saved", false, {sum(u"58000"), calc(Answer::Stops), save}},
+      {"rated: unknown error (99), saved", false, {sum(u"60000"), calc(Answer::Unknown), save}},
+      {"rated: failed call, saved", false, {sum(u"62000"), calc(Answer::Failed), save}},
+      {"rated: calculated, declined without a change, saved", false, {sum(u"64000"), calculate, calc(Answer::Stops), save}},
+      {"rated: declined, calculated, saved", false, {sum(u"66000"), calc(Answer::Stops), calculate, save}},
+      {"rated: read that applies nothing, saved", false, {sum(u"68000"), readNothing, save}},
+      {"rated: calculated, read that applies nothing, saved", false, {sum(u"70000"), calculate, readNothing, save}},
+      {"rated: read applied over a change, saved", false, {sum(u"72000"), readApplied, save}},
+      {"rated: stamp duty changed, declined, saved", false, {Step{Act::Stamp, u"20"}, calc(Answer::Stops), save}},
+      {"rated: failed, saved twice", false, {sum(u"74000"), calc(Answer::Failed), save, save}},
+      {"tariff: calculated, saved", true, {sum(u"50000"), calculate, save}},
+      {"tariff: declined (-9999), saved", true, {sum(u"52000"), calc(Answer::Declined), save}},
+      {"tariff: calculated, changed, declined (-9999), saved", true,
+       {calculate, sum(u"54000"), calc(Answer::Declined), save}},
+      {"tariff: loading typed, capacity decline (3), saved", true,
+       {calculate, Step{Act::Loading, u"15"}, calc(Answer::Stops), save}},
+      {"tariff: changed, unknown error (99), saved", true, {sum(u"56000"), calc(Answer::Unknown), save}},
+      {"tariff: changed, failed call, saved", true, {sum(u"58000"), calc(Answer::Failed), save}},
+      {"tariff: read that applies nothing, saved", true, {sum(u"60000"), readNothing, save}},
+  };
+
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  std::u16string version;
+  int writes = 0;
+  auto check = [&](const std::string& where, bool tariffTab) {
+    std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(number);
+    ASSERT_TRUE(written) << where;
+    const std::vector<std::u16string>& w = *written;
+    if (w[1] == version) return;  // nothing written
+    version = w[1];
+    ++writes;
+    ASSERT_EQ(w[62], u"") << where;  // no extended cover
+    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    if (!tariffTab) tariff *= 1.1;
+    const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
+    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
+                                             << ToUtf8(w[51]);
+    EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011)
+        << where << ": total premium, sum insured " << ToUtf8(w[32]);
+  };
+  auto choose = [&](std::u16string_view tab) {
+    if (fe->FocusedTab() != tab) ASSERT_TRUE(fe->ChooseTab(tab));
+    fe->Settle();
+  };
+  auto ask = [&](Answer answer, bool tariffTab) {
+    std::lock_guard lock(issue.premium->mutex);
+    issue.premium->ratedStatus.reset();
+    issue.premium->tariffStatus.reset();
+    std::optional<int>& status = tariffTab ? issue.premium->tariffStatus : issue.premium->ratedStatus;
+    if (answer == Answer::Stops) status = tariffTab ? 3 : 1;
+    if (answer == Answer::Unknown) status = 99;
+    issue.premium->declined = answer == Answer::Declined;
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ask(Answer::Accepted, row.tariffTab);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    AmendmentComponent& cx = OpenAmendment();
+    Read(number);
+    ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
+    const std::u16string premiumTab = row.tariffTab ? u"COVPrem" : u"COVNPrem";
+    ASSERT_EQ(cx.State.PremiumTab, premiumTab);
+    check(std::string(row.name) + ", read", row.tariffTab);
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+      const Step& step = row.steps[i];
+      const std::string where = std::string(row.name) + ", step " + std::to_string(i + 1);
+      switch (step.act) {
+        case Act::SumInsured:
+        case Act::Loading:
+        case Act::Stamp: {
+          choose(premiumTab);
+          const char16_t* id = step.act == Act::SumInsured ? u"txtVehicleSumInsured"
+                               : step.act == Act::Loading  ? u"txtLoadPercentage"
+                                                           : u"txtStampDuty";
+          dom::ElementPtr field = fe->TabDocument()->GetElementById(id);
+          ASSERT_TRUE(field && field->Shown() && !field->Disabled()) << where;
+          dom::user::Enter(field, step.value);
+          dom::user::Blur(fe->TabDocument());
+          break;
+        }
+        case Act::ReadApplied:
+        case Act::ReadNothing:
+          choose(u"COVCover");
+          Read(step.act == Act::ReadApplied ? number : u"A-000599");
+          break;
+        case Act::Calculate:
+          choose(premiumTab);
+          ask(step.answer, row.tariffTab);
+          if (step.answer == Answer::Failed)
+            server->BreakNextReplyOf(row.tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute");
+          ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate")) << where;
+          fe->Settle();
+          ask(Answer::Accepted, row.tariffTab);
+          break;
+        case Act::Save:
+          fe->ChooseCommand(u"cmdSave");
+          fe->Settle();
+          break;
+      }
+      check(where, row.tariffTab);
+    }
+  }
+  // Every row but those that end declined wrote.
+  EXPECT_GE(writes, 12) << Boxes();
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
+
+// A new number typed in lower case: the note is written under the number in upper case and read
+// again under that number.
+TEST_F(AmendmentReadEndToEnd, ANewNumberTypedInLowerCaseIsReadAgainAsWritten) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  Read(u"A-000501");
+  ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
+  ui->ClearTranscript();
+  fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->SetValue(u"a-000503");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_FALSE(ui->Transcript().empty());
+  EXPECT_EQ(answers->Seen(u"Record has been saved successfully."), 1) << Boxes();
+  EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
+  ASSERT_TRUE(adminRead->RecordOf(u"A-000503"));
+  EXPECT_FALSE(adminRead->RecordOf(u"A-000501"));
+  EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"A-000503");
+  EXPECT_EQ(fe->Title(), u"Cover Note Amendment - Administrator : A-000503");
+  EXPECT_EQ(cx.State.Record.CoverNoteNumber, u"A-000503");
+  EXPECT_EQ(cx.State.OriginalCoverNoteNumber, u"A-000503");
+  EXPECT_EQ(cx.State.Record.Name, u"TAN AH KOW");
 }
 
 }  // namespace

@@ -228,13 +228,16 @@ TEST_F(SaveTest, ChecksThatStopASave) {
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Format of Cover Note No. is incorrect."});
   EXPECT_EQ(Writes(), 0u);
 
-  // A changed number of the series: the write carries the number read and the new one.
+  // A changed number of the series, typed in lower case: the write carries the number read and the
+  // new one.
   Fresh();
   ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
   r.CoverNoteNumber = u"ab-000124";
   EXPECT_EQ(Save(), Result::Written);
   EXPECT_TRUE(ops.inputs[u"UlvoGIUWR.CoverNote.WriteAdmin"][0].starts_with(u"clerk01\uFFFBAB-000123\uFFFBAB-000124\uFFFB"));
-  EXPECT_EQ(s.OriginalCoverNoteNumber, u"ab-000124");
+  // Read again under the number as written, not as typed (the read refuses lower case).
+  EXPECT_EQ(s.OriginalCoverNoteNumber, u"AB-000124");
+  EXPECT_EQ(s.PendingPageCommand, u"COVCover;ReadCoverNote;AB-000124");
 
   Fresh();
   ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};

@@ -4,8 +4,10 @@
 // printed through the printer batch file, and the screen reset for the next entry; a write the
 // server refuses, issued again without a second online payment and without losing a number; a
 // note read from a proposal paid online, paid once and acknowledged; a goods vehicle with its
-// proposal form.
+// proposal form; a table of sequences holding every premium written to the stand-in's answer for
+// the values written.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "pages/covernote/component.h"
@@ -13,7 +15,9 @@
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 #include "platform/shell/shell.h"
 
@@ -355,6 +359,137 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
     }
     for (const auto& file : spooled) std::filesystem::remove(file);
     number = road_->Shown(u"txtCoverNoteNumber");
+  }
+}
+
+// The premium written belongs to the values written, whatever the user did before Issue: one table
+// of sequences on either premium tab. After every step either nothing was written, or the note as
+// written carries the stand-in's premium for its sum insured, loading and NCD (peers/insurer
+// premium_handlers.h, the road's private car rated as "PC": 500 + 20 per thousand, x 1.1 on the
+// rated tab; on the tariff tab the loading written on top; less the NCD; plus tax and stamp duty).
+TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
+  enum class Act { SumInsured, ReadNothing, Calculate, Issue };
+  // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
+  // Unknown: the server's 99; Failed: the reply never reaches the screen.
+  enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
+  struct Step {
+    Act act;
+    std::u16string value = u"";
+    Answer answer = Answer::Accepted;
+  };
+  struct Row {
+    const char* name;
+    bool tariffTab;
+    std::vector<Step> steps;
+    std::optional<bool> written;  // the row ends with a note written (nullopt: either, the invariant holds)
+  };
+  const Step issueIt{Act::Issue}, calculate{Act::Calculate};
+  auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
+  auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
+  const std::vector<Row> rows = {
+      {"rated: calculated, issued", false, {calculate, issueIt}, true},
+      {"rated: changed after Calculate, issued", false, {calculate, sum(u"50000"), issueIt}, true},
+      {"rated: changed, declined (status 1), issued", false, {calculate, sum(u"52000"), calc(Answer::Stops), issueIt},
+       false},
+      {"rated: changed, unknown error (99), issued", false,
+       {calculate, sum(u"54000"), calc(Answer::Unknown), issueIt}, false},
+      {"rated: changed, failed call, issued", false, {calculate, sum(u"56000"), calc(Answer::Failed), issueIt}, false},
+      {"rated: calculated, declined without a change, issued", false,
+       {sum(u"58000"), calculate, calc(Answer::Stops), issueIt}, false},
+      {"rated: declined first, issued", false, {calc(Answer::Stops), issueIt}, false},
+      {"rated: changed, declined, calculated, issued", false,
+       {calculate, sum(u"60000"), calc(Answer::Stops), calculate, issueIt}, true},
+      // After "Record Not Found." the issue stops today on the Cover tab's phone check; either way
+      // no premium of other values may be written.
+      {"rated: changed, a document read that applies nothing, issued", false,
+       {calculate, sum(u"61000"), Step{Act::ReadNothing, u"P9999"}, issueIt}, std::nullopt},
+      {"tariff: calculated, issued", true, {calculate, issueIt}, true},
+      {"tariff: declined (-9999), issued", true, {calc(Answer::Declined), issueIt}, false},
+      {"tariff: calculated, changed, declined (-9999), issued", true,
+       {calculate, sum(u"62000"), calc(Answer::Declined), issueIt}, false},
+      {"tariff: changed, capacity decline (3), issued", true,
+       {calculate, sum(u"63000"), calc(Answer::Stops), issueIt}, false},
+      {"tariff: changed, failed call, issued", true, {calculate, sum(u"64000"), calc(Answer::Failed), issueIt}, false},
+      {"tariff: changed, failed call, calculated, issued", true,
+       {calculate, sum(u"66000"), calc(Answer::Failed), calculate, issueIt}, true},
+  };
+
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  std::size_t seen = 0;
+  auto check = [&](const std::string& where, bool tariffTab) {
+    std::vector<peers::WrittenCoverNote> written = Written();
+    for (; seen < written.size(); ++seen) {
+      const std::vector<std::u16string>& w = written[seen].fields;
+      ASSERT_EQ(w[62], u"") << where;  // no extended cover
+      double tariff = 500 + amount(w[32]) * 20 / 1000;
+      if (!tariffTab) tariff *= 1.1;
+      const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
+      const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+      EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
+                                               << ToUtf8(w[51]);
+      EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011) << where;
+    }
+  };
+  auto ask = [&](Answer answer, bool tariffTab) {
+    std::lock_guard lock(issue.premium->mutex);
+    issue.premium->ratedStatus.reset();
+    issue.premium->tariffStatus.reset();
+    std::optional<int>& status = tariffTab ? issue.premium->tariffStatus : issue.premium->ratedStatus;
+    if (answer == Answer::Stops) status = tariffTab ? 3 : 1;
+    if (answer == Answer::Unknown) status = 99;
+    issue.premium->declined = answer == Answer::Declined;
+  };
+
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = Written().size();
+    ask(Answer::Accepted, row.tariffTab);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    ASSERT_EQ(road_->PremiumTab(), row.tariffTab ? u"COVPrem" : u"COVNPrem");
+    road::IssueEntry entry;
+    road::Problems problems = road_->FillAll(entry);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+      const Step& step = row.steps[i];
+      const std::string where = std::string(row.name) + ", step " + std::to_string(i + 1);
+      switch (step.act) {
+        case Act::SumInsured: {
+          if (fe->FocusedTab() != road_->PremiumTab()) ASSERT_TRUE(fe->ChooseTab(road_->PremiumTab()));
+          fe->Settle();
+          auto field = fe->TabDocument()->GetElementById(u"txtVehicleSumInsured");
+          ASSERT_TRUE(field && field->Shown() && !field->Disabled() && !field->ReadOnly()) << where;
+          dom::user::Enter(field, step.value);
+          break;
+        }
+        case Act::ReadNothing: {
+          // A document number no document bears, typed and left on the Cover tab.
+          if (fe->FocusedTab() != u"COVCover") ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
+          fe->Settle();
+          dom::user::Enter(fe->TabDocument()->GetElementById(u"txtDocumentNumber"), step.value);
+          fe->Settle();
+          break;
+        }
+        case Act::Calculate:
+          ask(step.answer, row.tariffTab);
+          if (step.answer == Answer::Failed)
+            server->BreakNextReplyOf(row.tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute");
+          road_->Calculate();
+          fe->Settle();
+          ask(Answer::Accepted, row.tariffTab);
+          break;
+        case Act::Issue:
+          road_->ExpectRecalculation();
+          road_->Issue();
+          fe->Settle();
+          break;
+      }
+      check(where, row.tariffTab);
+    }
+    if (row.written) EXPECT_EQ(Written().size(), before + (*row.written ? 1 : 0)) << Transcript();
+    road_->Reset();
+    fe->Settle();
   }
 }
 

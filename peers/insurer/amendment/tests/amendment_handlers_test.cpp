@@ -34,7 +34,7 @@ TEST(AmendmentHandlers, TheAdministratorsReadIsAViewOfTheCoverNoteStore) {
   auto notes = std::make_shared<CoverNoteStore>();
   notes->Add(u"A-000501", {0, CoverNoteFields({{2, u"14/06/2024 10:00:00 AM"}, {3, u"TAN AH KOW"}, {24, u"350.00"},
                                               {66, u"R"}, {67, u"N"}, {89, u"x89"}, {90, u"01-Jan-2000"},
-                                              {93, u"M"}, {99, u"IC1"}, {100, u"DOB1"}, {101, u"OCC1"},
+                                              {93, u"M"}, {99, u"IC1"}, {100, u"OCC1"}, {101, u"DOB1"},
                                               {110, u"C0001"}, {113, u"SON"}, {114, u"RED"}, {117, u"DOB"},
                                               {136, u"True"}, {145, u"01-Jan-2023"}, {155, u"EX1"},
                                               {159, u"12.50"}, {163, u"5.00"}, {172, u"OCC"}, {205, u"KL"},
