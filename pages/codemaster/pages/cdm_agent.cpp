@@ -309,12 +309,13 @@ bool CDMAgent::Save() {
     codeOnScreen_ = code;
     recordOnScreen_ = true;
     shownFields_ = WrittenFields();
-    // A new agent has no PIN yet: one held came from the agent shown before.
-    if (newAgent) pin_.clear();
-    if (newAgent)
+    if (newAgent) {
+      // A new agent has no PIN yet: one held came from the agent shown before.
+      pin_.clear();
       AskMessage(1010002, u"Save", u"Record");
-    else
+    } else {
       AskMessage(1010003, u"Save");
+    }
   }
   SetStatus(u"Done");
   return saved;

@@ -4,7 +4,7 @@
 // name, its own save messages, and Print PIN, which asks the server for a PIN when the page holds
 // none for the agent in the code box and prints the PIN letter. A PIN held goes with its agent: a
 // read that finds nothing, the save of a new agent and another code in the code box let it go.
-// The address shows every stored line (the fourth and further in the third box) and is written
+// The address shows every stored line (the fourth and further joined to the third) and is written
 // back as stored while its boxes are left as shown. The page inserts Back and Reset only and never
 // enables or disables a command button; Save, Delete and Print PIN run when the front end passes
 // their ids.

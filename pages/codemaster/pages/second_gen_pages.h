@@ -170,7 +170,7 @@ class CDMDesig : public RecordPage {
 
 // CDMMortg: the mortgagees. Record: stamp, name, address (lines joined by CR LF), postcode, town,
 // state; town and state follow the postcode through "…ReadPostal" (fields 1 and 3). The address
-// shows every stored line (the fourth and further in the third box) and goes back as stored while
+// shows every stored line (the fourth and further joined to the third) and goes back as stored while
 // its boxes are left as shown, so Back right after a read asks nothing.
 class CDMMortg : public RecordPage {
  public:
