@@ -6,6 +6,7 @@
 #include <map>
 
 #include "pages/entry/entry_procedures.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
@@ -239,6 +240,15 @@ BStr WriteAdminInput(const AmendmentEntryState& s, const BStr& record) {
          vb::UCase(s.Record.CoverNoteNumber) + ParamSeparator() + record;
 }
 
+bool SameAddressShown(const BStr& a, const BStr& b) {
+  auto shown = [](const BStr& address) {
+    std::vector<BStr> boxes = toolkit::AddressBoxes(address, kAddressBoxIds.size()).Shown();
+    for (BStr& box : boxes) box = vb::UCase(box);
+    return boxes;
+  };
+  return shown(a) == shown(b);
+}
+
 bool ClientChanged(const AmendmentEntryState& s) {
   using F = AmendmentClient;
   const AmendmentClient& w = s.ClientWrite;
@@ -247,7 +257,7 @@ bool ClientChanged(const AmendmentEntryState& s) {
   // The record sent carries the identity as read: only the client read is written back.
   if (rd[F::ClientCode].empty() || vb::UCase(rd[F::ClientCode]) != vb::UCase(w[F::ClientCode])) return false;
   auto upperDiffers = [&](F::Field f) { return vb::UCase(w[f]) != vb::UCase(rd[f]); };
-  if (upperDiffers(F::Address)) return true;
+  if (!SameAddressShown(w[F::Address], rd[F::Address])) return true;
   const BStr& type = s.Record.InsuredType;
   if (type == u"P" && (vb::Trim(w[F::NRIC]) != vb::Trim(rd[F::NRIC]) || upperDiffers(F::OldNRIC))) return true;
   if (type == u"C" && upperDiffers(F::BusinessRegistration)) return true;
@@ -267,6 +277,8 @@ BStr ClientWriteInput(const AmendmentEntryState& s) {
   for (F::Field i : {F::Address, F::Town, F::Postal, F::State, F::Field13, F::HouseTel, F::BizTel, F::MobileTel,
                      F::Email, F::InsuredType, F::NatBiz, F::EmpName, F::Field22})
     f[i] = w[i];
+  // An address shown as the client's stored one goes back as stored: its lines as they are.
+  if (SameAddressShown(w[F::Address], rd[F::Address])) f[F::Address] = rd[F::Address];
   return w[F::ClientCode] + ParamSeparator() + s.UserId + ParamSeparator() + JoinText(f, u"\uFFFE");
 }
 

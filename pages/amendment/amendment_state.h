@@ -7,6 +7,7 @@
 // AmendmentComponent is that context; it gives the shared cover-note procedures and the grids the
 // entry they work on (modCoverNote::EntryHost). By meaning: the amendment's PremiumFactorsChanged
 // is the rated flag, TariffFactorsChanged the tariff flag.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,6 +29,12 @@ class Claim;
 namespace pelmar::amendment {
 
 inline constexpr char16_t kTitle[] = u"Cover Note Amendment - Administrator";
+
+// The Cover tab's address boxes. An address shows in them, and is taken back from them, by the
+// toolkit's AddressBoxes: every stored line shown (the fifth and further joined to the fourth box),
+// the address kept as stored while the boxes are left as shown.
+inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
+                                                                  u"txtAddress4"};
 
 struct AmendmentEntryState {
   CoverNoteAmendmentRecord Record;

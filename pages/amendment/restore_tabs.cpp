@@ -3,6 +3,7 @@
 #include "pages/entry/entry_procedures.h"
 #include "pages/entry/tab_ids.h"
 #include "pages/entry/page_access.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/grids/claim.h"
@@ -33,35 +34,12 @@ BStr WithoutDashes(BStr text) {
   return text;
 }
 
-// Rule A: the address lines, split at CR LF and at a lone LF. A fifth and further lines are joined
-// to the fourth by blanks, so the Cover save, which joins the four boxes, writes them back.
+// Rule A: the address lines, split at CR LF and at a lone LF, a fifth and further lines joined to
+// the fourth box by blanks. The Cover save gives the address back as held while the boxes show it
+// so (toolkit::AddressBoxes).
 void RestoreAddress(const dom::DocumentPtr& doc, const BStr& address) {
-  static constexpr char16_t kBoxes[4][12] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  if (address.empty())
-    for (const char16_t* box : kBoxes) Set(doc, box, BStr());
-  std::vector<BStr> lines;
-  BStr line;
-  for (std::size_t i = 0; i < address.size(); ++i) {
-    if (address[i] == u'\r' && i + 1 < address.size() && address[i + 1] == u'\n') {
-      lines.push_back(line);
-      line.clear();
-      ++i;
-    } else if (address[i] == u'\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(address[i]);
-    }
-  }
-  lines.push_back(line);
-  if (address.empty()) return;
-  for (std::size_t i = 0; i < 3; ++i) Set(doc, kBoxes[i], i < lines.size() ? lines[i] : BStr());
-  BStr fourth;
-  for (std::size_t i = 3; i < lines.size(); ++i) {
-    if (i > 3) fourth += u" ";
-    fourth += lines[i];
-  }
-  Set(doc, kBoxes[3], fourth);
+  toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) Set(doc, kAddressBoxIds[i], boxes.Shown()[i]);
 }
 
 // A yes/no option pair from "1"/"0"; any other value leaves both as the page has them.

@@ -12,6 +12,7 @@
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/entry/entry_procedures.h"
 #include "pages/entry/page_access.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"
@@ -114,12 +115,13 @@ void SaveCoverTab(AmendmentComponent& cx, const dom::DocumentPtr& p) {
   r.DateOfIssue = page::Value(p, u"txtDateOfIssue");
   r.TimeOfIssue = page::Value(p, u"txtTimeOfIssue");
   r.Name = page::Value(p, u"txtName");
-  std::vector<BStr> lines;
-  for (auto id : {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"}) {
-    BStr line = vb::UCase(vb::Trim(page::Value(p, id)));
-    if (!line.empty()) lines.push_back(line);
-  }
-  r.Address = JoinText(lines, u"\r\n");
+  // The address as held while the boxes show it as it was shown (its fifth and further lines in
+  // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
+  std::vector<BStr> boxes;
+  for (const char16_t* id : kAddressBoxIds) boxes.push_back(page::Value(p, id));
+  r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
+    return vb::UCase(vb::Trim(box));
+  });
   r.Postal = page::Value(p, u"txtPostal");
   r.Town = Upper(p, u"txtTown");
   r.State = SelectValue(p, u"cboState", r.State);

@@ -3,6 +3,7 @@
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/pages/cnaa_cov.h"
 #include "pages/entry/page_access.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr char16_t kClientEnquiryFeatures[] =
     u"status=no; dialogwidth=700px; dialogheight=400px; help: no; resizable: no; center: yes';";
-constexpr std::array<const char16_t*, 4> kAddressBoxes = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
 
 // A client record's fields; a record shorter than a client's raises 9 before anything is taken.
 std::vector<BStr> ClientFields(const BStr& record) {
@@ -36,23 +36,12 @@ BStr WithoutDashes(BStr text) {
   return text;
 }
 
-// The address lines: CR LF and LF both end a line.
-std::vector<BStr> AddressLines(const BStr& address) {
-  BStr text;
-  for (std::size_t i = 0; i < address.size(); ++i)
-    if (!(address[i] == u'\r' && i + 1 < address.size() && address[i + 1] == u'\n')) text.push_back(address[i]);
-  return Split(text, u"\n");
-}
-
-// Up to four lines into the four boxes; a fifth and further lines join the fourth, separated by
-// blanks, so no line of the client's address is lost from the page and the save.
-void ShowAddressLines(const dom::DocumentPtr& p, const std::vector<BStr>& lines) {
-  for (std::size_t i = 0; i < kAddressBoxes.size(); ++i) {
-    BStr line = i < lines.size() ? lines[i] : BStr();
-    if (i == 3)
-      for (std::size_t more = 4; more < lines.size(); ++more) line += u" " + lines[more];
-    page::SetValue(p, kAddressBoxes[i], line);
-  }
+// The address in the four boxes: a fifth and further lines join the fourth, separated by blanks,
+// so no line of the client's address is lost from the page, and the save, finding the boxes as
+// shown, keeps the address as stored.
+void ShowAddressLines(const dom::DocumentPtr& p, const BStr& address) {
+  toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) page::SetValue(p, kAddressBoxIds[i], boxes.Shown()[i]);
 }
 
 void ClientReadBox(const BStr& text) {
@@ -150,7 +139,7 @@ void CNAACov::FillClientFields(const BStr& record) {
 }
 
 void CNAACov::FillAddressBoxes(const BStr& address) {
-  ShowAddressLines(GetDocument(), AddressLines(address));
+  ShowAddressLines(GetDocument(), address);
 }
 
 void CNAACov::StoreClientRecord(const BStr& record) {
@@ -195,7 +184,7 @@ void CNAACov::FillValidatedClient(const BStr& record) {
     fillEmpty(u"cboNationality", f[8]);
   }
   bool noAddress = true;
-  for (const char16_t* box : kAddressBoxes) noAddress = noAddress && page::Value(p, box).empty();
+  for (const char16_t* box : kAddressBoxIds) noAddress = noAddress && page::Value(p, box).empty();
   if (noAddress) FillAddressBoxes(f[9]);
   fillEmpty(u"txtTown", f[10]);
   fillEmpty(u"txtPostal", f[11]);
@@ -224,7 +213,7 @@ void CNAACov::chkNewAdd_onclick() {
 void CNAACov::ClearClientAddress() {
   dom::DocumentPtr p = GetDocument();
   page::SetValue(p, u"txtClientCode", u"");
-  for (const char16_t* box : kAddressBoxes) page::SetValue(p, box, u"");
+  for (const char16_t* box : kAddressBoxIds) page::SetValue(p, box, u"");
   page::SetValue(p, u"txtPostal", u"");
   page::SetValue(p, u"txtTown", u"");
   page::SetValue(p, u"cboState", u"");
@@ -235,7 +224,7 @@ void CNAACov::RestoreClientAddress() {
   dom::DocumentPtr p = GetDocument();
   page::SetValue(p, u"txtClientCode", c.PageClientCode);
   const BStr& address = c[AmendmentClient::Address];
-  ShowAddressLines(p, address.empty() ? std::vector<BStr>{} : AddressLines(address));
+  ShowAddressLines(p, address);
   page::SetValue(p, u"txtPostal", c[AmendmentClient::Postal]);
   page::SetValue(p, u"txtTown", c[AmendmentClient::Town]);
   page::SetValue(p, u"cboState", c[AmendmentClient::State]);

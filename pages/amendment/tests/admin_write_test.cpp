@@ -307,5 +307,44 @@ TEST_F(AdminWriteTest, ClientWrittenOnlyForContactOrIdentityChanges) {
     EXPECT_EQ(f[i], ((i <= 8 || i == 18) ? u"r" : u"w") + N(i)) << i;
 }
 
+// The client's address of five lines, and the same as the Cover tab's four boxes would give it back
+// joined: no change of address. A client written for another change gets its address as stored.
+TEST_F(AdminWriteTest, AnAddressDifferingOnlyByTheJoinedLastBoxIsNoChangedClient) {
+  using F = AmendmentClient;
+  const BStr stored = u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  struct Case {
+    const char* name;
+    BStr written;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"as stored", stored, false},
+      {"the fifth line joined to the fourth",
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK KUALA LUMPUR", false},
+      {"lone line feeds, small letters",
+       u"no. 12, jalan mawar 3\ntaman bunga raya\nseksyen 7\noff jalan tun razak\nkuala lumpur", false},
+      {"the fifth line dropped", u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK",
+       true},
+      {"the third line changed",
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 8\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.ClientRead = AmendmentClient{};
+    s.ClientRead[F::ClientCode] = u"C001";
+    s.ClientRead[F::Address] = stored;
+    s.ClientWrite = s.ClientRead;
+    s.ClientWrite[F::Address] = c.written;
+    r.InsuredType = u"P";
+    EXPECT_EQ(adminwrite::ClientChanged(s), c.changed);
+    // Written for a new telephone number: the address as stored unless it was changed.
+    s.ClientWrite[F::HouseTel] = u"0312345678";
+    EXPECT_TRUE(adminwrite::ClientChanged(s));
+    std::vector<BStr> params = Split(adminwrite::ClientWriteInput(s), u"\uFFFB");
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_EQ(Split(params[2], FieldSeparator())[F::Address], c.changed ? c.written : stored);
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::amendment::test

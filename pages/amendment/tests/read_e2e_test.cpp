@@ -235,6 +235,52 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   EXPECT_TRUE(cx.State.PremiumFactorsChanged);
 }
 
+// A note whose address the server holds in five lines (the fifth "KUALA LUMPUR"): the Cover tab
+// shows every line, the fourth and fifth sharing the fourth box (longer than a line may be typed),
+// and a save after the sum insured changed writes the address as the server held it, with no
+// refusal of the joined box's length.
+TEST_F(AmendmentReadEndToEnd, ANoteWithAFiveLineAddressIsSavedWithItsAddressAsHeld) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  const std::u16string address =
+      u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  std::vector<std::u16string> held = *adminRead->RecordOf(u"A-000501");
+  held[4] = address;
+  adminRead->KeepWritten(u"A-000501", u"A-000501", held);
+
+  SessionOf(u"clerk01", u"Clerk001");
+  AmendmentComponent& cx = OpenAmendment();
+  Read(u"A-000501");
+  ASSERT_EQ(cx.State.Record.CoverNoteNumber, u"A-000501") << Boxes();
+  dom::DocumentPtr cover = fe->TabDocument();
+  EXPECT_EQ(cover->GetElementById(u"txtAddress3")->Value(), u"SEKSYEN 7");
+  EXPECT_EQ(cover->GetElementById(u"txtAddress4")->Value(), u"OFF JALAN TUN RAZAK KUALA LUMPUR");
+
+  const BStr premiumTab = cx.State.PremiumTab;
+  ASSERT_TRUE(fe->ChooseTab(premiumTab));
+  fe->Settle();
+  dom::user::Enter(fe->TabDocument()->GetElementById(u"txtVehicleSumInsured"), u"50000");
+  ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
+  fe->Settle();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_FALSE(ui->Transcript().empty());
+  EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
+  for (const auto& box : ui->Transcript())
+    EXPECT_EQ(box.text.find(u"Each address field"), std::u16string::npos) << Boxes();
+  auto stored = adminRead->RecordOf(u"A-000501");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->at(4), address);
+  EXPECT_EQ(stored->at(32), u"50,000.00");
+  EXPECT_EQ(cx.State.Record.Address, address);
+}
+
 // Every tab of the note read, over loopback: each shows what the read gave, the lists the tabs
 // read themselves (units, insurers) come from the server, the locked tabs leave open only what the
 // amendment lets change, and a tour of the tabs changes nothing of the note.

@@ -4,6 +4,7 @@
 // showing no option, and the client the client write sends.
 #include <gtest/gtest.h>
 
+#include "pages/amendment/admin_write.h"
 #include "pages/amendment/tests/amendment_testkit.h"
 #include "pages/entry/tab_ids.h"
 #include "platform/automation/error.h"
@@ -175,6 +176,29 @@ TEST_F(SaveCoverTabTest, AddressTelephonesAndTheClientWrite) {
   Save();
   EXPECT_EQ(r.Address, u"");
   EXPECT_FALSE(s.HasNewNRIC);
+}
+
+// An address of more lines than the tab has boxes, shown as the restore shows it (the fifth line in
+// the fourth box): the page's save keeps it as held, its lines and their case, after another field
+// changed and at every later save, so the address check reads the stored lines, which pass; a box
+// changed gives its own line, the others their stored ones.
+TEST_F(SaveCoverTabTest, AnAddressOfFiveLinesIsKeptAsHeld) {
+  const BStr address = u"No. 12, Jalan Mawar 3\r\nTaman Bunga Raya\r\nSeksyen 7\r\nOff Jalan Tun Razak\r\nKUALA LUMPUR";
+  r.Address = address;
+  const BStr shown[] = {u"No. 12, Jalan Mawar 3", u"Taman Bunga Raya", u"Seksyen 7",
+                        u"Off Jalan Tun Razak KUALA LUMPUR"};
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) El(kAddressBoxIds[i])->SetValue(shown[i]);
+  El(u"txtName")->SetValue(u"TAN AH KOW BIN ABU");
+  for (int save = 0; save < 2; ++save) {
+    Save();
+    EXPECT_EQ(r.Name, u"TAN AH KOW BIN ABU");
+    EXPECT_EQ(r.Address, address);
+    EXPECT_EQ(s.ClientWrite[AmendmentClient::Address], address);
+    EXPECT_FALSE(adminwrite::AddressFault(r.Address).has_value());
+  }
+  El(u"txtAddress2")->SetValue(u" taman bunga ");
+  Save();
+  EXPECT_EQ(r.Address, u"No. 12, Jalan Mawar 3\r\nTAMAN BUNGA\r\nSeksyen 7\r\nOff Jalan Tun Razak\r\nKUALA LUMPUR");
 }
 
 // The NCD table and the extended-cover catalogue are read again at every save; a change of class

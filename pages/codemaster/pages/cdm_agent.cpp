@@ -4,6 +4,7 @@
 #include "pages/codemaster/mod_code_master.h"
 #include "pages/codemaster/pages/code_table_page.h"
 #include "pages/codemaster/pages/rpt_pin_letter.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
@@ -93,6 +94,7 @@ void CDMAgent::Attach(const dom::WindowPtr& window) {
     Trapped([this] {
       dom::ElementPtr code = El(u"txtAgentCode");
       code->SetValue(vb::UCase(code->Value()));
+      DropPinOfAnotherAgent();
     });
   });
   doc->Bind(u"txtStatusEffDate_onblur", [this] {
@@ -192,9 +194,11 @@ void CDMAgent::Read(const BStr& code) {
     Display(lastRecord_);
     recordOnScreen_ = true;
   } else if (status == 1) {
-    // Nothing stored under the code: what the user typed stays, to be entered as a new agent.
+    // Nothing stored under the code: what the user typed stays, to be entered as a new agent, and
+    // the PIN of the agent shown before is not that agent's.
     timeStamp_.clear();
     recordOnScreen_ = false;
+    pin_.clear();
   }
   SetStatus(u"Done");
 }
@@ -203,14 +207,13 @@ void CDMAgent::Display(const BStr& record) {
   std::vector<BStr> f = Split(record, FieldSeparator());
   timeStamp_ = Field(f, 0);
   El(u"txtAgentName")->SetValue(Field(f, 1));
-  std::vector<BStr> lines = Split(Field(f, 2), u"\r\n");
-  El(u"txtAddress")->SetValue(lines.empty() ? BStr() : lines[0]);
-  El(u"txtAddress2")->SetValue(lines.size() >= 2 ? lines[1] : BStr());
-  El(u"txtAddress3")->SetValue(lines.size() == 3 ? lines[2] : BStr());
+  address_ = toolkit::AddressBoxes(Field(f, 2), std::size(kAddressIds));
+  for (std::size_t i = 0; i < std::size(kAddressIds); ++i) El(kAddressIds[i])->SetValue(address_.Shown()[i]);
   El(u"txtTelephone")->SetValue(Field(f, 3));
   for (std::size_t i = 0; i < std::size(kChosenLists); ++i) El(kChosenLists[i])->SetValue(Field(f, 4 + i));
   El(u"txtAgentGroup")->SetValue(Field(f, 9));
   pin_ = Field(f, 10);
+  pinAgent_ = vb::UCase(TrimmedCode());
   BStr pinDate = Field(f, 11);
   if (!pinDate.empty()) {
     El(u"divPinCreationDate")->GetStyle().SetDisplay(u"");
@@ -241,6 +244,7 @@ void CDMAgent::Reset(bool prompt) {
   pin_.clear();
   recordOnScreen_ = false;
   shownFields_.clear();
+  address_ = toolkit::AddressBoxes(std::size(kAddressIds));
 }
 
 void CDMAgent::Back() {
@@ -253,14 +257,9 @@ void CDMAgent::Back() {
 }
 
 BStr CDMAgent::AddressText() const {
-  BStr address;
-  for (auto id : kAddressIds) {
-    BStr line = vb::Trim(El(id)->Value());
-    if (line.empty()) continue;
-    if (!address.empty()) address += u"\r\n";
-    address += line;
-  }
-  return address;
+  std::vector<BStr> boxes;
+  for (auto id : kAddressIds) boxes.push_back(El(id)->Value());
+  return address_.WriteBack(boxes, [](const BStr& box) { return vb::Trim(box); });
 }
 
 std::vector<BStr> CDMAgent::WrittenFields() const {
@@ -310,10 +309,13 @@ bool CDMAgent::Save() {
     codeOnScreen_ = code;
     recordOnScreen_ = true;
     shownFields_ = WrittenFields();
-    if (newAgent)
+    if (newAgent) {
+      // A new agent has no PIN yet: one held came from the agent shown before.
+      pin_.clear();
       AskMessage(1010002, u"Save", u"Record");
-    else
+    } else {
       AskMessage(1010003, u"Save");
+    }
   }
   SetStatus(u"Done");
   return saved;
@@ -362,7 +364,12 @@ void CDMAgent::SearchDialog(const BStr& list) {
   Read(code);
 }
 
+void CDMAgent::DropPinOfAnotherAgent() {
+  if (!pin_.empty() && CompareNoCase(pinAgent_, TrimmedCode()) != 0) pin_.clear();
+}
+
 void CDMAgent::PrintPin() {
+  DropPinOfAnotherAgent();
   if (pin_.empty()) {
     BStr reply;
     std::int32_t status = toolkit::modStdUI::CallClientProxy(BStr(kGeneratePinAppId), vb::UCase(TrimmedCode()), reply);
@@ -372,9 +379,14 @@ void CDMAgent::PrintPin() {
       return;
     }
     pin_ = reply;
+    pinAgent_ = vb::UCase(TrimmedCode());
   }
+  // The letter's address block: the written address without its blank lines.
+  std::vector<BStr> lines;
+  for (BStr& line : toolkit::AddressLines(AddressText()))
+    if (!vb::Trim(line).empty()) lines.push_back(std::move(line));
   BStr record = TodayText() + FieldSeparator() + vb::Trim(El(u"txtAgentName")->Value()) + FieldSeparator() + pin_ +
-                FieldSeparator() + AddressText();
+                FieldSeparator() + JoinText(lines, u"\r\n");
   PinLetterReport().GenerateLetter(record);
 }
 

@@ -2,8 +2,12 @@
 // CDMAgent ("CDMAgent.htm"): the agent table. The page cycle of the code-table pages with the
 // agent's own record (read as seventeen fields or more, written as eleven), its lists, a search by
 // name, its own save messages, and Print PIN, which asks the server for a PIN when the page holds
-// none and prints the PIN letter. The page inserts Back and Reset only and never enables or
-// disables a command button; Save, Delete and Print PIN run when the front end passes their ids.
+// none for the agent in the code box and prints the PIN letter. A PIN held goes with its agent: a
+// read that finds nothing, the save of a new agent and another code in the code box let it go.
+// The address shows every stored line (the fourth and further joined to the third) and is written
+// back as stored while its boxes are left as shown. The page inserts Back and Reset only and never
+// enables or disables a command button; Save, Delete and Print PIN run when the front end passes
+// their ids.
 //
 //   read   "DazoRodazaded.Maintenance.ReadAgent"     code -> stamp, name, address (CR LF lines),
 //          telephone, status, type, branch, source, GL source, group, PIN, PIN date, status date,
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "pages/codemaster/pages/page_classes.h"
+#include "pages/toolkit/address_boxes.h"
 
 namespace pelmar::codemaster {
 
@@ -45,7 +50,8 @@ class CDMAgent : public CodeMasterPage {
   void PrintPin();
   // The eleven fields of the write as the screen gives them.
   std::vector<BStr> WrittenFields() const;
-  // The address lines that are not blank, trimmed, joined by CR LF.
+  // The address as written: the stored one while its boxes show it unchanged; else the boxes' lines
+  // joined by CR LF, each changed box trimmed and left out when blank (toolkit::AddressBoxes).
   BStr AddressText() const;
 
  private:
@@ -55,12 +61,18 @@ class CDMAgent : public CodeMasterPage {
   bool EntryComplete() const;
   BStr TrimmedCode() const;
   void Today(BStrView id);
+  // The PIN held belongs to the agent it was held for: another code in the code box lets it go.
+  void DropPinOfAnotherAgent();
 
   BStr table_;
   BStr timeStamp_;
   BStr codeOnScreen_;
   BStr lastRecord_;
   BStr pin_;
+  // The code whose PIN is held.
+  BStr pinAgent_;
+  // The address as read and its three boxes.
+  toolkit::AddressBoxes address_{3};
   bool recordOnScreen_ = false;
   // Fields 1 to 10 of the write as the screen gave them right after a display or a save: an edit
   // is what differs from them.

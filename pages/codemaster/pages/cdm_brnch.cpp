@@ -59,25 +59,23 @@ void CDMBrnch::ShowTownAndState(const BStr& postalCode) {
 
 void CDMBrnch::ShowFields(const std::vector<BStr>& fields) {
   El(u"txtDescription")->SetValue(Field(fields, 1));
-  std::vector<BStr> lines = Split(Field(fields, 2), u"\r\n");
-  El(u"txtAddress")->SetValue(lines.size() >= 1 ? lines[0] : BStr());
-  El(u"txtAddress2")->SetValue(lines.size() >= 2 ? lines[1] : BStr());
-  El(u"txtAddress3")->SetValue(lines.size() == 3 ? lines[2] : BStr());
+  address_ = toolkit::AddressBoxes(Field(fields, 2), std::size(kAddressIds));
+  for (std::size_t i = 0; i < std::size(kAddressIds); ++i) El(kAddressIds[i])->SetValue(address_.Shown()[i]);
   El(u"txtPostalCode")->SetValue(Field(fields, 3));
   El(u"txtPhone")->SetValue(Field(fields, 4));
   El(u"txtFax")->SetValue(Field(fields, 5));
   El(u"txtGLPrefix")->SetValue(Field(fields, 6));
-  ShowTownAndState(fields[3]);
+  // A branch without a postal code has no town to show; the label keeps none of the last one's.
+  if (vb::Trim(fields[3]).empty())
+    El(u"lblCity")->SetInnerText(u"-");
+  else
+    ShowTownAndState(fields[3]);
 }
 
 std::vector<BStr> CDMBrnch::ScreenFields() const {
-  BStr address;
-  for (auto id : kAddressIds) {
-    BStr line = vb::Trim(El(id)->Value());
-    if (line.empty()) continue;
-    if (!address.empty()) address += u"\r\n";
-    address += line;
-  }
+  std::vector<BStr> boxes;
+  for (auto id : kAddressIds) boxes.push_back(El(id)->Value());
+  BStr address = address_.WriteBack(boxes, [](const BStr& box) { return vb::Trim(box); });
   return {vb::Trim(El(u"txtDescription")->Value()), address, vb::Trim(El(u"txtPostalCode")->Value()),
           vb::Trim(El(u"txtPhone")->Value()), vb::Trim(El(u"txtFax")->Value()), vb::Trim(El(u"txtGLPrefix")->Value())};
 }
@@ -92,6 +90,8 @@ void CDMBrnch::ClearFields() {
   for (auto id : {u"txtDescription", u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtPostalCode", u"txtPhone",
                   u"txtFax", u"txtGLPrefix"})
     El(id)->SetValue(u"");
+  address_ = toolkit::AddressBoxes(std::size(kAddressIds));
+  El(u"lblCity")->SetInnerText(u"-");
   El(u"txtBranchCode")->Focus();
 }
 

@@ -2,10 +2,13 @@
 // CDMBrnch ("CDMBrnch.htm"): the branch table on the page cycle; code `txtBranchCode`, fields
 // description, address (the non-blank lines joined by CR LF), postal code, telephone, fax and
 // general-ledger prefix. Beside the postal code `lblCity` shows its town and state, named from the
-// state list read at load ("DazoRodazaded.Maintenance.BrowseState").
+// state list read at load ("DazoRodazaded.Maintenance.BrowseState"), or "-" for a branch without a
+// postal code and after a reset. The address shows every stored line (the fourth and further
+// joined to the third) and is written back as stored while its boxes are left as shown.
 #include <vector>
 
 #include "pages/codemaster/pages/code_table_page.h"
+#include "pages/toolkit/address_boxes.h"
 
 namespace pelmar::codemaster {
 
@@ -34,6 +37,8 @@ class CDMBrnch : public CodeTablePage {
  private:
   // The state records as read at load; a list that could not be read is empty.
   std::vector<BStr> states_;
+  // The address as read and its three boxes.
+  toolkit::AddressBoxes address_{3};
 };
 
 }  // namespace pelmar::codemaster

@@ -175,12 +175,9 @@ void CDMCCIssuingBank::ShowRecord(const BStr& record) {
     SetText(u"txtCode", Field(fields, 0));
     SetText(u"txtDesc", Field(fields, 1));
     SetText(u"txtDeleted", Field(fields, 2));
-    if (Text(u"txtDeleted") == u"0") {
-      SetText(u"txtDeleted", u"No");
-    } else {
-      SetText(u"txtDeleted", u"Yes");
-      deleted_ = true;
-    }
+    // The flag is the shown bank's own: a live bank after a deleted one is live.
+    deleted_ = Text(u"txtDeleted") != u"0";
+    SetText(u"txtDeleted", deleted_ ? u"Yes" : u"No");
     SetText(u"txtTimestamp", Field(fields, 3));
   });
 }

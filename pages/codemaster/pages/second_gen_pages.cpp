@@ -24,7 +24,7 @@ using toolkit::modStdFunc::RecordSeparator;
 using toolkit::modStdFunc::Split;
 
 constexpr std::u16string_view kMenuTitle = u"Code Master Maintenance";
-constexpr std::u16string_view kCrLf = u"\r\n";
+constexpr std::u16string_view kMortgageeAddressIds[] = {u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3"};
 
 BStr Join(const std::vector<BStr>& fields, BStrView separator) {
   BStr text;
@@ -464,6 +464,7 @@ void CDMMortg::ClearFields() {
   for (auto id : {u"txtMortName", u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3", u"txtMortPost", u"txtMortTown",
                   u"cboMortState"})
     SetText(id, u"");
+  address_ = toolkit::AddressBoxes(std::size(kMortgageeAddressIds));
 }
 
 void CDMMortg::FillTownAndState() {
@@ -475,31 +476,23 @@ void CDMMortg::FillTownAndState() {
   SetText(u"cboMortState", Field(fields, 3));
 }
 
-std::vector<BStr> CDMMortg::SplitAddress(const BStr& address) {
-  std::vector<BStr> boxes(3);
-  if (address.empty()) return boxes;
-  std::vector<BStr> lines = Split(address, kCrLf);
-  boxes[0] = lines[0];
-  if (lines.size() > 1) boxes[1] = lines[1];
-  if (lines.size() == 3) boxes[2] = lines[2];
-  return boxes;
+BStr CDMMortg::JoinAddress(const std::vector<BStr>& lines) {
+  return toolkit::AddressBoxes(lines.size()).WriteBack(lines, AddressLine);
 }
 
-BStr CDMMortg::JoinAddress(const std::vector<BStr>& lines) {
-  std::vector<BStr> kept;
-  for (const BStr& line : lines) {
-    BStr trimmed = vb::Trim(line);
-    if (!trimmed.empty()) kept.push_back(std::move(trimmed));
-  }
-  return vb::UCase(Join(kept, kCrLf));
+BStr CDMMortg::AddressLine(const BStr& box) { return vb::UCase(vb::Trim(box)); }
+
+std::vector<BStr> CDMMortg::AddressBoxTexts() const {
+  std::vector<BStr> boxes;
+  for (auto id : kMortgageeAddressIds) boxes.push_back(Text(id));
+  return boxes;
 }
 
 void CDMMortg::ShowFields() {
   SetText(u"txtMortName", Kept(1));
-  std::vector<BStr> lines = SplitAddress(Kept(2));
-  SetText(u"txtMortAdd", lines[0]);
-  SetText(u"txtMortAdd2", lines[1]);
-  SetText(u"txtMortAdd3", lines[2]);
+  address_ = toolkit::AddressBoxes(Kept(2), std::size(kMortgageeAddressIds));
+  for (std::size_t i = 0; i < std::size(kMortgageeAddressIds); ++i)
+    SetText(kMortgageeAddressIds[i], address_.Shown()[i]);
   SetText(u"txtMortPost", Kept(3));
   FillTownAndState();
   Kept(5);  // a record short of the state field raises here, as the page's own read does
@@ -508,12 +501,8 @@ void CDMMortg::ShowFields() {
 }
 
 bool CDMMortg::AddressChanged() const {
-  BStr address = Text(u"txtMortAdd");
-  BStr line2 = Text(u"txtMortAdd2");
-  BStr line3 = Text(u"txtMortAdd3");
-  if (!line2.empty()) address += BStr(kCrLf) + line2;
-  if (!line3.empty()) address += BStr(kCrLf) + line3;
-  return address != Kept(2);
+  // Against the kept field: the address read, or the one a delete last sent.
+  return toolkit::AddressBoxes(Kept(2), std::size(kMortgageeAddressIds)).Changed(AddressBoxTexts());
 }
 
 bool CDMMortg::SameAsRecord() const {
@@ -522,9 +511,8 @@ bool CDMMortg::SameAsRecord() const {
 }
 
 std::vector<BStr> CDMMortg::ScreenFields() const {
-  return {vb::UCase(Text(u"txtMortName")),
-          JoinAddress({Text(u"txtMortAdd"), Text(u"txtMortAdd2"), Text(u"txtMortAdd3")}),
-          Text(u"txtMortPost"), Text(u"txtMortTown"), Text(u"cboMortState")};
+  return {vb::UCase(Text(u"txtMortName")), address_.WriteBack(AddressBoxTexts(), AddressLine), Text(u"txtMortPost"),
+          Text(u"txtMortTown"), Text(u"cboMortState")};
 }
 
 std::int32_t CDMMortg::ValidateRecord() {

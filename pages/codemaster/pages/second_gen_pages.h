@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pages/codemaster/pages/page_classes.h"
+#include "pages/toolkit/address_boxes.h"
 
 namespace pelmar::codemaster {
 
@@ -168,21 +169,20 @@ class CDMDesig : public RecordPage {
 };
 
 // CDMMortg: the mortgagees. Record: stamp, name, address (lines joined by CR LF), postcode, town,
-// state; town and state follow the postcode through "…ReadPostal" (fields 1 and 3).
+// state; town and state follow the postcode through "…ReadPostal" (fields 1 and 3). The address
+// shows every stored line (the fourth and further joined to the third) and goes back as stored while
+// its boxes are left as shown, so Back right after a read asks nothing.
 class CDMMortg : public RecordPage {
  public:
   void Attach(const dom::WindowPtr& window) override;
   std::int32_t ValidateRecord() override;
   void FillTownAndState();
-  // Whether the address lines (untrimmed, line 2 and 3 only when not empty) differ from the kept
-  // address field.
+  // Whether any address box holds another text (exactly, untrimmed) than the kept address field
+  // shows in the boxes.
   bool AddressChanged() const;
-  // The address field of the record: the lines trimmed, empty ones left out, joined by CR LF,
-  // upper-cased.
+  // The address field of boxes typed for a new mortgagee: the lines trimmed, empty ones left out,
+  // joined by CR LF, upper-cased.
   static BStr JoinAddress(const std::vector<BStr>& lines);
-  // The three boxes of an address field: two lines fill 1 and 2, three lines all three, four or
-  // more lines 1 and 2 only; "" empties all.
-  static std::vector<BStr> SplitAddress(const BStr& address);
 
  protected:
   std::u16string_view CodeBoxId() const override { return u"txtMortCode"; }
@@ -196,6 +196,14 @@ class CDMMortg : public RecordPage {
   void ShowFields() override;
   bool SameAsRecord() const override;
   std::vector<BStr> ScreenFields() const override;
+
+ private:
+  // A changed address box as the record takes it: trimmed, upper-cased.
+  static BStr AddressLine(const BStr& box);
+  std::vector<BStr> AddressBoxTexts() const;
+  // The address as read and its three boxes: every stored line shown (the fourth and further
+  // joined to the third), written back as stored while the boxes are left as shown.
+  toolkit::AddressBoxes address_{3};
 };
 
 // CDMPost: the postcodes. Record: stamp, description, city, state. No Search link.

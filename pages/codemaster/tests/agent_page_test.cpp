@@ -1,17 +1,20 @@
 // The agent page: its set-up and lists, the record to screen and screen to write, the entry and
 // change checks, search by name, and Print PIN with the letter it prints.
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "pages/codemaster/pages/cdm_agent.h"
 #include "pages/codemaster/pages/rpt_pin_letter.h"
 #include "pages/codemaster/tests/codemaster_testkit.h"
+#include "pages/toolkit/std_func.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
 namespace pelmar::codemaster::test {
 namespace {
 namespace fs = std::filesystem;
+using toolkit::modStdFunc::Split;
 
 const BStr F = u"\uFFFE";
 const BStr R = u"\uFFFF";
@@ -19,6 +22,8 @@ const BStr kStamp = u"14-Jun-2024 09:00:00 AM";
 const BStr kRead = u"DazoRodazaded.Maintenance.ReadAgent";
 const BStr kWrite = u"DazoRodazaded.Maintenance.WriteAgent";
 const BStr kBrowse = u"DazoRodazaded.Maintenance.BrowseAgent";
+// An address of five lines, as an agent's may be stored: more lines than the page has boxes.
+const BStr kFiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450\r\nKUALA LUMPUR";
 
 // An agent as the server reads it: seventeen fields.
 struct AgentFields {
@@ -136,16 +141,17 @@ TEST_F(AgentTest, ARecordReachesTheScreen) {
   helpdesk.selfBill = u"Y";
   helpdesk.pin = u"P-1";
   helpdesk.pinDate = u"2024-03-05";
-  AgentFields fourLines;
-  fourLines.address = u"L1\r\nL2\r\nL3\r\nL4";
-  fourLines.selfBill = u"1";
+  AgentFields fiveLines;
+  fiveLines.address = kFiveLines;
+  fiveLines.selfBill = u"1";
   AgentFields noAddress;
   noAddress.address = u"";
   noAddress.type = u"Z";
   const Case cases[] = {
       {"helpdesk with PIN date", helpdesk, u"HELPDESK", u"NO", u"1 JALAN SATU", u"TAMAN DUA", u"50000 KL", u"",
        u"05-Mar-2024"},
-      {"four address lines show two", fourLines, u"AGENT", u"YES", u"L1", u"L2", u"", u"none", u""},
+      {"five address lines: the third and further in the third box", fiveLines, u"AGENT", u"YES",
+       u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"OFF JALAN TUN RAZAK 50450 KUALA LUMPUR", u"none", u""},
       {"no address, unknown type", noAddress, u"<none>", u"YES", u"", u"", u"", u"none", u""},
   };
   for (const Case& c : cases) {
@@ -252,6 +258,44 @@ TEST_F(AgentTest, BackAsksOnlyAfterAnEdit) {
   // After a successful save Back goes straight back.
   server.Answer(kWrite, u"A1\uFFFB" + JoinText(Agent().WrittenFields(), F), u"STAMP9");
   Command(u"cmdSaveBttn");
+  ClearSeen();
+  Command(u"cmdBackBttn");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(fe.CurrentPage(), u"CDMMain.htm");
+}
+
+// A stored address of more lines than the page has boxes goes back as stored when its boxes are
+// left as shown; a changed box gives its own line and the boxes left as shown their stored lines.
+TEST_F(AgentTest, AnAddressOfFiveLinesIsWrittenBackAsStored) {
+  struct Case {
+    const char* name;
+    const char16_t* box;
+    const char16_t* typed;
+    BStr address;  // field 2 of the write
+  };
+  const Case cases[] = {
+      {"the telephone changed", u"txtTelephone", u"03-2222 1111", kFiveLines},
+      {"the first line changed", u"txtAddress", u" lot 7, jalan ampang ",
+       u"lot 7, jalan ampang\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450\r\nKUALA LUMPUR"},
+      {"the third box changed", u"txtAddress3", u"50450 KUALA LUMPUR",
+       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\n50450 KUALA LUMPUR"},
+  };
+  AgentFields a;
+  a.address = kFiveLines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadAgent(u"A1", a);
+    Enter(c.box, c.typed);
+    ClearSeen();
+    Command(u"cmdSaveBttn");
+    std::vector<BStr> input = Split(Written(), u"\uFFFB");
+    ASSERT_EQ(input.size(), 2u) << ToUtf8(Written());
+    std::vector<BStr> fields = Split(input[1], F);
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(fields[2], c.address);
+  }
+  // Right after a read Back asks nothing.
+  ReadAgent(u"A1", a);
   ClearSeen();
   Command(u"cmdBackBttn");
   EXPECT_TRUE(BoxTexts().empty());
@@ -398,6 +442,49 @@ TEST_F(PinLetterTest, APinInTheRecordIsUsedAndARefusedRequestPrintsNothing) {
     EXPECT_EQ(Agent().Pin(), u"");
     EXPECT_EQ(Spooled().size(), 1u);
   }
+}
+
+// The PIN held belongs to the agent it came with: once the page is on another agent, Print PIN asks
+// the server for that agent's own PIN and its letter carries it.
+TEST_F(PinLetterTest, APinHeldIsNeverPrintedForAnotherAgent) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<BStr> requests;
+    BStr printed;
+  };
+  const BStr request = BStr(kGeneratePinAppId) + u"|A7";
+  const Case cases[] = {
+      {"a read that finds nothing",
+       [&] {
+         server.Answer(kRead, u"A7", u"", 1);
+         Enter(u"txtAgentCode", u"a7");
+         Click(u"lnkGo");
+       },
+       {request}, u"222222"},
+      {"another code typed", [&] { Enter(u"txtAgentCode", u"a7 "); }, {request}, u"222222"},
+      {"another code in the box, not left", [&] { El(u"txtAgentCode")->SetValue(u"A7"); }, {request}, u"222222"},
+      {"the same code typed again", [&] { Enter(u"txtAgentCode", u" a1"); }, {}, u"111111"},
+  };
+  AgentFields withPin;
+  withPin.pin = u"111111";
+  withPin.address = kFiveLines;
+  server.Answer(BStr(kGeneratePinAppId), u"A7", u"222222");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadAgent(u"A1", withPin);
+    c.change();
+    ClearSeen();
+    Command(u"cmdPINLetterBttn");
+    EXPECT_EQ(PinRequests(), c.requests);
+    EXPECT_EQ(Agent().Pin(), c.printed);
+    const report::Document doc = PinLetterReport().Report().Render();
+    EXPECT_EQ(doc.Find(u"fldAgentPIN")->Text(), c.printed);
+  }
+  // The letter's address block has every stored line.
+  const report::Document doc = PinLetterReport().Report().Render();
+  EXPECT_EQ(doc.Find(u"txtAddress3")->Text(), u"OFF JALAN TUN RAZAK");
+  EXPECT_EQ(doc.Find(u"txtAddress5")->Text(), u"KUALA LUMPUR");
 }
 
 TEST_F(PinLetterTest, APrintFailureIsShownKeepsTheRequestedPinAndLeavesNoDataFile) {

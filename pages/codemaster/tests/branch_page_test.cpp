@@ -127,6 +127,53 @@ TEST_F(BranchTest, TheAddressIsJoinedWithoutBlankLinesAndSplitBack) {
   for (auto id : {u"txtAddress", u"txtAddress2", u"txtAddress3"}) EXPECT_EQ(Value(id), u"") << ToUtf8(id);
 }
 
+// A stored address of more lines than the page has boxes: every line shown (the third and further
+// in the third box), written back as stored after another field changed, and Back right after the
+// read asks nothing.
+TEST_F(BranchTest, AnAddressOfFiveLinesIsShownWholeAndWrittenBackAsStored) {
+  const BStr address = u"WISMA MAJU, TINGKAT 3\r\nJALAN SULTAN ISMAIL\r\nOFF JALAN AMPANG\r\n50250\r\nKUALA LUMPUR";
+  const std::vector<BStr> fields{kStamp, u"KUALA LUMPUR", address, u"50000", u"03-1", u"03-2", u"KLGL"};
+  server.Answer(kRead, u"KL", JoinText(fields, F));
+  ReadCode(u"KL");
+  EXPECT_EQ(Value(u"txtAddress"), u"WISMA MAJU, TINGKAT 3");
+  EXPECT_EQ(Value(u"txtAddress2"), u"JALAN SULTAN ISMAIL");
+  EXPECT_EQ(Value(u"txtAddress3"), u"OFF JALAN AMPANG 50250 KUALA LUMPUR");
+  Enter(u"txtFax", u"03-9");
+  std::vector<BStr> written = fields;
+  written[5] = u"03-9";
+  std::vector<BStr> answer = written;
+  answer[0] = u"S2";
+  server.Answer(kWrite, u"KL\uFFFB" + JoinText(written, F), JoinText(answer, F));
+  ClearSeen();
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(Calls(), std::vector<BStr>{kWrite + u"|KL\uFFFB" + JoinText(written, F)});
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Record has been saved successfully."});
+
+  ReadCode(u"KL");
+  ClearSeen();
+  Command(u"cmdBackBttn");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_EQ(fe.CurrentPage(), u"CDMMain.htm");
+}
+
+// The town-and-state label belongs to the branch shown: a branch without a postal code, and a
+// reset, show "-" in place of the last branch's town and state.
+TEST_F(BranchTest, ABranchWithoutAPostalCodeAndAResetShowNoTown) {
+  server.Answer(kRead, u"HQ", Fields({kStamp, u"HEAD OFFICE", u"1 JALAN", u"", u"03-1", u"03-2", u"HQGL"}));
+  for (bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "no postal code");
+    ReadCode(u"KL");
+    ASSERT_EQ(El(u"lblCity")->InnerText(), u"KUALA LUMPUR, WILAYAH PERSEKUTUAN");
+    if (reset) {
+      ui->Answer(ui::IDOK);
+      Command(u"cmdResetBttn");
+    } else {
+      ReadCode(u"HQ");
+    }
+    EXPECT_EQ(El(u"lblCity")->InnerText(), u"-");
+  }
+}
+
 TEST_F(BranchTest, BackAsksAfterTheFaxChangedAndNotForAnotherCode) {
   ReadCode(u"KL");
   Enter(u"txtFax", u"03-9");

@@ -3,6 +3,7 @@
 // read, change, Back with the question, delete) and the source table with its group list and the
 // search dialog.
 #include <filesystem>
+#include <functional>
 
 #include "client/message/message.h"
 #include "frontend/dialogs.h"
@@ -14,6 +15,7 @@
 #include "peers/insurer/codemaster/agent_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "pages/codemaster/pages/cdm_agent.h"
+#include "pages/codemaster/pages/rpt_pin_letter.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 #include "peers/insurer/codemaster/user_read_handlers.h"
@@ -54,6 +56,21 @@ class CodeMasterEndToEnd : public testing::LoopbackFixture {
     fe = std::make_unique<frontend::FrontEnd>();
     fe->AddPageFamily(u"codemaster");
     fe->AddDialogPages();
+  }
+  // The letter's report made anew, the text source on the installation's Data folder, and the
+  // stand-in printer spooling to C:\Spool.
+  void InstallLetterPrinting() {
+    ResetThreadStates();
+    const std::u16string odbc = u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText";
+    const std::u16string report = u"Software\\Torvane\\Ulvo\\Pelmar\\Report";
+    Reg().CreateKey(registry::Root::LocalMachine, odbc);
+    Reg().CreateKey(registry::Root::LocalMachine, report);
+    Reg().SetString(registry::Root::LocalMachine, odbc, u"Driver", u"Pelmar Text Driver");
+    Reg().SetString(registry::Root::LocalMachine, odbc, u"DefaultDir", u"C:\\Pelmar\\Data");
+    Reg().SetString(registry::Root::LocalMachine, report, u"Print Command",
+                    u"pelmar_cmd /c copy /b \"%1\" \"C:\\Spool\"");
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Data"));
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Spool"));
   }
   std::shared_ptr<peers::CodeTableStore> store;
   std::shared_ptr<peers::AgentStore> agents;
@@ -195,16 +212,7 @@ TEST_F(CodeMasterEndToEnd, TheSourcePageListsTheGroupsAndChoosesThroughTheSearch
 }
 
 TEST_F(CodeMasterEndToEnd, AnAgentIsCreatedAndItsPinLetterPrinted) {
-  ResetThreadStates();
-  // The text source on the installation's Data folder, and the stand-in printer.
-  Reg().CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText");
-  Reg().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report");
-  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText", u"Driver", u"Pelmar Text Driver");
-  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarText", u"DefaultDir", u"C:\\Pelmar\\Data");
-  Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
-                  u"pelmar_cmd /c copy /b \"%1\" \"C:\\Spool\"");
-  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar\\Data"));
-  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Spool"));
+  InstallLetterPrinting();
   fe->Show(u"CDMMain.htm");
   fe->Settle();
   Open(u"optAgent");
@@ -254,6 +262,113 @@ TEST_F(CodeMasterEndToEnd, AnAgentIsCreatedAndItsPinLetterPrinted) {
   EXPECT_EQ(E(u"txtAgentCode")->Value(), u"A0100");
   EXPECT_EQ(E(u"lblPinCreationDate")->InnerText(), u"14-Jun-2024");
   EXPECT_EQ(E(u"divPinCreationDate")->GetStyle().Get(u"display"), u"");
+}
+
+// A PIN held for one agent never reaches another's letter: after an agent with a PIN was read, a
+// new agent entered and saved gets its own PIN at Print PIN, asked of the server once.
+TEST_F(CodeMasterEndToEnd, ANewAgentSavedAfterAnAgentWithAPinGetsItsOwnPin) {
+  InstallLetterPrinting();
+  peers::AgentRecord withPin = *agents->Agent(u"A0001");
+  withPin.pin = u"111111";
+  withPin.pinCreated = u"01-Apr-2024";
+  agents->PutAgent(withPin);
+
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  Open(u"optAgent");
+  Enter(u"txtAgentCode", u"A0001");
+  Click(u"lnkGo");
+  ASSERT_EQ(E(u"txtAgentName")->Value(), withPin.name);
+  Enter(u"txtAgentCode", u"A0300");
+  Click(u"lnkGo");
+  EXPECT_EQ(LastBox(), u"Record not found.");
+  Enter(u"txtAgentName", u"Rimau Agency");
+  Enter(u"txtAddress", u"5 Jalan Rimau");
+  Enter(u"txtTelephone", u"07-555 1212");
+  E(u"cboStatus")->SetValue(u"A");
+  E(u"cboAgentType")->SetValue(u"A");
+  E(u"cboBranch")->SetValue(u"KL");
+  E(u"cboSource")->SetSelectedIndex(0);
+  E(u"cboGLSource")->SetValue(u"G01");
+  Enter(u"txtAgentGroup", u"SOUTH");
+  Command(u"cmdSaveBttn");
+  ASSERT_EQ(LastBox(), u"Record has been generated successfully.");
+
+  server->ClearRequests();
+  const std::size_t boxes = ui->Transcript().size();
+  Command(u"cmdPINLetterBttn");
+  EXPECT_EQ(ui->Transcript().size(), boxes) << ToUtf8(LastBox());
+  std::vector<std::u16string> pinRequests;
+  for (const peers::RequestRecord& r : server->Requests())
+    if (r.appId == u"CavrelLoginServer.ServerLogin.GeneratePIN") pinRequests.push_back(r.input);
+  EXPECT_EQ(pinRequests, std::vector<std::u16string>{u"A0300"});
+  const std::optional<peers::AgentRecord> stored = agents->Agent(u"A0300");
+  ASSERT_TRUE(stored);
+  ASSERT_FALSE(stored->pin.empty());
+  EXPECT_NE(stored->pin, u"111111");
+  const report::Document letter = PinLetterReport().Report().Render();
+  EXPECT_EQ(letter.Find(u"fldAgentPIN")->Text(), stored->pin);
+  EXPECT_EQ(letter.Find(u"Text3")->Text(), u"Rimau Agency");
+  EXPECT_EQ(agents->Agent(u"A0001")->pin, u"111111");
+}
+
+// Addresses of more lines than the pages have boxes, as the stand-in holds them: the agent, branch
+// and mortgagee pages show every line, Back right after the read asks nothing, and a save after
+// another field changed keeps the address as stored.
+TEST_F(CodeMasterEndToEnd, AddressesOfFiveLinesSurviveASaveOnEveryPage) {
+  const std::u16string address =
+      u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450\r\nKUALA LUMPUR";
+  const std::u16string thirdBox = u"OFF JALAN TUN RAZAK 50450 KUALA LUMPUR";
+  peers::AgentRecord agent = *agents->Agent(u"A0002");
+  agent.address = address;
+  agents->PutAgent(agent);
+  ASSERT_TRUE(
+      store->Put(u"Branch", {u"KL", {u"Kuala Lumpur", address, u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}}));
+  ASSERT_TRUE(store->Put(u"Mortgagee", {u"MBB", {u"MAYBANK BERHAD", address, u"50450", u"KUALA LUMPUR", u"14"}}));
+  struct Page {
+    const char16_t* option;
+    const char16_t* codeBox;
+    const char16_t* code;
+    const char16_t* goLink;
+    const char16_t* boxes[3];
+    const char16_t* otherField;
+    const char16_t* otherValue;
+    std::function<std::u16string()> storedAddress;
+  };
+  const Page pages[] = {
+      {u"optAgent", u"txtAgentCode", u"A0002", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"},
+       u"txtTelephone", u"04-261 9900", [&] { return agents->Agent(u"A0002")->address; }},
+      {u"optBranch", u"txtBranchCode", u"KL", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, u"txtPhone",
+       u"03-2000 9999", [&] { return (*store->Record(u"Branch", u"KL"))[2]; }},
+      {u"optMortgagee", u"txtMortCode", u"MBB", u"lnkGoBttn", {u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3"},
+       u"txtMortName", u"MAYBANK (M) BERHAD", [&] { return (*store->Record(u"Mortgagee", u"MBB"))[2]; }},
+  };
+  fe->Show(u"CDMMain.htm");
+  fe->Settle();
+  for (const Page& p : pages) {
+    SCOPED_TRACE(ToUtf8(p.option));
+    Open(p.option);
+    Enter(p.codeBox, p.code);
+    Click(p.goLink);
+    EXPECT_EQ(E(p.boxes[0])->Value(), u"LOT 5, JALAN AMPANG");
+    EXPECT_EQ(E(p.boxes[1])->Value(), u"TAMAN U-THANT");
+    EXPECT_EQ(E(p.boxes[2])->Value(), thirdBox);
+    ui->ClearTranscript();
+    Command(u"cmdBackBttn");
+    EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(LastBox());
+    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+
+    Open(p.option);
+    Enter(p.codeBox, p.code);
+    Click(p.goLink);
+    Enter(p.otherField, p.otherValue);
+    ui->ClearTranscript();
+    Command(u"cmdSaveBttn");
+    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+    EXPECT_EQ(p.storedAddress(), address);
+    Command(u"cmdBackBttn");
+    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+  }
 }
 
 TEST_F(CodeMasterEndToEnd, ABranchShowsTheTownAndStateOfItsPostalCode) {

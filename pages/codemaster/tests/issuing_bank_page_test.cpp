@@ -1,5 +1,7 @@
 // The card-issuing bank page on its page file with the scripted server: the new-bank state, the
 // write statuses of save and delete, the search, a deleted bank chosen, Back and Reset.
+#include <functional>
+
 #include "pages/codemaster/pages/cdm_cc_issuing_bank.h"
 #include "pages/codemaster/tests/codemaster_testkit.h"
 
@@ -222,6 +224,45 @@ TEST_F(IssuingBankTest, SearchAnswers) {
     Click(u"lnkSearchBttn");
     EXPECT_EQ(BoxTexts(), boxes) << status;
     EXPECT_TRUE(fe.Dialogs().empty()) << status;
+  }
+}
+
+// The deleted mark belongs to the bank shown: a live bank chosen after a deleted one was shown
+// (by a one-row search, or by a delete) is live, with Save and Delete as a live bank has them.
+TEST_F(IssuingBankTest, ALiveBankChosenAfterADeletedOneIsLive) {
+  const BStr deletedB001 = F({u"B001", u"MAYBANK", u"1", u"14-Jun-2024 10:00:00 AM"});
+  struct Case {
+    const char* how;
+    std::function<void()> showDeleted;
+  };
+  const Case cases[] = {
+      {"one-row search",
+       [&] {
+         server.Answer(kBrowse, u"", F({u"B002", u"OLD BANK", u"1", kBankStamp}));
+         Click(u"lnkSearchBttn");
+       }},
+      {"delete",
+       [&] {
+         Choose(u"B001");
+         server.Answer(kWrite, F({u"B001", u"MAYBANK", u"1"}), deletedB001);
+         ui->Answer(ui::IDOK);
+         Command(u"cmdDeleteBttn");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    OpenPage(u"CreditCardIssuingBank", u"CDMCCIssuingBank.htm");
+    c.showDeleted();
+    ASSERT_EQ(Value(u"txtDeleted"), u"Yes");
+    server.Answer(kBrowse, u"", F({u"B001", u"MAYBANK", u"0", kBankStamp}) + u"\uFFFF" +
+                                    F({u"B003", u"RHB", u"0", kBankStamp}));
+    ClearSeen();
+    Choose(u"B001");
+    EXPECT_EQ(Value(u"txtCode"), u"B001");
+    EXPECT_EQ(Value(u"txtDeleted"), u"No");
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(SaveDelete(), std::make_pair(true, true));
+    EXPECT_FALSE(P().Deleted());
   }
 }
 

@@ -266,7 +266,7 @@ TEST_F(MemberTest, DesignationTypeBlurDeleteInputAndSearch) {
 
 // ---- mortgagee ----
 
-TEST(MortgageeAddress, JoinAndSplit) {
+TEST(MortgageeAddress, Join) {
   const std::pair<std::vector<BStr>, BStr> joins[] = {
       {{u"  a ", u"", u"c"}, u"A\r\nC"},
       {{u"", u"", u"c"}, u"C"},
@@ -274,14 +274,64 @@ TEST(MortgageeAddress, JoinAndSplit) {
       {{u"1 jalan", u"taman  jaya", u"kl"}, u"1 JALAN\r\nTAMAN  JAYA\r\nKL"},
   };
   for (const auto& [lines, field] : joins) EXPECT_EQ(CDMMortg::JoinAddress(lines), field) << ToUtf8(field);
+}
+
+// The boxes of a stored address: every line shown, the third and further in the third box; "" empties
+// all three. Read so, the page finds no change.
+TEST_F(MemberTest, MortgageeAddressReachesTheBoxes) {
+  OpenPage(u"Mortgagee", u"CDMMortg.htm");
   const std::pair<BStr, std::vector<BStr>> splits[] = {
       {u"", {u"", u"", u""}},
       {u"ONE", {u"ONE", u"", u""}},
       {u"ONE\r\nTWO", {u"ONE", u"TWO", u""}},
       {u"ONE\r\nTWO\r\nTHREE", {u"ONE", u"TWO", u"THREE"}},
-      {u"ONE\r\nTWO\r\nTHREE\r\nFOUR", {u"ONE", u"TWO", u""}},
+      {u"ONE\r\nTWO\r\nTHREE\r\nFOUR", {u"ONE", u"TWO", u"THREE FOUR"}},
   };
-  for (const auto& [field, boxes] : splits) EXPECT_EQ(CDMMortg::SplitAddress(field), boxes) << ToUtf8(field);
+  for (const auto& [field, boxes] : splits) {
+    SCOPED_TRACE(ToUtf8(field));
+    for (auto id : {u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3"}) El(id)->SetValue(u"old");
+    server.Answer(kMaint + u"ReadMortgagee", u"MBB", F({kStamp, u"MAYBANK", field, u"50000", u"KUALA LUMPUR", u"14"}));
+    Read(u"txtMortCode", u"MBB");
+    EXPECT_EQ((std::vector<BStr>{Value(u"txtMortAdd"), Value(u"txtMortAdd2"), Value(u"txtMortAdd3")}), boxes);
+    P().CheckDataChanged();
+    EXPECT_FALSE(P().DataChanged());
+  }
+}
+
+// A stored address of five lines goes back as stored after another field changed; a changed box
+// gives its own line, the boxes left as shown their stored lines; Back right after a read asks
+// nothing.
+TEST_F(MemberTest, MortgageeAddressOfFiveLinesIsWrittenBackAsStored) {
+  OpenPage(u"Mortgagee", u"CDMMortg.htm");
+  const BStr address = u"MENARA MAYBANK\r\n100 JALAN TUN PERAK\r\nPUSAT BANDAR\r\n50050\r\nKUALA LUMPUR";
+  server.Answer(kMaint + u"ReadMortgagee", u"MBB", F({kStamp, u"MAYBANK", address, u"50000", u"KUALA LUMPUR", u"14"}));
+  struct Case {
+    const char* name;
+    const char16_t* box;
+    const char16_t* typed;
+    BStr nameWritten, written;
+  };
+  const Case cases[] = {
+      {"the name changed", u"txtMortName", u"maybank berhad", u"MAYBANK BERHAD", address},
+      {"the second line changed", u"txtMortAdd2", u" 1 jalan tun perak ", u"MAYBANK",
+       u"MENARA MAYBANK\r\n1 JALAN TUN PERAK\r\nPUSAT BANDAR\r\n50050\r\nKUALA LUMPUR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read(u"txtMortCode", u"MBB");
+    EXPECT_EQ(Value(u"txtMortAdd3"), u"PUSAT BANDAR 50050 KUALA LUMPUR");
+    Enter(c.box, c.typed);
+    ClearSeen();
+    Command(u"cmdSaveBttn");
+    ASSERT_FALSE(server.calls.empty());
+    EXPECT_EQ(server.calls[0], kMaint + u"WriteMortgagee|MBB\uFFFB" +
+                                   F({kStamp, c.nameWritten, c.written, u"50000", u"KUALA LUMPUR", u"14"}));
+  }
+  Read(u"txtMortCode", u"MBB");
+  ClearSeen();
+  Command(u"cmdBackBttn");
+  EXPECT_TRUE(BoxTexts().empty());
+  EXPECT_TRUE(MenuShown());
 }
 
 TEST_F(MemberTest, MortgageeTownAndStateFollowThePostcode) {
@@ -304,21 +354,21 @@ TEST_F(MemberTest, MortgageeTownAndStateFollowThePostcode) {
   EXPECT_EQ(BoxTexts()[0].rfind(u"9: ", 0), 0u) << ToUtf8(BoxTexts()[0]);
   EXPECT_EQ(fe.MainWindow()->Status(), u"Done");
 
-  // A read: four address lines fill two boxes; town and state from the postcode 50000, kept
+  // A read: four address lines fill the three boxes; town and state from the postcode 50000, kept
   // as the record's, so Back finds no change.
   server.Answer(kMaint + u"ReadMortgagee", u"MBB",
                 F({kStamp, u"MAYBANK", u"L1\r\nL2\r\nL3\r\nL4", u"50000", u"OLD TOWN", u"10"}));
   Read(u"txtMortCode", u"MBB");
   EXPECT_EQ(Value(u"txtMortAdd"), u"L1");
   EXPECT_EQ(Value(u"txtMortAdd2"), u"L2");
-  EXPECT_EQ(Value(u"txtMortAdd3"), u"");
+  EXPECT_EQ(Value(u"txtMortAdd3"), u"L3 L4");
   EXPECT_EQ(Value(u"txtMortTown"), u"KUALA LUMPUR");
   EXPECT_EQ(Value(u"cboMortState"), u"14");
   EXPECT_EQ(P().RecordFields()[4], u"KUALA LUMPUR");
   EXPECT_EQ(P().RecordFields()[5], u"14");
   P().CheckDataChanged();
-  // The address shown is not the stored one (a fourth line was dropped): a change.
-  EXPECT_TRUE(P().DataChanged());
+  // Every stored line is shown, the fourth with the third: no change.
+  EXPECT_FALSE(P().DataChanged());
 
   server.Answer(kMaint + u"ReadMortgagee", u"PBB",
                 F({kStamp, u"PUBLIC BANK", u"MENARA PUBLIC\r\nJALAN AMPANG", u"12345", u"AMPANG", u"10"}));
