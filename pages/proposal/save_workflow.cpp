@@ -15,6 +15,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
 
@@ -263,11 +264,18 @@ void DropChangedClientCode(ProposalComponent& cx) {
   const ClientRecord& stored = cx.State.StoredClient;
   ClientRecord& entered = cx.State.EnteredClient;
   const BStr& type = cx.Record.InsuredType;
-  bool same = stored.Name == entered.Name;
-  if (same && type == u"P")
-    same = vb::Replace(stored.NRIC, u"-", u"") == vb::Replace(entered.NRIC, u"-", u"") || stored.OldIC == entered.OldIC;
-  else if (same && type == u"C")
-    same = stored.BusRegNo == entered.BusRegNo;
+  // The server keeps a client's texts in the case they were typed; the entry upper-cases them.
+  bool same = EqualsNoCase(stored.Name, entered.Name);
+  if (same && type == u"P") {
+    // The new identity number decides whenever either side has one; the old one only when
+    // neither has a new one, so a changed new number is never hidden by an old one kept.
+    const BStr storedNew = vb::Replace(stored.NRIC, u"-", u"");
+    const BStr enteredNew = vb::Replace(entered.NRIC, u"-", u"");
+    same = !storedNew.empty() || !enteredNew.empty() ? EqualsNoCase(storedNew, enteredNew)
+                                                     : EqualsNoCase(stored.OldIC, entered.OldIC);
+  } else if (same && type == u"C") {
+    same = EqualsNoCase(stored.BusRegNo, entered.BusRegNo);
+  }
   if (same) return;
   entered.EnteredClientCode.clear();
   cx.Record.ClientCode.clear();
@@ -301,9 +309,12 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   const BStr p = u"\uFFFB";
-  if (by == WriteFor::Save) WriteClientRecord(cx, title);
+  // A record that cannot be laid out ends the command before anything is written, the client
+  // included. The client code a changed insured loses is dropped first: the record carries it.
+  if (by == WriteFor::Save) DropChangedClientCode(cx);
   BStr saveString = modProposal::BuildSaveString(cx);
   if (saveString.empty()) return false;
+  if (by == WriteFor::Save) WriteClientRecord(cx, title);
   BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;
   BStr answer;
   std::int32_t status = ui_::CallClientProxy(u"Cavrel.Proposal.Write",
