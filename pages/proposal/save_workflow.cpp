@@ -31,6 +31,17 @@ constexpr char16_t kSaveTitle[] = u"Save Proposal";
 constexpr char16_t kUnknownError[] =
     u"An unknown error has occurred. Please consult your system administrator immediately.";
 
+constexpr char16_t kUnconfirmedSave[] =
+    u"The server did not confirm whether the proposal has been saved.\r\nPlease check the proposal in the "
+    u"proposal enquiry before you save it again.";
+constexpr char16_t kUnconfirmedQuestion[] =
+    u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+    u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+
+// The remote-call component's numbers for a request whose answer did not come back: the server
+// may have carried it out.
+bool AnswerLost(std::int32_t status) { return status == 95 || status == 97 || status == 98; }
+
 void Box(const BStr& text, const BStr& title, std::uint32_t icon) {
   ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | icon);
 }
@@ -314,11 +325,24 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
   if (by == WriteFor::Save) DropChangedClientCode(cx);
   BStr saveString = modProposal::BuildSaveString(cx);
   if (saveString.empty()) return false;
+  // The last write of this new proposal went unanswered: the server may hold it already, so it is
+  // written as a new proposal again only when the user says so.
+  if (s.WriteUnconfirmed && r.ProposalNo.empty() &&
+      ui::MessageBox(ui::GetActiveWindow(), kUnconfirmedQuestion, title,
+                     ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
+    return false;
   if (by == WriteFor::Save) WriteClientRecord(cx, title);
   BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;
   BStr answer;
   std::int32_t status = ui_::CallClientProxy(u"Cavrel.Proposal.Write",
                                              key + p + saveString + p + s.SessionUserId + p + s.SessionAgentCode, answer);
+  if (AnswerLost(status)) {
+    // The request may have reached the server and been written: the record keeps its number and
+    // stamp, and the user is sent to the enquiry before anything is written again.
+    s.WriteUnconfirmed = true;
+    Box(kUnconfirmedSave, title, ui::MB_ICONEXCLAMATION);
+    return false;
+  }
   if (status != 0) {
     BStr text = status == 1    ? BStr(u"Current record has been modified by another user!")
                 : status == 19 ? BStr(u"System detected zero premium in extended cover section. Please re-enter "
@@ -328,6 +352,7 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
     Box(text, title, ui::MB_ICONEXCLAMATION);
     return false;
   }
+  s.WriteUnconfirmed = false;
   std::vector<BStr> items = toolkit::modStdFunc::Split(answer, p);
   items.resize(std::max<std::size_t>(items.size(), 2));
   if (by == WriteFor::Save || !answer.empty()) r.ProposalNo = modProposal::StripAgentPrefix(items[0]);

@@ -245,6 +245,65 @@ TEST_F(HandOverEndToEnd, TheFrameStartsFromTheStandInsListsAndParameters) {
   }
 }
 
+// A save whose answer is lost after the stand-in wrote the new proposal: the user is told that the
+// server did not confirm it and to look in the enquiry; the next Save or Print Proposal asks
+// before it writes a new proposal again and writes nothing when the user says no. The proposal
+// read from the enquiry is then saved under its own number: one proposal in all.
+TEST_F(HandOverEndToEnd, ASaveWhoseAnswerIsLostWritesNoSecondProposalUnasked) {
+  ASSERT_NO_FATAL_FAILURE(EnterAndCalculate());
+  ProposalRecord& r = proposal->Record;
+  auto writes = [this] {
+    std::size_t n = 0;
+    for (const auto& request : server->Requests()) n += request.appId == u"Cavrel.Proposal.Write";
+    return n;
+  };
+  pelmar::test::WireCutter& wire = CutTheWire();
+  wire.CutReplyIf([this](int) { return server->Requests().back().appId == u"Cavrel.Proposal.Write"; },
+                  pelmar::test::Cut::DropReply);
+  const std::size_t before = writes();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(wire.CutsMade(), 1);
+  ASSERT_EQ(writes(), before + 1);
+  ASSERT_TRUE(documents->proposals->Find(u"A0001/P0100"));  // written, its answer lost
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"The server did not confirm whether the proposal has been saved.\r\n"
+                                          u"Please check the proposal in the proposal enquiry before you save it "
+                                          u"again."});
+  EXPECT_EQ(r.ProposalNo, u"");
+  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car");
+
+  // Save and Print Proposal ask first; "No" writes and prints nothing.
+  const BStr question =
+      u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+      u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+  for (const char16_t* command : {u"cmdMPSave", u"cmdMPPrint"}) {
+    SCOPED_TRACE(ToUtf8(command));
+    ui->ClearTranscript();
+    ui->Answer(ui::IDNO);
+    ASSERT_TRUE(fe->ChooseCommand(command));
+    fe->Settle();
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{question});
+    EXPECT_EQ(writes(), before + 1);
+    EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+    EXPECT_TRUE(Spooled("Prop").empty());
+  }
+
+  // The proposal found in the enquiry, read into the entry, is saved as itself without the question.
+  ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  fe->Settle();
+  ui->ClearTranscript();
+  fe->TabDocument()->GetElementById(u"txtProposalNo")->SetValue(u"P0100");
+  fe->TabDocument()->GetElementById(u"lnkGo")->Click();
+  fe->Settle();
+  ASSERT_EQ(r.ProposalNo, u"P0100");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(writes(), before + 2);
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+}
+
 // The stand-in's own proposals read on the Proposer page by their number: every flag slot the
 // read converts holds a truth value, and the scope of cover is one of the stand-in's list.
 TEST_F(HandOverEndToEnd, TheStandInsProposalsReadOnTheProposerPage) {

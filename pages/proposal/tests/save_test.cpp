@@ -250,6 +250,71 @@ TEST_F(SaveTest, AWriteAndItsAnswers) {
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 
+// A write whose answer never came back (the remote call's 95, 97 and 98) may have been carried
+// out: the user is told so, the record keeps no number, and the next write of that new proposal
+// asks first. "Yes" writes it; an answered write, a reset, or a proposal with its number (whose
+// write cannot make a second one) asks nothing.
+TEST_F(SaveTest, AWriteWhoseAnswerIsLostIsNotRepeatedUnasked) {
+  const BStr unconfirmed =
+      u"The server did not confirm whether the proposal has been saved.\r\nPlease check the proposal in the "
+      u"proposal enquiry before you save it again.";
+  const BStr question =
+      u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+      u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+  for (std::int32_t lost : {95, 97, 98}) {
+    SCOPED_TRACE(lost);
+    Passing();
+    AnswerWrite(u"", u"", lost);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{unconfirmed});
+    EXPECT_EQ(Boxes()[0].caption, u"Save Proposal");
+    EXPECT_EQ(r.ProposalNo, u"");
+
+    // Asked again: "No" writes nothing, "Yes" writes the proposal as a new one.
+    ui->ClearTranscript();
+    server.calls.clear();
+    ui->Answer(ui::IDNO);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{question});
+    EXPECT_EQ(Boxes()[0].style & (ui::MB_TYPEMASK | ui::MB_DEFMASK), ui::MB_YESNO | ui::MB_DEFBUTTON2);
+    EXPECT_EQ(Writes(), 0u);
+    ui->ClearTranscript();
+    ui->Answer(ui::IDYES);
+    AnswerWrite(u"", u"A0001/P0101\uFFFBST1", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), (std::vector<BStr>{question, u"Proposal is saved."}));
+    EXPECT_EQ(r.ProposalNo, u"P0101");
+    // Answered: the next save writes under the number without asking.
+    ui->ClearTranscript();
+    AnswerWrite(u"A0001/P0101", u"A0001/P0101\uFFFBST2", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  }
+
+  // A new entry after a lost answer asks nothing.
+  Passing();
+  AnswerWrite(u"", u"", 97);
+  EXPECT_FALSE(Save());
+  modProposal::ResetProposal(cx);
+  Passing();
+  ui->ClearTranscript();
+  AnswerWrite(u"", u"A0001/P0102\uFFFBST1", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+
+  // A proposal with its number is written again under that number: told, never asked.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0102", u"", 97);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{unconfirmed});
+  EXPECT_EQ(r.ProposalNo, u"P0102");
+  EXPECT_EQ(r.RecordStamp, u"ST1");
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0102", u"A0001/P0102\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+}
+
 // Print Proposal's checks where they differ from the save: the named drivers are checked for a
 // company as well and leave the Vehicle tab alone when it is shown; the recalculation is told
 // under the print's title. A refused check writes and prints nothing.
