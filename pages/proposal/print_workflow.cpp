@@ -73,20 +73,23 @@ const BStr& MakeList(ProposalComponent& cx) {
 
 }  // namespace
 
-ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r) {
+ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r, PrintTexts texts) {
+  // The record under entry prints its texts trimmed; the copy kept with a cover note prints them
+  // as they stand, but for the claims' vehicle numbers, insurers and natures.
+  auto Text = [texts](const BStr& text) { return texts == PrintTexts::Trimmed ? T(text) : text; };
   const ProposalLists& lists = cx.State.Lists;
   ProposalPrintData d;
-  d.ProposerName = T(r.InsuredName);
-  d.Address = T(r.Address);
-  d.PostCode = T(r.PostCode);
-  d.OldIC = T(r.OldIC);
-  d.NRIC = T(r.NRIC);
+  d.ProposerName = Text(r.InsuredName);
+  d.Address = Text(r.Address);
+  d.PostCode = Text(r.PostCode);
+  d.OldIC = Text(r.OldIC);
+  d.NRIC = Text(r.NRIC);
   d.Age = AgeText(r.DateOfBirth);
-  d.Nationality = T(r.Nationality);
-  d.LicenceClass = T(r.LicenceClass);
-  d.LicenceNo = T(r.LicenceNo);
-  d.Occupation = T(r.Occupation);
-  d.HouseTel = T(r.HouseTel);
+  d.Nationality = Text(r.Nationality);
+  d.LicenceClass = Text(r.LicenceClass);
+  d.LicenceNo = Text(r.LicenceNo);
+  d.Occupation = Text(r.Occupation);
+  d.HouseTel = Text(r.HouseTel);
   d.EffectiveDate = DateText(r.EffectiveDate);
   if (!T(r.EffectiveDate).empty())
     d.EffectiveTime = vb::Format(Variant::Date(toolkit::modStdFunc::GetEffectiveTime(Variant(T(r.EffectiveDate)))),
@@ -99,27 +102,27 @@ ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r) 
   else if (!T(r.VehicleSumInsured).empty())
     d.SumInsuredText = Amount(r.VehicleSumInsured, 0);
   d.MakeDescription = T(ui_::GetDescriptionByCode(r.MakeCode, Split(MakeList(cx), RecordSeparator())));
-  d.Model = T(r.Model);
-  d.YearOfMake = T(r.YearOfMake);
-  d.VehicleNo = T(r.VehicleNo);
-  d.LogbookNo = T(r.LogbookNo);
-  d.CapacityText = T(r.Capacity) + u" " + T(r.CapacityUOM);
-  d.EngineNo = T(r.EngineNo);
-  d.ChassisNo = T(r.ChassisNo);
-  d.Colour = T(r.Colour);
-  d.SeatCapacity = T(r.SeatCapacity);
-  d.Mortgagee = T(r.Mortgagee);
+  d.Model = Text(r.Model);
+  d.YearOfMake = Text(r.YearOfMake);
+  d.VehicleNo = Text(r.VehicleNo);
+  d.LogbookNo = Text(r.LogbookNo);
+  d.CapacityText = Text(r.Capacity) + u" " + Text(r.CapacityUOM);
+  d.EngineNo = Text(r.EngineNo);
+  d.ChassisNo = Text(r.ChassisNo);
+  d.Colour = Text(r.Colour);
+  d.SeatCapacity = Text(r.SeatCapacity);
+  d.Mortgagee = Text(r.Mortgagee);
   d.UseDescription = T(ui_::GetDescriptionByCode(
       r.UseCode, Split(toolkit::modPrintCN::BrowseClassUses(Variant(r.ClassCode)), RecordSeparator())));
 
   d.HasNamedDrivers = !At(r.DriverNames, 0).empty();
   if (d.HasNamedDrivers)
     for (std::size_t i = 0; i < r.DriverNames.size(); ++i) {
-      d.DriverNames.push_back(T(r.DriverNames[i]));
-      d.DriverICNos.push_back(T(At(r.DriverICNos, i)));
+      d.DriverNames.push_back(Text(r.DriverNames[i]));
+      d.DriverICNos.push_back(Text(At(r.DriverICNos, i)));
       d.DriverAges.push_back(AgeText(At(r.DriverDOBs, i)));
       d.DriverOccupations.push_back(T(ui_::GetDescriptionByCode(At(r.DriverOccupations, i), lists.Occupations)));
-      d.DriverRelationships.push_back(T(At(r.DriverRelationships, i)));
+      d.DriverRelationships.push_back(Text(At(r.DriverRelationships, i)));
     }
 
   if (!T(At(r.ClaimDates, 0)).empty()) {
@@ -148,15 +151,15 @@ ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r) 
 
   d.PrevInsuredYes = Mark(r.HasPreviousInsurer);
   d.PrevInsuredNo = Mark(!r.HasPreviousInsurer);
-  d.ExInsurer = T(r.ExInsurer);
-  d.ExPolicyNo = T(r.ExPolicyNo);
-  d.ExVehicleNo = T(r.ExVehicleNo);
+  d.ExInsurer = Text(r.ExInsurer);
+  d.ExPolicyNo = Text(r.ExPolicyNo);
+  d.ExVehicleNo = Text(r.ExVehicleNo);
   if (r.HasPreviousInsurer) {
     d.ExEffectiveDate = DateText(r.ExEffectiveDate);
     d.ExExpiryDate = DateText(r.ExExpiryDate);
   }
   d.NCDPctText = r.NCDPct + u"%";
-  d.NCDYears = T(r.NCDYears);
+  d.NCDYears = Text(r.NCDYears);
   d.InfirmityYes = Mark(r.PhysicalInfirmity);
   d.InfirmityNo = Mark(!r.PhysicalInfirmity);
   d.MentalYes = Mark(r.MentalDisease);
@@ -169,7 +172,7 @@ void PrintFromRecord(ProposalComponent& cx) {
 }
 
 void PrintFromSnapshot(ProposalComponent& cx) {
-  modPrintProp::PrintProposalText(FillPrintData(cx, cx.State.SnapshotRecord),
+  modPrintProp::PrintProposalText(FillPrintData(cx, cx.State.SnapshotRecord, PrintTexts::AsStored),
                                   ui_::GetSysParameterValue(cx.Toolkit(), 1031));
 }
 

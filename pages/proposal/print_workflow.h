@@ -14,8 +14,13 @@
 
 namespace pelmar::proposal::print_workflow {
 
+// How a record's texts reach the print data: trimmed of blanks (the record under entry), or as
+// they stand (the copy kept with its cover note; only the claims' vehicle numbers, insurers and
+// natures are trimmed). Descriptions looked up by code are trimmed on both.
+enum class PrintTexts { Trimmed, AsStored };
 // The print data of a record (the record under entry, or the copy kept with its cover note).
-ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r);
+ProposalPrintData FillPrintData(ProposalComponent& cx, const ProposalRecord& r,
+                                PrintTexts texts = PrintTexts::Trimmed);
 // The text form of the record under entry, and of the copy kept when the proposal was read with
 // its cover note; errors go to the caller.
 void PrintFromRecord(ProposalComponent& cx);

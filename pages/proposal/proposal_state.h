@@ -74,6 +74,9 @@ struct ProposalState {
   // The record as read with its cover note (the commercial form prints from it).
   ProposalRecord SnapshotRecord;
   bool CoverNoteGenerated = false;
+  // The last proposal write went unanswered (the server may have written it): a new proposal is
+  // written again only after the user's confirmation. Cleared by a write answered and a reset.
+  bool WriteUnconfirmed = false;
   bool RatedPremiumTab = false;
   bool ShowRuleMessages = false;
   bool ContactPromptShown = false;

@@ -15,6 +15,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/uifsdk.h"
 #include "platform/automation/error.h"
+#include "platform/automation/ustring.h"
 #include "platform/automation/vb.h"
 #include "platform/ui/msgbox.h"
 
@@ -29,6 +30,17 @@ constexpr char16_t kTabFrame[] = u"UIF_ID_UserEx";
 constexpr char16_t kSaveTitle[] = u"Save Proposal";
 constexpr char16_t kUnknownError[] =
     u"An unknown error has occurred. Please consult your system administrator immediately.";
+
+constexpr char16_t kUnconfirmedSave[] =
+    u"The server did not confirm whether the proposal has been saved.\r\nPlease check the proposal in the "
+    u"proposal enquiry before you save it again.";
+constexpr char16_t kUnconfirmedQuestion[] =
+    u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+    u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+
+// The remote-call component's numbers for a request whose answer did not come back: the server
+// may have carried it out.
+bool AnswerLost(std::int32_t status) { return status == 95 || status == 97 || status == 98; }
 
 void Box(const BStr& text, const BStr& title, std::uint32_t icon) {
   ui::MessageBox(ui::GetActiveWindow(), text, title, ui::MB_OK | icon);
@@ -268,11 +280,18 @@ void DropChangedClientCode(ProposalComponent& cx) {
   const ClientRecord& stored = cx.State.StoredClient;
   ClientRecord& entered = cx.State.EnteredClient;
   const BStr& type = cx.Record.InsuredType;
-  bool same = stored.Name == entered.Name;
-  if (same && type == u"P")
-    same = vb::Replace(stored.NRIC, u"-", u"") == vb::Replace(entered.NRIC, u"-", u"") || stored.OldIC == entered.OldIC;
-  else if (same && type == u"C")
-    same = stored.BusRegNo == entered.BusRegNo;
+  // The server keeps a client's texts in the case they were typed; the entry upper-cases them.
+  bool same = EqualsNoCase(stored.Name, entered.Name);
+  if (same && type == u"P") {
+    // The new identity number decides whenever either side has one; the old one only when
+    // neither has a new one, so a changed new number is never hidden by an old one kept.
+    const BStr storedNew = vb::Replace(stored.NRIC, u"-", u"");
+    const BStr enteredNew = vb::Replace(entered.NRIC, u"-", u"");
+    same = !storedNew.empty() || !enteredNew.empty() ? EqualsNoCase(storedNew, enteredNew)
+                                                     : EqualsNoCase(stored.OldIC, entered.OldIC);
+  } else if (same && type == u"C") {
+    same = EqualsNoCase(stored.BusRegNo, entered.BusRegNo);
+  }
   if (same) return;
   entered.EnteredClientCode.clear();
   cx.Record.ClientCode.clear();
@@ -306,13 +325,29 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
   ProposalRecord& r = cx.Record;
   ProposalState& s = cx.State;
   const BStr p = u"\uFFFB";
-  if (by == WriteFor::Save) WriteClientRecord(cx, title);
+  // A record that cannot be laid out ends the command before anything is written, the client
+  // included. The client code a changed insured loses is dropped first: the record carries it.
+  if (by == WriteFor::Save) DropChangedClientCode(cx);
   BStr saveString = modProposal::BuildSaveString(cx);
   if (saveString.empty()) return false;
+  // The last write of this new proposal went unanswered: the server may hold it already, so it is
+  // written as a new proposal again only when the user says so.
+  if (s.WriteUnconfirmed && r.ProposalNo.empty() &&
+      ui::MessageBox(ui::GetActiveWindow(), kUnconfirmedQuestion, title,
+                     ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
+    return false;
+  if (by == WriteFor::Save) WriteClientRecord(cx, title);
   BStr key = r.ProposalNo.empty() ? BStr() : s.SessionAgentCode + u"/" + r.ProposalNo;
   BStr answer;
   std::int32_t status = ui_::CallClientProxy(u"Cavrel.Proposal.Write",
                                              key + p + saveString + p + s.SessionUserId + p + s.SessionAgentCode, answer);
+  if (AnswerLost(status)) {
+    // The request may have reached the server and been written: the record keeps its number and
+    // stamp, and the user is sent to the enquiry before anything is written again.
+    s.WriteUnconfirmed = true;
+    Box(kUnconfirmedSave, title, ui::MB_ICONEXCLAMATION);
+    return false;
+  }
   if (status != 0) {
     BStr text = status == 1    ? BStr(u"Current record has been modified by another user!")
                 : status == 19 ? BStr(u"System detected zero premium in extended cover section. Please re-enter "
@@ -322,6 +357,7 @@ bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title,
     Box(text, title, ui::MB_ICONEXCLAMATION);
     return false;
   }
+  s.WriteUnconfirmed = false;
   std::vector<BStr> items = toolkit::modStdFunc::Split(answer, p);
   items.resize(std::max<std::size_t>(items.size(), 2));
   if (by == WriteFor::Save || !answer.empty()) r.ProposalNo = modProposal::StripAgentPrefix(items[0]);

@@ -46,7 +46,8 @@ BStr BuildClientWriteRecord(const ProposalComponent& cx);
 // Print Proposal writes the proposal alone and keeps its number when the answer is empty.
 enum class WriteFor { Save, Print };
 
-// The client (when there is one, on a save) and the proposal written; on success the number,
+// The record string built first (a record that cannot be built writes nothing), then the client
+// (when there is one, on a save) and the proposal written; on success the number,
 // stamp, title and recent list are updated at once, so a failure after the write leaves a
 // proposal the next save may write again. True when the proposal was written.
 bool WriteProposal(ProposalComponent& cx, dom::Window& frame, const BStr& title, WriteFor by = WriteFor::Save);

@@ -152,6 +152,61 @@ TEST_F(ClientProxyHttpTest, ServerThatNeverAnswersGivesTheTransportErrorAndWrite
   EXPECT_TRUE(server->Requests().empty());
 }
 
+// The wire cut at one exchange: the call fails as a request that could not be carried (97) or
+// as a reply that does not open (95), the caller's value stays, and the stand-in's log tells
+// whether the server acted. The exchanges before and after pass through untouched.
+TEST_F(ClientProxyHttpTest, WireCutAtOneExchangeFailsThatCallOnly) {
+  SetReplyTimeout(300);
+  struct Case {
+    const char* name;
+    test::Cut cut;
+    std::int32_t error;
+    bool serverActed;
+  } cases[] = {
+      {"request dropped", test::Cut::DropRequest, 97, false},
+      {"reply dropped after the server acted", test::Cut::DropReply, 97, true},
+      {"reply cut in half", test::Cut::HalfReply, 97, true},
+      {"never answered", test::Cut::NeverAnswer, 97, false},
+      {"reply held back after the server acted", test::Cut::HoldReply, 97, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->ClearRequests();
+    test::WireCutter& wire = CutTheWire();
+    wire.CutExchange(2, c.cut);
+    std::u16string rv;
+    EXPECT_EQ(Call(kEcho, u"first", rv), 0);
+    EXPECT_EQ(rv, u"first");
+    rv = u"kept";
+    EXPECT_EQ(Call(kEcho, u"second", rv), c.error);
+    EXPECT_EQ(rv, u"kept");
+    EXPECT_EQ(Call(kEcho + kRec + u"1", u"third", rv), 0);  // the online URL goes through it too
+    EXPECT_EQ(rv, u"third");
+    EXPECT_EQ(wire.Exchanges(), 3);
+    EXPECT_EQ(wire.CutsMade(), 1);
+    EXPECT_EQ(wire.History(), (std::vector<test::Cut>{test::Cut::None, c.cut, test::Cut::None}));
+    std::vector<std::u16string> inputs;
+    for (const auto& r : server->Requests()) inputs.push_back(r.input);
+    const std::vector<std::u16string> expected =
+        c.serverActed ? std::vector<std::u16string>{u"first", u"second", u"third"}
+                      : std::vector<std::u16string>{u"first", u"third"};
+    EXPECT_EQ(inputs, expected);
+    StartListener();
+  }
+}
+
+// A reply cut by what the server did: the rule looks at the stand-in's log once it has answered.
+TEST_F(ClientProxyHttpTest, WireCutByTheRequestTheServerServed) {
+  test::WireCutter& wire = CutTheWire();
+  wire.CutReplyIf([this](int) { return server->Requests().back().input == u"write"; }, test::Cut::DropReply);
+  std::u16string rv;
+  EXPECT_EQ(Call(kEcho, u"read", rv), 0);
+  EXPECT_EQ(Call(kEcho, u"write", rv), 97);
+  EXPECT_EQ(Call(kEcho, u"write", rv), 0);  // the rule is spent
+  EXPECT_EQ(server->Requests().size(), 3u);
+  EXPECT_EQ(wire.History(), (std::vector<test::Cut>{test::Cut::None, test::Cut::DropReply, test::Cut::None}));
+}
+
 TEST_F(ClientProxyHttpTest, WrongServerKeyIsRefusedByTheServer) {
   Reg().SetBinary(registry::Root::LocalMachine, kPelmarKey, kServerPublicKeyValue,
                   peers::PublicKeyOfPhrase("another server"));

@@ -2,6 +2,7 @@
 
 #include "client/envelope/security_settings.h"
 #include "platform/automation/codepage.h"
+#include "platform/http/http.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace pelmar::client::testing {
@@ -30,12 +31,26 @@ void ProxyFixture::SetUp() {
 }
 
 void ProxyFixture::StartListener() {
+  cutter.reset();
   listener = std::make_unique<peers::HttpListener>(*server);
   Reg().SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, listener->Url("/servlet/proxy"));
   Reg().SetString(Root::LocalMachine, kUiKey, kProxyOnlineValue, listener->Url("/servlet/online"));
 }
 
+test::WireCutter& ProxyFixture::CutTheWire() {
+  cutter = std::make_unique<test::WireCutter>(listener->Port());
+  Reg().SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, FromUtf8(cutter->Url("/servlet/proxy")));
+  Reg().SetString(Root::LocalMachine, kUiKey, kProxyOnlineValue, FromUtf8(cutter->Url("/servlet/online")));
+  return *cutter;
+}
+
+void ProxyFixture::SetReplyTimeout(std::uint32_t milliseconds) {
+  registry::Current().CreateKey(Root::LocalMachine, http::kHttpSettingsKey);
+  registry::Current().SetDWord(Root::LocalMachine, http::kHttpSettingsKey, http::kReplyTimeoutValue, milliseconds);
+}
+
 void ProxyFixture::TearDown() {
+  cutter.reset();
   listener.reset();
   server.reset();
 }

@@ -13,6 +13,7 @@
 #include "client/text/delimited.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/registry/store.h"
+#include "platform/testsupport/wire_cutter.h"
 
 namespace pelmar::client::testing {
 
@@ -32,7 +33,17 @@ class ProxyFixture : public ::testing::Test {
   // Serves the server on a new loopback port and writes both server URLs; StopListener makes the
   // server unreachable (nothing listens at the URLs any more).
   void StartListener();
-  void StopListener() { listener.reset(); }
+  void StopListener() {
+    cutter.reset();
+    listener.reset();
+  }
+  // Puts a wire cutter in front of the stand-in and points both server URLs at it: every later
+  // request goes through it and can be cut at any exchange (see platform/testsupport/wire_cutter.h).
+  // StartListener takes it away again.
+  test::WireCutter& CutTheWire();
+  // The client's reply time-out (the machine's HTTP settings): how long it waits for an answer
+  // held back (Cut::NeverAnswer, Cut::HoldReply) before the call fails.
+  static void SetReplyTimeout(std::uint32_t milliseconds);
   static void SetFullOnline(std::optional<std::uint32_t> value);
   static void SetMode(std::optional<std::u16string> mode);
   // What login leaves behind: the user id and the session private key; the server learns the user.
@@ -47,6 +58,7 @@ class ProxyFixture : public ::testing::Test {
 
   std::unique_ptr<peers::InsurerServer> server;
   std::unique_ptr<peers::HttpListener> listener;
+  std::unique_ptr<test::WireCutter> cutter;
 };
 
 }  // namespace pelmar::client::testing

@@ -33,11 +33,11 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
-  // The screen's parameters: the covers (default comprehensive "01", third party "03"), service tax
-  // 6%, stamp duty RM10, the placeholder of an unregistered vehicle, the extended covers the rules
-  // name (windscreen, additional named driver, all drivers, NCD relief, overturning), and how the
-  // office prints.
-  for (auto [code, value] : {std::pair{u"1011", u"01"}, {u"1001", u"03"}, {u"1006", u"05"}, {u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
+  // The screen's parameters: the covers (default comprehensive "01", third party "03", named
+  // drivers "02"), service tax 6%, stamp duty RM10, the placeholder of an unregistered vehicle, the
+  // extended covers the rules name (windscreen, additional named driver, all drivers, NCD relief,
+  // overturning), and how the office prints.
+  for (auto [code, value] : {std::pair{u"1011", u"01"}, {u"1001", u"03"}, {u"1006", u"05"}, {u"1061", u"02"}, {u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
                              {u"1003", u"WS"}, {u"1008", u"ND"}, {u"1021", u"AD"}, {u"1069", u"NR"}, {u"1071", u"OV"},
                              {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
     data.systemParameters[code] = value;

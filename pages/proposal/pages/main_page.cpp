@@ -237,12 +237,13 @@ void Main::LoadStartData() {
       l.States = ServerRows(u"DazoRodazaded.Find.Browse", u"3");
       l.Occupations = ServerRows(u"DazoRodazaded.Find.Browse", u"0");
       l.SecurityDevices = ServerRows(u"DazoRodazaded.Find.Browse", u"7");
-      l.FixedLinePrefixes = ServerRows(u"DazoRodazaded.Find.Browse", u"10");
-      l.MobilePrefixes = ServerRows(u"DazoRodazaded.Find.Browse", u"11");
       l.ScopesOfCover = ServerRows(u"Cavrel.Find.Browse", u"3");
       l.Classes = ServerRows(u"Cavrel.Find.FindMotorClass", kClassInput[s.ProposalCategory]);
       l.TariffRegions = ServerRows(u"Cavrel.Find.Browse", u"7");
     }
+    // The telephone prefixes have no local table: without them every number would be refused.
+    l.FixedLinePrefixes = ServerRows(u"DazoRodazaded.Find.Browse", u"10");
+    l.MobilePrefixes = ServerRows(u"DazoRodazaded.Find.Browse", u"11");
     l.MortgageeSearch.insert(l.MortgageeSearch.begin(), u"\uFFFE[NONE]");
     l.OccupationSearch.insert(l.OccupationSearch.begin(), s.Parameters.DefaultOccupation + u"\uFFFE[NONE]");
 

@@ -77,9 +77,14 @@ void Proposer::txtNRIC_onblur() {
     if (n == u"0") {
       page::SetValue(p, u"txtNRIC", u"");
     } else {
-      page::SetValue(p, u"txtDOB", ui_::GetDOBFromNewIC(n, true));
+      BStr birth = ui_::GetDOBFromNewIC(n, true);
+      page::SetValue(p, u"txtDOB", birth);
       txtDOB_onblur();
-      if (n != u"-" || page::Value(p, u"txtOldIC") != u"-") {
+      if (n.size() == 14 && birth.empty()) {
+        // The date test also read the digits month first (month 13, day 12 or less): no birth date
+        // comes of them, and the number is refused as any other (its message was shown).
+        page::SetValue(p, u"txtNRIC", u"");
+      } else if (n != u"-" || page::Value(p, u"txtOldIC") != u"-") {
         page::SetValue(p, u"txtNRIC", n);
         if (!page::Value(p, u"txtClientCode").empty())
           cx.State.EnteredClient.NRIC = vb::Trim(page::Value(p, u"txtNRIC"));

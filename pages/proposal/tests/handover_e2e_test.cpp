@@ -81,6 +81,22 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
   // A private-car proposal over the Proposer, Vehicle, NCD and premium tabs, calculated and saved
   // against the stand-in (the write over the store the reads answer from).
   void EnterCalculateAndSave() {
+    ASSERT_NO_FATAL_FAILURE(EnterAndCalculate());
+    ProposalRecord& r = proposal->Record;
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+    fe->Settle();
+    std::vector<BStr> boxes;
+    for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
+    ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
+        << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
+                            r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
+                           u"|"));
+    ASSERT_FALSE(r.ProposalNo.empty());
+    EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
+    ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+  }
+  // The same proposal entered and calculated, not yet saved.
+  void EnterAndCalculate() {
     // The proposal write and the reads over one store.
     documents = peers::InstallDocumentReadHandlers(*server);
     peers::InstallProposalWriteHandler(*server, documents->proposals);
@@ -146,17 +162,7 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     EXPECT_FALSE(s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded);
     EXPECT_FALSE(s.ExtCoverChanged);
     for (const auto& b : ui->Transcript()) ADD_FAILURE() << ToUtf8(b.text);
-    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
-    fe->Settle();
-    std::vector<BStr> boxes;
-    for (const auto& b : ui->Transcript()) boxes.push_back(b.text);
-    ASSERT_EQ(boxes, std::vector<BStr>{u"Proposal is saved."})
-        << ToUtf8(JoinText({r.MakeCode, r.ModelCode, r.Model, r.BodyType, r.Capacity, r.CapacityUOM, r.SeatCapacity,
-                            r.YearOfMake, r.EngineNo, r.ChassisNo, r.LogbookNo, r.SecurityDevice},
-                           u"|"));
-    ASSERT_FALSE(r.ProposalNo.empty());
-    EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car : " + r.ProposalNo);
-    ASSERT_TRUE(documents->proposals->Find(u"A0001/" + r.ProposalNo));
+    ui->ClearTranscript();
   }
   std::vector<std::filesystem::path> Spooled(const std::string& prefix) {
     shell::WaitForStartedProcesses();
@@ -236,6 +242,142 @@ TEST_F(HandOverEndToEnd, TheFrameStartsFromTheStandInsListsAndParameters) {
     EXPECT_FALSE(cx->Record.ClassCode.empty());
     EXPECT_FALSE(cx->Record.UseCode.empty());
     EXPECT_TRUE(ui->Transcript().empty());
+  }
+}
+
+// A save whose answer is lost after the stand-in wrote the new proposal: the user is told that the
+// server did not confirm it and to look in the enquiry; the next Save or Print Proposal asks
+// before it writes a new proposal again and writes nothing when the user says no. The proposal
+// read from the enquiry is then saved under its own number: one proposal in all.
+TEST_F(HandOverEndToEnd, ASaveWhoseAnswerIsLostWritesNoSecondProposalUnasked) {
+  ASSERT_NO_FATAL_FAILURE(EnterAndCalculate());
+  ProposalRecord& r = proposal->Record;
+  auto writes = [this] {
+    std::size_t n = 0;
+    for (const auto& request : server->Requests()) n += request.appId == u"Cavrel.Proposal.Write";
+    return n;
+  };
+  pelmar::test::WireCutter& wire = CutTheWire();
+  wire.CutReplyIf([this](int) { return server->Requests().back().appId == u"Cavrel.Proposal.Write"; },
+                  pelmar::test::Cut::DropReply);
+  const std::size_t before = writes();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(wire.CutsMade(), 1);
+  ASSERT_EQ(writes(), before + 1);
+  ASSERT_TRUE(documents->proposals->Find(u"A0001/P0100"));  // written, its answer lost
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"The server did not confirm whether the proposal has been saved.\r\n"
+                                          u"Please check the proposal in the proposal enquiry before you save it "
+                                          u"again."});
+  EXPECT_EQ(r.ProposalNo, u"");
+  EXPECT_EQ(fe->Title(), u"Motor Proposal - Private Car");
+
+  // Save and Print Proposal ask first; "No" writes and prints nothing.
+  const BStr question =
+      u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+      u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+  for (const char16_t* command : {u"cmdMPSave", u"cmdMPPrint"}) {
+    SCOPED_TRACE(ToUtf8(command));
+    ui->ClearTranscript();
+    ui->Answer(ui::IDNO);
+    ASSERT_TRUE(fe->ChooseCommand(command));
+    fe->Settle();
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{question});
+    EXPECT_EQ(writes(), before + 1);
+    EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+    EXPECT_TRUE(Spooled("Prop").empty());
+  }
+
+  // The proposal found in the enquiry, read into the entry, is saved as itself without the question.
+  ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  fe->Settle();
+  ui->ClearTranscript();
+  fe->TabDocument()->GetElementById(u"txtProposalNo")->SetValue(u"P0100");
+  fe->TabDocument()->GetElementById(u"lnkGo")->Click();
+  fe->Settle();
+  ASSERT_EQ(r.ProposalNo, u"P0100");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  EXPECT_EQ(writes(), before + 2);
+  EXPECT_EQ(r.ProposalNo, u"P0100");
+  EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+}
+
+// The stand-in's own proposals read on the Proposer page by their number: every flag slot the
+// read converts holds a truth value, and the scope of cover is one of the stand-in's list.
+TEST_F(HandOverEndToEnd, TheStandInsProposalsReadOnTheProposerPage) {
+  struct Case {
+    const char16_t* number;
+    std::vector<BStr> boxes;
+    BStr name, vehicle;
+    bool coverNote;
+  } cases[] = {
+      {u"P0001", {}, u"WONG KAR WAI", u"WPR 1", false},
+      {u"P0002", {u"Incorrect Proposal category!"}, u"", u"", false},
+      {u"P0003", {u"A cover note has been generated for this proposal."}, u"ALREADY ISSUED", u"WPR 3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.number));
+    fe->Cookies().Set(u"Proposal", u"PrivateCar");
+    fe->Show(u"mpromain.htm");
+    fe->Settle();
+    auto cx = std::dynamic_pointer_cast<ProposalComponent>(fe->CurrentPageClass()->Context());
+    ASSERT_TRUE(cx);
+    ui->ClearTranscript();
+    dom::DocumentPtr page = fe->TabDocument();
+    page->GetElementById(u"txtProposalNo")->SetValue(c.number);
+    page->GetElementById(u"lnkGo")->Click();
+    fe->Settle();
+    EXPECT_EQ(BoxTexts(), c.boxes);
+    EXPECT_EQ(cx->Record.InsuredName, c.name);
+    EXPECT_EQ(cx->Record.VehicleNo, c.vehicle);
+    EXPECT_EQ(cx->State.CoverNoteGenerated, c.coverNote);
+    if (c.name.empty()) continue;
+    EXPECT_EQ(cx->Record.ProposalNo, c.number);
+    EXPECT_EQ(page->GetElementById(u"txtInsuredName")->Value(), c.name);
+    // The scope of cover read is one the page's list offers, and shown.
+    EXPECT_EQ(page->GetElementById(u"selSOC")->Value(), cx->Record.ScopeOfCover);
+    EXPECT_FALSE(cx->Record.ScopeOfCover.empty());
+    // What was read lays out as a save writes it.
+    ui->ClearTranscript();
+    EXPECT_FALSE(modProposal::BuildSaveString(*cx).empty());
+    EXPECT_TRUE(BoxTexts().empty());
+  }
+}
+
+// The named-driver scopes of the stand-in (parameter 1061) are among the scopes of cover it
+// lists, so the named-driver rules are reached: on the Vehicle tab of a private car a named
+// driver may be added under such a scope only.
+TEST_F(HandOverEndToEnd, TheStandInsNamedDriverScopeIsOneOfItsScopes) {
+  const ProposalLists& l = proposal->State.Lists;
+  BStr named, other;
+  for (const BStr& row : l.ScopesOfCover) {
+    BStr code = SplitText(row, u"\uFFFE").front();
+    (toolkit::modStdUI::IsNamedDriverCover(proposal->Toolkit(), code) ? named : other) = code;
+  }
+  ASSERT_FALSE(named.empty());
+  ASSERT_FALSE(other.empty());
+  // The contact reminders would send the Vehicle tab back to the Proposer.
+  fe->TabDocument()->GetElementById(u"txtHouseTel")->SetValue(u"0312345678");
+  fe->TabDocument()->GetElementById(u"txtEmail")->SetValue(u"tan@example.com");
+  for (const BStr& scope : {other, named}) {
+    SCOPED_TRACE(ToUtf8(scope));
+    if (fe->FocusedTab() != u"Proposer") {
+      ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+    }
+    fe->Settle();
+    dom::ElementPtr list = fe->TabDocument()->GetElementById(u"selSOC");
+    dom::user::Choose(list, scope);
+    fe->Settle();
+    ASSERT_EQ(list->Value(), scope);
+    ASSERT_TRUE(fe->ChooseTab(u"Vehicle"));
+    fe->Settle();
+    EXPECT_EQ(proposal->Record.ScopeOfCover, scope);
+    ASSERT_EQ(fe->CurrentTabPage(), u"mproveh.htm");
+    dom::ElementPtr add = fe->TabDocument()->GetElementById(u"lnkNPAdd");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->GetStyle().Visibility(), scope == named ? u"" : u"hidden");
   }
 }
 

@@ -282,25 +282,52 @@ TEST_F(ProposalScreenTest, AnEnquiryReadsTheChosenProposalOnTheProposerTab) {
   }
 }
 
+// With the local tables the first lists come from them; the security devices are not loaded, but
+// the two telephone-prefix lists, which have no local table, still come from the server, so a
+// telephone of a listed prefix is kept.
 TEST_F(ProposalScreenTest, LocalTablesReplaceTheFirstListsOfTheServer) {
   SetUseLocalTable(u"1");
   localSystemParameters = Records({{u"1009", u"77"}, {u"1011", u"CO"}});
+  server.Answer(u"DazoRodazaded.Find.Browse", u"10", Records({{u"031", u"KUALA LUMPUR"}}));
+  server.Answer(u"DazoRodazaded.Find.Browse", u"11", Records({{u"012", u"MAXIS"}}));
   ProposalComponent& cx = OpenScreen();
   auto called = [this](const BStr& call) {
     return std::find(server.calls.begin(), server.calls.end(), call) != server.calls.end();
   };
   for (const char16_t* local : {u"DazoRodazaded.Find.Browse|1", u"DazoRodazaded.Find.Browse|7",
-                                u"DazoRodazaded.Find.Browse|10", u"UlvoGlobal.Client.Find|2", u"Cavrel.Find.Browse|3",
-                                u"Cavrel.Find.FindMotorClass|0"})
+                                u"UlvoGlobal.Client.Find|2", u"Cavrel.Find.Browse|3", u"Cavrel.Find.FindMotorClass|0"})
     EXPECT_FALSE(called(local)) << ToUtf8(local);
   for (const char16_t* remote : {u"UlvoGlobal.Client.Find|1", u"DazoRodazaded.Find.Browse|13",
-                                 u"DazoRodazaded.Find.Browse|14", u"Cavrel.Premium.GetMotorTariffRegionByAgentCode|A0001"})
+                                 u"DazoRodazaded.Find.Browse|14", u"Cavrel.Premium.GetMotorTariffRegionByAgentCode|A0001",
+                                 u"DazoRodazaded.Find.Browse|10", u"DazoRodazaded.Find.Browse|11"})
     EXPECT_TRUE(called(remote)) << ToUtf8(remote);
   EXPECT_GT(localBrowses, 0);
   ASSERT_FALSE(cx.State.Lists.OccupationSearch.empty());
   EXPECT_EQ(cx.State.Lists.OccupationSearch[0], u"77\uFFFE[NONE]");
   EXPECT_EQ(cx.State.Lists.MortgageeSearch, std::vector<BStr>{u"\uFFFE[NONE]"});
   EXPECT_TRUE(cx.State.Lists.SecurityDevices.empty());
+  EXPECT_EQ(cx.State.Lists.FixedLinePrefixes, std::vector<BStr>{u"031\uFFFEKUALA LUMPUR"});
+  EXPECT_EQ(cx.State.Lists.MobilePrefixes, std::vector<BStr>{u"012\uFFFEMAXIS"});
+
+  // The Proposer page keeps telephones of those prefixes and refuses a mobile of a fixed-line one.
+  ASSERT_EQ(fe.CurrentTabPage(), u"mpropps.htm");
+  ui->ClearTranscript();
+  const std::pair<const char16_t*, const char16_t*> kept[] = {{u"txtHouseTel", u"0312345678"},
+                                                              {u"txtMobileTel", u"0123456789"}};
+  for (const auto& [box, number] : kept) {
+    dom::ElementPtr element = fe.TabDocument()->GetElementById(box);
+    ASSERT_TRUE(element) << ToUtf8(box);
+    element->SetValue(number);
+    element->Blur();
+    fe.Settle();
+    EXPECT_EQ(element->Value(), number) << ToUtf8(box);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+  dom::ElementPtr mobile = fe.TabDocument()->GetElementById(u"txtMobileTel");
+  mobile->SetValue(u"0312345678");
+  mobile->Blur();
+  fe.Settle();
+  EXPECT_EQ(mobile->Value(), u"");
 }
 
 }  // namespace

@@ -415,6 +415,9 @@ TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
        u"11-Jan-1980"},
       {"new number of no date", none, u"txtNRIC", u"801399011123",
        {u"New IC number incorrect. Format [800111-01-1123]."}, u"", nullptr},
+      // Month 13 passes the date test read month first (13 January), but is no birth date.
+      {"new number of month 13", none, u"txtNRIC", u"801311011123",
+       {u"New IC number incorrect. Format [800111-01-1123]."}, u"", nullptr, u"txtDOB", u""},
       {"nil beside an old dash", oldDash, u"txtNRIC", u"nil", {u"New IC number incorrect. Format [111111-01-1111]."},
        u"", nullptr},
       {"army number: anything", army, u"txtNRIC", u"ARMY/77", {}, u"ARMY/77", nullptr, u"txtOldIC", u"-"},

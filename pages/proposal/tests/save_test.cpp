@@ -2,6 +2,7 @@
 // its message, title and tab, then the write with its answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -249,6 +250,71 @@ TEST_F(SaveTest, AWriteAndItsAnswers) {
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 
+// A write whose answer never came back (the remote call's 95, 97 and 98) may have been carried
+// out: the user is told so, the record keeps no number, and the next write of that new proposal
+// asks first. "Yes" writes it; an answered write, a reset, or a proposal with its number (whose
+// write cannot make a second one) asks nothing.
+TEST_F(SaveTest, AWriteWhoseAnswerIsLostIsNotRepeatedUnasked) {
+  const BStr unconfirmed =
+      u"The server did not confirm whether the proposal has been saved.\r\nPlease check the proposal in the "
+      u"proposal enquiry before you save it again.";
+  const BStr question =
+      u"The server did not confirm the last save of this proposal: it may have been saved already.\r\nHave you "
+      u"checked the proposal enquiry? Click YES to save it as a new proposal, NO to stop.";
+  for (std::int32_t lost : {95, 97, 98}) {
+    SCOPED_TRACE(lost);
+    Passing();
+    AnswerWrite(u"", u"", lost);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{unconfirmed});
+    EXPECT_EQ(Boxes()[0].caption, u"Save Proposal");
+    EXPECT_EQ(r.ProposalNo, u"");
+
+    // Asked again: "No" writes nothing, "Yes" writes the proposal as a new one.
+    ui->ClearTranscript();
+    server.calls.clear();
+    ui->Answer(ui::IDNO);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{question});
+    EXPECT_EQ(Boxes()[0].style & (ui::MB_TYPEMASK | ui::MB_DEFMASK), ui::MB_YESNO | ui::MB_DEFBUTTON2);
+    EXPECT_EQ(Writes(), 0u);
+    ui->ClearTranscript();
+    ui->Answer(ui::IDYES);
+    AnswerWrite(u"", u"A0001/P0101\uFFFBST1", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), (std::vector<BStr>{question, u"Proposal is saved."}));
+    EXPECT_EQ(r.ProposalNo, u"P0101");
+    // Answered: the next save writes under the number without asking.
+    ui->ClearTranscript();
+    AnswerWrite(u"A0001/P0101", u"A0001/P0101\uFFFBST2", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  }
+
+  // A new entry after a lost answer asks nothing.
+  Passing();
+  AnswerWrite(u"", u"", 97);
+  EXPECT_FALSE(Save());
+  modProposal::ResetProposal(cx);
+  Passing();
+  ui->ClearTranscript();
+  AnswerWrite(u"", u"A0001/P0102\uFFFBST1", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+
+  // A proposal with its number is written again under that number: told, never asked.
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0102", u"", 97);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{unconfirmed});
+  EXPECT_EQ(r.ProposalNo, u"P0102");
+  EXPECT_EQ(r.RecordStamp, u"ST1");
+  ui->ClearTranscript();
+  AnswerWrite(u"A0001/P0102", u"A0001/P0102\uFFFBST2", 0);
+  EXPECT_TRUE(Save());
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+}
+
 // Print Proposal's checks where they differ from the save: the named drivers are checked for a
 // company as well and leave the Vehicle tab alone when it is shown; the recalculation is told
 // under the print's title. A refused check writes and prints nothing.
@@ -305,23 +371,51 @@ TEST_F(SaveTest, PrintProposalChecksWhereTheyDifferFromTheSave) {
   }
 }
 
+// The insured is still the client read when the names agree and, for a person, the new identity
+// numbers agree whenever either side has one (the old numbers only when neither has), all without
+// regard to case: the server keeps the client as it was typed, the entry upper-cases.
 TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
   struct Case {
     const char* name;
-    std::function<void(ClientRecord&)> change;
+    std::function<void(ClientRecord& stored, ClientRecord& entered)> change;
     bool written;
   };
   const Case cases[] = {
-      {"same client", [](ClientRecord&) {}, true},
-      {"identity number written without dashes", [](ClientRecord& e) { e.NRIC = u"800101145555"; }, true},
-      {"old number still the same", [](ClientRecord& e) { e.NRIC = u"999"; }, true},
+      {"same client", [](ClientRecord&, ClientRecord&) {}, true},
+      {"identity number written without dashes", [](ClientRecord&, ClientRecord& e) { e.NRIC = u"800101145555"; },
+       true},
+      {"stored in mixed case",
+       [](ClientRecord& st, ClientRecord&) {
+         st.Name = u"Tan Ah Kow";
+         st.OldIC = u"a1234567";
+       },
+       true},
+      {"new number changed, old number kept", [](ClientRecord&, ClientRecord& e) { e.NRIC = u"999"; }, false},
+      {"a new number where the client had none, old number kept",
+       [](ClientRecord& st, ClientRecord&) { st.NRIC.clear(); }, false},
+      {"the client's new number taken away, old number kept", [](ClientRecord&, ClientRecord& e) { e.NRIC.clear(); },
+       false},
+      {"no new number on either side, the same old number in other case",
+       [](ClientRecord& st, ClientRecord& e) {
+         st.NRIC.clear();
+         e.NRIC.clear();
+         st.OldIC = u"a1234567";
+       },
+       true},
+      {"no new number on either side, another old number",
+       [](ClientRecord& st, ClientRecord& e) {
+         st.NRIC.clear();
+         e.NRIC.clear();
+         e.OldIC = u"B1";
+       },
+       false},
       {"both numbers changed",
-       [](ClientRecord& e) {
+       [](ClientRecord&, ClientRecord& e) {
          e.NRIC = u"999";
          e.OldIC = u"B1";
        },
        false},
-      {"name changed", [](ClientRecord& e) { e.Name = u"LIM"; }, false},
+      {"name changed", [](ClientRecord&, ClientRecord& e) { e.Name = u"LIM"; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,9 +426,10 @@ TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
     client.NRIC = u"800101-14-5555";
     client.OldIC = u"A1234567";
     client.Address = u"1 JALAN";
-    cx.State.StoredClient = client;
+    ClientRecord stored = client;
     client.EnteredClientCode = u"C001";
-    c.change(client);
+    c.change(stored, client);
+    cx.State.StoredClient = stored;
     cx.State.EnteredClient = client;
     r.ClientCode = u"C001";
     server.Answer(u"UlvoGlobal.Client.Write",
@@ -360,6 +455,41 @@ TEST_F(SaveTest, TheClientWrittenOnlyWhileTheInsuredIsTheClientRead) {
   EXPECT_EQ(fields[3], u"800101-14-5555");
   EXPECT_EQ(fields[9], u"1 JALAN");
   EXPECT_EQ(fields[22], u"");
+}
+
+// A record whose string cannot be built (an amount that is no number, as a garbled read leaves
+// it) ends Save and Print Proposal after the error is shown: neither the client nor the proposal
+// is written, nothing is printed and the record keeps its number and stamp.
+TEST_F(SaveTest, ARecordThatCannotBeBuiltWritesNothing) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  ClientRecord client;
+  client.ClientCode = u"C001";
+  client.Name = u"TAN AH KOW";
+  client.NRIC = u"800101-14-5555";
+  client.OldIC = u"A1234567";
+  cx.State.StoredClient = client;
+  client.EnteredClientCode = u"C001";
+  cx.State.EnteredClient = client;
+  r.ClientCode = u"C001";
+  r.RebateAmt = u"ABC";
+  server.Answer(u"UlvoGlobal.Client.Write",
+                BStr(u"C001\uFFFBagent01\uFFFB") + save_workflow::BuildClientWriteRecord(cx), u"", 0);
+  for (bool print : {false, true}) {
+    SCOPED_TRACE(print ? "Print Proposal" : "Save Proposal");
+    ui->ClearTranscript();
+    server.calls.clear();
+    EXPECT_FALSE(print ? Print() : Save());
+    EXPECT_EQ(std::count_if(server.calls.begin(), server.calls.end(),
+                            [](const BStr& call) { return call.rfind(u"UlvoGlobal.Client.Write|", 0) == 0; }),
+              0);
+    EXPECT_EQ(Writes(), 0u);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find(u"13"), BStr::npos) << ToUtf8(BoxTexts()[0]);
+    EXPECT_EQ(r.ProposalNo, u"");
+    EXPECT_EQ(r.ClientCode, u"C001");
+    EXPECT_TRUE(FilesOf(report::InstallationFolder(), "Prop").empty());
+  }
 }
 
 TEST_F(SaveTest, PrintProposalWritesTheProposalThenPrintsItsForm) {
@@ -500,6 +630,60 @@ TEST_F(SaveTest, PrintProposalOfAProposalWithItsCoverNote) {
       EXPECT_EQ(data.substr(row + 2, 11), "TAN AH KOW\t");
       EXPECT_EQ(data.find("CHANGED SINCE THE READ"), std::string::npos);
     }
+  }
+}
+
+// The copy kept with a cover note prints its texts as they stand, blanks included, in the proposer's
+// and the vehicle's sections and in the NCD letter; only the claims' vehicle numbers, insurers and
+// natures are trimmed. The record under entry prints the same texts trimmed.
+TEST_F(SaveTest, TheCopyKeptWithItsCoverNotePrintsItsTextsAsTheyStand) {
+  pelmar::test::InstallFreshMachine();
+  cx.State.VehicleMakeText = u"X\uFFFEPROTON";
+  r.InsuredName = u"  SYARIKAT ANGKUT JAYA SDN BHD";
+  r.VehicleNo = u"  VAN 9 s27 ";
+  r.NCDYears = u"2";  // the NCD letter follows the form
+  r.ClaimDates = {u"03/03/2023"};
+  r.ClaimVehicleNos = {u" WXY 1 "};
+  r.ClaimInsurers = {u" INS02 "};
+  r.ClaimNatures = {u" Windscreen "};
+  r.ClaimAmounts = {u"100"};
+  const std::string name = "1.   Name            :  ";
+  const std::string vehicle = "1.   Registration No    :  ";
+  struct Case {
+    const char* name;
+    bool coverNote;
+    std::string proposer, registration, letter;
+  } cases[] = {
+      {"the copy kept with its cover note", true, name + "  SYARIKAT ANGKUT JAYA SDN BHD  ",
+       vehicle + "  VAN 9 s27 ", "Vehicle No :   VAN 9 s27 \r\n"},
+      {"the record under entry", false, name + "SYARIKAT ANGKUT JAYA SDN BHD  ", vehicle + "VAN 9 s27",
+       "Vehicle No : VAN 9 s27\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& file : FilesOf(report::InstallationFolder(), "Prop")) std::filesystem::remove(file);
+    cx.State.CoverNoteGenerated = c.coverNote;
+    cx.State.SnapshotRecord = r;
+    ui->ClearTranscript();
+    if (c.coverNote) {
+      ui->Answer(ui::IDOK);
+    } else {
+      AnswerWrite(r.ProposalNo.empty() ? BStr() : u"A0001/" + r.ProposalNo, u"A0001/P0100\uFFFBST1", 0);
+    }
+    ASSERT_TRUE(Print()) << (BoxTexts().empty() ? std::string() : ToUtf8(BoxTexts().back()));
+    auto printed = FilesOf(report::InstallationFolder(), "Prop");
+    ASSERT_EQ(printed.size(), 1u);
+    const std::string text = Bytes(printed[0]);
+    EXPECT_NE(text.find(c.proposer), std::string::npos);
+    EXPECT_NE(text.find(c.registration), std::string::npos);
+    EXPECT_NE(text.find(c.letter), std::string::npos);
+    auto fit = [](std::string value, std::size_t width) {
+      value.resize(width, ' ');
+      return value;
+    };
+    EXPECT_NE(text.find("a.   " + fit("03-Mar-2023", 18) + "  " + fit("WXY 1", 14) + "  " + fit("INS02", 22) + "  " +
+                        fit("Windscreen", 34) + "  "),
+              std::string::npos);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "pages/proposal/proposal_state.h"
 #include "pages/quotation/pages/page_classes.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/server_calls.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/quotation/quotation_store.h"
@@ -181,6 +182,26 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
 // entered, calculated and saved; the proposal screen opened, the quotation read into it by its
 // number, what a proposal needs beyond a quotation entered on its pages, calculated and saved; the
 // quotation then reads with the proposal's message and Save disabled.
+// The stand-in's named-driver scopes (parameter 1061) are among the scopes of cover it lists: a
+// private car under such a scope takes its number of named drivers, under another none.
+TEST_F(QuotationEndToEnd, TheStandInsNamedDriverScopeIsOneOfItsScopes) {
+  ASSERT_EQ(fe->CurrentTabPage(), u"QttCover.htm");
+  std::vector<BStr> named, others;
+  for (const dom::ElementPtr& option : El(u"selSOC")->Options()) {
+    if (option->Value().empty()) continue;
+    (toolkit::modStdUI::IsNamedDriverCover(cx->Toolkit(), option->Value()) ? named : others).push_back(option->Value());
+  }
+  ASSERT_FALSE(named.empty());
+  ASSERT_FALSE(others.empty());
+  for (const BStr& scope : {others.front(), named.front()}) {
+    SCOPED_TRACE(ToUtf8(scope));
+    Choose(u"selSOC", scope);
+    bool namedDrivers = scope == named.front();
+    EXPECT_EQ(El(u"txtNoDrivers")->Value(), namedDrivers ? u"1" : u"0");
+    EXPECT_EQ(El(u"txtNoDrivers")->ReadOnly(), !namedDrivers);
+  }
+}
+
 TEST_F(QuotationEndToEnd, AProposalStartedFromTheQuotationIsSaved) {
   fe->AddPage(u"Home.htm", u"<body></body>");
   fe->Show(u"Home.htm");

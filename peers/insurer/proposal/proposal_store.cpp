@@ -19,9 +19,10 @@ std::vector<std::u16string> Fields(const std::map<int, std::u16string>& given) {
 }
 
 // A stored proposal of a private car at the positions of the read layout: name 2, address 3,
-// postcode 4, town 5, state 6, insured type 7, identity 8, scope of cover 22, vehicle 27, class 29,
-// effective 30, expiry 31, client 140; the goods flags 56 to 61, the previous insurer 47, the
-// gross premium 106.
+// postcode 4, town 5, state 6, insured type 7, identity 8, scope of cover 22 (comprehensive "01"
+// of the cover-note lookups), vehicle 27, class 29, effective 30, expiry 31, client 140, use 149;
+// every flag slot a truth value (ProposalFlagSlots); the amounts as a save writes them: service
+// tax 23 and 24, stamp duty 25, total 26, sum insured 34, the gross premium 106, the others 0.
 std::vector<std::u16string> PrivateCar(const std::u16string& name, const std::u16string& vehicle) {
   std::map<int, std::u16string> f = {{2, name},
                                      {3, u"12, Jalan Mawar 3\r\nTaman Bunga\r\nPetaling Jaya"},
@@ -30,15 +31,23 @@ std::vector<std::u16string> PrivateCar(const std::u16string& name, const std::u1
                                      {6, u"SEL"},
                                      {7, u"P"},
                                      {8, u"800111-01-1123"},
-                                     {22, u"CO"},
+                                     {22, u"01"},
                                      {27, vehicle},
                                      {29, u"P01"},
                                      {30, u"15/12/2026"},
                                      {31, u"14/12/2027"},
                                      {140, u"CL0001"},
+                                     {149, u"01"},
                                      {47, u"False"},
+                                     {23, u"6.00"},
+                                     {24, u"67.20"},
+                                     {25, u"10.00"},
+                                     {26, u"1,197.20"},
+                                     {34, u"45,000"},
                                      {106, u"1120.00"}};
-  for (int i = 56; i <= 61; ++i) f.emplace(i, u"0");
+  for (int slot : ProposalFlagSlots()) f.emplace(slot, u"0");
+  for (int slot : {35, 55, 66, 84, 85, 86, 87, 88, 89, 90, 91, 92, 103, 104, 105, 107, 108, 163, 165})
+    f.emplace(slot, u"0");
   return Fields(f);
 }
 
@@ -51,6 +60,12 @@ HandlerResult ReadProposalOf(const DocumentMap& proposals, const std::u16string&
   if (it == proposals.end()) return {kRecordNotFound, u""};
   const FixtureDocument& d = it->second;
   return {d.status, JoinText(d.fields.empty() ? d.fields : AtWidth(d.fields, width), client::FieldSeparator)};
+}
+
+const std::vector<int>& ProposalFlagSlots() {
+  static const std::vector<int> slots = {47, 56, 57, 58, 59, 60, 61, 68, 69, 70, 71, 72,
+                                         73, 75, 77, 79, 81, 82, 166, 167, 168};
+  return slots;
 }
 
 const DocumentMap& FixtureProposals() {

@@ -29,6 +29,11 @@ inline constexpr std::size_t kProposalFieldCount = 183;
 HandlerResult ReadProposalOf(const DocumentMap& proposals, const std::u16string& input,
                              std::size_t width = kProposalFieldCount);
 
+// The slots of the read layout that hold truth values ("0"/"1" or "False"/"True"): the previous
+// insurer, the goods, the driver declarations and three indicators. A reader converts them, so a
+// stored proposal fills every one.
+const std::vector<int>& ProposalFlagSlots();
+
 // Proposals of agent A0001: P0001 (WONG KAR WAI, WPR 1, read 0), P0002 (invalid class, 2), P0003
 // (ALREADY ISSUED, WPR 3, cover note generated, 3). Their records hold the insured, cover, vehicle
 // and period the cover-note screen reads.
