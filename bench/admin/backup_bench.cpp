@@ -49,6 +49,8 @@ void Prepare() {
   sqlite3_close(db);
   g_master = db::Connection::Create();
   g_master->Open(kMaster);
+  // The restore checks the backup against the catalog's layout, as the restore page passes it.
+  g_master->SetRestoreSchema("CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Address TEXT);");
   std::printf("local database: %.1f MB\n", static_cast<double>(fs::file_size(g_catalog)) / 1e6);
 }
 

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string_view>
+#include <vector>
 #include <string>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/db/ado.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_translate.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
 
@@ -107,16 +110,69 @@ bool Open(Db& d, const fs::path& file, int flags) {
   return sqlite3_open_v2(file.c_str(), &d.db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
 }
 
-std::set<std::string> Tables(sqlite3* db, bool& ok) {
-  std::set<std::string> names;
+// The names of the database's tables (SQLite's own left out); the result code of the read.
+int Tables(sqlite3* db, std::vector<std::string>& names) {
   sqlite3_stmt* stmt = nullptr;
-  ok = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &stmt, nullptr) == SQLITE_OK;
-  int rc = SQLITE_DONE;
-  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  if (rc != SQLITE_DONE) ok = false;
+  int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                                  "ESCAPE '\\' ORDER BY name", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   sqlite3_finalize(stmt);
-  return names;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string Folded(const unsigned char* text) {
+  std::string s = text ? reinterpret_cast<const char*>(text) : "";
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
+// A table's columns in order, each as its name and declared type (both folded to lower case).
+using Columns = std::vector<std::pair<std::string, std::string>>;
+bool ColumnsOf(sqlite3* db, const std::string& table, Columns& columns) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), Folded(sqlite3_column_text(stmt, 1)));
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+// Every table the schema text makes, with its columns; empty when the text makes none or fails.
+std::vector<std::pair<std::string, Columns>> LayoutOf(std::string_view schema) {
+  std::vector<std::pair<std::string, Columns>> layout;
+  if (schema.empty()) return layout;
+  Db made;
+  std::string translated;
+  try {
+    translated = TranslateSql(schema);
+  } catch (const ComError&) {
+    return layout;
+  }
+  if (sqlite3_open_v2(":memory:", &made.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+      sqlite3_exec(made.db, translated.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return layout;
+  std::vector<std::string> names;
+  if (Tables(made.db, names) != SQLITE_OK) return {};
+  for (const std::string& name : names) {
+    Columns columns;
+    if (!ColumnsOf(made.db, name, columns)) return {};
+    layout.emplace_back(name, std::move(columns));
+  }
+  return layout;
+}
+
+// True when the database holds every table of the layout with exactly its columns, in order.
+bool HasLayout(sqlite3* db, const std::vector<std::pair<std::string, Columns>>& layout) {
+  for (const auto& [table, expected] : layout) {
+    Columns held;
+    if (!ColumnsOf(db, table, held) || held != expected) return false;
+  }
+  return true;
 }
 
 bool PassesIntegrityCheck(sqlite3* db) {
@@ -183,37 +239,113 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
   }
 }
 
-void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file) {
+[[noreturn]] void InUse() {
+  Fail(u"Exclusive access could not be obtained because the database is in use.\nRESTORE DATABASE is terminating "
+       u"abnormally.");
+}
+
+[[noreturn]] void RestoreFailed() { Fail(u"RESTORE DATABASE is terminating abnormally."); }
+
+// A catalog whose file no longer reads: the checked backup is copied beside the file and renamed
+// over it. Only while nobody else has the file open: no connection of this process (they hold no
+// lock on a file that does not read) and no lock of any other (SQLite's own locks, taken through its
+// file so that its record of this process's locks stays right). The old file's write-ahead log,
+// index and journal would be played into the new file: they go with it.
+void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& catalog) {
+  std::error_code ec;
+  fs::path temp;
+  try {
+    temp = files::CreateUniqueFile(catalog.parent_path(), "." + catalog.filename().string() + ".", ".part");
+  } catch (const ComError&) {
+    RestoreFailed();
+  }
+  const auto dropTemp = [&] { fs::remove(temp, ec); };
+  bool done = false;
+  {
+    Db to;
+    if (Open(to, temp, SQLITE_OPEN_READWRITE)) {
+      if (sqlite3_backup* b = sqlite3_backup_init(to.db, "main", backup, "main")) {
+        const int rc = sqlite3_backup_step(b, -1);
+        done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+      }
+      if (done) done = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+  }
+  struct stat st {};
+  if (done) done = ::stat(catalog.c_str(), &st) == 0 && ::chmod(temp.c_str(), st.st_mode & 07777) == 0;
+  if (!done) {
+    dropTemp();
+    RestoreFailed();
+  }
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(damaged, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+    dropTemp();
+    RestoreFailed();
+  }
+  int held = SQLITE_LOCK_NONE;
+  for (int lock : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE}) {
+    if (file->pMethods->xLock(file, lock) != SQLITE_OK) break;
+    held = lock;
+  }
+  if (held != SQLITE_LOCK_EXCLUSIVE || OpenConnectionCount(catalog) > 0) {
+    file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+    dropTemp();
+    InUse();
+  }
+  fs::rename(temp, catalog, ec);
+  if (!ec) {
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+      std::error_code ignored;
+      fs::remove(fs::path(catalog.string() + companion), ignored);
+    }
+  }
+  file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+  if (ec) {
+    dropTemp();
+    RestoreFailed();
+  }
+}
+
+void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file,
+             std::string_view schema) {
   constexpr std::u16string_view kStatement = u"RESTORE DATABASE";
   const fs::path catalog = CatalogFile(server, name, kStatement);
   const fs::path source = files::ToLocalPath(file);
   std::error_code ec;
   if (file.empty() || !fs::is_regular_file(source, ec)) DeviceError(file, kStatement);
+  // What the backup must hold: every table and column of the local database's own layout.
+  const auto layout = LayoutOf(schema);
+  if (layout.empty()) RestoreFailed();
   Db from, to;
   const auto notABackup = [&] {
     Fail(u"The media family on device '" + file +
          u"' is incorrectly formed. SQL Server cannot process this media family.\nRESTORE DATABASE is terminating "
          u"abnormally.");
   };
-  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db)) notABackup();
-  bool ok = false;
-  const auto held = Tables(from.db, ok);
-  if (!ok) notABackup();
-  if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) Fail(u"RESTORE DATABASE is terminating abnormally.");
-  const auto needed = Tables(to.db, ok);
-  if (!ok) Fail(u"RESTORE DATABASE is terminating abnormally.");
-  for (const std::string& table : needed)
-    if (!held.count(table)) notABackup();
+  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db) || !HasLayout(from.db, layout))
+    notABackup();
+  if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) RestoreFailed();
+  const auto unreadable = [](int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; };
+  std::vector<std::string> present;
+  const int read = Tables(to.db, present);
+  if (unreadable(read)) {
+    ReplaceDamagedCatalog(from.db, to.db, catalog);
+    return;
+  }
+  if (read != SQLITE_OK) RestoreFailed();
   sqlite3_busy_timeout(to.db, 0);
   sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
-  if (!b) Fail(u"RESTORE DATABASE is terminating abnormally.");
+  if (!b) RestoreFailed();
   const int rc = sqlite3_backup_step(b, -1);
   const int finish = sqlite3_backup_finish(b);
   if (rc != SQLITE_DONE || finish != SQLITE_OK) {
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      Fail(u"Exclusive access could not be obtained because the database is in use.\nRESTORE DATABASE is "
-           u"terminating abnormally.");
-    Fail(u"RESTORE DATABASE is terminating abnormally.");
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) InUse();
+    // The file's pages do not read although its table list did: nothing was written, it is replaced.
+    if (unreadable(rc) || unreadable(finish)) {
+      ReplaceDamagedCatalog(from.db, to.db, catalog);
+      return;
+    }
+    RestoreFailed();
   }
 }
 
@@ -224,7 +356,8 @@ bool IsAdministrationStatement(std::u16string_view sql) {
   return (r.TryWord(u"BACKUP") || r.TryWord(u"RESTORE")) && r.TryWord(u"DATABASE");
 }
 
-void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql) {
+void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql,
+                                std::string_view restoreSchema) {
   if (!SameText(catalog, u"master")) Refuse();
   Reader r(sql);
   if (r.TryWord(u"BACKUP")) {
@@ -260,7 +393,7 @@ void RunAdministrationStatement(std::u16string_view server, std::u16string_view 
   }
   r.End();
   if (logical != std::set<std::u16string>{u"pelmar_dat", u"pelmar_log"}) Refuse();
-  Restore(server, name, file);
+  Restore(server, name, file, restoreSchema);
 }
 
 }  // namespace pelmar::db

@@ -8,11 +8,16 @@
 // n is a plain name (letters, digits, "_"), f a Windows path (ToLocalPath), quotes doubled inside
 // a literal. The backup file is a copy of the catalog's database file made with SQLite's online
 // backup, written beside f and renamed over it only when complete, readable and writable by its
-// owner only. A restore opens f read-only and checks it (a database that passes the integrity
-// check and holds every table the catalog has) before anything changes, then copies it into the
-// catalog in one transaction; the MOVE clauses are checked for their form and logical names only,
-// the catalog keeps its one file. Any other shape raises DB_E_ERRORSINCOMMAND; a failure leaves
-// the catalog and the previous backup file as they were.
+// owner only. A restore opens f read-only and checks it before anything changes: a database that
+// passes the integrity check and holds every table of the expected layout with exactly its columns,
+// in order, by name and declared type (the layout is the local database's schema, which the caller
+// passes in as its CREATE TABLE text; without one nothing is restored). A catalog that still reads
+// takes the copy in one transaction, also while other connections read it. A catalog that no longer
+// reads (not a database, its table list damaged) is replaced: the checked copy is written beside
+// its file and renamed over it, its stale write-ahead log and journal removed, only while no other
+// connection has it open (else "in use", the file untouched). The MOVE clauses are checked for their
+// form and logical names only, the catalog keeps its one file. Any other shape raises
+// DB_E_ERRORSINCOMMAND; a failure leaves the catalog and the previous backup file as they were.
 #include <string_view>
 
 namespace pelmar::db {
@@ -20,6 +25,9 @@ namespace pelmar::db {
 // True for a text whose first two words are BACKUP DATABASE or RESTORE DATABASE.
 bool IsAdministrationStatement(std::u16string_view sql);
 // Carries the statement out on the server; catalog is the connection's and must be "master".
-void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql);
+// restoreSchema: the CREATE TABLE text (as the local database's schema is written) a restored
+// database must match; a restore without it fails.
+void RunAdministrationStatement(std::u16string_view server, std::u16string_view catalog, std::u16string_view sql,
+                                std::string_view restoreSchema = {});
 
 }  // namespace pelmar::db

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <list>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -226,6 +227,32 @@ std::filesystem::path DatabaseFile(std::u16string_view server, std::u16string_vi
   return files::MachineRoot() / "databases" / SafeName(server) / (SafeName(catalog) + ".db");
 }
 
+namespace {
+// The database files open in this process and how many connections have each; kept for the
+// process's whole life, as a connection may close during its exit.
+struct OpenFiles {
+  std::mutex mutex;
+  std::map<std::string, int> count;
+};
+OpenFiles& TheOpenFiles() {
+  static OpenFiles* files = new OpenFiles;
+  return *files;
+}
+
+void CountOpen(const std::string& file, int change) {
+  OpenFiles& files = TheOpenFiles();
+  std::lock_guard lock(files.mutex);
+  if ((files.count[file] += change) <= 0) files.count.erase(file);
+}
+}  // namespace
+
+int OpenConnectionCount(const std::filesystem::path& file) {
+  OpenFiles& files = TheOpenFiles();
+  std::lock_guard lock(files.mutex);
+  const auto it = files.count.find(file.lexically_normal().string());
+  return it == files.count.end() ? 0 : it->second;
+}
+
 std::filesystem::path CreateDatabase(std::u16string_view server, std::u16string_view catalog) {
   const auto file = DatabaseFile(server, catalog);
   std::error_code ec;
@@ -365,6 +392,8 @@ void Connection::Open(std::u16string_view connectionString, std::u16string_view,
   db_ = db;
   cache_ = std::make_unique<StatementCache>();
   connectionString_ = std::u16string(connectionString);
+  file_ = file.lexically_normal().string();
+  CountOpen(file_, 1);
   SetCommandTimeout(commandTimeout_);
 }
 
@@ -373,6 +402,8 @@ void Connection::Close() {
   ReleaseStatements();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  CountOpen(file_, -1);
+  file_.clear();
 }
 
 void Connection::SetCommandTimeout(std::int32_t seconds) {
@@ -481,7 +512,7 @@ std::shared_ptr<Recordset> Connection::Execute(std::u16string_view sql, const st
     }
     if (catalog.empty()) catalog = u"master";
     try {
-      RunAdministrationStatement(server, catalog, sql);
+      RunAdministrationStatement(server, catalog, sql, restoreSchema_);
     } catch (const ComError& e) {
       errors_.push_back({static_cast<std::int32_t>(e.Error()), e.Description(), e.Source(), u"42000", 0});
       throw;

@@ -72,6 +72,9 @@ void SetDataSourceResolver(DataSourceResolver resolver);
 std::filesystem::path DatabaseFile(std::u16string_view server, std::u16string_view catalog);
 // Creates an empty database file for the catalog when missing (installation and tests).
 std::filesystem::path CreateDatabase(std::u16string_view server, std::u16string_view catalog);
+// How many Connection objects of this process have the database file open (a connection holds no
+// lock on a file that does not read, so this is how a restore knows it is still in use).
+int OpenConnectionCount(const std::filesystem::path& file);
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
@@ -102,6 +105,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const std::vector<Error>& Errors() const { return errors_; }
   void ClearErrors() { errors_.clear(); }
 
+  // The layout a RESTORE DATABASE run on this connection requires of the backup: the local
+  // database's schema as CREATE TABLE text (see admin_statements.h). Empty by default: a restore
+  // then fails, as there is nothing to check the backup against.
+  void SetRestoreSchema(std::string_view schema) { restoreSchema_ = std::string(schema); }
+
   // Internal: the open handle (raises adErrObjectClosed when closed), a cached prepared statement
   // for SQL already translated, the translation of a statement text (kept per connection), and
   // the record of a provider failure.
@@ -124,6 +132,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   sqlite3* db_ = nullptr;
   std::u16string connectionString_;
+  std::string file_;  // the database file while open, as counted by OpenConnectionCount
+  std::string restoreSchema_;
   std::int32_t commandTimeout_ = 30;
   std::vector<Error> errors_;
   struct StatementCache;

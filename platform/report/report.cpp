@@ -102,6 +102,7 @@ void PrintDocument(const Document& document) {
   if (install.back() != u'\\') install += u'\\';
   const BStr command = RegistryText(kReportKey, u"Print Command");
   if (command.empty()) ThrowHr(VbErrorHr(482), u"Printer error", u"Report");
+  CheckSpoolFolder();
   const BStr tempFolder = install + u"Temp";
   std::filesystem::create_directories(files::ToLocalPath(tempFolder));
   const auto file = files::CreateUniqueFile(files::ToLocalPath(tempFolder), "RPT", ".pdf");
@@ -120,7 +121,7 @@ void PrintDocument(const Document& document) {
   }
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  if (code != 0) ThrowHr(VbErrorHr(482), u"Printer error", u"Report");
+  if (code != 0) RaisePrintoutLost();
 }
 
 void HeadlessPreview::Answer(PreviewAction action) {

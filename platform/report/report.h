@@ -8,7 +8,9 @@
 // record of every preview (the document and its PDF) and closes when nothing is scripted.
 // Printing: the PDF goes to a new file of the installation's "Temp" folder and is handed to the
 // command of HKLM "Software\Torvane\Ulvo\Pelmar\Report" "Print Command" ("%1" the file), which is
-// waited for; a command that fails raises 482 "Printer error".
+// waited for. A spool folder (report_files.h) that is missing or may not be written into stops the
+// print before anything is handed over, and a command that fails raises 482, both with
+// kPrintoutLost: the user is told the printout did not reach the printer.
 #include <deque>
 #include <filesystem>
 #include <memory>

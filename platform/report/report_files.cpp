@@ -1,5 +1,7 @@
 #include "platform/report/report_files.h"
 
+#include <unistd.h>
+
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
@@ -26,6 +28,24 @@ void ReplaceReportDataFile(BStrView name, const BStr& text) {
   std::error_code ec;
   std::filesystem::remove(file, ec);
   files::WriteAnsiBinary(file, text, false);
+}
+
+void RaisePrintoutLost() { ThrowHr(VbErrorHr(482), kPrintoutLost, u"Print"); }
+
+BStr SpoolFolder() {
+  BStr folder;
+  if (registry::Current().GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report",
+                                    u"Spool Folder", &folder) != registry::Status::Ok)
+    return BStr();
+  return folder;
+}
+
+void CheckSpoolFolder() {
+  const BStr folder = SpoolFolder();
+  if (folder.empty()) return;
+  const auto local = files::ToLocalPath(folder);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(local, ec) || ::access(local.c_str(), W_OK | X_OK) != 0) RaisePrintoutLost();
 }
 
 }  // namespace pelmar::report

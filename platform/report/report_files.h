@@ -17,4 +17,15 @@ std::filesystem::path ReportDataFile(BStrView name);
 // file (a fresh installation) is created.
 void ReplaceReportDataFile(BStrView name, const BStr& text);
 
+// What a print that did not reach the printer raises (number 482, the run time's printer error).
+inline constexpr char16_t kPrintoutLost[] = u"The printout did not reach the printer.";
+[[noreturn]] void RaisePrintoutLost();
+// The printers' spool folder: HKLM "Software\Torvane\Ulvo\Pelmar\Report" "Spool Folder" (a Windows
+// path), empty when the machine names none. Both print roads hand their files to commands that
+// copy them there.
+BStr SpoolFolder();
+// Before a printout is handed over: raises the lost printout when the machine names a spool folder
+// that is missing, is no folder, or that this process may not write into.
+void CheckSpoolFolder();
+
 }  // namespace pelmar::report

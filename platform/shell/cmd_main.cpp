@@ -4,7 +4,8 @@
 //   pelmar_cmd /c COMMAND [ARG]...     runs one command given as separate arguments
 //
 // It understands the few commands the front end's batch files use: "@" before a line, "echo",
-// "rem" and "::", "copy [/b] [/y] SOURCE DESTINATION" (into a folder when the destination is one),
+// "rem" and "::", "copy [/b] [/y] SOURCE DESTINATION" (into a folder when the destination is one; a
+// destination ending in "\" must be an existing folder, see Copy),
 // "md"/"mkdir" and "exit [/b] [CODE]". "%0" to "%9" are the arguments, "%~1" without surrounding
 // quotes, "%~nx1" its file name, "%%" a percent sign; they are filled into the words of a line after
 // it has been split, so an argument never becomes more than one word. Paths are Windows paths of
@@ -109,6 +110,11 @@ struct Outcome {
   bool exit = false;
 };
 
+// As Windows' copy: a destination that is an existing folder takes the file under its own name; a
+// destination written with a final "\" means a folder, and when there is no such folder nothing is
+// copied ("The system cannot find the path specified."), as when the folder a destination file
+// would go in is missing; any other destination is the file to write (replaced without asking, as in
+// a batch file). Every failure copies nothing and sets error level 1.
 Outcome Copy(const std::vector<std::u16string>& operands) {
   std::vector<std::u16string> paths;
   for (const auto& o : operands)
@@ -119,10 +125,16 @@ Outcome Copy(const std::vector<std::u16string>& operands) {
   }
   const fs::path source = pelmar::files::ToLocalPath(paths[0]);
   fs::path target = pelmar::files::ToLocalPath(paths[1]);
+  const bool meantAsFolder = !paths[1].empty() && (paths[1].back() == u'\\' || paths[1].back() == u'/');
   std::error_code ec;
-  if (fs::is_directory(target, ec)) target /= source.filename();
   if (!fs::is_regular_file(source, ec)) {
-    std::cerr << "The system cannot find the file specified.\n";
+    std::cerr << "The system cannot find the file specified.\n        0 file(s) copied.\n";
+    return {1};
+  }
+  if (fs::is_directory(target, ec)) {
+    target /= source.filename();
+  } else if (meantAsFolder || !fs::is_directory(target.parent_path(), ec)) {
+    std::cerr << "The system cannot find the path specified.\n        0 file(s) copied.\n";
     return {1};
   }
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);

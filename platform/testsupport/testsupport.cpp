@@ -1,6 +1,9 @@
 #include "platform/testsupport/testsupport.h"
 
 #include <dlfcn.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -76,6 +79,15 @@ void InstallFreshMachine() {
   const std::int32_t hr = registerServer();
   if (hr != 0) return ::testing::AssertionFailure() << "DllRegisterServer of " << path << " gave " << hr;
   return ::testing::AssertionSuccess();
+}
+
+bool ChildrenObeyFilePermissions() {
+  if (::geteuid() != 0) return true;
+  // Taken out of the bounding set: a program started from now on does not get them, this process
+  // keeps what it has.
+  for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
+  return true;
 }
 
 }  // namespace pelmar::test

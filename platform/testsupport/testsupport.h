@@ -32,6 +32,11 @@ void InstallFreshMachine();
 // DllRegisterServer, or that does not give S_OK. Use: ASSERT_TRUE(test::RegisterDeliverable(path)).
 ::testing::AssertionResult RegisterDeliverable(const char* path);
 
+// From here on the programs this test process starts obey file permissions: when it runs as root,
+// they keep root's identity but may no longer override permissions (the process itself keeps its
+// own). False when that cannot be arranged (the children would then write into a read-only folder).
+bool ChildrenObeyFilePermissions();
+
 // The HRESULT of the ComError that f raises; S_OK when it raises none.
 template <class F>
 HRESULT ErrorOf(F&& f) {

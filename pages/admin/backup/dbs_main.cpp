@@ -1,6 +1,7 @@
 #include "pages/admin/backup/dbs_main.h"
 
 #include "client/message/message.h"
+#include "client/records/schema.h"
 #include "pages/admin/backup/mod_download.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/registry_access.h"
@@ -36,9 +37,12 @@ BStr DatabaseName() {
   return name;
 }
 
+// A restore takes only a backup of the local database's own layout: every table and column of the
+// local schema.
 void RunStatement(const BStr& statement) {
   auto connection = db::Connection::Create();
   connection->Open(kConnectionString, u"", u"", -1);
+  connection->SetRestoreSchema(client::LocalSchemaSql());
   try {
     connection->Execute(statement, nullptr, db::adExecuteNoRecords);
   } catch (...) {

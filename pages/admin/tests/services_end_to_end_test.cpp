@@ -360,5 +360,57 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
   EXPECT_EQ(Tick(), start);
 }
 
+
+// The restore checks the backup against the local schema itself: a backup whose State table has
+// no Description is refused (a synchronisation after it would drop that column's data), and a
+// local database that no longer reads is restored from the backup, its rows back.
+TEST_F(BackupEndToEnd, ABackupOfAnotherShapeIsRefusedAndADamagedDatabaseIsRestored) {
+  Synchronise();
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const std::u16string bakName = u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak";
+  const auto bak = files::ToLocalPath(bakName);
+  const std::string good = ReadFile(bakName);
+  synch->Edit([](peers::SynchFixture& f) {
+    f.reference[0].rows.push_back(peers::FixtureRow(u"State", {{u"StateCode", u"14"}, {u"Description", u"Kuala Lumpur"}}));
+  });
+  Synchronise();
+  ASSERT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
+
+  // The same backup with State's Description taken out.
+  {
+    const auto shaped = db::DatabaseFile(u"(local)", u"Shaped");
+    std::filesystem::copy_file(bak, shaped, std::filesystem::copy_options::overwrite_existing);
+    auto c = db::Connection::Create();
+    c->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=Shaped");
+    c->Execute(u"ALTER TABLE State DROP COLUMN Description");
+    c->Execute(u"PRAGMA journal_mode=DELETE");
+    c->Close();
+    std::filesystem::copy_file(shaped, bak, std::filesystem::copy_options::overwrite_existing);
+  }
+  ShowDatabasePage(u"Restore");
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+  EXPECT_NE(ui->Transcript()[1].text.find(u"incorrectly formed"), std::u16string::npos) << ToUtf8(ui->Transcript()[1].text);
+  EXPECT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
+
+  // The local database's first page overwritten: it no longer reads, and the good backup restores it.
+  std::ofstream(bak, std::ios::binary | std::ios::trunc).write(good.data(), static_cast<std::streamsize>(good.size()));
+  local->Close();
+  const auto file = db::DatabaseFile(u"(local)", u"PelmarClient");
+  {
+    std::fstream damage(file, std::ios::binary | std::ios::in | std::ios::out);
+    damage.write(std::string(4096, '\x5A').data(), 4096);
+  }
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
+  local->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
+  EXPECT_EQ(StateRows(*local), u"01=Johor");
+}
+
 }  // namespace
 }  // namespace pelmar::admin::test

@@ -132,9 +132,10 @@ BStr GetReasonText(const BStr& documentType, const BStr& reason);
 // quotation's "Qt".
 std::filesystem::path CreatePrintFile(const std::filesystem::path& folder, const std::string& prefix = "CN");
 
-// Writes the text and a line end to a new print file (named with the prefix) and starts
-// "Print.bat" of the installation folder on it through the file association, minimised, without
-// waiting.
+// Writes the text and a line end to a new print file (named with the prefix), checks the spool
+// folder (report::CheckSpoolFolder) and starts "Print.bat" of the installation folder on it through
+// the file association, minimised, waiting for its result. A spool folder missing or closed, or a
+// batch file that fails, raises 482 report::kPrintoutLost (the print file stays on disk).
 void HandToPrinter(const BStr& text, const std::string& prefix = "CN");
 
 // ---- the ISM slip

@@ -242,7 +242,12 @@ void HandToPrinter(const BStr& text, const std::string& prefix) {
   const auto file = CreatePrintFile(files::ToLocalPath(folder), prefix);
   const BStr fileName = folder + u"\\" + FromUtf8(file.filename().string());
   files::WriteAnsiBinary(file, text + BStr(kCrLf), false);
-  shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized).Detach();
+  // The print file stays in the installation folder whatever follows. A spool folder that is
+  // missing or closed would lose the printout (or take a file of its own name): the user is told
+  // instead, and so when the batch file's copy fails.
+  report::CheckSpoolFolder();
+  if (shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized).Wait() != 0)
+    report::RaisePrintoutLost();
 }
 
 BStr BuildIsmSlipText(const IsmSlipPrintRecord& r) {

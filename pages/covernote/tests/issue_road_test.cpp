@@ -6,6 +6,8 @@
 // note read from a proposal paid online, paid once and acknowledged; a goods vehicle with its
 // proposal form; a table of sequences holding every premium written to the stand-in's answer for
 // the values written.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -19,7 +21,9 @@
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
 #include "platform/shell/shell.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::covernote::testing {
 namespace {
@@ -491,6 +495,69 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     road_->Reset();
     fe->Settle();
   }
+}
+
+
+// Two notes issued while the spool folder is missing, then two while it is read-only: each note is
+// written and stays saved, and the user is told, before the save is confirmed, that its printout
+// did not reach the printer. Nothing takes the spool folder's name and nothing is half copied into
+// it. On the pre-printed form the printer text stays in the installation folder; as a report the
+// user prints from the preview.
+class UnreachableSpoolFolder : public IssueEndToEnd {
+ protected:
+  void IssueFourNotes(const std::u16string& told) {
+    const std::filesystem::path spool = files::ToLocalPath(u"C:\\Spool");
+    const auto printFiles = [] {
+      int n = 0;
+      for (const auto& f : FilesIn(u"C:\\Program Files\\Torvane\\Pelmar"))
+        n += f.filename().string().rfind("CN", 0) == 0 && f.extension() == ".txt";
+      return n;
+    };
+    const bool onTheForm = Kind() == road::PrintKind::PrePrintedForm;
+    int number = 501;
+    for (const bool readOnly : {false, true}) {
+      std::filesystem::remove_all(spool);
+      if (readOnly) {
+        std::filesystem::create_directories(spool);
+        ::chmod(spool.c_str(), 0555);
+        if (!pelmar::test::ChildrenObeyFilePermissions()) GTEST_SKIP() << "the copy would not obey permissions";
+      }
+      for (int note = 0; note < 2; ++note, ++number) {
+        const std::u16string n = u"A-000" + FromUtf8(std::to_string(number));
+        const int before = printFiles();
+        road::IssueEntry entry;
+        ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+        ui->ClearTranscript();
+        if (!onTheForm) preview.Answer(report::PreviewAction::Print);
+        ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+        const auto boxes = BoxTexts();
+        ASSERT_GE(boxes.size(), 3u) << Transcript();
+        EXPECT_EQ(boxes[boxes.size() - 2], told) << Transcript();
+        EXPECT_EQ(boxes.back(), u"Cover Note [" + n + u"] has been saved successfully.") << Transcript();
+        EXPECT_EQ(Mark(n), peers::StockMark::Used);
+        EXPECT_EQ(printFiles(), before + (onTheForm ? 1 : 0)) << Transcript();
+      }
+      EXPECT_EQ(std::filesystem::is_directory(spool), readOnly);
+      EXPECT_FALSE(std::filesystem::is_regular_file(spool));
+      EXPECT_TRUE(Spooled().empty());
+      ::chmod(spool.c_str(), 0755);
+    }
+    EXPECT_EQ(Written().size(), 4u);
+    if (!onTheForm) EXPECT_EQ(preview.Records().size(), 4u);
+  }
+};
+
+TEST_F(UnreachableSpoolFolder, OnThePrePrintedFormTheUserIsToldAndTheNotesStaySaved) {
+  IssueFourNotes(u"482The printout did not reach the printer.");
+}
+
+class UnreachableSpoolFolderForReports : public UnreachableSpoolFolder {
+ protected:
+  road::PrintKind Kind() const override { return road::PrintKind::Report; }
+};
+
+TEST_F(UnreachableSpoolFolderForReports, PrintedFromThePreviewTheUserIsToldAndTheNotesStaySaved) {
+  IssueFourNotes(u"482\r\nThe printout did not reach the printer.");
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 // previous backup file as they were.
 #include "platform/db/admin_statements.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +21,34 @@
 #include "platform/db/connection.h"
 #include "platform/db/sql_server.h"
 #include "platform/files/machine.h"
+
+// A backup's last steps made to fail on purpose: the permissions of the finished copy, or its
+// rename over the previous backup file (only for the copies written beside it).
+namespace {
+std::atomic<bool> g_failChmod{false}, g_failRename{false};
+bool IsPartFile(const char* path) {
+  const std::string p = path ? path : "";
+  return p.size() > 5 && p.compare(p.size() - 5, 5, ".part") == 0;
+}
+}  // namespace
+
+extern "C" int chmod(const char* path, mode_t mode) {
+  if (g_failChmod && IsPartFile(path)) {
+    errno = EIO;
+    return -1;
+  }
+  static const auto real = reinterpret_cast<int (*)(const char*, mode_t)>(dlsym(RTLD_NEXT, "chmod"));
+  return real(path, mode);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (g_failRename && IsPartFile(from)) {
+    errno = EIO;
+    return -1;
+  }
+  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+  return real(from, to);
+}
 
 namespace pelmar::db {
 namespace {
@@ -29,6 +62,9 @@ constexpr char16_t kBackup[] =
 constexpr char16_t kRestore[] =
     u"RESTORE DATABASE PelmarClient FROM DISK = 'C:\\Backup\\Pelmar.bak' WITH MOVE 'Pelmar_dat' TO "
     u"'C:\\MSSQL\\DATA\\PelmarClient_Data.mdf', MOVE 'Pelmar_log' TO 'C:\\MSSQL\\DATA\\PelmarClient_Log.ldf'";
+// The client catalog's layout, as its schema text would give it to the restore.
+constexpr char kSchema[] =
+    "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);\nCREATE TABLE Agent (AgentCode TEXT);\n";
 
 HRESULT ErrorOf(const std::function<void()>& f) {
   try {
@@ -52,6 +88,7 @@ class AdminStatementsTest : public ::testing::Test {
     fs::create_directories(files::ToLocalPath(u"C:\\Backup"));
     master = Connection::Create();
     master->Open(kMaster);
+    master->SetRestoreSchema(kSchema);
   }
   // Schema and rows of the client's catalog, in one text.
   std::string Dump() {
@@ -182,6 +219,183 @@ TEST_F(AdminStatementsTest, AFailedBackupKeepsThePreviousFile) {
             S_OK);
   EXPECT_NE(ErrorOf([&] { master->Execute(u"BACKUP DATABASE Nobody TO DISK = 'C:\\Backup\\x.bak' WITH INIT"); }), S_OK);
   EXPECT_FALSE(fs::exists(files::ToLocalPath(u"C:\\Backup\\x.bak")));
+}
+
+// A database made by SQL text at a file, replacing any file there.
+void MakeDatabase(const fs::path& file, const char* sql) {
+  fs::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+std::u16string FirstError(Connection& c) { return c.Errors().empty() ? u"" : c.Errors().front().Description; }
+
+TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) {
+  master->Execute(kBackup);
+  client->Execute(u"INSERT INTO Policy VALUES ('P3', 'Kept')");
+  const std::string before = Dump();
+  struct Case {
+    const char* what;
+    const char* sql;
+  } cases[] = {
+      {"a column missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"columns in another order",
+       "CREATE TABLE Policy (Insured TEXT, PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"a column of another type",
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured INTEGER); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"a column renamed",
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insurer TEXT); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"a column more",
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE Agent (AgentCode "
+       "TEXT);"},
+      {"a table missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);"},
+  };
+  for (const Case& c : cases) {
+    MakeDatabase(BackupFile(), c.sql);
+    EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << c.what;
+    EXPECT_NE(FirstError(*master).find(u"incorrectly formed"), std::u16string::npos) << c.what;
+    EXPECT_EQ(Dump(), before) << c.what;
+  }
+  // Names compare without regard to case, and tables the layout does not name are no matter.
+  MakeDatabase(BackupFile(),
+               "CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
+               "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other');");
+  master->Execute(kRestore);
+  auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1");
+  // Without a layout to check against nothing is restored.
+  master->SetRestoreSchema("");
+  EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK);
+  EXPECT_NE(FirstError(*master).find(u"terminating abnormally"), std::u16string::npos);
+}
+
+TEST_F(AdminStatementsTest, AnEmptyCatalogRefusesAForeignFile) {
+  CreateDatabase(u"(local)", u"Fresh");
+  const fs::path fresh = DatabaseFile(u"(local)", u"Fresh");
+  const std::string empty = Bytes(fresh);
+  MakeDatabase(BackupFile(), "CREATE TABLE Other (x); INSERT INTO Other VALUES (1);");
+  const std::u16string restoreFresh =
+      u"RESTORE DATABASE Fresh FROM DISK = 'C:\\Backup\\Pelmar.bak' WITH MOVE 'Pelmar_dat' TO 'a', MOVE 'Pelmar_log' "
+      u"TO 'b'";
+  EXPECT_NE(ErrorOf([&] { master->Execute(restoreFresh); }), S_OK);
+  EXPECT_NE(FirstError(*master).find(u"incorrectly formed"), std::u16string::npos);
+  EXPECT_EQ(Bytes(fresh), empty);
+  // A backup of the client's layout it takes.
+  master->Execute(kBackup);
+  master->Execute(restoreFresh);
+  auto fromFresh = Connection::Create();
+  fromFresh->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=Fresh");
+  auto rs = fromFresh->Execute(u"SELECT COUNT(*) FROM Policy");
+  EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"2");
+}
+
+TEST_F(AdminStatementsTest, ACatalogThatNoLongerReadsIsReplacedByTheCheckedBackup) {
+  const fs::path catalog = DatabaseFile(u"(local)", u"PelmarClient");
+  master->Execute(kBackup);
+  const std::string backedUp = Dump();
+  struct stat made {};
+  ASSERT_EQ(::stat(catalog.c_str(), &made), 0);
+  struct Case {
+    const char* what;
+    std::size_t at;  // where the damage starts
+    std::size_t length;
+    bool staleLog;  // the old file's write-ahead log is left beside it
+  } cases[] = {
+      {"its header", 0, 100, false},
+      {"its table list", 100, 3996, false},
+      {"its header, a write-ahead log left beside it", 0, 100, true},
+  };
+  for (const Case& c : cases) {
+    client->Execute(u"INSERT INTO Policy VALUES ('P9', 'Written after the backup')");
+    client->Close();
+    if (c.staleLog) {
+      // A connection that ended without playing its log into the file.
+      sqlite3* db = nullptr;
+      sqlite3_open(catalog.c_str(), &db);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_exec(db, "PRAGMA journal_mode=WAL; INSERT INTO Policy VALUES ('P8', 'Only in the log')", nullptr,
+                   nullptr, nullptr);
+      sqlite3_close(db);
+      ASSERT_TRUE(fs::exists(catalog.string() + "-wal")) << c.what;
+    }
+    std::string bytes = Bytes(catalog);
+    ASSERT_GE(bytes.size(), c.at + c.length);
+    for (std::size_t i = c.at; i < c.at + c.length; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0x3F));
+    std::ofstream(catalog, std::ios::binary | std::ios::trunc) << bytes;
+
+    // While another connection has the file open it stays as it is.
+    {
+      auto other = Connection::Create();
+      other->Open(kClient);
+      EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << c.what;
+      EXPECT_NE(FirstError(*master).find(u"in use"), std::u16string::npos) << c.what;
+      EXPECT_EQ(Bytes(catalog), bytes) << c.what;
+    }
+    master->Execute(kRestore);
+    client->Open(kClient);
+    EXPECT_EQ(Dump(), backedUp) << c.what;
+    struct stat now {};
+    ASSERT_EQ(::stat(catalog.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, made.st_mode & 07777) << c.what;
+    // Nothing but the catalogs and the live connection's log beside them.
+    for (const auto& e : fs::directory_iterator(catalog.parent_path()))
+      EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+  }
+}
+
+TEST_F(AdminStatementsTest, AReadableCatalogIsRestoredWhileAnotherProcessReads) {
+  master->Execute(kBackup);
+  const std::string backedUp = Dump();
+  client->Execute(u"INSERT INTO Policy VALUES ('P3', 'Written after the backup')");
+  int toChild[2], toParent[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(toParent), 0);
+  const std::string file = DatabaseFile(u"(local)", u"PelmarClient").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    char go = 0;
+    int rows = -1;
+    const bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, "BEGIN; SELECT COUNT(*) FROM Policy", [](void* n, int, char** v, char**) {
+                      *static_cast<int*>(n) = std::atoi(v[0]);
+                      return 0;
+                    }, &rows, nullptr) == SQLITE_OK;
+    (void)!::write(toParent[1], ok && rows == 3 ? "r" : "x", 1);
+    (void)!::read(toChild[0], &go, 1);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ::_exit(0);
+  }
+  char state = 0;
+  ASSERT_EQ(::read(toParent[0], &state, 1), 1);
+  EXPECT_EQ(state, 'r');  // the other process is in the middle of a read
+  EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << ToUtf8(FirstError(*master));
+  (void)!::write(toChild[1], "g", 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(Dump(), backedUp);
+}
+
+TEST_F(AdminStatementsTest, ABackupThatFailsAtItsLastStepsKeepsThePreviousFile) {
+  master->Execute(kBackup);
+  const std::string previous = Bytes(BackupFile());
+  client->Execute(u"INSERT INTO Policy VALUES ('P3', 'Not in the previous backup')");
+  for (std::atomic<bool>* fault : {&g_failChmod, &g_failRename}) {
+    *fault = true;
+    EXPECT_NE(ErrorOf([&] { master->Execute(kBackup); }), S_OK);
+    *fault = false;
+    EXPECT_NE(FirstError(*master).find(u"could not be completed"), std::u16string::npos);
+    EXPECT_EQ(Bytes(BackupFile()), previous);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(BackupFile().parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+  master->Execute(kBackup);
+  EXPECT_NE(Bytes(BackupFile()), previous);
 }
 
 }  // namespace

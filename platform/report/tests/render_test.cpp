@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,6 +10,7 @@
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
 #include "platform/report/report.h"
+#include "platform/report/report_files.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace pelmar::report {
@@ -308,6 +311,35 @@ TEST_F(ReportTest, AFailingPrintCommandIsAPrinterError) {
   store.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
                   u"pelmar_cmd /c copy /b C:\\none.pdf C:\\Spool");
   EXPECT_EQ(test::ErrorOf([&] { report.PrintReport(); }), VbErrorHr(482));
+}
+
+// Printing into a spool folder that is missing or read-only: the printout does not reach the
+// printer and the print says so, every time; the copy never takes the folder's name.
+TEST_F(ReportTest, APrintoutThatCannotReachTheSpoolFolderIsReported) {
+  Report report = Bound("report r\nsection d kind=Detail height=500\n", "A\r\n1");
+  const fs::path spool = files::ToLocalPath(u"C:\\Spool");
+  const auto failure = [&] {
+    try {
+      report.PrintReport();
+    } catch (const ComError& e) {
+      return std::pair(e.Error(), std::u16string(e.Description()));
+    }
+    return std::pair(S_OK, std::u16string());
+  };
+  fs::remove_all(spool);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(failure(), std::pair(VbErrorHr(482), std::u16string(kPrintoutLost)));
+  EXPECT_FALSE(fs::exists(spool));
+  EXPECT_TRUE(fs::is_empty(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Temp")));
+
+  fs::create_directories(spool);
+  ::chmod(spool.c_str(), 0555);
+  if (!test::ChildrenObeyFilePermissions()) GTEST_SKIP() << "the print command would not obey permissions";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(failure(), std::pair(VbErrorHr(482), std::u16string(kPrintoutLost)));
+  ::chmod(spool.c_str(), 0755);
+  EXPECT_TRUE(fs::is_empty(spool));
+  // The folder back as it should be: the print goes through.
+  report.PrintReport();
+  EXPECT_FALSE(fs::is_empty(spool));
 }
 
 }  // namespace

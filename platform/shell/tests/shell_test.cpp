@@ -108,6 +108,46 @@ TEST(ShellTest, AFreshMachineRunsItsPrinterBatchFileThroughTheAssociation) {
   EXPECT_EQ(Bytes(files::ToLocalPath(u"C:\\Spool\\CN12.txt")), "X\r\n");
 }
 
+// copy as Windows' copy treats a folder that is missing: a destination with a final backslash
+// names a folder, and without it nothing is copied (error level 1), as when the folder a
+// destination file would go in is missing; a destination without one is the file to write. The
+// installed Print.bat names the spool folder so, and its error level is the copy's.
+TEST(ShellTest, CopyIntoAFolderThatIsMissingCopiesNothing) {
+  test::InstallFreshMachine();
+  const fs::path spool = files::ToLocalPath(u"C:\\Spool");
+  WriteBytes(files::ToLocalPath(u"C:\\Data\\CN7.txt"), "X\r\n");
+  struct Case {
+    std::u16string destination;
+    int level;
+    bool fileMade;  // a file of the folder's name
+  } cases[] = {
+      {u"C:\\Spool\\", 1, false},
+      {u"C:\\Spool/", 1, false},
+      {u"C:\\Spool\\CN7.txt", 1, false},
+      {u"C:\\Spool", 0, true},  // Windows' own reading: the file to write
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(spool);
+    EXPECT_EQ(shell::Run(u"pelmar_cmd", {u"/c", u"copy", u"/b", u"C:\\Data\\CN7.txt", c.destination}), c.level)
+        << ToUtf8(c.destination);
+    EXPECT_EQ(fs::is_regular_file(spool), c.fileMade) << ToUtf8(c.destination);
+    EXPECT_FALSE(fs::is_directory(spool)) << ToUtf8(c.destination);
+  }
+  fs::remove_all(spool);
+  const std::u16string printBat = u"C:\\Program Files\\Torvane\\Pelmar\\Print.bat";
+  EXPECT_EQ(OpenDocument(printBat, {u"C:\\Data\\CN7.txt"}).Wait(), 1);
+  EXPECT_FALSE(fs::exists(spool));
+  // The folder there: the file goes into it, with or without the final backslash.
+  fs::create_directories(spool);
+  EXPECT_EQ(OpenDocument(printBat, {u"C:\\Data\\CN7.txt"}).Wait(), 0);
+  EXPECT_EQ(Bytes(spool / "CN7.txt"), "X\r\n");
+  fs::remove(spool / "CN7.txt");
+  EXPECT_EQ(shell::Run(u"pelmar_cmd", {u"/c", u"copy", u"C:\\Data\\CN7.txt", u"C:\\Spool"}), 0);
+  EXPECT_EQ(Bytes(spool / "CN7.txt"), "X\r\n");
+  // A source that is missing copies nothing either.
+  EXPECT_EQ(shell::Run(u"pelmar_cmd", {u"/c", u"copy", u"C:\\Data\\none.txt", u"C:\\Spool\\"}), 1);
+}
+
 // The scheme's association of a test: a small program that records its arguments, its standard
 // streams and its session, then stays until the test lets it go.
 void AssociateScheme(const std::u16string& scheme, const fs::path& program) {
