@@ -346,19 +346,38 @@ bool Saw(const ui::HeadlessUi& ui, std::u16string_view text) {
   return false;
 }
 
+// What a step printed, in the order it printed them: the reports (PDFs) and the printer texts
+// that went through Print.bat ("A-000502 schedule and certificate 1", "A-000501 cover note printer
+// text"); the file's own extension follows the name.
+struct PrintoutNames {
+  std::vector<std::string> reports;
+  std::vector<std::string> texts;
+};
+
 // The printouts the stand-in printers received since the last look, copied into the output folder
-// under names that tell what they are.
-std::vector<fs::path> CollectPrintouts(std::set<fs::path>& seen, const fs::path& printouts, const std::string& number) {
+// under the names of what they are (the spool folder keeps the names the system gave them). The
+// reports are taken in the order they reached the spool folder, as are the printer texts; one
+// more than the step names is named after the step's first name and its place.
+std::vector<fs::path> CollectPrintouts(std::set<fs::path>& seen, const fs::path& printouts, const PrintoutNames& names) {
   shell::WaitForStartedProcesses();
-  std::vector<fs::path> found;
+  std::vector<std::pair<fs::file_time_type, fs::path>> found;
   std::error_code ec;
   for (const auto& file : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"), ec))
-    if (file.is_regular_file() && seen.insert(file.path()).second) found.push_back(file.path());
+    if (file.is_regular_file() && seen.insert(file.path()).second)
+      found.emplace_back(fs::last_write_time(file.path(), ec), file.path());
   std::sort(found.begin(), found.end());
   std::vector<fs::path> copied;
-  for (const fs::path& file : found) {
+  std::size_t reports = 0, texts = 0;
+  for (const auto& spooledFile : found) {
+    const fs::path& file = spooledFile.second;
     const bool pdf = file.extension() == ".pdf";
-    std::string name = number + " " + (pdf ? "report " : "printer text ") + file.filename().string();
+    const std::vector<std::string>& named = pdf ? names.reports : names.texts;
+    std::size_t& place = pdf ? reports : texts;
+    std::string name = place < named.size() ? named[place]
+                                            : (named.empty() ? std::string("printout") : named.front()) + " (" +
+                                                  std::to_string(place + 1) + ")";
+    ++place;
+    name += file.extension().string();
     fs::copy_file(file, printouts / name, fs::copy_options::overwrite_existing, ec);
     std::ofstream(printouts.parent_path() / kMarkName, std::ios::app) << name << "\n";
     copied.push_back(printouts / name);
@@ -615,7 +634,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
     }
     Outcome(proposalForm, "the proposal form of the goods vehicle printed after the issue (\"Please attach a copy of "
                           "Proposal Form and Registration Card\"), and the server told");
-    auto files = CollectPrintouts(spooled, printouts, "A-000501");
+    auto files = CollectPrintouts(spooled, printouts, {{"A-000501 proposal form"}, {"A-000501 cover note printer text"}});
     std::size_t texts = 0, pdfs = 0;
     for (const fs::path& file : files) {
       if (file.extension() == ".pdf") {
@@ -700,7 +719,7 @@ road::IssueServer IssueCoverNotes(peers::InsurerServer& insurer, const fs::path&
                            u"before continue printing the payment acknowledgement receipt."),
             "the payment acknowledgement offered after the success, and printed");
     Step("Printouts of A-000502");
-    auto files = CollectPrintouts(spooled, printouts, "A-000502");
+    auto files = CollectPrintouts(spooled, printouts, {{"A-000502 cover note", "A-000502 payment acknowledgement"}, {}});
     const auto records = preview.Records();
     std::size_t pdfs = 0;
     for (const fs::path& file : files) pdfs += file.extension() == ".pdf" ? 1 : 0;
@@ -762,7 +781,7 @@ void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, con
   Outcome(Saw(*headless, u"Proposal is saved.") && !number.empty() && proposals->Find(u"A0001/" + number),
           "Save Proposal: written by the stand-in as " + U8(number) + " (title \"" + U8(title) + "\")");
   road.PrintProposal();
-  auto files = CollectPrintouts(spooled, printouts, "Proposal " + U8(number));
+  auto files = CollectPrintouts(spooled, printouts, {{}, {"Proposal " + U8(number) + " proposal form printer text"}});
   bool form = files.size() == 1 && FileText(files[0]).find("LEE CHONG WEI") != std::string::npos &&
               FileText(files[0]).find("Page 2 of 2") != std::string::npos;
   Outcome(form, "Print Proposal: saved again, the two-page proposal form's printer text through Print.bat to the "
@@ -789,7 +808,7 @@ void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, con
   if (IssueOne(fe, issueRoad, *headless, issue, cover, next, writes)) {
     const std::u16string document = WrittenField(issue, writes, 68);
     Outcome(document == u"A0001/" + number, "the cover note written for the proposal " + U8(document));
-    CollectPrintouts(spooled, printouts, U8(next));
+    CollectPrintouts(spooled, printouts, {{U8(next) + " cover note"}, {U8(next) + " cover note printer text"}});
   }
 }
 
@@ -825,7 +844,7 @@ void PrintFaxCoverPage(peers::InsurerServer& insurer, const fs::path& out, const
   if (!records.empty())
     if (auto reference = records.back().document.Find(u"lblRefNo"))
       std::printf("   %s: \"%s\"\n", U8(records.back().report).c_str(), U8(reference->Text()).c_str());
-  auto files = CollectPrintouts(spooled, out / "printouts", "Cover page");
+  auto files = CollectPrintouts(spooled, out / "printouts", {{"Fax cover page English"}, {}});
   Outcome(written.size() == 1 && written[0].kind == u"PAI English" && records.size() == 1 &&
               records[0].action == report::PreviewAction::Print && files.size() == 1 &&
               files[0].extension() == ".pdf",
@@ -902,7 +921,12 @@ void ReprintAndCancel(peers::InsurerServer& insurer, const fs::path& out, const 
   std::string reports;
   for (const auto& r : shown) reports += (reports.empty() ? "" : ", ") + U8(r);
   std::printf("   reports shown and printed: %s\n", reports.c_str());
-  auto files = CollectPrintouts(spooled, out / "printouts", "A-000502 reprint");
+  auto files = CollectPrintouts(spooled, out / "printouts",
+                                {{"A-000502 cover note reprint", "A-000502 payment acknowledgement reprint",
+                                  "A-000502 proposal form reprint", "A-000502 schedule and certificate 1",
+                                  "A-000502 schedule and certificate 2", "A-000502 schedule and certificate 3",
+                                  "A-000502 schedule and certificate reprint 4", "A-000502 ISM slip"},
+                                 {}});
   Outcome(Saw(*headless, u"Proposal Form printed successfully.") &&
               Saw(*headless, u"e-Policy printed successfully and updated as printed in Pelmar.") &&
               el(u"lblPos13")->InnerText() == u"1" && records.size() == 7 && files.size() == 8,
@@ -1065,7 +1089,8 @@ void RenewalNotices(peers::InsurerServer& insurer, const fs::path& out, const fs
   dom::user::Click(el(u"cmdPrint"));
   const auto records = preview.Records();
   for (const auto& r : records) std::printf("   %s: %s\n", U8(r.report).c_str(), U8(r.document.Find(u"lblPolNo")->Text()).c_str());
-  auto files = CollectPrintouts(spooled, out / "printouts", "Renewal notice");
+  auto files = CollectPrintouts(spooled, out / "printouts",
+                                {{"Renewal notice 1 private car", "Renewal notice 2 motorcycle"}, {}});
   Outcome(records.size() == 2 && records[0].report == u"frmNewRenNotice1" &&
               records[1].report == u"frmMotorcycleRenNotice2" && files.size() == 2,
           "a private car and a motorcycle printed, each on its form, as PDFs");
@@ -1155,7 +1180,7 @@ void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const 
   }
   Outcome(scriptError().empty() && exported.find(u"A-000501,") == 0, "the submission exported as text");
   dom::user::Click(el(u"cmdPreview"));
-  auto files = CollectPrintouts(spooled, out / "printouts", U8(number));
+  auto files = CollectPrintouts(spooled, out / "printouts", {{U8(number) + " submission list"}, {}});
   Outcome(scriptError().empty() && preview.Records().size() == 1 && files.size() == 1,
           "the submission list shown and printed from the preview as a PDF");
 
@@ -1195,7 +1220,7 @@ void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const 
             "confirmed: the authorisation shown, Confirm disabled");
     fe.ChooseCommand(u"cmdPrint");
     fe.Settle();
-    auto printed = CollectPrintouts(spooled, out / "printouts", U8(number) + " confirmed");
+    auto printed = CollectPrintouts(spooled, out / "printouts", {{U8(number) + " submission list confirmed"}, {}});
     const auto records = preview.Records();
     Outcome(records.size() == 2 && printed.size() == 1 && records.back().document.Find(u"lblAuthNum") &&
                 records.back().document.Find(u"lblAuthNum")->Text() == el(u"lblAuthNum")->InnerText(),
@@ -1253,7 +1278,7 @@ void UsedCoverNotesListing(peers::InsurerServer& insurer, const fs::path& out, c
     for (std::size_t i = 0; i < numbers.size() && i < issued.size(); ++i)
       std::printf("   %s  %s\n", U8(numbers[i]).c_str(), U8(issued[i]).c_str());
   }
-  auto files = CollectPrintouts(spooled, out / "printouts", "Used cover notes A-5");
+  auto files = CollectPrintouts(spooled, out / "printouts", {{"Used cover notes A-5 report"}, {}});
   Outcome(records.size() == 1 && numbers == std::vector<std::u16string>{u"A000501", u"A000502"} &&
               issued.size() == 2 && issued[1] == u"CANCELLED" && files.size() == 1 && files[0].extension() == ".pdf",
           "A-000501 issued and A-000502 cancelled listed, the listing printed from the preview as a PDF");

@@ -1,7 +1,8 @@
 // The reprint commands of CNMaintClass: the cover note (read afresh) with the payment receipt, the
 // proposal form, the schedule and certificate, and the ISM NCD slip. Every print but the cover
 // note's own prints from the record the last read left, so each refuses a number other than the
-// one read (and prints nothing before a read).
+// one read (and prints nothing before a read); once accepted, a command prints and marks the note
+// under the number of the read, never under the text as typed.
 #include "client/message/message.h"
 #include "pages/covernote/print/payment_report.h"
 #include "pages/covernote/print/proposal_form_report.h"
@@ -159,12 +160,13 @@ Variant CNMaintClass::PrintCNote(BStr& CNoteNo) {
   if (!ConfirmPrintCoverNote(vb::UCase(CNoteNo))) return Variant();
   PrintCoverNote(m, m.userId, CNoteNo, m.agentCode, m.IssueMode);
   if (m.record.PaymentType == u"W" && HoldsReadOf(CNoteNo)) {
-    const BStr question = u"Proceed to print payment acknowledgment receipt for [" + CNoteNo + u"; " +
+    const BStr number = m.filledNumber;
+    const BStr question = u"Proceed to print payment acknowledgment receipt for [" + number + u"; " +
                           m.record.InsuredName + u"] ?\r\n\r\nWARNING!!! Remember to remove your pre-printed " +
                           u"cover note from the printer before continue printing the payment acknowledgement receipt.";
     if (Box(question, kPrintTitle, ui::MB_OKCANCEL | ui::MB_ICONQUESTION) == ui::IDOK) {
       if (!m.paymentReport) m.paymentReport = std::make_unique<covernote::PaymentReport>();
-      m.paymentReport->PrintPaymentAck(CNoteNo, m.record.InsuredName, m.record.OnlinePaymentData,
+      m.paymentReport->PrintPaymentAck(number, m.record.InsuredName, m.record.OnlinePaymentData,
                                        m.coverNote.dePayment);
     }
   }
@@ -174,10 +176,11 @@ Variant CNMaintClass::PrintCNote(BStr& CNoteNo) {
 Variant CNMaintClass::PrintPForm(BStr& CNoteNo) {
   CNMaintModule& m = CurrentCNMaintModule();
   if (!CNoteNo.empty() && !HoldsReadOf(CNoteNo)) return Variant();
-  if (Box(u"Proceed to print Proposal Form for " + CNoteNo + u"?", kPrintTitle,
+  const BStr number = CNoteNo.empty() ? BStr() : m.filledNumber;
+  if (Box(u"Proceed to print Proposal Form for " + number + u"?", kPrintTitle,
           ui::MB_OKCANCEL | ui::MB_ICONQUESTION) != ui::IDOK)
     return Variant();
-  if (CNoteNo.empty()) return Variant();
+  if (number.empty()) return Variant();
   const CNMaintRecord& r = m.record;
   covernote::ProposalFormPrintData& p = m.ProposalFormPrintRecord;
   p = covernote::ProposalFormPrintData();
@@ -258,7 +261,7 @@ Variant CNMaintClass::PrintPForm(BStr& CNoteNo) {
   // A failed print has shown its own box; the form is not marked printed.
   if (m.proposalPrintFailed) return Variant();
   BStr reply;
-  ui_::CallClientProxy(u"UlvoGIUWR.CoverNote.UpdateProposalPrinted", CNoteNo, reply);
+  ui_::CallClientProxy(u"UlvoGIUWR.CoverNote.UpdateProposalPrinted", number, reply);
   Box(u"Proposal Form printed successfully.", u"", ui::MB_OK);
   return Variant();
 }
@@ -274,12 +277,12 @@ void CNMaintClass::InitArraySchedule() {
 
 Variant CNMaintClass::PrintCert(BStr& CNoteNo) {
   CNMaintModule& m = CurrentCNMaintModule();
-  if (CNoteNo.empty()) return Variant();
+  if (CNoteNo.empty() || !HoldsReadOf(CNoteNo)) return Variant();
   SchedulePrintValues& v = m.print.schedule;
   v.RiskNo = u"0001";
   v.CertificateCode = m.record.CertificateCode;
   v.CIAmt = vb::FormatNumber(Variant(vb::Round(vb::CDbl(Variant(m.record.SumInsured)))), 2);
-  v.CertNo = NoDashes(CNoteNo);
+  v.CertNo = NoDashes(m.filledNumber);
   v.AuthorisedDriverCode = m.record.AuthorisedDriverCode;
   return Variant();
 }
@@ -288,6 +291,7 @@ Variant CNMaintClass::PrintSchedulePC(BStr& CNoteNo, BStr& VehType) {
   CNMaintModule& m = CurrentCNMaintModule();
   const CNMaintRecord& r = m.record;
   if (!CNoteNo.empty() && !HoldsReadOf(CNoteNo)) return Variant();
+  BStr number = CNoteNo.empty() ? BStr() : m.filledNumber;
   BStr title;
   if (r.ScheduleCount.empty()) {
     title = u"Schedule & CI";
@@ -300,12 +304,12 @@ Variant CNMaintClass::PrintSchedulePC(BStr& CNoteNo, BStr& VehType) {
           title, ui::MB_OKCANCEL) != ui::IDOK)
     return Variant();
   InitArraySchedule();
-  if (CNoteNo.empty()) return Variant();
+  if (number.empty()) return Variant();
 
   SchedulePrintValues& v = m.print.schedule;
   v = SchedulePrintValues();
   v.Vehicle = ui_::GetDescriptionByCode(r.ClassCode, m.MotorClassList);
-  v.EPolicyNo = NoDashes(CNoteNo);
+  v.EPolicyNo = NoDashes(number);
   v.PolicyNo = r.PolicyNo;
   v.Name = r.InsuredName;
   v.Address = vb::Replace(r.Address, u"\r\n", u" ");
@@ -371,13 +375,13 @@ Variant CNMaintClass::PrintSchedulePC(BStr& CNoteNo, BStr& VehType) {
   v.CoverCode = r.CoverCode;
   v.HirePurchase = r.HirePurchase;
   v.ScheduleCount = r.ScheduleCount;
-  PrintCert(CNoteNo);
+  PrintCert(number);
 
   // A print that failed has shown its own box: the note is not marked printed.
   const bool printed = privateCar ? PrintPolicySchedulePCEEx(m.print) : PrintPolicyScheduleMCEEx(m.print);
   if (!printed) return Variant();
   BStr reply;
-  const std::int32_t update = ui_::CallClientProxy(u"UlvoGIUWR.CoverNote.UpdatePrintSCI", CNoteNo, reply);
+  const std::int32_t update = ui_::CallClientProxy(u"UlvoGIUWR.CoverNote.UpdatePrintSCI", number, reply);
   Box(r.SchedulePrinted == u"0" && update == 0 ? u"e-Policy printed successfully and updated as printed in Pelmar."
                                                 : u"e-Policy printed successfully.",
       title, ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -424,7 +428,7 @@ Variant CNMaintClass::PrintISMSlip(BStr& CNoteNo) {
   try {
     m.IssueMode = WorkOutIssueMode();
     if (!HoldsReadOf(CNoteNo)) return Variant();
-    modPrintSpecific::PrintISMSlip(m, m.IssueMode, vb::UCase(CNoteNo));
+    modPrintSpecific::PrintISMSlip(m, m.IssueMode, m.filledNumber);
   } catch (const ComError& e) {
     Box(e.Description(), u"", ui::MB_OK);
   }

@@ -48,4 +48,15 @@ void CheckSpoolFolder() {
   if (!std::filesystem::is_directory(local, ec) || ::access(local.c_str(), W_OK | X_OK) != 0) RaisePrintoutLost();
 }
 
+BStr OneLineValue(BStrView value) {
+  BStr out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
+    if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i;
+    out += (c == u'\t' || c == u'\r' || c == u'\n') ? u' ' : c;
+  }
+  return out;
+}
+
 }  // namespace pelmar::report

@@ -16,6 +16,9 @@ std::filesystem::path ReportDataFile(BStrView name);
 // Replaces the data file with the text, as ANSI bytes given (no line-end conversion); a missing
 // file (a fresh installation) is created.
 void ReplaceReportDataFile(BStrView name, const BStr& text);
+// A value as it travels in a data file's row: tab, CR LF, a lone CR and a lone LF each become one
+// blank, so a value never splits the row or shifts the columns after it.
+BStr OneLineValue(BStrView value);
 
 // What a print that did not reach the printer raises (number 482, the run time's printer error).
 inline constexpr char16_t kPrintoutLost[] = u"The printout did not reach the printer.";

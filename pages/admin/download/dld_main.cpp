@@ -135,6 +135,8 @@ void DLDMain::cmdDownload_onclick() {
     w->SetStatus(u"Transfering data to local database...");
     std::int32_t taken = 0, announced = 0, status = 0;
     TransferWithAnimation(path, taken, announced, status);
+    // Left during the transfer: the next page shows nothing of it.
+    if (!PageLoaded) return;
     w->SetStatus(u"Done");
     const BStr summary =
         ToText(taken) + u" out of " + ToText(announced) + u" records are downloaded.";
@@ -191,6 +193,8 @@ void DLDMain::TransferRenewalData(BStr folder, std::int32_t& taken, std::int32_t
   dom::Window& w = PageWindow();
   while (!policies->AtEndOfStream()) {
     w.DoEvents();
+    // Left while the pending events ran: nothing more is sent.
+    if (!PageLoaded) break;
     try {
       if (!extensions && !extensionsFailure) {
         try {

@@ -215,5 +215,18 @@ TEST_F(DownloadPageTest, AClickDuringATransferStartsNothing) {
   EXPECT_EQ(ui->Transcript().size(), 1u);
 }
 
+TEST_F(DownloadPageTest, LeavingThePageDuringATransferSendsNothingMoreAndShowsNothing) {
+  WriteFile(u"C:\\Renewal\\MTRNPOL.TXT",
+            Header(u"A001", u"3") + PolicyRecords({Policy(u"P1"), Policy(u"P2"), Policy(u"P3")}));
+  Answer(Policy(u"P1"), 1);
+  Answer(Policy(u"P2"), 0);
+  Answer(Policy(u"P3"), 0);
+  fe.Runtime()->QueueUserEvent([&] { fe.MainWindow()->UnloadPage(); }, 1);  // in the second record's DoEvents
+  Download(kFolder);
+  EXPECT_EQ(Sent(), (std::vector<BStr>{u"P1"}));
+  EXPECT_EQ(ReadFile(u"C:\\Renewal\\DOWNLOAD.LOG"), "Record [P1] has been renewed and not updated.\r\n");
+  EXPECT_TRUE(ui->Transcript().empty());
+}
+
 }  // namespace
 }  // namespace pelmar::admin::test

@@ -8,6 +8,7 @@
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
 #include "platform/report/data_environment.h"
+#include "platform/report/report_files.h"
 
 namespace pelmar::maintenance {
 
@@ -50,9 +51,9 @@ struct ISMSlipValues {
   BStr StatusText;
 };
 
-// A value as it travels in a data row: tab, CR LF, a lone CR and a lone LF each become one blank,
-// so a value never splits the row or shifts the columns after it.
-BStr OneLineValue(BStrView value);
+// A value as it travels in a data row (platform/report): tab, CR LF, a lone CR and a lone LF each
+// become one blank.
+using report::OneLineValue;
 
 class ScheduleReport;
 class ISMSlipReport;

@@ -64,13 +64,6 @@ BStr ClauseAnswer(const BStr& statement) {
 
 }  // namespace
 
-BStr OneLineValue(BStrView value) {
-  BStr out = vb::Replace(value, u"\r\n", u" ");
-  for (char16_t& c : out)
-    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  return out;
-}
-
 std::u16string_view ScheduleReportName(ScheduleKind kind) {
   return kind == ScheduleKind::PrivateCar ? u"frmPrintSchedulePCE" : u"frmPrintScheduleMCE";
 }

@@ -80,7 +80,7 @@ void FillCoverNoteSample(covernote::CoverNotePrintRecord& r) {
   r.DateOfBirth = u"01 January 1970";
   r.Email = InsurerText(u"TestPrintEmail");
   r.PhoneNo = InsurerText(u"TestPrintTelephone");
-  r.HandPhone = u"019-9999999";
+  r.HandPhone = u"9999999999";
   r.GSTRate = u"(6%)";
   r.GSTAmount = u"599.99";
   r.ScopeDescription = u"Comprehensive";

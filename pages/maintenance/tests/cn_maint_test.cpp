@@ -197,6 +197,21 @@ TEST_F(CNMaintTest, NCDRequestFill) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+TEST_F(CNMaintTest, NCDRequestLookUpQuotesAnApostropheInTheNumber) {
+  // A number the series check lets through with an apostrophe in it: the look-up's SQL text holds
+  // it doubled inside its quotes, so the statement stays one and finds the note's request.
+  const BStr number = u"A-00'001";
+  AnswerRead(number, ReadFields());
+  server.Answer(u"DazoRodazaded.Maintenance.ExecuteSQLStmt",
+                u"SELECT TOP 1 RefNo FROM NCDRequestMast WHERE CoverNoteNumber= 'A-00''001' AND DocType NOT IN "
+                u"('ENQ','CCN') ORDER BY ReqSeq DESC",
+                u"REF001");
+  const std::vector<BStr> row = Go(number);
+  EXPECT_EQ(row[15], u"0");
+  EXPECT_EQ(Module().print.ism.StatusText, u"CONFIRMED");
+  EXPECT_EQ(CallsOf(u"UlvoGIUWR.CoverNote.ReadNCDRequestByRefNo"), 1u);
+}
+
 TEST_F(CNMaintTest, FailedListsLeaveThemEmpty) {
   server.answers.erase(BStr(u"Cavrel.Find.Browse|3"));
   server.answers.erase(BStr(u"DazoRodazaded.Find.Browse|2"));

@@ -146,6 +146,21 @@ TEST_F(ReprintRoadTest, ReadReprintEachDocumentCancelAndReadAgain) {
   EXPECT_EQ(Texts(), std::vector<BStr>{u"This cover note has been cancelled."});
 }
 
+TEST_F(ReprintRoadTest, ANumberTypedInLowerCaseIsPrintedAndMarkedAsTheNoteRead) {
+  const BStr number = u"A-000215";
+  ASSERT_EQ(Go(number, u"PrintSpecific").at(0), u"0");
+  Texts();
+  BStr typed = u"a-000215", pc = u"PC";
+  ui->AnswerScript(u"OK");
+  maint.PrintSchedulePC(typed, pc);
+  EXPECT_EQ(CurrentCNMaintModule().print.schedule.EPolicyNo, u"A000215");
+  EXPECT_EQ(CurrentCNMaintModule().print.schedule.CertNo, u"A000215");
+  EXPECT_EQ(Texts().back(), u"e-Policy printed successfully and updated as printed in Pelmar.");
+  const std::vector<BStr> row = Go(number, u"PrintSpecific");
+  EXPECT_EQ(row.at(12), u"1");  // marked printed under the note's own number
+  EXPECT_EQ(CurrentCNMaintModule().record.ScheduleCount, u"1");
+}
+
 TEST_F(ReprintRoadTest, TheTwoPagesReadReprintAndCancel) {
   ClassRegistry::Instance().Register(CNMaintClass::Class());
   const auto menus = peers::FixtureFrontEndData().menus;

@@ -84,7 +84,9 @@ TEST_F(ReprintTest, PrintsFromAnotherNotesDataAreRefused) {
     maint.PrintPForm(n);
     maint.PrintSchedulePC(n, pc);
     maint.PrintISMSlip(n);
-    const std::vector<BStr> refusal(3, u"Please get a cover note first.");
+    maint.PrintCert(n);
+    const std::vector<BStr> refusal(4, u"Please get a cover note first.");
+    EXPECT_EQ(Module().print.schedule.CertNo, u"") << ToUtf8(number);
     EXPECT_EQ(BoxTexts(), refusal) << ToUtf8(number);
     EXPECT_TRUE(server.calls.empty());
   };
@@ -95,6 +97,27 @@ TEST_F(ReprintTest, PrintsFromAnotherNotesDataAreRefused) {
   AnswerRead(u"A-000001", {}, 1);
   Go(u"A-000001");
   refusedEach(u"A-000001");
+}
+
+TEST_F(ReprintTest, ANumberTypedOtherwiseIsPrintedAsTheNoteRead) {
+  ReadNote();
+  server.Answer(u"DazoRodazaded.Find.Browse", u"0", Records({{u"D1", u"DIRECTOR", u"PENGARAH"}}));
+  server.Answer(u"DazoRodazaded.Agent.GetName", u"AG001", u"KL BRANCH");
+  server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2026 10:00:00 AM");
+  BStr typed = u" a-000001 ", pc = u"PC";
+  maint.PrintCert(typed);
+  EXPECT_EQ(Module().print.schedule.CertNo, u"A000001");
+  EXPECT_TRUE(BoxTexts().empty());
+  ui->AnswerScript(u"OK");
+  maint.PrintSchedulePC(typed, pc);
+  EXPECT_EQ(Module().print.schedule.EPolicyNo, u"A000001");
+  EXPECT_EQ(Module().print.schedule.CertNo, u"A000001");
+  ui->ClearTranscript();
+  ui->AnswerScript(u"OK");
+  maint.PrintPForm(typed);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], u"Proceed to print Proposal Form for A-000001?");
+  EXPECT_EQ(typed, u" a-000001 ");  // the page's text is left as typed
 }
 
 TEST_F(ReprintTest, ReceiptOnlyForTheNoteRead) {

@@ -94,7 +94,10 @@ BStr CoverPageHeader() { return u"AGENTCODE\tAGENTNAME\tLOGINID\tSERIALNO\t"; }
 
 BStr BuildCoverPageRow(const BStr& referenceLabel) {
   const CoverPageSession& s = CurrentModule().session;
-  return s.AgentCode + u"\t" + s.AgentName + u"\t" + s.LoginId + u"\t" + referenceLabel + u"\t";
+  // The agent name and the login id come from outside: a TAB or line break in them becomes one
+  // blank, so it neither shifts SERIALNO nor splits the row.
+  return s.AgentCode + u"\t" + report::OneLineValue(s.AgentName) + u"\t" + report::OneLineValue(s.LoginId) + u"\t" +
+         referenceLabel + u"\t";
 }
 
 void WriteCoverPageFile(const BStr& text) { report::ReplaceReportDataFile(kDataFileName, text); }

@@ -158,15 +158,6 @@ BStr ColumnValue(const Column& column, const std::vector<BStr>& f) {
   return {};
 }
 
-// A value on the one data row: TAB, CR LF, lone CR and lone LF become one blank each.
-void AppendOneLine(BStr& row, BStrView value) {
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char16_t c = value[i];
-    if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i;
-    row += (c == u'\t' || c == u'\r' || c == u'\n') ? u' ' : c;
-  }
-}
-
 }  // namespace
 
 std::vector<BStr> SplitRecord(BStrView record) { return SplitText(record, kFieldSeparator); }
@@ -197,7 +188,8 @@ BStr GetRenNoticeData(BStrView record) {
   const std::vector<BStr> f = SplitRecord(record);
   BStr row;
   for (const auto& column : FileColumns()) {
-    AppendOneLine(row, ColumnValue(column, f));
+    // TAB, CR LF, lone CR and lone LF become one blank each.
+    row += report::OneLineValue(ColumnValue(column, f));
     row += u'\t';
   }
   return row;

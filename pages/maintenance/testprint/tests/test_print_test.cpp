@@ -72,6 +72,7 @@ TEST_F(TestPrintTest, TheCoverNoteSampleTwiceDiffersOnlyInDateAndTime) {
   EXPECT_EQ(row[u"CAPACITY"].substr(0, 5), u"1.00 ");
   EXPECT_EQ(row[u"GENDER"], u"NIL");
   EXPECT_EQ(row[u"IDENTITYCARDNO"], u"999999-99-9999/ A9999999");
+  EXPECT_EQ(row[u"HANDPHONE"], u"9999999999");  // a placeholder of nines only
   EXPECT_EQ(row[u"NCDPCT"], u"%");
   auto records = preview.Records();
   ASSERT_EQ(records.size(), 1u);

@@ -210,6 +210,24 @@ TEST_F(CoverPageTest, PrintingTwiceWritesTwiceAndTheFileHoldsTheLast) {
             "A0001\tTan Ah Kow Agency\tagent01\tNo. Rujukan : CP0000003\t");
 }
 
+TEST_F(CoverPageTest, TabsAndLineBreaksInTheNameAndLoginIdBecomeOneBlankEach) {
+  // The agent as the stand-in's agent store keeps it, its name with a TAB and a line break.
+  peers::AgentRecord agent = *frontEndState->agents->Agent(u"A0001");
+  agent.name = u"Tan Ah Kow\tAgency\r\nKL";
+  frontEndState->agents->PutAgent(agent);
+  OpenScreen();
+  Click(u"btnPrintE");
+  ASSERT_EQ(writes->Writes().size(), 1u);
+  EXPECT_EQ(writes->Writes()[0].agentName, u"Tan Ah Kow\tAgency\r\nKL");  // the server keeps its own text
+  EXPECT_EQ(DataFileBytes(),
+            "AGENTCODE\tAGENTNAME\tLOGINID\tSERIALNO\t\r\n"
+            "A0001\tTan Ah Kow Agency KL\tagent01\tReference No. : CP0000001\t");
+  // The login id travels the same way (the session's, as the frame page filled it).
+  CurrentModule().session.LoginId = u"agent\t01\r";
+  EXPECT_EQ(modCoverPage::BuildCoverPageRow(u"Reference No. : CP0000001"),
+            u"A0001\tTan Ah Kow Agency KL\tagent 01 \tReference No. : CP0000001\t");
+}
+
 TEST_F(CoverPageTest, AFailedWritePrintsTheEmptyReference) {
   OpenScreen();
   writes->FailNext();

@@ -17,6 +17,7 @@
 #include "peers/insurer/common/toolkit_handlers.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "platform/automation/clock.h"
+#include "platform/automation/thread_state.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
@@ -61,6 +62,9 @@ class StatementRoad : public client::testing::ProxyFixture {
   void TearDown() override {
     shell::WaitForStartedProcesses();
     fe.reset();
+    // The loaded component keeps its report's data connection while it is loaded: the next test's
+    // machine is another one, so it starts without it.
+    ResetThreadStates();
     for (const Guid& clsid : classes) ClassRegistry::Instance().Unregister(clsid);
     ClassRegistry::Instance().Unregister(frontend::StatementPageClasses().front().clsid);
     ProxyFixture::TearDown();
