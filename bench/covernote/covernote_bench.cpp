@@ -197,9 +197,13 @@ void Calculation(benchmark::State& state) {
   state.counters["server_calls"] = static_cast<double>(g_calls.size());
 }
 
+// Whether a call's status is its answer rather than its success: the scope of a cover (0
+// comprehensive, 1 third party).
+bool StatusIsTheAnswer(const std::u16string& appId) { return appId == u"Cavrel.Find.GetScopeOfCover"; }
+
 // Replays the calls `rounds` times, each through a ClientProxy created for it, as the page makes
 // them; gives the seconds taken. With checkStatus a call answered with another status than 0 is an
-// error.
+// error, unless its status is its answer.
 double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16string, std::u16string>>& calls,
                    int rounds, bool checkStatus) {
   const auto start = std::chrono::steady_clock::now();
@@ -208,7 +212,7 @@ double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16
       auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
       std::u16string result;
       if (!proxy) state.SkipWithError("no remote-call component");
-      else if (proxy->Execute(appId, input, result) != 0 && checkStatus) {
+      else if (proxy->Execute(appId, input, result) != 0 && checkStatus && !StatusIsTheAnswer(appId)) {
         std::fprintf(stderr, "replayed call failed: %s (%s)\n", ToUtf8(appId).c_str(), ToUtf8(input).c_str());
         state.SkipWithError("a replayed call failed");
       }
