@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "platform/db/connection.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -22,7 +23,8 @@ namespace {
 using namespace pelmar;
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 4;
+const int kRounds = bench::Rounds(4);
+const int kPolicies = bench::Size(200000, 5000);
 constexpr double kTarget = 1.2;
 constexpr char16_t kMaster[] = u"Provider=SQLOLEDB.1;User ID=sa;Initial Catalog=Master;Data Source=(local)";
 
@@ -31,9 +33,7 @@ fs::path g_catalog, g_backup, g_bare;
 double g_backupSystem = 0, g_backupBare = 0, g_restoreSystem = 0, g_restoreBare = 0;
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_backup_XXXXXX";
-  setenv("PELMAR_ROOT", mkdtemp(tmpl), 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareWorkstation("backup");
   db::CreateDatabase(u"(local)", u"Master");
   g_catalog = db::CreateDatabase(u"(local)", u"PelmarClient");
   fs::create_directories(files::ToLocalPath(u"C:\\Backup"));
@@ -41,11 +41,11 @@ void Prepare() {
   g_bare = files::ToLocalPath(u"C:\\Backup\\bare.bak");
   sqlite3* db = nullptr;
   sqlite3_open(g_catalog.c_str(), &db);
-  sqlite3_exec(db,
-               "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Address TEXT);"
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-               "INSERT INTO Policy SELECT 'P' || i, 'INSURED ' || i, printf('%.200c', 'A') FROM n;",
-               nullptr, nullptr, nullptr);
+  const std::string fill = "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Address TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                           std::to_string(kPolicies) +
+                           ") INSERT INTO Policy SELECT 'P' || i, 'INSURED ' || i, printf('%.200c', 'A') FROM n;";
+  sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
   g_master = db::Connection::Create();
   g_master->Open(kMaster);
@@ -114,10 +114,11 @@ int main(int argc, char** argv) {
   const double backup = g_backupSystem / g_backupBare;
   const double restore = g_restoreSystem / g_restoreBare;
   std::printf("backup: system %.1f ms, bare %.1f ms; ratio %.2f (target <= %.1f): %s\n", 1000 * g_backupSystem / kRounds,
-              1000 * g_backupBare / kRounds, backup, kTarget, backup <= kTarget ? "met" : "MISSED");
+              1000 * g_backupBare / kRounds, backup, kTarget, bench::Judged(backup <= kTarget));
   std::printf("restore: system %.1f ms, bare %.1f ms; ratio %.2f (target <= %.1f): %s\n",
               1000 * g_restoreSystem / kRounds, 1000 * g_restoreBare / kRounds, restore, kTarget,
-              restore <= kTarget ? "met" : "MISSED");
+              bench::Judged(restore <= kTarget));
   g_master.reset();
-  return backup <= kTarget && restore <= kTarget ? 0 : 1;
+  return bench::ExitCode(bench::Measured(g_backupSystem, g_backupBare) && bench::Measured(g_restoreSystem, g_restoreBare),
+                         backup <= kTarget && restore <= kTarget);
 }

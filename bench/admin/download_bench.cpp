@@ -33,8 +33,8 @@ namespace {
 
 using namespace pelmar;
 
-constexpr int kRecords = 2000;
-constexpr int kRounds = 2;
+const int kRecords = bench::Size(2000, 200);
+const int kRounds = bench::Rounds(2);
 constexpr double kTarget = 1.5;
 
 std::unique_ptr<peers::InsurerServer> g_server;
@@ -53,7 +53,7 @@ std::string Padded(const std::string& value, std::size_t width) {
 void WriteFiles() {
   const auto folder = files::ToLocalPath(u"C:\\Renewal");
   std::filesystem::create_directories(folder);
-  std::string policies = Padded("MTRNPOL", 27) + Padded("A0001", 12) + Padded("", 12) + Padded("2000", 5) + "\r\n";
+  std::string policies = Padded("MTRNPOL", 27) + Padded("A0001", 12) + Padded("", 12) + Padded(std::to_string(kRecords), 5) + "\r\n";
   std::string extensions = Padded("MTRNEXT", 22) + "\r\n";
   for (int i = 0; i < kRecords; ++i) {
     const std::string key = "R" + std::to_string(100000 + i);
@@ -121,7 +121,9 @@ void SystemDownload() {
   dom::user::Click(doc->GetElementById(u"cmdDownload"));
   fe.Settle();
   const auto boxes = g_ui->Transcript();
-  if (boxes.size() != 1 || boxes[0].text != u"Download is completed.\r\n2000 out of 2000 records are downloaded.") {
+  const std::u16string count = ToText(static_cast<long long>(kRecords));
+  if (boxes.size() != 1 ||
+      boxes[0].text != u"Download is completed.\r\n" + count + u" out of " + count + u" records are downloaded.") {
     std::fprintf(stderr, "the download did not complete: %s\n",
                  boxes.empty() ? "no message" : ToUtf8(boxes.back().text).c_str());
     std::exit(2);
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
   const double ratio = g_systemSeconds / g_bareSeconds;
   std::printf("download of %d records: system %.1f ms, bare %.1f ms a run; ratio %.2f (target <= %.1f): %s\n",
               kRecords, 1000 * g_systemSeconds / kRounds, 1000 * g_bareSeconds / kRounds, ratio, kTarget,
-              ratio <= kTarget ? "met" : "MISSED");
+              bench::Judged(ratio <= kTarget));
   g_listener.reset();
-  return ratio <= kTarget ? 0 : 1;
+  return bench::ExitCode(bench::Measured(g_systemSeconds, g_bareSeconds), ratio <= kTarget);
 }

@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "client/proxy/client_proxy.h"
+#include "client/proxy/tests/workstation.h"
 #include "frontend/frontend.h"
 #include "pages/cncontrol/grids/cn_replenish.h"
 #include "pages/cncontrol/pages/cn_replen.h"
@@ -43,9 +45,9 @@ namespace {
 using namespace pelmar;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kNotes = 1000;
-constexpr int kPayments = 100;
-constexpr int kRounds = 5;
+const int kNotes = bench::Size(1000, 100);
+const int kPayments = bench::Size(100, 10);
+const int kRounds = bench::Rounds(5);
 constexpr double kGoTarget = 2.0;
 constexpr double kSortTarget = 1.5;
 constexpr double kPreviewTarget = 1.5;
@@ -351,10 +353,8 @@ int main(int argc, char** argv) {
   proxy.clsid = client::CLSID_ClientProxy;
   proxy.create = [] { return std::make_shared<AnsweringProxy>(); };
   ClassRegistry::Instance().Register(proxy);
-  registry::Current().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId");
-  for (const char16_t* name : {u"_CurrentUserID", u"_CurrentAgentCode"})
-    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE,
-                                                    u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", name, u"clerk01");
+  // The session of the administrator clerk01, who confirms submissions.
+  client::testing::WriteSessionValues({u"clerk01", u""});
   auto ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   report::HeadlessPreview preview;
@@ -377,11 +377,11 @@ int main(int argc, char** argv) {
   const double pv = g_times.preview / g_times.bareRender;
   auto line = [](const char* what, double ratio, double a, double b, double target) {
     std::printf("%s: ratio %.2f (%.1f ms against %.1f ms a round); target: within %.1f times: %s\n", what, ratio,
-                1000 * a / kRounds, 1000 * b / kRounds, target, ratio <= target ? "met" : "MISSED");
+                1000 * a / kRounds, 1000 * b / kRounds, target, bench::Judged(ratio <= target));
   };
   line("go (1,000 notes, 100 payments) against bare cells", go, g_times.go, g_times.bareCells, kGoTarget);
   line("caption sort against the redraw alone", sort, g_times.sort, g_times.redraw, kSortTarget);
   line("preview of 1,000 rows against rendering a text table", pv, g_times.preview, g_times.bareRender,
        kPreviewTarget);
-  return go <= kGoTarget && sort <= kSortTarget && pv <= kPreviewTarget ? 0 : 1;
+  return bench::ExitCode(true, go <= kGoTarget && sort <= kSortTarget && pv <= kPreviewTarget);
 }

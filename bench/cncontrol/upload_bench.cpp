@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
@@ -38,9 +39,9 @@ namespace {
 using namespace pelmar;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kUploads = 200;
-constexpr int kListed = 2000;
-constexpr int kRounds = 5;
+const int kUploads = bench::Size(200, 20);
+const int kListed = bench::Size(2000, 200);
+const int kRounds = bench::Rounds(5);
 constexpr double kUploadTarget = 1.3;
 constexpr double kListTarget = 2.0;
 constexpr double kSortTarget = 1.5;
@@ -275,11 +276,11 @@ int main(int argc, char** argv) {
   const double sort = g_times.sort / g_times.redraw;
   auto line = [](const char* what, double ratio, double a, double b, double target) {
     std::printf("%s: ratio %.2f (%.1f ms against %.1f ms a round); target: within %.1f times: %s\n", what, ratio,
-                1000 * a / kRounds, 1000 * b / kRounds, target, ratio <= target ? "met" : "MISSED");
+                1000 * a / kRounds, 1000 * b / kRounds, target, bench::Judged(ratio <= target));
   };
   line("upload of 200 ticked rows against the same calls replayed", upload, g_times.upload, g_times.replay,
        kUploadTarget);
   line("listing of 2,000 submissions against bare cells", list, g_times.list, g_times.bareCells, kListTarget);
   line("caption sort against the redraw alone", sort, g_times.sort, g_times.redraw, kSortTarget);
-  return upload <= kUploadTarget && list <= kListTarget && sort <= kSortTarget ? 0 : 1;
+  return bench::ExitCode(true, upload <= kUploadTarget && list <= kListTarget && sort <= kSortTarget);
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -32,8 +33,8 @@ using namespace pelmar::client;
 using registry::Root;
 
 constexpr double kTarget = 1.5;
-constexpr int kRows = 5000;
-constexpr int kRounds = 5;
+const int kRows = bench::Size(5000, 500);
+const int kRounds = bench::Rounds(5);
 
 std::unique_ptr<peers::InsurerServer> g_server;
 std::unique_ptr<peers::HttpListener> g_listener;
@@ -179,6 +180,6 @@ int main(int argc, char** argv) {
               "added by a plain loop %.2f ms\n",
               kRows, kRows, g_loadSeconds * 1000 / kRounds, g_calls.size(), g_bareSeconds * 1000 / kRounds);
   std::printf("agent page load: ratio %.2f of the bare work; target: at most %.1f: %s\n", ratio, kTarget,
-              ratio <= kTarget ? "met" : "MISSED");
-  return ratio <= kTarget ? 0 : 1;
+              bench::Judged(ratio <= kTarget));
+  return bench::ExitCode(true, ratio <= kTarget);
 }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "client/message/message.h"
 #include "client/proxy/client_proxy.h"
@@ -35,8 +36,8 @@ using namespace pelmar::client;
 using registry::Root;
 
 constexpr double kTarget = 1.5;
-constexpr int kRecords = 10000;
-constexpr int kRounds = 3;
+const int kRecords = bench::Size(10000, 1000);
+const int kRounds = bench::Rounds(3);
 
 std::unique_ptr<peers::InsurerServer> g_server;
 std::unique_ptr<peers::HttpListener> g_listener;
@@ -174,6 +175,6 @@ int main(int argc, char** argv) {
               "calls without it: ratio %.2f of the bare work\n",
               kRecords, g_dialogSeconds * 1000 / kRounds, (g_selectSeconds - g_dialogSeconds) / g_bareSeconds);
   std::printf("select: ratio %.2f of the bare work; target: at most %.1f: %s\n", ratio, kTarget,
-              ratio <= kTarget ? "met" : "MISSED");
-  return ratio <= kTarget ? 0 : 1;
+              bench::Judged(ratio <= kTarget));
+  return bench::ExitCode(true, ratio <= kTarget);
 }

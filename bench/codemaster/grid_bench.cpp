@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "frontend/frontend.h"
 #include "pages/codemaster/grids/cdm_grid.h"
 #include "pages/codemaster/mod_code_master.h"
@@ -24,8 +25,8 @@ using namespace pelmar;
 using namespace pelmar::codemaster;
 
 constexpr double kTarget = 2.0;
-constexpr int kRows = 1000;
-constexpr int kRounds = 3;
+const int kRows = bench::Size(1000, 100);
+const int kRounds = bench::Rounds(3);
 constexpr int kClasses = 40;  // the motor classes each row's class list offers
 
 constexpr char16_t kPage[] =
@@ -146,10 +147,11 @@ int main() {
     std::printf("the grid and the direct build disagree, or the duplicate message was not shown once per save\n");
     return 2;
   }
-  // One row removed at 1,000 rows: the page's rebuild.
+  // One row removed from the middle: the page's rebuild.
   auto start = std::chrono::steady_clock::now();
   grid.GEC();
-  gec->SetInnerText(u"Row_OnClicked{#+#}Row500{#,#}500");
+  const std::u16string middle = ToText(static_cast<long long>(kRows / 2));
+  gec->SetInnerText(u"Row_OnClicked{#+#}Row" + middle + u"{#,#}" + middle);
   grid.GEC_onclick();
   std::vector<std::vector<BStr>> kept(6);
   grid.StoreCMDetail(kept[0], kept[1], kept[2], kept[3], kept[4], kept[5]);
@@ -160,8 +162,8 @@ int main() {
   const double removal = Seconds(start);
   const double ratio = gridBest / directBest;
   std::printf("rows %d: grid reload and save %.1f ms, direct DOM %.1f ms, ratio %.2f (target <= %.1f): %s\n", kRows,
-              gridBest * 1000, directBest * 1000, ratio, kTarget, ratio <= kTarget ? "met" : "missed");
+              gridBest * 1000, directBest * 1000, ratio, kTarget, bench::Judged(ratio <= kTarget));
   std::printf("one row removed and the grid rebuilt at %d rows: %.1f ms (%d rows left)\n", kRows, removal * 1000,
               grid.GetNoOfDet());
-  return ratio <= kTarget ? 0 : 1;
+  return bench::ExitCode(true, ratio <= kTarget);
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "platform/files/machine.h"
@@ -32,6 +33,8 @@
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/std_func.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
@@ -48,7 +51,7 @@ using namespace pelmar::client;
 using registry::Root;
 
 constexpr double kTarget = 1.5;
-constexpr int kRounds = 20;  // calculations (and replays) per measurement
+const int kRounds = bench::Rounds(20);  // calculations (and replays) per measurement
 
 std::unique_ptr<peers::InsurerServer> g_server;
 std::unique_ptr<peers::HttpListener> g_listener;
@@ -59,7 +62,7 @@ std::shared_ptr<ui::HeadlessUi> headless = std::make_shared<ui::HeadlessUi>();  
 double g_calcSeconds = 0, g_replaySeconds = 0;
 
 // The second part: its own stand-in (the issue's operations), front end and recorded calls.
-constexpr int kIssueRounds = 10;  // issues (and replays) per measurement
+const int kIssueRounds = bench::Rounds(10);  // issues (and replays) per measurement
 std::unique_ptr<peers::InsurerServer> g_issueServer;
 std::unique_ptr<peers::HttpListener> g_issueListener;
 covernote::road::IssueServer g_issue;
@@ -72,6 +75,7 @@ void Prepare() {
   bench::PrepareRemoteCallWorkstation("covernote");
   auto& reg = registry::Current();
   reg.SetString(Root::LocalMachine, kPelmarKey, u"Installation Path", u"C:\\Pelmar");
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Pelmar"));
   reg.SetString(Root::LocalMachine, kUiKey, u"Use Local Table", u"0");
 
   g_server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
@@ -84,6 +88,8 @@ void Prepare() {
                              {u"1026", u"10"}, {u"1154", u"0"}, {u"1155", u""}})
     data.systemParameters[code] = value;
   peers::InstallFrontEndHandlers(*g_server, data, dialogs->Parameters());
+  // The cover-note lookups the calculation makes (NCD levels, scope of cover).
+  peers::InstallCoverNoteHandlers(*g_server);
   peers::InstallPremiumHandlers(*g_server);
   g_listener = std::make_unique<peers::HttpListener>(*g_server);
   bench::ConnectToServer(*g_server, g_listener->Url("/servlet/proxy"));
@@ -124,8 +130,10 @@ void Prepare() {
   s.PrivateClassList = toolkit::modStdUI::GetMotorClassList(t, group).value_or(covernote::TextList());
   s.PrivateClassListLoaded = true;
   covernote::modCoverNote::InitMonthNames(*g_cx);
-  covernote::modCoverNote::ResetEntryState(*g_cx, *window, nullptr);
+  covernote::modCoverNote::ResetEntryState(*g_cx, *window, g_fe->TabDocument());  // the Cover tab on show
   s.EntryMode = covernote::kModeIssue;
+  // The tariff premium (the Premium tab this part measures) holds for the entry's dates.
+  s.NewPremiumDate = u"01-Jan-2100";
   s.UserAgentCode = u"A0001";
   s.UserAgentType = u"A";
   s.ReadOnlyUser = u"0";
@@ -161,6 +169,9 @@ void Prepare() {
   r.ExtMethods = {u"P"};
   s.UserInExtPrms = {false};
   s.ExtCoverTable = {u"WS\uFFFEWindscreen\uFFFE15\uFFFE0\uFFFE50\uFFFEP"};
+  // The NCD levels choosing the class on the Cover tab reads: the stand-in's private-car levels.
+  s.NCDTable = toolkit::modStdFunc::Split(peers::FindNCD(peers::FixtureCoverNoteData(), u"P01").returnValue,
+                                          toolkit::modStdFunc::RecordSeparator());
   window->ExecScript(u"TabFocus('COVPrem')");
   g_fe->Settle();
 }
@@ -186,9 +197,13 @@ void Calculation(benchmark::State& state) {
   state.counters["server_calls"] = static_cast<double>(g_calls.size());
 }
 
+// Whether a call's status is its answer rather than its success: the scope of a cover (0
+// comprehensive, 1 third party).
+bool StatusIsTheAnswer(const std::u16string& appId) { return appId == u"Cavrel.Find.GetScopeOfCover"; }
+
 // Replays the calls `rounds` times, each through a ClientProxy created for it, as the page makes
 // them; gives the seconds taken. With checkStatus a call answered with another status than 0 is an
-// error.
+// error, unless its status is its answer.
 double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16string, std::u16string>>& calls,
                    int rounds, bool checkStatus) {
   const auto start = std::chrono::steady_clock::now();
@@ -197,7 +212,10 @@ double ReplayCalls(benchmark::State& state, const std::vector<std::pair<std::u16
       auto proxy = CreateAs<IClientProxy>(CLSID_ClientProxy);
       std::u16string result;
       if (!proxy) state.SkipWithError("no remote-call component");
-      else if (proxy->Execute(appId, input, result) != 0 && checkStatus) state.SkipWithError("a replayed call failed");
+      else if (proxy->Execute(appId, input, result) != 0 && checkStatus && !StatusIsTheAnswer(appId)) {
+        std::fprintf(stderr, "replayed call failed: %s (%s)\n", ToUtf8(appId).c_str(), ToUtf8(input).c_str());
+        state.SkipWithError("a replayed call failed");
+      }
     }
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -327,16 +345,16 @@ int main(int argc, char** argv) {
   g_issueServer.reset();
   std::error_code ec;
   std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
-  bool met = true;
+  bool met = true, measured = true;
   if (g_calcSeconds <= 0 || g_replaySeconds <= 0) {
     std::printf("calculation ratio: not measured (target: at most %.1f times the replayed server calls)\n", kTarget);
-    met = false;
+    met = measured = false;
   } else {
     const double ratio = g_calcSeconds / g_replaySeconds;
     std::printf("calculation %.2f ms, its %zu server calls replayed %.2f ms\n", g_calcSeconds * 1000 / kRounds,
                 g_calls.size(), g_replaySeconds * 1000 / kRounds);
     std::printf("calculation: ratio %.2f of the replayed calls; target: at most %.1f: %s\n", ratio, kTarget,
-                ratio <= kTarget ? "met" : "MISSED");
+                bench::Judged(ratio <= kTarget));
     met = ratio <= kTarget;
   }
   if (g_issueSeconds <= 0 || g_issueReplaySeconds <= 0) {
@@ -352,6 +370,6 @@ int main(int argc, char** argv) {
     std::printf("  %-32s %7.2f ms\n", stages[i], g_stageSeconds[i] * 1000 / kIssueRounds);
   std::printf("  client side beyond the calls      %7.2f ms\n", g_issueSeconds * 1000 / kIssueRounds - replayMs);
   std::printf("whole issue: ratio %.2f of the replayed calls; target: at most %.1f: %s\n", issueRatio, kTarget,
-              issueRatio <= kTarget ? "met" : "MISSED");
-  return met && issueRatio <= kTarget ? 0 : 1;
+              bench::Judged(issueRatio <= kTarget));
+  return bench::ExitCode(measured, met && issueRatio <= kTarget);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "client/records/dbrecord.h"
 #include "platform/automation/codepage.h"
 #include "platform/db/connection.h"
@@ -24,8 +25,9 @@ namespace {
 
 using namespace pelmar;
 
-constexpr int kSizes[] = {2000, 20000};
-constexpr int kRounds = 4;
+// The table sizes; one small table in smoke mode.
+const std::vector<int> kSizes = bench::Smoke() ? std::vector<int>{500} : std::vector<int>{2000, 20000};
+const int kRounds = bench::Rounds(4);
 constexpr double kTarget = 1.05;
 constexpr char16_t kTable[] =
     u"CREATE TABLE Bench (K NVARCHAR(20) NOT NULL PRIMARY KEY, Name NVARCHAR(100), Amount MONEY, Flag BIT, "
@@ -182,7 +184,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::error_code ec;
   std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
-  bool met = !g_figures.empty();
+  bool met = !g_figures.empty(), measured = met;
   for (const Figure& f : g_figures) {
     double records = 0, sqlite = 0;
     std::vector<double> ratios;
@@ -193,7 +195,7 @@ int main(int argc, char** argv) {
     }
     if (records <= 0 || sqlite <= 0) {
       std::printf("%d rows: not measured\n", f.rows);
-      met = false;
+      met = measured = false;
       continue;
     }
     std::sort(ratios.begin(), ratios.end());
@@ -204,7 +206,7 @@ int main(int argc, char** argv) {
         "%d rows: ratio %.2f (record library %.3f s, bare SQLite %.3f s over %d rounds; round ratios %.2f to %.2f); "
         "target: at most %.2f: %s\n",
         f.rows, ratio, records, sqlite, static_cast<int>(ratios.size()), ratios.front(), ratios.back(), kTarget,
-        holds ? "met" : "MISSED");
+        bench::Judged(holds));
   }
-  return met ? 0 : 1;
+  return bench::ExitCode(measured, met);
 }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "frontend/frontend.h"
 #include "pages/enquiry/component.h"
 #include "pages/enquiry/result_table.h"
@@ -23,8 +25,8 @@ namespace {
 using namespace pelmar;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 1000;
-constexpr int kRounds = 5;
+const int kRows = bench::Size(1000, 100);
+const int kRounds = bench::Rounds(5);
 constexpr double kTarget = 2.0;
 
 constexpr char16_t kPage[] =
@@ -121,12 +123,9 @@ void Measure(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registry::SetCurrent(registry::Store::InMemory());
-  ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
   // The session values a logged-in user has (the header reads the agent type).
-  registry::Current().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId");
-  toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId",
-                                                  u"_CurrentAgentType", u"A");
+  bench::PrepareWorkstation("enquiry");
+  ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
   auto ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
   benchmark::RegisterBenchmark("enquiry/history_table_1000_rows_add_and_sort", Measure)
@@ -147,9 +146,9 @@ int main(int argc, char** argv) {
   const bool sortMet = sortRatio <= kTarget;
   std::printf("adding: ratio %.2f (AddEH %.1f ms, bare writes %.1f ms a round of %d rows); target: within %.1f times: %s\n",
               addRatio, 1000 * g_times.add / kRounds, 1000 * g_times.bareWrite / kRounds, kRows, kTarget,
-              addMet ? "met" : "MISSED");
+              bench::Judged(addMet));
   std::printf("sorting: ratio %.2f (sort by Premium %.1f ms, one bare rebuild %.1f ms); target: within %.1f times: %s\n",
               sortRatio, 1000 * g_times.sort / kRounds, 1000 * g_times.bareRebuild / kRounds, kTarget,
-              sortMet ? "met" : "MISSED");
-  return addMet && sortMet ? 0 : 1;
+              bench::Judged(sortMet));
+  return bench::ExitCode(true, addMet && sortMet);
 }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "client/proxy/client_proxy.h"
 #include "frontend/frontend.h"
 #include "pages/enquiry/component.h"
@@ -27,8 +29,8 @@ namespace {
 using namespace pelmar;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 500;
-constexpr int kRounds = 5;
+const int kRows = bench::Size(500, 50);
+const int kRounds = bench::Rounds(5);
 constexpr double kTarget = 1.5;
 
 BStr g_answer;
@@ -128,7 +130,8 @@ void Measure(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registry::SetCurrent(registry::Store::InMemory());
+  // The session of a logged-in agent.
+  bench::PrepareWorkstation("enquiry_search", {u"agent01", u"AG001", u"A"});
   ClassRegistry::Instance().Register(toolkit::RegistryComponentClass());
   ClassInfo proxy;
   proxy.clsid = client::CLSID_ClientProxy;
@@ -136,15 +139,8 @@ int main(int argc, char** argv) {
   proxy.create = [] { return std::make_shared<ReplayProxy>(); };
   ClassRegistry::Instance().Register(proxy);
   for (const ClassInfo& info : enquiry::SearchPageClassInfos()) ClassRegistry::Instance().Register(info);
-  // The session of a logged-in agent and the installation's local-table switch.
-  registry::Current().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId");
-  registry::Current().CreateKey(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\UI");
+  // The installation's local-table switch.
   auto reg = toolkit::CreateRegistryComponent();
-  reg->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentType", u"A");
-  reg->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentAgentCode",
-                   u"AG001");
-  reg->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UserId", u"_CurrentUserID",
-                   u"agent01");
   reg->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, u"Software\\Torvane\\Ulvo\\Pelmar\\UI", u"Use Local Table", u"0");
   auto ui = std::make_shared<ui::HeadlessUi>();
   ui::ScopedUserInterface scopedUi{ui};
@@ -156,10 +152,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (const auto& box : ui->Transcript()) std::fprintf(stderr, "box: %s\n", ToUtf8(box.text).c_str());
-  if (g_times.bare <= 0) return 2;
+  if (g_times.bare <= 0) {
+    std::printf("ratio: not measured\n");
+    return 2;
+  }
   const double ratio = g_times.page / g_times.bare;
   std::printf("search page, click to Done: %.1f ms a round; the same rows through Enquiry.Add: %.1f ms\n",
               g_times.page * 1000 / kRounds, g_times.bare * 1000 / kRounds);
-  std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTarget, ratio <= kTarget ? "held" : "missed");
-  return ratio <= kTarget ? 0 : 1;
+  std::printf("ratio %.2f (target <= %.1f): %s\n", ratio, kTarget, bench::Judged(ratio <= kTarget));
+  return bench::ExitCode(true, ratio <= kTarget);
 }

@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench/bench_rounds.h"
 #include "client/envelope/proxy_envelope.h"
 
 namespace {
@@ -22,7 +24,8 @@ namespace {
 using namespace pelmar;
 using namespace pelmar::client;
 
-constexpr int kSizes[] = {2000, 20000};
+// The request counts; a few requests in smoke mode.
+const std::vector<int> kSizes = bench::Smoke() ? std::vector<int>{50} : std::vector<int>{2000, 20000};
 constexpr int kScalarMultiplicationsPerRound = 4;
 constexpr double kTarget = 0.6;
 
@@ -113,11 +116,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  bool met = !g_figures.empty();
+  bool met = !g_figures.empty(), measured = met;
   for (const Figure& f : g_figures) {
     if (f.envelopeSeconds <= 0 || f.scalarSeconds <= 0) {
       std::printf("%d requests: not measured\n", f.requests);
-      met = false;
+      met = measured = false;
       continue;
     }
     const double ratio = f.envelopeSeconds / f.scalarSeconds;
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
         "%d requests: ratio %.2f (seal+open %.1f us, %d scalar multiplications %.1f us per request); target: at "
         "most %.1f: %s\n",
         f.requests, ratio, 1e6 * f.envelopeSeconds / f.requests, kScalarMultiplicationsPerRound,
-        1e6 * f.scalarSeconds / f.requests, kTarget, holds ? "met" : "MISSED");
+        1e6 * f.scalarSeconds / f.requests, kTarget, bench::Judged(holds));
   }
-  return met ? 0 : 1;
+  return bench::ExitCode(measured, met);
 }

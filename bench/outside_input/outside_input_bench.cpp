@@ -3,6 +3,7 @@
 // deep keys of long names (imported and exported); beside them the registry read every page makes.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_rounds.h"
 #include "platform/dom/dom.h"
 #include "platform/registry/regfile.h"
 #include "platform/registry/store.h"
@@ -22,7 +23,7 @@ void ParseUnclosedElements(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(dom::Document::Parse(html));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ParseUnclosedElements)->Arg(1000)->Arg(5000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseUnclosedElements)->Arg(1000)->Arg(pelmar::bench::Size(5000, 2000))->Arg(pelmar::bench::Size(20000, 3000))->Complexity()->Unit(benchmark::kMillisecond);
 
 void InnerHtmlOfUnclosedElements(benchmark::State& state) {
   const std::u16string html = UnclosedDivs(static_cast<int>(state.range(0)));
@@ -34,7 +35,7 @@ void InnerHtmlOfUnclosedElements(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(InnerHtmlOfUnclosedElements)->Arg(1000)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(InnerHtmlOfUnclosedElements)->Arg(1000)->Arg(pelmar::bench::Size(5000, 2000))->Complexity()->Unit(benchmark::kMillisecond);
 
 // A .reg file with one key of the given depth, every name 255 characters long.
 std::u16string DeepKeyFile(int depth) {
@@ -51,7 +52,7 @@ void ImportDeepKey(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ImportDeepKey)->Arg(64)->Arg(256)->Arg(512)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportDeepKey)->Arg(64)->Arg(pelmar::bench::Size(256, 96))->Arg(pelmar::bench::Size(512, 128))->Complexity()->Unit(benchmark::kMillisecond);
 
 void ExportDeepKey(benchmark::State& state) {
   auto store = registry::Store::InMemory();
@@ -59,7 +60,7 @@ void ExportDeepKey(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(registry::ExportRegText(*store, registry::Root::LocalMachine, u""));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ExportDeepKey)->Arg(64)->Arg(512)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportDeepKey)->Arg(pelmar::bench::Size(64, 32))->Arg(pelmar::bench::Size(512, 64))->Complexity()->Unit(benchmark::kMillisecond);
 
 // The read every page makes: one text value six levels down.
 void ReadSessionValue(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "pages/renewal/notices/cls_ren_notice.h"
 #include "pages/renewal/notices/det.h"
 #include "pages/renewal/notices/notice_choice.h"
@@ -31,8 +32,8 @@ namespace {
 
 using namespace pelmar;
 
-constexpr int kNotices = 50;
-constexpr int kRounds = 4;
+const int kNotices = bench::Size(50, 10);
+const int kRounds = bench::Rounds(4);
 constexpr double kTarget = 1.3;
 
 services::testing::ScriptedServer g_server;
@@ -47,10 +48,7 @@ double g_systemSeconds = 0;
 double g_bareSeconds = 0;
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_renewal_XXXXXX";
-  const char* root = mkdtemp(tmpl);
-  setenv("PELMAR_ROOT", root, 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareWorkstation("renewal");
   registry::SetUpMachine(std::filesystem::path(PELMAR_SOURCE_DIR) / "install" / "pelmar.reg");
 
   // 50 rows: the fixture's notices of every form, numbered anew.
@@ -91,7 +89,7 @@ void SystemRun() {
   renewal::clsRenNotice notices;
   std::u16string selection = g_selection;
   notices.PrintRenewalNotice(selection);
-  if (preview.Records().size() != kNotices) {
+  if (preview.Records().size() != static_cast<std::size_t>(kNotices)) {
     std::fprintf(stderr, "%zu notices were shown, not %d\n", preview.Records().size(), kNotices);
     std::exit(2);
   }
@@ -128,6 +126,6 @@ int main(int argc, char** argv) {
   const double ratio = g_systemSeconds / g_bareSeconds;
   std::printf("print run of %d notices: system %.1f ms, bare %.1f ms a run; ratio %.2f (target <= %.1f): %s\n",
               kNotices, 1000 * g_systemSeconds / kRounds, 1000 * g_bareSeconds / kRounds, ratio, kTarget,
-              ratio <= kTarget ? "met" : "MISSED");
-  return ratio <= kTarget ? 0 : 1;
+              bench::Judged(ratio <= kTarget));
+  return bench::ExitCode(bench::Measured(g_systemSeconds, g_bareSeconds), ratio <= kTarget);
 }

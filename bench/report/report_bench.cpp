@@ -3,6 +3,7 @@
 // cairo program, in one run, each many times. Target: the report runtime within 2 times the bare
 // program. The last line states the ratio and the target; the exit code is 1 when it is missed.
 #include <benchmark/benchmark.h>
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <stdlib.h>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "pages/covernote/print/covernote_report.h"
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
@@ -24,7 +27,7 @@ namespace {
 
 using namespace pelmar;
 
-constexpr int kRounds = 40;
+const int kRounds = bench::Rounds(40);
 constexpr double kTarget = 2.0;
 
 double g_reportSeconds = 0;
@@ -44,10 +47,7 @@ std::string Row() {
 }
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_report_XXXXXX";
-  const char* root = mkdtemp(tmpl);
-  setenv("PELMAR_ROOT", root, 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareWorkstation("report");
   registry::SetUpMachine(std::filesystem::path(PELMAR_SOURCE_DIR) / "install" / "pelmar.reg");
   std::ofstream(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Data\\CoverNote.txt"), std::ios::binary)
       << ToUtf8(covernote::CoverNoteReport::GetDataFileHeader()) << "\r\n" << Row();
@@ -179,6 +179,6 @@ int main(int argc, char** argv) {
   const bool met = ratio <= kTarget;
   std::printf("ratio %.2f (report runtime %.3f s, bare cairo %.3f s for %d cover notes of %zu pages); target: within "
               "%.1f times: %s\n",
-              ratio, g_reportSeconds, g_bareSeconds, kRounds, g_placed.pages.size(), kTarget, met ? "met" : "MISSED");
-  return met ? 0 : 1;
+              ratio, g_reportSeconds, g_bareSeconds, kRounds, g_placed.pages.size(), kTarget, bench::Judged(met));
+  return bench::ExitCode(true, met);
 }

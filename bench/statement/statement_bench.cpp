@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/bench_rounds.h"
+#include "bench/bench_workstation.h"
 #include "pages/renewal/statement/rpt_statement.h"
 #include "peers/insurer/renewal/statement_handlers.h"
 #include "platform/automation/ustring.h"
@@ -30,8 +31,8 @@ namespace {
 
 using namespace pelmar;
 
-constexpr int kRecords = 5000;
-constexpr int kRounds = 4;
+const int kRecords = bench::Size(5000, 500);
+const int kRounds = bench::Rounds(4);
 constexpr double kTarget = 1.5;
 
 std::u16string g_reply;
@@ -40,10 +41,7 @@ double g_systemSeconds = 0;
 double g_bareSeconds = 0;
 
 void Prepare() {
-  char tmpl[] = "/tmp/pelmar_bench_statement_XXXXXX";
-  const char* root = mkdtemp(tmpl);
-  setenv("PELMAR_ROOT", root, 1);
-  registry::SetCurrent(registry::Store::InMemory());
+  bench::PrepareWorkstation("statement");
   registry::SetUpMachine(std::filesystem::path(PELMAR_SOURCE_DIR) / "install" / "pelmar.reg");
   g_reply = peers::GeneratedStatementXml(kRecords);
   g_replyUtf8 = ToUtf8(g_reply);
@@ -142,6 +140,6 @@ int main(int argc, char** argv) {
   const double ratio = g_systemSeconds / g_bareSeconds;
   std::printf("statement of %d records: system %.1f ms, bare %.1f ms a statement; ratio %.2f (target <= %.1f): %s\n",
               kRecords, 1000 * g_systemSeconds / kRounds, 1000 * g_bareSeconds / kRounds, ratio, kTarget,
-              ratio <= kTarget ? "met" : "MISSED");
-  return ratio <= kTarget ? 0 : 1;
+              bench::Judged(ratio <= kTarget));
+  return bench::ExitCode(bench::Measured(g_systemSeconds, g_bareSeconds), ratio <= kTarget);
 }

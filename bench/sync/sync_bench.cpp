@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_workstation.h"
 #include "client/envelope/security_settings.h"
 #include "client/proxy/client_proxy.h"
@@ -33,8 +34,9 @@ using namespace pelmar;
 using namespace pelmar::client;
 using registry::Root;
 
-constexpr int kSizes[] = {2000, 20000};
-constexpr int kRounds = 4;
+// The download sizes; one small download in smoke mode.
+const std::vector<int> kSizes = bench::Smoke() ? std::vector<int>{500} : std::vector<int>{2000, 20000};
+const int kRounds = bench::Rounds(4);
 constexpr std::size_t kPageSize = 500;
 constexpr double kTarget = 0.6;
 constexpr std::u16string_view kTable = u"MotorMasterPolicy";
@@ -271,7 +273,7 @@ int main(int argc, char** argv) {
   g_server.reset();
   std::error_code ec;
   std::filesystem::remove_all(getenv("PELMAR_ROOT"), ec);
-  bool met = !g_figures.empty();
+  bool met = !g_figures.empty(), measured = met;
   for (const Figure& f : g_figures) {
     double synch = 0, sqlite = 0;
     std::vector<double> ratios;
@@ -282,7 +284,7 @@ int main(int argc, char** argv) {
     }
     if (synch <= 0 || sqlite <= 0) {
       std::printf("%d records: not measured\n", f.records);
-      met = false;
+      met = measured = false;
       continue;
     }
     std::sort(ratios.begin(), ratios.end());
@@ -294,7 +296,7 @@ int main(int argc, char** argv) {
         "%d records (5 child rows each): ratio %.2f of bare SQLite (download %.0f records/s, bare SQLite %.0f "
         "records/s over %d rounds; round ratios %.2f to %.2f); target: at least %.1f: %s\n",
         f.records, ratio, f.records * rounds / synch, f.records * rounds / sqlite, static_cast<int>(rounds),
-        ratios.front(), ratios.back(), kTarget, holds ? "met" : "MISSED");
+        ratios.front(), ratios.back(), kTarget, bench::Judged(holds));
   }
-  return met ? 0 : 1;
+  return bench::ExitCode(measured, met);
 }

@@ -9,32 +9,16 @@ namespace pelmar::client::testing {
 
 using registry::Root;
 
-void WriteSecuritySettings() {
-  auto& reg = registry::Current();
-  reg.CreateKey(Root::LocalMachine, kSecurityKeyPath);
-  reg.SetString(Root::LocalMachine, kSecurityKeyPath, kPreLoginPassPhraseValue, u"CavrelLogIn");
-  reg.SetString(Root::LocalMachine, kSecurityKeyPath, kEcnPassPhraseValue, u"CavrelECNote");
-  std::vector<std::uint8_t> pad(kMacPadSize);
-  for (std::size_t i = 0; i < pad.size(); ++i) pad[i] = static_cast<std::uint8_t>(0xA0 + i);
-  reg.SetBinary(Root::LocalMachine, kSecurityKeyPath, kMacPadValue, pad);
-}
-
 void ProxyFixture::SetUp() {
-  test::UseInMemoryRegistry();
-  WriteSecuritySettings();
-  Reg().CreateKey(Root::LocalMachine, kUiKey);
-  Reg().CreateKey(Root::LocalMachine, kUserIdKey);
+  PrepareWorkstation();
   server = std::make_unique<peers::InsurerServer>(peers::InsurerConfig());
   StartListener();
-  const auto key = server->Config().serverPublic;
-  Reg().SetBinary(Root::LocalMachine, kPelmarKey, kServerPublicKeyValue, key);
 }
 
 void ProxyFixture::StartListener() {
   cutter.reset();
   listener = std::make_unique<peers::HttpListener>(*server);
-  Reg().SetString(Root::LocalMachine, kUiKey, kProxyHttpUrlValue, listener->Url("/servlet/proxy"));
-  Reg().SetString(Root::LocalMachine, kUiKey, kProxyOnlineValue, listener->Url("/servlet/online"));
+  ConnectWorkstation(*server, listener->Url("/servlet/proxy"), listener->Url("/servlet/online"));
 }
 
 test::WireCutter& ProxyFixture::CutTheWire() {
@@ -72,14 +56,7 @@ void ProxyFixture::SetMode(std::optional<std::u16string> mode) {
 }
 
 void ProxyFixture::LogIn(const std::u16string& userId, const std::u16string& password) {
-  std::string text = ToAnsi(userId) + ToAnsi(password);
-  text.push_back('\0');
-  PrivateKey priv;
-  PublicKey pub;
-  CSecureEnvelope().DeriveKeyPair(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), priv, pub);
-  Reg().SetBinary(Root::LocalMachine, kUserIdKey, u"", priv);
-  Reg().SetString(Root::LocalMachine, kUserIdKey, kCurrentUserIdValue, userId);
-  server->AddUser(userId, password);
+  WriteLogin(*server, userId, password);
 }
 
 void ProxyFixture::LogOut() {

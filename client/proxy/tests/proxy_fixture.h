@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/proxy/client_proxy.h"
+#include "client/proxy/tests/workstation.h"
 #include "client/text/delimited.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/registry/store.h"
@@ -20,9 +21,6 @@ namespace pelmar::client::testing {
 inline const std::u16string kSep(ParamSeparator);
 inline const std::u16string kRec(RecordSeparator);
 inline const std::u16string kFld(FieldSeparator);
-
-// Writes the envelope settings the installation writes.
-void WriteSecuritySettings();
 
 class ProxyFixture : public ::testing::Test {
  protected:

@@ -470,8 +470,8 @@ void CNReplen::txtAgtCode_onkeyup() {
     DisableButton(u"cmdConfirm");
     DisableButton(u"cmdPrint");
   } else {
-    EnableButton(u"cmdConfirm");
-    EnableButton(u"cmdPrint");
+    // Back to the code on show: each command as the last read left it.
+    SetButtonsByFlags();
   }
 }
 

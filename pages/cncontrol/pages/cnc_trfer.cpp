@@ -147,6 +147,8 @@ void CNCTrfer::Agent_onblur(std::u16string_view codeId, std::u16string_view name
   auto field = El(codeId);
   BStr code = vb::UCase(vb::Trim(field->Value()));
   if (code.empty()) return;
+  // The field keeps the code as checked, so the transfer sends the agent the page names.
+  field->SetValue(code);
   if (modCNControl::VerifyAgent(code)) {
     El(nameId)->SetInnerText(vb::UCase(modCNControl::GetAgentName(code)));
   } else {
@@ -177,8 +179,8 @@ void CNCTrfer::SaveTransfer() {
     if (body) body->SetStyle(u"cursor", u"wait");
     Status(u"Transfering in progress...");
     const BStr fs = FieldSeparator();
-    BStr input = fs + El(u"txtDate")->Value() + fs + vb::UCase(El(u"txtAgtCodeFrom")->Value()) + fs +
-                 vb::UCase(El(u"txtAgtCodeTo")->Value()) + fs + El(u"cboSeries")->Value() + fs +
+    BStr input = fs + El(u"txtDate")->Value() + fs + vb::UCase(vb::Trim(El(u"txtAgtCodeFrom")->Value())) + fs +
+                 vb::UCase(vb::Trim(El(u"txtAgtCodeTo")->Value())) + fs + El(u"cboSeries")->Value() + fs +
                  El(u"txtCNNumFrom")->Value() + fs + El(u"txtCNNumTo")->Value();
     BStr answer;
     std::int32_t error = 0;

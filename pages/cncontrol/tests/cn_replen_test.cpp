@@ -337,6 +337,31 @@ TEST_F(CNReplenTest, TypingDisablesTheCommandsUntilTheShownValuesAreBack) {
   EXPECT_EQ(CallsOf(kReadBE).size(), 1u);
 }
 
+// Retyping the code of the submission on show gives back only what its read allowed: a read-only
+// submission (2, 3) its report, never Confirm; a read that found nothing neither.
+TEST_F(CNReplenTest, RetypingTheAgentCodeGivesBackOnlyWhatTheLastReadAllowed) {
+  struct Case {
+    std::int32_t error;
+    const char16_t* buttons;
+  };
+  const Case cases[] = {{0, u"Confirm/Print"}, {2, u"-/Print"}, {3, u"-/Print"}, {1, u"-/-"}, {4, u"-/-"}};
+  for (const Case& c : cases) {
+    OpenPage();
+    Serve(u"S0001", good);
+    Go(u"A0001", u"S0001");
+    Serve(u"S0002", good, c.error);
+    Go(u"A0001", u"S0002");
+    const BStr afterRead = Buttons();
+    El(u"txtAgtCode")->SetValue(u"");
+    dom::user::Type(El(u"txtAgtCode"), u"A0002");
+    EXPECT_EQ(Buttons(), u"-/-") << c.error;
+    El(u"txtAgtCode")->SetValue(u"");
+    dom::user::Type(El(u"txtAgtCode"), u"a0001");
+    EXPECT_EQ(Buttons(), c.buttons) << c.error;
+    EXPECT_EQ(Buttons(), afterRead) << c.error;
+  }
+}
+
 TEST_F(CNReplenTest, EnquiryFillsTheFieldsOnlyFromAnAnswerOfTwoItems) {
   OpenPage();
   Serve(u"S0001", good);

@@ -239,8 +239,10 @@ TEST_F(StockControlEndToEnd, IssueSortTransferAndTheStockTheCoverNoteScreenUses)
   EXPECT_EQ(grid->BodyTable()->Rows()[0]->All(u"CNFrom")->InnerText(), u"401");
 
   OpenFromMenu(u"Transfer");
-  Enter(u"txtAgtCodeFrom", u"a0001");
-  Enter(u"txtAgtCodeTo", u"a0002");
+  // Codes typed with blanks: the codes named are the codes sent.
+  Enter(u"txtAgtCodeFrom", u"a0001 ");
+  Enter(u"txtAgtCodeTo", u" a0002");
+  EXPECT_EQ(El(u"txtAgtCodeFrom")->Value(), u"A0001");
   EXPECT_EQ(El(u"lblAgtNameTo")->InnerText(), u"LIM BEE LENG INSURANCE");
   EXPECT_TRUE(dom::user::Choose(El(u"cboSeries"), u"A"));
   Enter(u"txtCNNumFrom", u"000525");

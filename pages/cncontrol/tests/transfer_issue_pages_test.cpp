@@ -78,16 +78,17 @@ TEST_F(RangePagesTest, TransferLoadAndRefusals) {
 
 TEST_F(RangePagesTest, TransferNamesAgentsAndReportsEachAnswer) {
   Open(u"CNCTrfer.htm");
-  Enter(u"txtAgtCodeFrom", u"a0001");
+  Enter(u"txtAgtCodeFrom", u" a0001 ");
   EXPECT_EQ(Text(u"lblAgtNameFrom"), u"TAN MOTOR AGENCY");
-  EXPECT_EQ(Value(u"txtAgtCodeFrom"), u"a0001");  // the field is not rewritten
+  EXPECT_EQ(Value(u"txtAgtCodeFrom"), u"A0001");  // the code checked is the code kept and sent
   Enter(u"txtAgtCodeFrom", u"");
   EXPECT_EQ(Text(u"lblAgtNameFrom"), u"TAN MOTOR AGENCY");  // emptying keeps the old name
-  Enter(u"txtAgtCodeFrom", u"a0001");
+  Enter(u"txtAgtCodeFrom", u"a0001 ");
   // Incomplete: nothing is sent.
   Command(u"cmdSave");
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Data field not complete!"});
-  Enter(u"txtAgtCodeTo", u"a0002");
+  Enter(u"txtAgtCodeTo", u"a0002  ");
+  EXPECT_EQ(Value(u"txtAgtCodeTo"), u"A0002");
   EXPECT_TRUE(dom::user::Choose(El(u"cboSeries"), u"A"));
   Enter(u"txtCNNumFrom", u"525");
   Enter(u"txtCNNumTo", u"530");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/proxy/tests/workstation.h"
 #include "client/text/delimited.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
@@ -69,14 +70,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   return installed;
 }
 
-void WriteSession() {
-  auto registry = toolkit::CreateRegistryComponent();
-  const std::u16string key(toolkit::modStdUI::kUserIdKey);
-  for (auto [name, value] : {std::pair{u"_CurrentUserID", kUserId}, {u"_CurrentAgentCode", kAgentCode},
-                             {u"_CurrentAgentType", u"A"}, {u"ReadOnly", u"0"}, {u"TransactionPassword", u"0"},
-                             {u"CNPaymentInfo", u"0"}})
-    registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, key, name, value);
-}
+void WriteSession() { client::testing::WriteSessionValues({kUserId, kAgentCode, u"A"}); }
 
 int BoxAnswers::MessageBox(ui::WindowHandle owner, std::u16string_view text, std::u16string_view caption,
                            std::uint32_t style) {

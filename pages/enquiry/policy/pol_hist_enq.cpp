@@ -121,17 +121,17 @@ void POLHistEnq::FillHistoryRows(const BStr& result) {
       if (!shared.ContinueSearch) continue;
       auto fields = Split(record, FieldSeparator());
       if (fields.size() < 7) RaiseError(9);
-      m_oEnquiry->AddEH(fields[0], fields[4], EnquiryDateText(fields[2]), EnquiryDateText(fields[3]), fields[1],
-                        u"0", fields[5], EnquiryDateText(fields[6]));
-      ++g_RecCount;
+      if (m_oEnquiry->AddEH(fields[0], fields[4], EnquiryDateText(fields[2]), EnquiryDateText(fields[3]), fields[1],
+                            u"0", fields[5], EnquiryDateText(fields[6])))
+        ++g_RecCount;
     }
     if (!PageLoaded || !m_oEnquiry) return;
     const auto& base = shared.PolicyHistoryBase;
-    m_oEnquiry->AddEH(shared.EnquiryPolicyNo, base.VehicleNo, EnquiryDateText(base.EffDate),
-                      EnquiryDateText(base.ExpDate), base.TotalPremium, u"1",
-                      shared.SelectedRiskNo.empty() ? BStr(u"1") : shared.SelectedRiskNo,
-                      EnquiryDateText(base.TransDate));
-    ++g_RecCount;
+    if (m_oEnquiry->AddEH(shared.EnquiryPolicyNo, base.VehicleNo, EnquiryDateText(base.EffDate),
+                          EnquiryDateText(base.ExpDate), base.TotalPremium, u"1",
+                          shared.SelectedRiskNo.empty() ? BStr(u"1") : shared.SelectedRiskNo,
+                          EnquiryDateText(base.TransDate)))
+      ++g_RecCount;
   } catch (const std::exception& e) {
     stdui::ShowErrorMessage(CaughtError(e));
   }

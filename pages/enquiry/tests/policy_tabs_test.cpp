@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pages/enquiry/tests/policy_testkit.h"
+#include "platform/registry/store.h"
 
 namespace pelmar::enquiry::test {
 namespace {
@@ -253,6 +254,23 @@ TEST_F(PolicyTabsTest, HistoryAnswersThatAreEmptyOverTheLimitOrShort) {
       EXPECT_EQ(Text(u"lblStatus"), u"Displaying found records...");
     }
   }
+}
+
+// A table that takes no row (its header could not be built: the session's agent type is gone)
+// counts none: the total is the rows the table shows.
+TEST_F(PolicyTabsTest, HistoryCountsOnlyTheRowsTheTableTook) {
+  ShowPolicy();
+  server.Answer(kFindEH, In({u"VP0001", u"AG001", u"0"}),
+                Records({{u"VP0001", u"100", u"01/03/2021", u"28/02/2022", u"WXY1", u"1", u"15/02/2021"},
+                         {u"VP0001", u"200", u"01/03/2022", u"28/02/2023", u"WXY2", u"1", u"15/02/2022"}}));
+  registry::Current().DeleteValue(registry::Root::LocalMachine, kUserIdKey, u"_CurrentAgentType");
+  ASSERT_TRUE(fe.ChooseTab(u"POLHistEnq"));
+  EXPECT_EQ(CallsOf(kFindEH).size(), 1u);
+  EXPECT_TRUE(Column(u"lblPolicyNo").empty());
+  EXPECT_EQ(Text(u"lblTotal"), u"0");
+  auto hist = std::dynamic_pointer_cast<POLHistEnq>(fe.CurrentTabPageClass());
+  ASSERT_TRUE(hist);
+  EXPECT_EQ(hist->g_RecCount, 0);
 }
 
 TEST_F(PolicyTabsTest, HistoryPolicyNumberGoesOutUndoubled) {

@@ -47,6 +47,12 @@ bool IsAdministrator(const SubmissionState& state, const std::u16string& user) {
   return found && found->role == kAdministratorRole;
 }
 
+// The right is the logged-in user's (the one the envelope names); the user the input names must be
+// that user, since it is the one written as the authoriser.
+bool MayAuthorise(const SubmissionState& state, const std::u16string& loggedIn, const std::u16string& named) {
+  return named == loggedIn && IsAdministrator(state, loggedIn);
+}
+
 // The literal after a statement's fixed text: "'…'" with doubled apostrophes; nullopt otherwise.
 std::optional<std::u16string> LiteralAfter(const std::u16string& statement, std::u16string_view head) {
   if (statement.size() < head.size() + 2 || !EqualsNoCase(std::u16string_view(statement).substr(0, head.size()), head))
@@ -65,9 +71,9 @@ std::optional<std::u16string> LiteralAfter(const std::u16string& statement, std:
   return value;
 }
 
-HandlerResult ReadBE(SubmissionState& state, const std::vector<std::u16string>& in) {
+HandlerResult ReadBE(SubmissionState& state, const std::u16string& userId, const std::vector<std::u16string>& in) {
   if (in.size() != 4) return {kUnknown, u""};
-  if (!IsAdministrator(state, in[0])) return {4, u""};
+  if (!MayAuthorise(state, userId, in[0])) return {4, u""};
   auto found = state.store->Find(in[3], in[1]);
   if (!found) return {1, u""};
   std::u16string record = SubmissionReadRecord(*found);
@@ -81,9 +87,9 @@ HandlerResult ReadBE(SubmissionState& state, const std::vector<std::u16string>& 
   return {0, record};
 }
 
-HandlerResult Confirm(SubmissionState& state, const std::vector<std::u16string>& in) {
+HandlerResult Confirm(SubmissionState& state, const std::u16string& userId, const std::vector<std::u16string>& in) {
   if (in.size() != 4) return {kUnknown, u""};
-  if (!IsAdministrator(state, in[0])) return {4, u""};
+  if (!MayAuthorise(state, userId, in[0])) return {4, u""};
   const std::u16string when = vb::Format(Variant::Date(vb::Now()), u"dd-mmm-yyyy hh:mm:ss AM/PM");
   return {state.store->Confirm(in[3], in[1], in[2], in[0], when), u""};
 }
@@ -290,19 +296,25 @@ HandlerResult Upload(SubmissionState& state, const std::vector<std::u16string>& 
   return {0, u""};
 }
 
-using Operation = HandlerResult (*)(SubmissionState&, const std::vector<std::u16string>&);
+using Operation = HandlerResult (*)(SubmissionState&, const std::u16string&, const std::vector<std::u16string>&);
+// An operation that does not look at who asks.
+template <HandlerResult (*F)(SubmissionState&, const std::vector<std::u16string>&)>
+HandlerResult AnyUser(SubmissionState& state, const std::u16string&, const std::vector<std::u16string>& in) {
+  return F(state, in);
+}
+
 const std::map<std::u16string, Operation>& Operations() {
   static const std::map<std::u16string, Operation> operations = {
       {u"UlvoGIUWR.CoverNote.ReadSubmissionBE", ReadBE},
       {u"UlvoGIUWR.CoverNote.ConfirmSubmission", Confirm},
-      {u"UlvoGIUWR.CoverNote.ReadSubmissionEx", ReadEx},
-      {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", BrowseAuth},
-      {u"UlvoGIUWR.CoverNote.ExportTransaction", Export},
-      {u"UlvoGIUWR.CoverNote.BrowseOSSubmission", BrowseOutstanding},
-      {u"UlvoGIUWR.CoverNote.WriteSubmission", WriteNew},
-      {u"UlvoGIUWR.CoverNote.ReadSubmission", ReadOne},
-      {u"UlvoGIUWR.CoverNote.BrowseSubmission", BrowseConfirmed},
-      {u"UlvoGIUWR.CoverNote.UploadSubmission", Upload},
+      {u"UlvoGIUWR.CoverNote.ReadSubmissionEx", AnyUser<ReadEx>},
+      {u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth", AnyUser<BrowseAuth>},
+      {u"UlvoGIUWR.CoverNote.ExportTransaction", AnyUser<Export>},
+      {u"UlvoGIUWR.CoverNote.BrowseOSSubmission", AnyUser<BrowseOutstanding>},
+      {u"UlvoGIUWR.CoverNote.WriteSubmission", AnyUser<WriteNew>},
+      {u"UlvoGIUWR.CoverNote.ReadSubmission", AnyUser<ReadOne>},
+      {u"UlvoGIUWR.CoverNote.BrowseSubmission", AnyUser<BrowseConfirmed>},
+      {u"UlvoGIUWR.CoverNote.UploadSubmission", AnyUser<Upload>},
   };
   return operations;
 }
@@ -387,12 +399,13 @@ std::u16string SubmissionListRecord(const Submission& s) {
   return JoinText(f, kField);
 }
 
-HandlerResult RunSubmission(SubmissionState& state, const std::u16string& appId, const std::u16string& input) {
+HandlerResult RunSubmission(SubmissionState& state, const std::u16string& userId, const std::u16string& appId,
+                            const std::u16string& input) {
   if (auto queued = state.TakeQueued(appId)) return {*queued, u""};
   if (appId == kSqlAppId) return Sql(state, input);
   auto it = Operations().find(appId);
   if (it == Operations().end()) return {kUnknown, u""};
-  return it->second(state, SplitText(input, kParam));
+  return it->second(state, userId, SplitText(input, kParam));
 }
 
 std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,
@@ -411,8 +424,8 @@ std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server
   std::vector<std::u16string> appIds = {kSqlAppId};
   for (const auto& [appId, operation] : Operations()) appIds.push_back(appId);
   for (const auto& appId : appIds) {
-    server.SetHandler(appId, [state, appId](const std::u16string&, const std::u16string& input) {
-      return RunSubmission(*state, appId, input);
+    server.SetHandler(appId, [state, appId](const std::u16string& userId, const std::u16string& input) {
+      return RunSubmission(*state, userId, appId, input);
     });
   }
   return state;

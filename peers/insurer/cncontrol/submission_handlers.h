@@ -5,11 +5,12 @@
 //        4 numbers, 5 vehicles, 6 total premiums, 7 commissions, 8 amounts, 31 GST on premium,
 //        28 OTC, 32 GST on commission, (one per payment) 9 modes, 10 banks, 11 cheque numbers,
 //        12 cheque dates, 13 amounts, 14 remarks; 24 authorisation number, 25 by, 26 date.
-//        1 unknown; 2 authorised and 3 uploaded (each with the record); 4 a user without the
-//        administrator's role (nothing read)
+//        1 unknown; 2 authorised and 3 uploaded (each with the record); 4 a logged-in user without
+//        the administrator's role, or a user in the input who is not the logged-in one (nothing read)
 //   "UlvoGIUWR.CoverNote.ConfirmSubmission" user, number, stamp, agent -> 0, the submission
-//        authorised by the user now; 1 a stale stamp or unknown, 2 authorised, 3 uploaded, 4 a user
-//        without the administrator's role
+//        authorised by the user now; 1 a stale stamp or unknown, 2 authorised, 3 uploaded, 4 a
+//        logged-in user without the administrator's role, or a user in the input who is not the
+//        logged-in one
 //   "UlvoGIUWR.CoverNote.ReadSubmissionEx"  user, number, agent -> 0 and the 38 fields of the
 //        submission list: 1 date, lists 3-8 (dates, numbers, vehicles, gross, commission, nett),
 //        payment lists 9-13, 14 remark lines, lists 15 status, 16 service tax, 17 stamp duty,
@@ -80,7 +81,9 @@ struct SubmissionState {
 std::u16string SubmissionReadRecord(const Submission& submission);
 std::u16string SubmissionListRecord(const Submission& submission);
 
-HandlerResult RunSubmission(SubmissionState& state, const std::u16string& appId, const std::u16string& input);
+// One request of the user the envelope names (`userId`, the logged-in user).
+HandlerResult RunSubmission(SubmissionState& state, const std::u16string& userId, const std::u16string& appId,
+                            const std::u16string& input);
 
 // Installs the operations over a store of the fixture submissions (or the one given).
 std::shared_ptr<SubmissionState> InstallSubmissionHandlers(InsurerServer& server, std::shared_ptr<AgentStore> agents,

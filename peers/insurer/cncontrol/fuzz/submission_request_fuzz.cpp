@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::FuzzInput input(data, size);
   while (!input.Empty()) {
     const char16_t* appId = kOperations[input.Choose(std::size(kOperations))];
-    peers::RunSubmission(state, appId, input.Text());
+    // The logged-in user: the administrator, an agent, or any text.
+    const std::size_t who = input.Choose(3);
+    const std::u16string user = who == 0 ? u"clerk01" : who == 1 ? u"agent01" : input.Text();
+    peers::RunSubmission(state, user, appId, input.Text());
   }
   for (const auto& submission : state.store->All()) {
     peers::SubmissionReadRecord(submission);

@@ -31,8 +31,12 @@ class SubmissionHandlersTest : public ::testing::Test {
     state.store = std::make_shared<SubmissionStore>();
     for (auto& submission : FixtureSubmissions()) state.store->Put(std::move(submission));
   }
+  // A request of the user the input names, logged in: what the confirmation page sends.
   HandlerResult Run(const std::u16string& appId, const std::u16string& input) {
-    return RunSubmission(state, appId, input);
+    return RunSubmission(state, SplitText(input, P).front(), appId, input);
+  }
+  HandlerResult RunAs(const std::u16string& loggedIn, const std::u16string& appId, const std::u16string& input) {
+    return RunSubmission(state, loggedIn, appId, input);
   }
   std::vector<std::u16string> Fields(const HandlerResult& r) { return SplitText(r.returnValue, F); }
   std::u16string Stamp(const std::u16string& number) { return state.store->FindNumber(number)->stamp; }
@@ -93,6 +97,30 @@ TEST_F(SubmissionHandlersTest, ConfirmAuthorisesOnceWithTheStampOfItsOwnRead) {
   state.store->MarkUploaded(u"SUB000002");
   EXPECT_EQ(Run(kReadBE, In({u"clerk01", u"SUB000002", u"HQ", u"A0001"})).error, 3);
   EXPECT_EQ(Run(kConfirm, In({u"clerk01", u"SUB000002", Stamp(u"SUB000002"), u"A0001"})).error, 3);
+}
+
+// The administrator's right is the logged-in user's, and the user named in the input (the one
+// written as the authoriser) must be that user: an agent naming the clerk reads and confirms
+// nothing, nor does the clerk naming another user.
+TEST_F(SubmissionHandlersTest, OnlyTheLoggedInAdministratorReadsAndConfirmsInItsOwnName) {
+  const std::u16string stamp = Stamp(u"SUB000001");
+  struct Case {
+    const char16_t* loggedIn;
+    const char16_t* named;
+    std::int32_t error;
+  };
+  const Case cases[] = {
+      {u"agent01", u"clerk01", 4}, {u"clerk01", u"agent01", 4}, {u"", u"clerk01", 4},
+      {u"nobody", u"nobody", 4},   {u"agent01", u"agent01", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(std::u16string(c.loggedIn) + u" naming " + c.named));
+    EXPECT_EQ(RunAs(c.loggedIn, kReadBE, In({c.named, u"SUB000001", u"HQ", u"A0001"})).error, c.error);
+    EXPECT_EQ(RunAs(c.loggedIn, kConfirm, In({c.named, u"SUB000001", stamp, u"A0001"})).error, c.error);
+  }
+  EXPECT_EQ(state.store->FindNumber(u"SUB000001")->authNumber, u"");
+  EXPECT_EQ(RunAs(u"clerk01", kConfirm, In({u"clerk01", u"SUB000001", stamp, u"A0001"})).error, 0);
+  EXPECT_EQ(state.store->FindNumber(u"SUB000001")->authBy, u"clerk01");
 }
 
 TEST_F(SubmissionHandlersTest, SqlStatementsAreViewsOfTheStore) {
