@@ -527,7 +527,8 @@ bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, std::span<const CellDe
                                                : BStr();
     shown[static_cast<std::size_t>(at - made.begin())] = std::move(text);
   }
-  for (const auto& [id, command] : links) {
+  for (const auto& link : links) {
+    const auto& id = link.first;
     auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == id; });
     if (at == made.end() || !CarriesDataEntryBehaviour(*at->second)) return false;
   }
@@ -565,9 +566,10 @@ bool Enquiry::RebuildTakenRow(const dom::ElementPtr& row, std::span<const CellDe
       if (current->second->GetStyle().Get(u"visibility") != u"hidden")
         current->second->SetStyle(u"visibility", u"hidden");
     }
-    for (const auto& [linkId, command] : links) {
+    for (const auto& link : links) {
+      const auto& linkId = link.first;
       auto at = std::find_if(made.begin(), made.end(), [&](const auto& m) { return m.first == linkId; });
-      const BStr script = GridCommandScript(command, n);
+      const BStr script = GridCommandScript(link.second, n);
       if (const BStr* stored = StoredAttribute(*at->second, u"onclicked"); !stored || *stored != script)
         at->second->SetAttribute(u"onClicked", script);
     }

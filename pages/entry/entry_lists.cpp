@@ -21,14 +21,15 @@ std::array<TextList*, 6> Columns(const ExtendedCoverLists& e) {
 BStr At(const TextList& list, std::size_t index) { return index < list.size() ? list[index] : BStr(); }
 
 // Adds a cover at the end (or into the empty first entry) with the catalogue's default premium
-// and percentage, and with its method and minimum premium when full.
+// and percentage, and with its method and minimum premium when full. The lists come from a read
+// and need not be as long as the codes: a shorter one is padded with empty entries first.
 void AddCover(EntryHost& entry, const BStr& code, bool full) {
   ExtendedCoverLists e = entry.ExtendedCovers();
-  if (e.codes.empty() || !e.codes[0].empty()) {
-    for (TextList* a : Columns(e)) a->push_back(BStr());
-    e.userPremiums.push_back(false);
-  }
-  std::size_t k = e.codes.size() - 1;
+  const bool intoFirst = !e.codes.empty() && e.codes[0].empty();
+  const std::size_t k = intoFirst ? 0 : e.codes.size();
+  for (TextList* a : Columns(e))
+    if (a->size() <= k) a->resize(k + 1);
+  if (e.userPremiums.size() <= k) e.userPremiums.resize(k + 1, false);
   BStr method = full ? e.methods[k] : BStr();
   BStr minimum = full ? e.minPremiums[k] : BStr();
   toolkit::grids::ExtCover::GetExtCoverDetails(code, entry.ExtCoverCatalogue(), method, minimum, e.premiums[k],

@@ -168,8 +168,8 @@ double Variant::ToDate() const {
     }
     case VarType::String: {
       double d;
-      // A number in a text is a date only inside the date range; outside it the text is no date.
-      if (vb::TryParseDateValue(std::get<std::u16string>(v_), d)) return d;
+      // Only a date text is a date: a number in a text is not ("0", "45000", "0.60").
+      if (vb::TryParseDate(std::get<std::u16string>(v_), d)) return d;
       RaiseError(13);
     }
     case VarType::Null: RaiseError(94);

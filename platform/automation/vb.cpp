@@ -1,5 +1,6 @@
 #include "platform/automation/vb.h"
 
+#include <algorithm>
 #include <array>
 #include <cfenv>
 #include <cmath>
@@ -399,7 +400,14 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
       t.text = text.substr(start, i - start);
       toks.push_back(t);
     } else if (c == u'/' || c == u'-' || c == u'.' || c == u',' || c == u':' || IsBlank(c)) {
-      if (!IsBlank(c)) toks.push_back(DateToken{DateToken::Sep, text.substr(i, 1), 0, 0});
+      if (!IsBlank(c)) {
+        // Two separators with nothing between them ("1..1") are no date.
+        if (!toks.empty() && toks.back().kind == DateToken::Sep && toks.back().text.data() + 1 == text.data() + i) {
+          refused = true;
+          return false;
+        }
+        toks.push_back(DateToken{DateToken::Sep, text.substr(i, 1), 0, 0});
+      }
       ++i;
     } else {
       return false;
@@ -412,6 +420,7 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
   // them or anything else beside them refuses the text. Such numbers that are no time of day are
   // read as a date below, as are longer dotted dates ("5.3.2004").
   auto at = [&](const DateToken& t) { return static_cast<size_t>(t.text.data() - text.data()); };
+  bool dottedDate = false;  // dotted numbers left to be read as a date
   for (size_t g = 0; g + 2 < toks.size(); ++g) {
     auto joined = [&](size_t k) {
       return toks[k].kind == DateToken::Number && k + 2 < toks.size() && toks[k + 1].kind == DateToken::Sep &&
@@ -424,7 +433,10 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
     const size_t count = (last - g) / 2 + 1;
     bool short2 = true;
     for (size_t k = g; k <= last; k += 2) short2 = short2 && toks[k].digits <= 2;
-    if (count > 3 || (count == 3 && !short2)) break;
+    if (count > 3 || (count == 3 && !short2)) {
+      dottedDate = true;
+      break;
+    }
     int ampmHere = 0;
     for (size_t k = 0; k < toks.size(); ++k) {
       if (k >= g && k <= last) continue;
@@ -444,6 +456,7 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
       return true;
     }
     if (ampmHere) return false;
+    dottedDate = true;
     break;
   }
 
@@ -477,11 +490,20 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
       if (IsAmPmWord(t.text)) {
         if (ampm) return false;
         ampm = LowerChar(t.text[0]) == u'a' ? 1 : 2;
-        // A bare number before AM/PM is an hour ("3 PM").
+        // A bare number before AM/PM is an hour ("3 PM"), never one between the numbers of the
+        // date ("1 2 am 3").
         if (!hasTime && !dateToks.empty() && dateToks.back().kind == DateToken::Number) {
           hasTime = true;
           hh = dateToks.back().value;
           dateToks.pop_back();
+          const bool numberBefore = std::any_of(dateToks.begin(), dateToks.end(),
+                                                [](const DateToken& d) { return d.kind == DateToken::Number; });
+          const bool numberAfter = std::any_of(toks.begin() + static_cast<std::ptrdiff_t>(i) + 1, toks.end(),
+                                               [](const DateToken& d) { return d.kind == DateToken::Number; });
+          if (numberBefore && numberAfter) {
+            refused = true;
+            return false;
+          }
         }
         continue;
       }
@@ -489,6 +511,11 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
     dateToks.push_back(t);
   }
   if (ampm && !hasTime) return false;
+  // A dotted date takes no time of day ("02.01.1970 00:00:00").
+  if (hasTime && dottedDate) {
+    refused = true;
+    return false;
+  }
   if (hasTime) {
     if (ampm) {
       if (hh > 23) return false;

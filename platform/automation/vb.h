@@ -48,10 +48,14 @@ double CDate(const Variant& v);
 // when that is no valid date, month before day; a four-digit first number is the year).
 // Dotted numbers: "h.m" and "h.m.s" alone are times of day; beside a sign, a date or another
 // number the text is refused. When day and month fit neither way round, the first number is the
-// year. AM/PM: 12 AM is midnight, 0 PM noon, hours from 13 stay as they are.
+// year. AM/PM: 12 AM is midnight, 0 PM noon, hours from 13 stay as they are; an hour with AM/PM
+// between the numbers of the date ("1 2 am 3") is refused. A dotted date with a time of day
+// ("02.01.1970 00:00:00") and two separators in a row ("1..1") are refused. This is what CDate and
+// IsDate read from a text: a number alone ("0", "45000", "0.60") is no date text.
 bool TryParseDate(std::u16string_view text, double& out);
-// What CDate reads from a text: a date text, else a plain number (no parentheses, no sign after
-// it) inside the date range; never a text the date reader refuses outright.
+// What Format with a date pattern reads from a text: a date text, else a plain number (no
+// parentheses, no sign after it) inside the date range; never a text the date reader refuses
+// outright.
 bool TryParseDateValue(std::u16string_view text, double& out);
 bool IsDate(const Variant& value);
 // CStr of a date: short date, then the long time when there is one; time alone on day 0.

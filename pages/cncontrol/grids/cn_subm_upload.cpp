@@ -51,6 +51,28 @@ BStr FileNameLines() {
          u"[AgentCode]-[SubmissionNumber]-MTCNEXT.TXT";
 }
 
+// The remote-call component's own numbers for a request whose answer did not come back: the
+// server may have carried it out.
+bool AnswerLost(std::int32_t status) { return status == 95 || status == 97 || status == 98; }
+
+enum class UploadState { Uploaded, Waiting, Unknown };
+
+// Whether the agent's submission is still among those waiting to be uploaded, read again from the
+// server: no longer listed, it has been uploaded.
+UploadState ReadUploadState(const BStr& agent, const BStr& number) {
+  BStr result;
+  const std::int32_t error =
+      toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.BrowseSubmission", agent, result);
+  if (error == 1) return UploadState::Uploaded;  // none waiting
+  if (error != 0) return UploadState::Unknown;
+  for (const BStr& record : toolkit::modStdFunc::Split(result, toolkit::modStdFunc::RecordSeparator())) {
+    const std::vector<BStr> fields = toolkit::modStdFunc::Split(record, toolkit::modStdFunc::FieldSeparator());
+    if (fields.size() > 1 && EqualsNoCase(fields[0], agent) && EqualsNoCase(fields[1], number))
+      return UploadState::Waiting;
+  }
+  return UploadState::Uploaded;
+}
+
 }  // namespace
 
 BStr StatusColour(const BStr& status) {
@@ -211,6 +233,14 @@ void CNSubmUpload::GenerateSubmission(const BStr& strPath) {
     std::int32_t error =
         toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.UploadSubmission", agent + ps + number + ps + strPath, ignored);
     auto status = Field(row, u"UploadStatus");
+    if (AnswerLost(error)) {
+      // The answer did not come back, but the server may have uploaded it: its state decides.
+      switch (ReadUploadState(agent, number)) {
+        case UploadState::Uploaded: error = 0; break;
+        case UploadState::Unknown: error = 99; break;
+        case UploadState::Waiting: break;
+      }
+    }
     if (error == 0) {
       SetStatus(status, kCompleted);
       box->SetChecked(false);

@@ -188,6 +188,7 @@ TEST_F(CNSubmUpTest, UploadOutcomesMarkTheRowsAndGiveOneSummary) {
     Texts boxes;
     BStr message;
     std::uint32_t icon;
+    bool stillListed = true;  // after a lost answer, the agent's list read again still holds its rows
   };
   const Case cases[] = {
       {"all uploaded", {0, 0, 0}, {u"Completed", u"Completed", u"Completed"}, {u"blue", u"blue", u"blue"},
@@ -199,16 +200,30 @@ TEST_F(CNSubmUpTest, UploadOutcomesMarkTheRowsAndGiveOneSummary) {
       {"two unknown", {99, 99, 0}, {u"Unknown Error", u"Unknown Error", u"Completed"}, {u"red", u"red", u"blue"},
        {u"1", u"1", u"2"},
        u"2 unknown errors have occurred. Please consult your system administrator immediately.", ui::MB_ICONSTOP},
-      // Another number is a failure too: the tick stays for another try.
+      // An answer lost on the way (97, 95, 98): the agent's list is read again, and a submission
+      // still listed failed, the tick staying for another try ...
       {"transport failures", {97, 95, 98}, {u"Error Occurred", u"Error Occurred", u"Error Occurred"},
        {u"red", u"red", u"red"}, {u"1", u"1", u"1"},
        BStr(u"3 out of 3 submission uploading have failed!") + kParked, ui::MB_ICONEXCLAMATION},
+      // ... while one no longer listed was uploaded by the server.
+      {"transport failures after the server uploaded", {97, 95, 98},
+       {u"Error Occurred", u"Completed", u"Completed"}, {u"red", u"blue", u"blue"}, {u"1", u"2", u"2"},
+       BStr(u"1 out of 3 submission uploading have failed!") + kParked, ui::MB_ICONEXCLAMATION, false},
+      // Another number is a failure without reading anything again.
+      {"another number", {2, 1, -1}, {u"Error Occurred", u"Error Occurred", u"Error Occurred"},
+       {u"red", u"red", u"red"}, {u"1", u"1", u"1"},
+       BStr(u"3 out of 3 submission uploading have failed!") + kParked, ui::MB_ICONEXCLAMATION, false},
   };
   const BStr numbers[] = {u"A0002\uFFFBSUB000007", u"A0001\uFFFBSUB000003", u"A0001\uFFFBSUB000005"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (std::size_t i = 0; i < 3; ++i)
       server.Answer(kUpload, numbers[i] + u"\uFFFBC:\\Upload\\", u"", c.answers[i]);
+    if (c.stillListed)
+      server.Answer(kBrowse, u"A0001",
+                    Records({{u"A0001", u"SUB000003", u"2004-03-01"}, {u"A0001", u"SUB000005", u"2004-03-09"}}));
+    else
+      server.Answer(kBrowse, u"A0001", u"", 1);
     ListAll();
     for (int n = 1; n <= 3; ++n) Tick(n);
     ui->ClearTranscript();
@@ -216,6 +231,8 @@ TEST_F(CNSubmUpTest, UploadOutcomesMarkTheRowsAndGiveOneSummary) {
     Upload(u" c:\\Upload");
     EXPECT_EQ(Value(u"txtPath"), u"C:\\Upload\\");
     EXPECT_EQ(CallsOf(kUpload).size(), 3u);
+    const bool lost = c.answers[0] == 97;
+    EXPECT_EQ(CallsOf(kBrowse).size(), lost ? 3u : 0u);
     EXPECT_EQ(Column(u"UploadStatus"), c.statuses);
     EXPECT_EQ(Colours(), c.colours);
     EXPECT_EQ(Boxes(), c.boxes);

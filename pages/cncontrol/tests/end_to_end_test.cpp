@@ -497,5 +497,70 @@ TEST_F(StockControlEndToEnd, AConfirmedSubmissionIsUploadedIntoAFolderAndLeavesT
   EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"No record available for uploading."});
 }
 
+// The upload's answer lost on the wire: the page reads the submission's state again before it
+// reports, so an upload the server carried out is shown completed (and not retried), one it never
+// received stays ticked as failed, and one whose state cannot be read either is reported unknown.
+TEST_F(StockControlEndToEnd, AnUploadWhoseAnswerIsLostIsReportedByTheSubmissionsState) {
+  const std::u16string kUpload = u"UlvoGIUWR.CoverNote.UploadSubmission";
+  struct Case {
+    const char* what;
+    test::Cut uploadCut, rereadCut;
+    bool uploaded;
+    const char16_t* box;
+    const char16_t* status;
+  } cases[] = {
+      {"reply dropped after the server acted", test::Cut::DropReply, test::Cut::None, true,
+       u"Cover Note Submissions uploaded successfully.", u"Completed"},
+      {"reply cut in half", test::Cut::HalfReply, test::Cut::None, true, u"Cover Note Submissions uploaded successfully.",
+       u"Completed"},
+      {"request dropped", test::Cut::DropRequest, test::Cut::None, false, u"1 out of 1 submission uploading have failed!",
+       u"Error Occurred"},
+      {"the state unreadable too", test::Cut::DropReply, test::Cut::DropRequest, true,
+       u"An unknown error has occurred. Please consult your system administrator immediately.", u"Unknown Error"},
+  };
+  std::filesystem::create_directories(files::ToLocalPath(u"C:\\Upload"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto fixture = submissions->store->FindNumber(u"SUB000001");
+    ASSERT_TRUE(fixture);
+    if (fixture->uploaded) {  // back to a confirmed submission not uploaded
+      peers::Submission again = *fixture;
+      again.uploaded = false;
+      submissions->store->Put(again);
+    } else if (fixture->authNumber.empty()) {
+      ASSERT_EQ(submissions->store->Confirm(u"A0001", u"SUB000001", fixture->stamp, u"clerk01", u"14-Jun-2024"), 0);
+    }
+    StartListener();
+    OpenFromMenu(u"Submission Upload");
+    auto page = std::dynamic_pointer_cast<CNSubmUp>(fe.CurrentPageClass());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(dom::user::Choose(El(u"cboBrowseBy"), u"I"));
+    Enter(u"txtAgentCode", u"a0001");
+    dom::user::Click(El(u"imgGo"));
+    fe.Settle();
+    auto rows = page->Table()->BodyTable()->Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    dom::user::Click(rows[0]->All(u"Check"));
+    El(u"txtPath")->SetValue(u"c:\\upload");
+    test::WireCutter& wire = CutTheWire();
+    wire.CutExchange(1, c.uploadCut);
+    wire.CutExchange(2, c.rereadCut);
+    server->ClearRequests();
+    fe.ChooseCommand(u"cmdUpload");
+    fe.Settle();
+    ASSERT_GE(server->Requests().size(), 1u);
+    EXPECT_EQ(server->Requests()[0].appId, c.uploadCut == test::Cut::DropRequest ? u"UlvoGIUWR.CoverNote.BrowseSubmission" : kUpload);
+    EXPECT_EQ(submissions->store->FindNumber(u"SUB000001")->uploaded, c.uploaded);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(c.box, 0), 0u) << ToUtf8(BoxTexts()[0]);
+    EXPECT_EQ(rows[0]->All(u"UploadStatus")->InnerText(), c.status);
+    // Completed: the tick gone for good; otherwise kept for another try.
+    const bool completed = std::u16string(c.status) == u"Completed";
+    EXPECT_EQ(rows[0]->All(u"Check")->Disabled(), completed);
+    EXPECT_EQ(rows[0]->All(u"Check")->Checked(), !completed);
+    fe.MainWindow()->UnloadPage();
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::cncontrol

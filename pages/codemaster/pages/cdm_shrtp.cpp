@@ -71,11 +71,8 @@ void CDMShrtP::DHTMLPage_Unload() {
 void CDMShrtP::SetUpPage() {
   table_ = modCodeMaster::PageParameterTable(modCodeMaster::Values().CodeMasterPageParameter);
   for (auto id : {u"lnkAdd", u"lnkDelete", u"lnkGoBttn"}) El(id)->SetStyle(u"cursor", u"hand");
-  BStr result;
-  toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Maintenance.BrowseClassType", u"", result);
-  dom::ElementPtr list = El(u"cboClsTypeCode");
-  toolkit::modStdUI::FillSelectOptions(list, Split(result, RecordSeparator()), 0, 1, true, Variant(), false);
-  El(u"cboClsTypeCode")->SetValue(u"");
+  // The grid first: when the class-type list below fails to load, the page stays open and every
+  // link and button still finds its grid.
   auto& values = modCodeMaster::Values();
   values.DurationUOMList = {u"D\uFFFEDAY", u"M\uFFFEMONTH"};
   grid_ = std::make_unique<CDMShort>();
@@ -86,6 +83,11 @@ void CDMShrtP::SetUpPage() {
   recordLoaded_ = false;
   values.GridDataChanged = false;
   toolkit::modUIFSDK::DisableCmdButton(*BaseWindow(), u"cmdDeleteBttn");
+  BStr result;
+  toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Maintenance.BrowseClassType", u"", result);
+  dom::ElementPtr list = El(u"cboClsTypeCode");
+  toolkit::modStdUI::FillSelectOptions(list, Split(result, RecordSeparator()), 0, 1, true, Variant(), false);
+  El(u"cboClsTypeCode")->SetValue(u"");
 }
 
 void CDMShrtP::cboClsTypeCode_onchange() {

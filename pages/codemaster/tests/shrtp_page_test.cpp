@@ -138,6 +138,22 @@ TEST_F(ShrtPTest, ToolbarAndGridDataChangedAcrossThePage) {
   }
 }
 
+// A class-type list whose row is short fails the load (9): the page stays open with its grid,
+// so adding a row, reading and saving still work instead of calling through a missing grid.
+TEST_F(ShrtPTest, AShortClassTypeRowFailsTheLoadButKeepsTheGrid) {
+  server.Answer(kD + u"BrowseClassType", u"", Rows({F({u"P", u"PRIVATE"}), u"C"}));
+  OpenPage(u"ShortPeriod", u"CDMShrtP.htm");
+  ASSERT_NE(P().Grid(), nullptr);
+  ClearSeen();
+  Click(u"lnkAdd");
+  EXPECT_EQ(P().Grid()->GetNoOfDet(), 1);
+  El(u"cboClsTypeCode")->SetValue(u"P");
+  Click(u"lnkGoBttn");
+  EXPECT_EQ(P().Grid()->GetNoOfDet(), 3);
+  Command(u"cmdSaveBttn");
+  EXPECT_EQ(Sent(kD + u"Write"), kD + u"WriteShortPeriod|P\uFFFB" + F({u"P", u"1\uFFFD3\uFFFD6", u"M\uFFFDM\uFFFDM", u"25\uFFFD50\uFFFD75"}));
+}
+
 TEST_F(ShrtPTest, BackOutcomes) {
   struct Case {
     std::function<void()> act;

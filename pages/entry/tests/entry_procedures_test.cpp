@@ -229,6 +229,48 @@ TEST_F(EntryProceduresTest, ExtendedCoversAreAddedFromTheCatalogueAndRemovedKeep
   EXPECT_EQ(e.UserInExtPrm, std::vector<bool>{false});
 }
 
+// A read may give the cover lists other lengths than the codes: the add pads what it writes into
+// instead of reading and writing past a list's end, and the empty first entry is the one filled
+// even when entries follow it.
+TEST_F(EntryProceduresTest, ACoverIsAddedIntoUnevenListsAtTheRightEntry) {
+  r.ExtCoverCatalogue = {u"PA\uFFFEPersonal\uFFFE5\uFFFE20\uFFFE25\uFFFEF"};
+  auto& e = r.ExtendedCovers;
+  struct Case {
+    const char* what;
+    TextList codes, others;  // `others`: every list but the codes
+    std::vector<bool> flags;
+    std::size_t entry;  // where PA lands
+  } cases[] = {
+      {"all lists empty", {}, {}, {}, 0},
+      {"codes empty, the others one entry", {}, {u""}, {false}, 0},
+      {"one code, the others empty", {u"WS"}, {}, {}, 1},
+      {"two codes, the others one entry", {u"WS", u"ND"}, {u"x"}, {true}, 2},
+      {"empty first code, the others empty", {u""}, {}, {}, 0},
+      {"empty first code followed by another", {u"", u"WS"}, {u"", u"y"}, {false, true}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e.ExtCode = c.codes;
+    for (TextList* list : {&e.ExtSumInsured, &e.ExtPercentage, &e.ExtPremium, &e.ExtMinPremium, &e.ExtMethod})
+      *list = c.others;
+    e.UserInExtPrm = c.flags;
+    AddExtendedCoverFull(entry, u"PA");
+    ASSERT_GT(e.ExtCode.size(), c.entry);
+    EXPECT_EQ(e.ExtCode[c.entry], u"PA");
+    for (const TextList* list : {&e.ExtSumInsured, &e.ExtPercentage, &e.ExtPremium, &e.ExtMinPremium, &e.ExtMethod})
+      ASSERT_GT(list->size(), c.entry);
+    EXPECT_EQ(e.ExtSumInsured[c.entry], u"0");
+    EXPECT_EQ(e.ExtPercentage[c.entry], u"5");
+    EXPECT_EQ(e.ExtPremium[c.entry], u"20");
+    EXPECT_EQ(e.ExtMinPremium[c.entry], u"25");
+    EXPECT_EQ(e.ExtMethod[c.entry], u"F");
+    ASSERT_GE(e.UserInExtPrm.size(), e.ExtCode.size());
+    EXPECT_FALSE(e.UserInExtPrm[c.entry]);
+    for (std::size_t i = 0; i < c.codes.size(); ++i)
+      if (i != c.entry) EXPECT_EQ(e.ExtCode[i], c.codes[i]);  // the other covers stay
+  }
+}
+
 TEST_F(EntryProceduresTest, ANamedDriverIsRemovedFromTheStoredListsOrFromTheVehicleTabsGrid) {
   auto& d = r.NamedDrivers;
   d.NamedDriver = {u"ALI", u"Bob", u"CHE"};

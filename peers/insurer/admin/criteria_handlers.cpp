@@ -13,8 +13,9 @@ std::shared_ptr<CriteriaStore> InstallCriteriaHandlers(InsurerServer& server, st
     if (auto failure = store->TakeFailure(kCriteriaReadAppId)) return HandlerResult{*failure, u""};
     return store->Read(input);
   });
-  for (const auto& [appId, operation] : operations) {
-    std::u16string id = appId;
+  for (const auto& entry : operations) {
+    const std::u16string id(entry.first);
+    const auto operation = entry.second;
     server.SetHandler(id, [store, id, operation](const std::u16string&, const std::u16string& input) {
       if (auto failure = store->TakeFailure(id)) return HandlerResult{*failure, u""};
       return ((*store).*operation)(input);

@@ -1,6 +1,7 @@
 #include "peers/insurer/enquiry/submission_list_handlers.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/automation/ustring.h"
@@ -57,7 +58,12 @@ std::optional<Request> ReadRequest(const std::u16string& input, const char16_t* 
   const std::vector<std::u16string> in = SplitText(input, separator);
   if (in.size() != 4) return std::nullopt;
   Request r{Unquote(in[1]), in[2], -1};
-  if (vb::IsNumeric(Variant(in[3]))) r.code = static_cast<std::int32_t>(vb::Val(in[3]));
+  if (vb::IsNumeric(Variant(in[3]))) {
+    // A criterion number no whole number holds is a bad request.
+    const double code = vb::Val(in[3]);
+    if (!(code >= std::numeric_limits<std::int32_t>::min() && code < 2147483648.0)) return std::nullopt;
+    r.code = static_cast<std::int32_t>(code);
+  }
   return r;
 }
 

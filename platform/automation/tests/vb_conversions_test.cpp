@@ -79,7 +79,24 @@ TEST(VbConversions, CDateAndIsDate) {
       {u"5 3", D(2026, 3, 5)},  // day and month first, this year
       {u"5/3/2004", D(2004, 3, 5)},
       {u"13/25/2004", std::nullopt},
+      // An hour with AM or PM between the numbers of the date; a dotted date with a time.
+      {u"1 2 am 3", std::nullopt},
+      {u"02.01.1970 00:00:00", std::nullopt},
+      {u"02.01.1970", D(1970, 1, 2)},
+      {u"02/01/1970 00:00:00", D(1970, 1, 2)},
+      {u"14-Jun-2024 10:00:00 AM", D(2024, 6, 14) + T(10, 0)},
+      // Separators doubled.
+      {u"1..1", std::nullopt},
+      {u"5//3/2004", std::nullopt},
   };
+  // A number in a text is no date text, nor is a dotted pair that is no time of day: CDate refuses
+  // them (Format with a date pattern still reads them as the number they are).
+  for (const std::u16string number : {u"0", u"1", u"45000", u"0.", u".0", u"0.60", u"24.00"}) {
+    SCOPED_TRACE(ToUtf8(number));
+    EXPECT_FALSE(IsDate(Variant(number)));
+    EXPECT_EQ(test::ErrorOf([&] { (void)CDate(Variant(number)); }), kMismatch);
+  }
+  EXPECT_EQ(ToUtf8(Format(Variant(u"45000"), u"dd/mm/yyyy")), "15/03/2023");
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
     const Variant text(c.text);
@@ -120,6 +137,8 @@ TEST(VbConversions, CDbl) {
       {u"1.5 2", std::nullopt},           // no number, and refused as a date
       {u"5/3/2004 10.30", std::nullopt},  // the same
       {u"10.30 PM", T(22, 30)},           // no number: the date fallback reads a time
+      {u"5/3/2004", 38051},               // a date text: its date number
+      {u"1..1", std::nullopt},            // no number and no date either
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
@@ -199,7 +218,7 @@ TEST(VbConversions, CBool) {
     std::optional<bool> value;  // nullopt: 13
   } cases[] = {
       {u"#TRUE#", true}, {u"#FALSE#", false}, {u" #TRUE# ", true}, {u"True", true},
-      {u"0", false},     {u"#TRUE", std::nullopt},
+      {u"0", false},     {u"#TRUE", std::nullopt}, {u"#False#", false}, {u"#True#", true}, {u"#false#", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));

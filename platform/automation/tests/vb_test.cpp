@@ -213,8 +213,9 @@ TEST(Vb, ValuesOutsideTheDateRangeAreNoDates) {
       {"text 1E+15", Variant(u"1E+15"), false, kMismatch, u"1E+15"},
       {"text 3E+6", Variant(u"3E+6"), false, kMismatch, u"3E+6"},
       {"text -1E+6", Variant(u"-1E+6"), false, kMismatch, u"-1E+6"},
-      {"text of the last day", Variant(u"2958465"), false, kNone, u"31/12/9999"},
-      {"text of the first day", Variant(u"-657434"), false, kNone, u"01/01/0100"},
+      // A number in a text is no date for CDate even inside the range; Format reads the number.
+      {"text of the last day", Variant(u"2958465"), false, kMismatch, u"31/12/9999"},
+      {"text of the first day", Variant(u"-657434"), false, kMismatch, u"01/01/0100"},
       {"date text in year 10000", Variant(u"01/01/10000"), false, kMismatch, u"01/01/10000"},
       {"number 1E20", Variant(1e20), false, kOverflow, nullptr},
       {"number 3E+6", Variant(3e6), false, kOverflow, nullptr},

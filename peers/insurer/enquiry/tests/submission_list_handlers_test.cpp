@@ -117,6 +117,16 @@ TEST(SubmissionListHandlersTest, MalformedInputs) {
   EXPECT_EQ(BrowseSubmissionOnlineList(*store, u"u" + P + u"A" + P + u"A0001" + P + u"0").error, 99);
   EXPECT_EQ(BrowseSubmissionList(*store, u"").error, 99);
   EXPECT_EQ(BrowseSubmissionList(*store, u"u" + P + u"A" + P + u"A0001" + P + u"0" + P + u"extra").error, 99);
+  // A criterion number beyond the range of a whole number is a bad request, in either list; a
+  // number in range that names no criterion lists nothing.
+  for (const std::u16string code : {u"99999999999", u"2147483648", u"-2147483649", u"-4e12", u"1e300"}) {
+    SCOPED_TRACE(ToUtf8(code));
+    EXPECT_EQ(BrowseSubmissionList(*store, u"u" + P + u"A" + P + u"A0001" + P + code).error, 99);
+    EXPECT_EQ(BrowseSubmissionOnlineList(*store, u"u" + F + u"A" + F + u"A0001" + F + code).error, 99);
+  }
+  const HandlerResult none = BrowseSubmissionList(*store, u"u" + P + u"A" + P + u"A0001" + P + u"2147483647");
+  EXPECT_EQ(none.error, 0);
+  EXPECT_EQ(none.returnValue, u"");
 }
 
 }  // namespace
