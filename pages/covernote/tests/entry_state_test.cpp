@@ -310,7 +310,7 @@ TEST_F(EntryStateTest, AnAddressOfFiveLinesIsKeptAsStoredUntilItsBoxesChange) {
   // An empty address empties the boxes; four lines fill them one a line.
   Record().Address = u"";
   cover = LoadTab(u"COVCover");
-  for (auto id : modCoverNote::kAddressBoxIds) EXPECT_EQ(Value(id), u"");
+  for (auto id : {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"}) EXPECT_EQ(Value(id), u"");
   Record().Address = u"A\nB\r\nC\r\nD";
   cover = LoadTab(u"COVCover");
   EXPECT_EQ(Value(u"txtAddress4"), u"D");
