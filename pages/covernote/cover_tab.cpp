@@ -3,6 +3,7 @@
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/entry/page_access.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
@@ -44,18 +45,9 @@ void SaveScopeOfCover(CoverNoteComponent& cx) {
 
 }  // namespace
 
-std::vector<BStr> AddressBoxLines(const BStr& address) {
-  std::vector<BStr> lines = toolkit::modStdFunc::Split(vb::Replace(address, u"\r\n", u"\n"), u"\n");
-  std::vector<BStr> boxes(4);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i < 3) {
-      boxes[i] = lines[i];
-    } else {
-      if (i > 3) boxes[3] += u" ";
-      boxes[3] += lines[i];
-    }
-  }
-  return boxes;
+void ShowAddress(const dom::DocumentPtr& p, const BStr& address) {
+  toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) page::SetValue(p, kAddressBoxIds[i], boxes.Shown()[i]);
 }
 
 void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
@@ -113,12 +105,13 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   if (s.UserAgentType != u"M" && s.UserAgentType != u"H" && r.TransactionType != u"N")
     r.DocumentNumber = Upper(p, u"txtDocumentNumber");
   r.Name = Upper(p, u"txtName");
-  std::vector<BStr> lines;
-  for (auto id : {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"}) {
-    BStr line = vb::UCase(vb::Trim(Value(p, id)));
-    if (!line.empty()) lines.push_back(line);
-  }
-  r.Address = JoinText(lines, u"\r\n");
+  // The address as held while the boxes show it as it was shown (its fifth and further lines in
+  // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
+  std::vector<BStr> boxes;
+  for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(p, id));
+  r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
+    return vb::UCase(vb::Trim(box));
+  });
   r.Postal = Value(p, u"txtPostal");
   r.Town = Upper(p, u"txtTown");
   r.CboTown = Upper(p, u"cboTown");
@@ -264,9 +257,7 @@ void RestoreCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   // 6, 7: name and address.
   page::SetValue(p, u"txtName", r.Name);
   page::SetChecked(p, u"chkNewAdd", s.NewAddress);
-  std::vector<BStr> boxes = AddressBoxLines(r.Address);
-  const char16_t* addressIds[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  for (int i = 0; i < 4; ++i) page::SetValue(p, addressIds[i], boxes[static_cast<std::size_t>(i)]);
+  ShowAddress(p, r.Address);
 
   // 8 to 11: personal details.
   page::SetChecked(p, r.FTZ == u"1" ? u"optFTZYes" : u"optFTZNo", true);

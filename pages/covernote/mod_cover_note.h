@@ -12,6 +12,7 @@
 //   "UlvoGIUWR.CoverNote.CheckRoadTaxCNStatus" number               the status
 //   "Cavrel.Find.GetScopeOfCover" cover                             0 comprehensive, 1 third party
 //   "Cavrel.Find.FindNCD" class                                     the NCD levels of the class
+#include <array>
 #include <cstdint>
 
 #include "pages/covernote/component.h"
@@ -53,9 +54,14 @@ void CopyInsuredToClient(const CoverNoteRecord& record, CoverNoteClient& client)
 void GetOccupationFactors(CoverNoteComponent& cx, bool& first, bool& second);
 bool IsNewNRIC(const BStr& text);
 bool IsOldNRIC(const BStr& text);
-// The address lines of the Cover page's four boxes: lines 1 to 3, and line 4 with every further
-// line joined to it by a blank (so a longer address read from a document keeps all its lines).
-std::vector<BStr> AddressBoxLines(const BStr& address);
+// The Cover page's four address boxes. An address shows in them, and the Cover tab's save takes
+// it back from them, by the toolkit's AddressBoxes: every line shown (the fifth and further joined
+// to the fourth box), the address kept as held in the record while the boxes are left as shown.
+inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
+                                                                  u"txtAddress4"};
+// Shows an address in the four boxes. The page that shows one holds it as the record's address,
+// so the next save of the Cover tab keeps it as it is while the boxes are left as shown.
+void ShowAddress(const dom::DocumentPtr& page, const BStr& address);
 
 // ---- the Cover tab's field rules ----
 void ApplyCoverTabRules(CoverNoteComponent& cx, const dom::DocumentPtr& page);

@@ -1,5 +1,6 @@
 #pragma once
 // modProposal: the procedures of proposal entry over the component's record and state.
+#include <array>
 #include <cstdint>
 
 #include "pages/proposal/proposal_state.h"
@@ -48,7 +49,11 @@ void UpdateSumsInsured(ProposalComponent& cx, const dom::DocumentPtr& page);
 // The eight named-driver lists made one entry: the default named driver (1030) for a private car
 // whose scope of cover names its drivers, else empty.
 void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover);
-// The address of the four boxes: lines 1 to 3, then line 4 and any further lines joined by blanks.
+// The Proposer page's four address boxes. An address shows in them, and the page's save takes it
+// back from them, by the toolkit's AddressBoxes: every line shown (the fifth and further joined to
+// the fourth box), the address kept as the record holds it while the boxes are left as shown.
+inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"};
+// The texts of the four boxes for an address (toolkit::AddressBoxes::Shown).
 std::vector<BStr> AddressBoxLines(const BStr& address);
 
 // ---- the other tab pages' steps (entered by the component) and their rules ----

@@ -2,6 +2,7 @@
 // the premium tab by date and the tables the page-to-record step loads for the premium tabs.
 #include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
@@ -40,16 +41,7 @@ BStr AddAmounts(const BStr& a, const BStr& b) {
 }
 
 std::vector<BStr> AddressBoxLines(const BStr& address) {
-  std::vector<BStr> lines = Split(vb::Replace(vb::Replace(address, u"\r\n", u"\n"), u"\n", u"\r\n"), u"\r\n");
-  std::vector<BStr> boxes(4);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i < 4) {
-      boxes[i] = lines[i];
-    } else {
-      boxes[3] += u" " + lines[i];
-    }
-  }
-  return boxes;
+  return toolkit::AddressBoxes(address, kAddressBoxIds.size()).Shown();
 }
 
 void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover) {
@@ -196,12 +188,13 @@ void SaveProposerPage(ProposalComponent& cx, const dom::DocumentPtr& p) {
   r.QuotationNo = Upper(p, u"txtQuotationNo");
   r.ClientCode = Upper(p, u"txtClientCode");
   r.InsuredName = Upper(p, u"txtInsuredName");
-  r.Address.clear();
-  for (const char16_t* id : {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"}) {
-    BStr line = vb::UCase(vb::Trim(V(p, id)));
-    if (line.empty()) continue;
-    r.Address = r.Address.empty() ? line : r.Address + u"\r\n" + line;
-  }
+  // The address as held while the boxes show it as it was shown (its fifth and further lines in
+  // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
+  std::vector<BStr> boxes;
+  for (const char16_t* id : kAddressBoxIds) boxes.push_back(V(p, id));
+  r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
+    return vb::UCase(vb::Trim(box));
+  });
   r.PostCode = V(p, u"txtPostCode");
   r.City = Upper(p, u"txtCity");
   r.TownArea = Upper(p, u"cboTownArea");
@@ -330,8 +323,7 @@ void RestoreProposerPage(ProposalComponent& cx, const dom::DocumentPtr& p, dom::
   page::SetChecked(p, u"chkNewAdd", s.NewAddress);
   // 6: the address; a fifth and further line join the fourth box, so the next save drops none.
   std::vector<BStr> boxes = AddressBoxLines(r.Address);
-  const char16_t* addressIds[] = {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"};
-  for (std::size_t i = 0; i < 4; ++i) Set(p, addressIds[i], boxes[i]);
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) Set(p, kAddressBoxIds[i], boxes[i]);
   // 7: where.
   Set(p, u"txtPostCode", r.PostCode);
   Set(p, u"txtCity", r.City);

@@ -1,6 +1,9 @@
 // modQtt: the tab pages copied into the record and the record written into the Cover page.
+#include <array>
+
 #include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/page_bridge.h"
@@ -23,6 +26,12 @@ using toolkit::modStdFunc::Split;
 namespace {
 
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
+
+// The Cover page's address boxes. An address shows in them, and the save takes it back from them,
+// by the toolkit's AddressBoxes: the address kept as the record holds it while the boxes are left
+// as shown.
+constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
+                                                           u"txtAddress4"};
 
 bool AgentTypeMayNameAgent(const QuotationComponent& cx) {
   return cx.Session.AgentType == u"M" || cx.Session.AgentType == u"H";
@@ -110,14 +119,13 @@ void SaveCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page) {
     r.TownArea = vb::UCase(Value(page, u"cboTownArea"));
     r.StateCode = Value(page, u"cboState");
     r.RiskLocation = Value(page, u"cboRiskLoc");
-    BStr address;
-    for (const char16_t* id : {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"}) {
-      const BStr line = vb::UCase(vb::Trim(Value(page, id)));
-      if (line.empty()) continue;
-      if (!address.empty()) address += u"\r\n";
-      address += line;
-    }
-    r.Address = address;
+    // The address as held while the boxes show it as it was shown (its fifth and further lines in
+    // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
+    std::vector<BStr> boxes;
+    for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(page, id));
+    r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
+      return vb::UCase(vb::Trim(box));
+    });
     SaveScopeOfCoverKind(cx);
     if (r.ScopeOfCover != cx.State.CatalogueScope || r.ClassCode != cx.State.CatalogueClass) {
       LoadExtCoverCatalogue(cx);
@@ -264,15 +272,9 @@ void ShowCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page, dom::Wi
   SetChecked(page, u"chkTrailer", r.TrailerFlag == u"1");
   SetChecked(page, u"chkHazard", r.HazardInd == u"1");
 
-  const char16_t* boxes[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  for (const char16_t* id : boxes) SetValue(page, id, u"");
-  if (!r.Address.empty()) {
-    std::vector<BStr> lines = Split(r.Address, u"\n");
-    for (BStr& line : lines)
-      if (!line.empty() && line.back() == u'\r') line.pop_back();
-    for (std::size_t i = 0; i < lines.size() && i < 3; ++i) SetValue(page, boxes[i], lines[i]);
-    if (lines.size() == 4) SetValue(page, boxes[3], lines[3]);
-  }
+  // Every stored line shown, the fifth and further joined to the fourth box.
+  const toolkit::AddressBoxes address(r.Address, kAddressBoxIds.size());
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) SetValue(page, kAddressBoxIds[i], address.Shown()[i]);
 
   SetValue(page, u"txtPostal", r.PostCode);
   SetValue(page, u"txtTown", r.Town);

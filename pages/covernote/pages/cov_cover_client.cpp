@@ -43,11 +43,11 @@ void IcMessage(const BStr& kind, const BStr& sample) {
   message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
 }
 
-// The address lines of a client record in the four address boxes.
-void ShowAddressLines(const dom::DocumentPtr& p, const BStr& address) {
-  std::vector<BStr> boxes = modCoverNote::AddressBoxLines(address);
-  const char16_t* ids[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  for (std::size_t i = 0; i < 4; ++i) page::SetValue(p, ids[i], boxes[i]);
+// A client's address in the four address boxes, held as the entry's address as it was read, so
+// the Cover tab's save keeps every line of it while the boxes are left as shown.
+void ShowAddressLines(CoverNoteRecord& r, const dom::DocumentPtr& p, const BStr& address) {
+  r.Address = address;
+  modCoverNote::ShowAddress(p, r.Address);
 }
 
 // Writes the client master copy from a client record's fields.
@@ -219,7 +219,8 @@ BStr COVCover::GetClient(const BStr& code) {
 void COVCover::StoreClient(const BStr& record) {
   CoverNoteEntryState& s = Component().Entry();
   CoverNoteRecord& r = s.Record;
-  StoreMaster(s.ReadClient, ClientFields(record));
+  const std::vector<BStr> f = ClientFields(record);
+  StoreMaster(s.ReadClient, f);
   const CoverNoteClient& c = s.ReadClient;
   r.Name = c.Name;
   r.OldNRIC = c.OldNRIC;
@@ -228,7 +229,8 @@ void COVCover::StoreClient(const BStr& record) {
   r.DOB = c.DOB;
   r.MaritalStat = c.MaritalStat;
   r.Nationality = c.Nationality;
-  r.Address = c.Address;
+  // The address as read, as the boxes show it: the save keeps it while they are left so.
+  r.Address = f[9];
   r.Town = c.Town;
   r.Postal = c.Postal;
   r.State = c.State;
@@ -300,7 +302,7 @@ void COVCover::ShowClient(const BStr& record) {
   page::SetValue(p, u"txtBizTel", NoDashes(f[15]));
   page::SetValue(p, u"txtMobileTel", NoDashes(f[16]));
   page::SetValue(p, u"txtEmail", f[17]);
-  ShowAddressLines(p, f[9]);
+  ShowAddressLines(r, p, f[9]);
   page::SetValue(p, u"txtTown", f[10]);
   page::SetValue(p, u"txtPostal", f[11]);
   page::SetValue(p, u"cboState", f[12]);
@@ -355,7 +357,7 @@ void COVCover::ShowValidatedClient(const BStr& record) {
     fillEmpty(u"cboNationality", f[8]);
   }
   if (Value(p, u"txtAddress").empty() && Value(p, u"txtAddress2").empty() && Value(p, u"txtAddress3").empty())
-    ShowAddressLines(p, f[9]);
+    ShowAddressLines(Component().Entry().Record, p, f[9]);
   fillEmpty(u"txtTown", f[10]);
   fillEmpty(u"txtPostal", f[11]);
   fillEmpty(u"cboState", f[12]);
@@ -382,7 +384,7 @@ void COVCover::RestoreClientAddress() {
   dom::DocumentPtr p = GetDocument();
   const CoverNoteClient& c = Component().Entry().ReadClient;
   page::SetValue(p, u"txtClientCode", c.ClientId);
-  ShowAddressLines(p, c.Address);
+  ShowAddressLines(Component().Entry().Record, p, c.Address);
   page::SetValue(p, u"txtPostal", c.Postal);
   page::SetValue(p, u"txtTown", c.Town);
   page::SetValue(p, u"cboTown", c.CboTown);

@@ -666,6 +666,9 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(master.Email, u"Tan@X.my");
   EXPECT_EQ(Record().Name, u"TAN AH KOW");
   EXPECT_EQ(Record().HouseTel, u"031234");
+  // The tab saved with the boxes as shown: the client's five lines as read, none joined.
+  ASSERT_TRUE(modCoverNote::SavePageState(cx(), u"COVCover", Tab()));
+  EXPECT_EQ(Record().Address, u"1 jalan satu\r\nb\nc\nd\ne");
 
   // New address: cleared, then the master's address and code back (CR LF read as a line end).
   State().ReadClient.Address = u"1 JALAN SATU\r\nTAMAN\r\nKL\r\nWP";

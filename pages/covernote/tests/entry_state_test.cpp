@@ -283,18 +283,37 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   EXPECT_EQ(Record().ServiceTaxPercentage, u"5");
 }
 
-TEST_F(EntryStateTest, AnAddressOfFiveLinesKeepsItsFurtherLinesInTheFourthBox) {
+TEST_F(EntryStateTest, AnAddressOfFiveLinesIsKeptAsStoredUntilItsBoxesChange) {
+  // Five stored lines: the fifth joins the fourth box, and the joined box is longer than a line may
+  // be; the lines as stored are each short enough.
+  const BStr stored = u"No 12, Jalan Sultan Ismail\r\nTaman Maju Jaya\r\nBandar Baru\nWisma Perdana Tower\r\nKUALA LUMPUR";
   Reset();
-  Record().Address = u"1 JALAN A\r\nTAMAN B\r\nBANDAR C\r\nDAERAH D\r\nNEGERI E";
+  Record().Address = stored;
   auto cover = LoadTab(u"COVCover");
-  EXPECT_EQ(Value(u"txtAddress3"), u"BANDAR C");
-  EXPECT_EQ(Value(u"txtAddress4"), u"DAERAH D NEGERI E");
-  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
-  EXPECT_EQ(Record().Address, u"1 JALAN A\r\nTAMAN B\r\nBANDAR C\r\nDAERAH D NEGERI E");
+  EXPECT_EQ(Value(u"txtAddress"), u"No 12, Jalan Sultan Ismail");
+  EXPECT_EQ(Value(u"txtAddress3"), u"Bandar Baru");
+  EXPECT_EQ(Value(u"txtAddress4"), u"Wisma Perdana Tower KUALA LUMPUR");
 
-  // Four lines restore as they are; a lone LF breaks a line too.
-  EXPECT_EQ(modCoverNote::AddressBoxLines(u"A\nB\r\nC\r\nD"), (std::vector<BStr>{u"A", u"B", u"C", u"D"}));
-  EXPECT_EQ(modCoverNote::AddressBoxLines(u""), (std::vector<BStr>{u"", u"", u"", u""}));
+  // Saved and shown again as it was: the address stays as stored, its case and line breaks too.
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
+  EXPECT_EQ(Record().Address, stored);
+  cover = LoadTab(u"COVCover");
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
+  EXPECT_EQ(Record().Address, stored);
+
+  // One box changed: that line takes the page's form, the lines of the boxes left as shown stay.
+  Enter(u"txtAddress2", u" taman baru ");
+  ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
+  EXPECT_EQ(Record().Address,
+            u"No 12, Jalan Sultan Ismail\r\nTAMAN BARU\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR");
+
+  // An empty address empties the boxes; four lines fill them one a line.
+  Record().Address = u"";
+  cover = LoadTab(u"COVCover");
+  for (auto id : {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"}) EXPECT_EQ(Value(id), u"");
+  Record().Address = u"A\nB\r\nC\r\nD";
+  cover = LoadTab(u"COVCover");
+  EXPECT_EQ(Value(u"txtAddress4"), u"D");
 }
 
 TEST_F(EntryStateTest, AgentsOfTypeMKeepTheAgentCodeInTheDocumentNumber) {

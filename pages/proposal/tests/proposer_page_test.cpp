@@ -164,7 +164,9 @@ TEST_F(ProposerPageTest, ACompanyRestoredAndSavedKeepsTheRecord) {
   ProposalRecord& r = component->Record;
   r.InsuredType = u"C";
   r.InsuredName = u"ACME SDN BHD";
-  r.Address = u"LOT 1\r\nJALAN 2\r\nKAWASAN 3\r\nSHAH ALAM\r\nSELANGOR";  // five lines
+  // Five lines: joined, the fourth and fifth are longer than a line may be.
+  const BStr stored = u"LOT 1\r\nJalan Perusahaan 2\r\nKAWASAN 3\r\nSEKSYEN 15 SHAH ALAM\r\nKUALA LUMPUR";
+  r.Address = stored;
   r.BusRegNo = u"123456-X";
   r.BusinessTel = u"03-5555-1234";
   r.HouseTel = u"";
@@ -193,8 +195,9 @@ TEST_F(ProposerPageTest, ACompanyRestoredAndSavedKeepsTheRecord) {
   // A trailer class: no vehicle number of its own.
   EXPECT_EQ(Val(u"txtVehNo"), u"-");
   EXPECT_TRUE(El(u"txtVehNo")->ReadOnly());
-  // The fourth box holds the fourth line and the ones after it, so the save drops none.
-  EXPECT_EQ(Val(u"txtAdd4"), u"SHAH ALAM SELANGOR");
+  // The fourth box holds the fourth line and the ones after it.
+  EXPECT_EQ(Val(u"txtAdd2"), u"Jalan Perusahaan 2");
+  EXPECT_EQ(Val(u"txtAdd4"), u"SEKSYEN 15 SHAH ALAM KUALA LUMPUR");
   EXPECT_EQ(Val(u"cboVehGar"), u"03");
   // Before the start date of parameter 1127 the tariff premium tab.
   EXPECT_EQ(Val(u"txtEffDate"), u"15-Jun-2024");
@@ -211,10 +214,15 @@ TEST_F(ProposerPageTest, ACompanyRestoredAndSavedKeepsTheRecord) {
   EXPECT_EQ(r.ServiceTaxPct, u"0");
   EXPECT_EQ(r.MaritalStatus, u"C");
   EXPECT_TRUE(r.Gender.empty());
-  EXPECT_EQ(r.Address, u"LOT 1\r\nJALAN 2\r\nKAWASAN 3\r\nSHAH ALAM SELANGOR");
+  // The boxes left as shown: the address as stored, every line and its case.
+  EXPECT_EQ(r.Address, stored);
   EXPECT_EQ(r.ClassCode, u"TR1");
   EXPECT_EQ(r.VehicleNo, u"-");
   EXPECT_EQ(r.Occupation, u"TRADER");
+  // One box changed: that line alone takes the page's form.
+  El(u"txtAdd3")->SetValue(u" kawasan baru ");
+  modProposal::SavePageToRecord(*component, kTabProposer, Page());
+  EXPECT_EQ(r.Address, u"LOT 1\r\nJalan Perusahaan 2\r\nKAWASAN BARU\r\nSEKSYEN 15 SHAH ALAM\r\nKUALA LUMPUR");
 
   // From the start date the rated premium tab.
   El(u"txtEffDate")->SetValue(u"01-Jul-2024");

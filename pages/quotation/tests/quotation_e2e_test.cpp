@@ -12,6 +12,7 @@
 #include "pages/proposal/pages/page_classes.h"
 #include "pages/proposal/proposal_state.h"
 #include "pages/quotation/pages/page_classes.h"
+#include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
@@ -176,6 +177,59 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   fe->Settle();
   EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"A proposal has been generated for this quotation."});
   EXPECT_FALSE(fe->CommandButton(u"cmdSave")->enabled);
+}
+
+// A stored quotation whose address has five lines: every line shown (the fifth in the fourth box),
+// and written back as stored by a save that leaves the boxes as shown; a changed box alone is
+// re-formed, the other lines kept.
+TEST_F(QuotationEndToEnd, AnAddressOfFiveLinesIsSavedAsStored) {
+  const std::u16string stored =
+      u"No 12, Jalan Sultan Ismail\r\nTaman Maju Jaya\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR";
+  // A quotation entered, calculated and saved; its stored address then has five lines.
+  Type(u"txtName", u"tan ah kow");
+  Type(u"txtVehNo", u"WQT88");
+  Choose(u"selUOM", u"C");
+  Type(u"txtVehCap", u"1598");
+  Type(u"txtSeat", u"5");
+  Type(u"txtYearMake", u"2020");
+  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
+  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
+  Type(u"txtVehSI", u"50000");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
+  auto q = quotations->Find(key);
+  ASSERT_TRUE(q);
+  q->fields[kQdAddress] = stored;
+  quotations->Put(key, *q);
+  auto storedAddress = [&] { return BStr(quotations->Find(key)->fields[kQdAddress]); };
+
+  // Read back and saved with the boxes as shown.
+  ui->AnswerScript(u"OK");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdReset"));
+  fe->Settle();
+  Type(u"txtQuotationNo", key.substr(6));
+  dom::user::Click(El(u"lnkGo"));
+  fe->Settle();
+  EXPECT_EQ(El(u"txtAddress3")->Value(), u"Bandar Baru");
+  EXPECT_EQ(El(u"txtAddress4")->Value(), u"Wisma Perdana Tower KUALA LUMPUR");
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  EXPECT_EQ(storedAddress(), stored);
+
+  Type(u"txtAddress2", u"taman baru");
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  EXPECT_EQ(storedAddress(),
+            u"No 12, Jalan Sultan Ismail\r\nTAMAN BARU\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR");
 }
 
 // The road from a quotation to a proposal as the agent takes it: the quotation opened from the menu,
