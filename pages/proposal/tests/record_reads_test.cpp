@@ -193,6 +193,7 @@ TEST_F(RecordReadTest, AFlagThatIsNoTruthValueOrAMissingSlotEndsTheRead) {
 
 TEST_F(RecordReadTest, TheProposalsClientIsKeptAsTheServerHoldsItAndAsTheProposalEntersIt) {
   std::vector<BStr> f(183, u"0");
+  for (std::size_t date : {156, 157}) f[date].clear();  // the maintenance period: dates, "0" is none
   f[2] = u"tan ah kow";
   f[3] = u"1 jalan\r\ntaman";
   f[5] = u"pj";
