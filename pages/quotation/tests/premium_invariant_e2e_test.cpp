@@ -18,7 +18,6 @@
 #include "pages/quotation/pages/page_classes.h"
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/registry_component.h"
-#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/quotation/quotation_store.h"
 #include "platform/automation/ustring.h"
@@ -94,20 +93,6 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
                            written.push_back(input);
                          }
                          return write(user, input);
-                       });
-    // Extended covers rated by the stand-in for every scope: windscreen (15% of its sum insured,
-    // at least 50), the added named driver (10), all drivers (20) and personal accident (30).
-    peers::CoverNoteData covers = peers::FixtureCoverNoteData();
-    covers.extendedCoversOfClass.clear();
-    for (const char16_t* scope : {u"01", u"02", u"03"})
-      covers.extendedCovers[scope] = {{u"WS", u"Windscreen", u"15", u"0", u"50", u"P"},
-                                      {u"AN", u"Additional Named Driver", u"0", u"10", u"10", u"F"},
-                                      {u"AD", u"All Drivers", u"0", u"20", u"20", u"F"},
-                                      {u"PA", u"Personal Accident", u"0", u"30", u"30", u"F"}};
-    covers.ncdLevels[u"PC01"] = covers.ncdLevels[u"P01"];
-    server->SetHandler(u"Cavrel.Find.FindExtendedCoverDetails",
-                       [covers](const std::u16string&, const std::u16string& input) {
-                         return peers::FindExtendedCoverDetails(covers, input);
                        });
     covernote::road::WriteSession();
     const BStr recent = u"Software\\Torvane\\Ulvo\\Pelmar\\UI\\Recent Quotation List";
