@@ -373,8 +373,8 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 // written carries the stand-in's premium for its sum insured, loading and NCD (peers/insurer
 // premium_handlers.h, the road's private car rated as "PC": 500 + 20 per thousand, x 1.1 on the
 // rated tab; on the tariff tab the loading written on top; less the NCD; plus each extended cover
-// written, its sum insured x its percentage but at least the catalogue's minimum; plus tax and
-// stamp duty).
+// written, its sum insured x its percentage, on the tariff tab at least the catalogue's minimum
+// (the rated record sends none); plus tax and stamp duty).
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // ExtAdd: a row added to the premium tab's extended-cover grid, the cover chosen; ExtRemove: the
   // row of the cover highlighted and removed, the question answered Yes.
@@ -425,6 +425,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"tariff: changed, failed call, calculated, issued", true,
        {calculate, sum(u"66000"), calc(Answer::Failed), calculate, issueIt}, true},
       // An extended cover added or removed is a premium factor changed.
+      {"rated: calculated, cover added, issued", false, {calculate, add(u"PA"), issueIt}, true},
       {"tariff: calculated, cover added, issued", true, {calculate, add(u"PA"), issueIt}, true},
       {"rated: cover added, calculated, removed, issued", false, {add(u"PA"), calculate, remove(u"PA"), issueIt},
        true},
@@ -453,7 +454,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       for (std::size_t i = 0; i < codes.size() && !w[62].empty(); ++i) {
         double minimum = 0;
         for (const peers::FixtureExtendedCover& c : peers::FixtureCoverNoteData().extendedCovers.at(u"01"))
-          if (c.code == codes[i]) minimum = amount(c.minimumPremium);
+          if (c.code == codes[i] && tariffTab) minimum = amount(c.minimumPremium);
         gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
                                        amount(i < percentages.size() ? percentages[i] : u"") / 100);
       }
