@@ -129,7 +129,8 @@ void SaveSumsInsured(CoverNoteRecord& r, const dom::DocumentPtr& p) {
   r.TotalSumInsured = toolkit::modPrintFunc::SumAmounts(r.VehicleSumInsured, r.TrailerSumInsured);
 }
 
-// The chosen covers of the grid; none leaves one empty element and the recalculation flag as it was.
+// The chosen covers of the grid; none leaves one empty element and the recalculation flag as it was,
+// unless the grid's covers changed since the last calculation.
 void CaptureExtendedCovers(CoverNoteEntryState& s, bool& recalculate) {
   CoverNoteRecord& r = s.Record;
   toolkit::grids::ExtCover& grid = tabs::GridOf(s.ExtCoverGrid);
@@ -137,6 +138,8 @@ void CaptureExtendedCovers(CoverNoteEntryState& s, bool& recalculate) {
   if (k < 1) {
     tabs::OneEmptyElement(r.ExtCodes, r.ExtMethods, r.ExtPercentages, r.ExtPremiums, r.ExtMinPremiums,
                           r.ExtSumInsureds, s.UserInExtPrms);
+    // The last cover removed from the grid is a premium factor changed like any other.
+    if (grid.NeedRecalculate()) recalculate = true;
     return;
   }
   tabs::Redim(static_cast<std::size_t>(k), r.ExtCodes, r.ExtMethods, r.ExtPercentages, r.ExtPremiums,

@@ -170,6 +170,8 @@ void SavePremiumPage(QuotationComponent& cx, const dom::DocumentPtr& page) {
                         &r.ExtMinPremiums})
       *l = TextList{BStr()};
     cx.State.ExtUserPremiumFlags.assign(1, false);
+    // The last cover removed from the grid changed the premium as much as any other.
+    if (grid && grid->NeedRecalculate()) cx.State.ExtCoverChanged = true;
   } else {
     const std::size_t n = static_cast<std::size_t>(count);
     for (TextList* l : {&r.ExtCodes, &r.ExtMethods, &r.ExtSumsInsured, &r.ExtPercentages, &r.ExtPremiums,

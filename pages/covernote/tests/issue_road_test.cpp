@@ -16,9 +16,11 @@
 #include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
+#include "platform/automation/ustring.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
@@ -370,9 +372,13 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 // of sequences on either premium tab. After every step either nothing was written, or the note as
 // written carries the stand-in's premium for its sum insured, loading and NCD (peers/insurer
 // premium_handlers.h, the road's private car rated as "PC": 500 + 20 per thousand, x 1.1 on the
-// rated tab; on the tariff tab the loading written on top; less the NCD; plus tax and stamp duty).
+// rated tab; on the tariff tab the loading written on top; less the NCD; plus each extended cover
+// written, its sum insured x its percentage, on the tariff tab at least the catalogue's minimum
+// (the rated record sends none); plus tax and stamp duty).
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
-  enum class Act { SumInsured, ReadNothing, Calculate, Issue };
+  // ExtAdd: a row added to the premium tab's extended-cover grid, the cover chosen; ExtRemove: the
+  // row of the cover highlighted and removed, the question answered Yes.
+  enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
   // Unknown: the server's 99; Failed: the reply never reaches the screen.
   enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
@@ -390,6 +396,8 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   const Step issueIt{Act::Issue}, calculate{Act::Calculate};
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
   auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
+  auto add = [](const char16_t* cover) { return Step{Act::ExtAdd, cover}; };
+  auto remove = [](const char16_t* cover) { return Step{Act::ExtRemove, cover}; };
   const std::vector<Row> rows = {
       {"rated: calculated, issued", false, {calculate, issueIt}, true},
       {"rated: changed after Calculate, issued", false, {calculate, sum(u"50000"), issueIt}, true},
@@ -416,19 +424,40 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"tariff: changed, failed call, issued", true, {calculate, sum(u"64000"), calc(Answer::Failed), issueIt}, false},
       {"tariff: changed, failed call, calculated, issued", true,
        {calculate, sum(u"66000"), calc(Answer::Failed), calculate, issueIt}, true},
+      // An extended cover added or removed is a premium factor changed.
+      {"rated: calculated, cover added, issued", false, {calculate, add(u"PA"), issueIt}, true},
+      {"tariff: calculated, cover added, issued", true, {calculate, add(u"PA"), issueIt}, true},
+      {"rated: cover added, calculated, removed, issued", false, {add(u"PA"), calculate, remove(u"PA"), issueIt},
+       true},
+      {"tariff: cover added, calculated, removed, issued", true, {add(u"PA"), calculate, remove(u"PA"), issueIt},
+       true},
+      {"tariff: two covers, calculated, one removed, issued", true,
+       {add(u"AR"), add(u"PA"), calculate, remove(u"PA"), issueIt}, true},
+      {"rated: cover added, failed call, issued", false, {calculate, add(u"PA"), calc(Answer::Failed), issueIt},
+       false},
   };
 
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
   std::size_t seen = 0;
+  std::u16string covers;  // the extended covers chosen, as the note writes them
   auto check = [&](const std::string& where, bool tariffTab) {
     std::vector<peers::WrittenCoverNote> written = Written();
     for (; seen < written.size(); ++seen) {
       const std::vector<std::u16string>& w = written[seen].fields;
-      ASSERT_EQ(w[62], u"") << where;  // no extended cover
+      ASSERT_EQ(w[62], covers) << where << ": the extended covers written are not the ones chosen";
       double tariff = 500 + amount(w[32]) * 20 / 1000;
       if (!tariffTab) tariff *= 1.1;
       const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
-      const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+      double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+      const std::vector<std::u16string> codes = SplitText(w[62], u"\uFFFD"), sums = SplitText(w[63], u"\uFFFD"),
+                                        percentages = SplitText(w[64], u"\uFFFD");
+      for (std::size_t i = 0; i < codes.size() && !w[62].empty(); ++i) {
+        double minimum = 0;
+        for (const peers::FixtureExtendedCover& c : peers::FixtureCoverNoteData().extendedCovers.at(u"01"))
+          if (c.code == codes[i] && tariffTab) minimum = amount(c.minimumPremium);
+        gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
+                                       amount(i < percentages.size() ? percentages[i] : u"") / 100);
+      }
       EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
                                                << ToUtf8(w[51]);
       EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011) << where;
@@ -455,6 +484,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     road::IssueEntry entry;
     road::Problems problems = road_->FillAll(entry);
     ASSERT_TRUE(problems.empty()) << problems.front();
+    covers.clear();
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
       const Step& step = row.steps[i];
       const std::string where = std::string(row.name) + ", step " + std::to_string(i + 1);
@@ -473,6 +503,42 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
           fe->Settle();
           dom::user::Enter(fe->TabDocument()->GetElementById(u"txtDocumentNumber"), step.value);
           fe->Settle();
+          break;
+        }
+        case Act::ExtAdd:
+        case Act::ExtRemove: {
+          if (fe->FocusedTab() != road_->PremiumTab()) ASSERT_TRUE(fe->ChooseTab(road_->PremiumTab()));
+          fe->Settle();
+          auto rows = [&] {
+            std::vector<dom::ElementPtr> found;
+            for (int n = 0; n < 40; ++n)
+              if (auto r = fe->TabDocument()->GetElementById(u"ExtendedCover" + ToText(n))) found.push_back(r);
+            return found;
+          };
+          if (step.act == Act::ExtAdd) {
+            dom::user::Click(fe->TabDocument()->GetElementById(u"lnkExtAdd"));
+            fe->Settle();
+            ASSERT_FALSE(rows().empty()) << where;
+            auto type = rows().back()->All(u"cboExtendedCoverType");
+            dom::user::Choose(type, step.value);
+            fe->Settle();
+            ASSERT_EQ(type->Value(), BStr(step.value)) << where << ": no such cover";
+            covers += (covers.empty() ? u"" : u"\uFFFD") + step.value;
+          } else {
+            dom::ElementPtr type;
+            for (const auto& r : rows())
+              if (auto t = r->All(u"cboExtendedCoverType"); t && t->Value() == step.value) type = t;
+            ASSERT_TRUE(type) << where;
+            dom::user::Click(type);
+            fe->Settle();
+            answers->When(u"remove the highlighted row", ui::IDYES);
+            dom::user::Click(fe->TabDocument()->GetElementById(u"lnkExtDelete"));
+            fe->Settle();
+            covers.clear();
+            for (const auto& r : rows())
+              if (auto t = r->All(u"cboExtendedCoverType"); t && !t->Value().empty())
+                covers += (covers.empty() ? u"" : u"\uFFFD") + std::u16string(t->Value());
+          }
           break;
         }
         case Act::Calculate:

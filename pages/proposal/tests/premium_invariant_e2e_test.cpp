@@ -37,7 +37,7 @@ namespace pelmar::proposal::test {
 namespace {
 
 // Slots of the proposal's save string and fields of the cover note the direct issue writes.
-constexpr std::size_t kSavedTotalPremium = 26, kSavedClass = 29, kSavedSumInsured = 34;
+constexpr std::size_t kSavedTotalPremium = 26, kSavedClass = 29, kSavedSumInsured = 34, kSavedExtCodes = 115;
 constexpr std::size_t kNoteTotalPremium = 24, kNoteClass = 27, kNoteSumInsured = 32;
 
 double Amount(const std::u16string& text) {
@@ -52,7 +52,11 @@ enum class Step {
   Loading,        // the loading percentage typed (tariff tab)
   NCD,            // another NCD chosen on the premium tab in use
   Class,          // another class chosen on the Proposer tab
-  Cover,          // another scope of cover chosen on the Proposer tab
+  Cover,          // another scope of cover (or the one given) chosen on the Proposer tab
+  ExtAdd,         // a row added to the extended-cover grid of the premium tab in use, the cover chosen
+  ExtRemove,      // the row of the cover highlighted and removed, the question answered Yes
+  DriverAdd,      // a named driver added on the Vehicle tab (the third one brings its cover)
+  DriverRemove,   // the last named driver highlighted and removed, the question answered Yes
   ReadSaved,      // the proposal saved at the start read back by its number
   ReadMissing,    // a proposal number the stand-in does not hold: "Record Not Found!"
   ReadMissingQt,  // a quotation number the stand-in does not hold
@@ -148,6 +152,13 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
   void Command(const char16_t* id) {
     ASSERT_TRUE(fe->ChooseCommand(id)) << ToUtf8(id);
     fe->Settle();
+  }
+  // The rows of a grid on the tab shown, by their id prefix, in order.
+  std::vector<dom::ElementPtr> Rows(const BStr& prefix) {
+    std::vector<dom::ElementPtr> rows;
+    for (int i = 0; i < 40; ++i)
+      if (dom::ElementPtr row = El((prefix + ToText(i)).c_str())) rows.push_back(row);
+    return rows;
   }
   // Another option of the list than the one chosen.
   BStr OtherOption(const char16_t* id) {
@@ -252,7 +263,66 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
       case Step::Cover: {
         ASSERT_NO_FATAL_FAILURE(Tab(kTabProposer));
         const char16_t* list = a.step == Step::Class ? u"cboClass" : u"selSOC";
-        Choose(list, OtherOption(list));
+        Choose(list, *a.value ? BStr(a.value) : OtherOption(list));
+        if (*a.value && El(list)->Value() != a.value) {
+          std::string options;
+          for (const dom::ElementPtr& option : El(list)->Options()) options += " " + ToUtf8(option->Value());
+          FAIL() << "no option " << ToUtf8(a.value) << " among" << options;
+        }
+        break;
+      }
+      case Step::ExtAdd: {
+        ASSERT_NO_FATAL_FAILURE(Tab(PremiumTab()));
+        dom::user::Click(El(u"lnkExtAdd"));
+        fe->Settle();
+        std::vector<dom::ElementPtr> rows = Rows(u"ExtendedCover");
+        ASSERT_FALSE(rows.empty());
+        dom::ElementPtr type = rows.back()->All(u"cboExtendedCoverType");
+        ASSERT_TRUE(type);
+        dom::user::Choose(type, a.value);
+        fe->Settle();
+        ASSERT_EQ(type->Value(), BStr(a.value)) << "no cover " << ToUtf8(a.value) << " to choose";
+        break;
+      }
+      case Step::ExtRemove: {
+        ASSERT_NO_FATAL_FAILURE(Tab(PremiumTab()));
+        dom::ElementPtr type;
+        for (const dom::ElementPtr& row : Rows(u"ExtendedCover"))
+          if (dom::ElementPtr t = row->All(u"cboExtendedCoverType"); t && t->Value() == a.value) type = t;
+        ASSERT_TRUE(type) << "no row of " << ToUtf8(a.value);
+        dom::user::Click(type);
+        fe->Settle();
+        answers->When(u"remove the highlighted row", ui::IDYES);
+        dom::user::Click(El(u"lnkExtDelete"));
+        fe->Settle();
+        answers->Clear();
+        break;
+      }
+      case Step::DriverAdd: {
+        ASSERT_NO_FATAL_FAILURE(Tab(u"Vehicle"));
+        dom::user::Click(El(u"lnkNPAdd"));
+        fe->Settle();
+        std::vector<dom::ElementPtr> rows = Rows(u"rowDrv");
+        ASSERT_FALSE(rows.empty());
+        dom::ElementPtr row = rows.back();
+        dom::user::Enter(row->All(u"txtDrv"), a.value);
+        dom::user::Enter(row->All(u"txtICNo"), rows.size() % 2 ? u"850101-14-5557" : u"860202-14-5558");
+        dom::user::Enter(row->All(u"txtDOB"), u"01/01/1985");
+        dom::user::Enter(row->All(u"txtLicenceDate"), u"01/01/2005");
+        dom::user::Choose(row->All(u"txtGender"), u"M");
+        fe->Settle();
+        break;
+      }
+      case Step::DriverRemove: {
+        ASSERT_NO_FATAL_FAILURE(Tab(u"Vehicle"));
+        std::vector<dom::ElementPtr> rows = Rows(u"rowDrv");
+        ASSERT_FALSE(rows.empty());
+        dom::user::Click(rows.back()->All(u"txtRelationship"));
+        fe->Settle();
+        answers->When(u"remove the highlighted row", ui::IDYES);
+        dom::user::Click(El(u"lnkNPDelete"));
+        fe->Settle();
+        answers->Clear();
         break;
       }
       case Step::ReadSaved:
@@ -356,6 +426,11 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
       ASSERT_EQ(params.size(), 4u) << where;
       std::vector<std::u16string> slots = SplitText(params[1], u"\uFFFE");
       ASSERT_GT(slots.size(), kSavedSumInsured) << where;
+      ASSERT_GT(slots.size(), kSavedExtCodes) << where;
+      BStr covers;
+      for (const BStr& code : cx->Record.ExtCodes)
+        if (!code.empty()) covers += (covers.empty() ? u"" : u"\uFFFD") + code;
+      EXPECT_EQ(slots[kSavedExtCodes], covers) << where << ": the extended covers written are not the record's";
       CheckWrite(where + " (proposal)", slots[kSavedTotalPremium], slots[kSavedSumInsured], slots[kSavedClass]);
     }
     std::vector<peers::WrittenCoverNote> notes;
@@ -401,6 +476,31 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
        {{S::NCD}, {S::Save}, {S::Cover}, {S::Print}, {S::Class}, {S::Save}}, 3},
       {"tariff: factor, issue", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Issue}}, 1},
       {"rated: factor, issue", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Issue}}, 1},
+      // An extended cover added or removed, a named driver added (the third brings its cover) or
+      // removed: rated before the write.
+      {"tariff: cover added, save", kTariff, kSaved, {{S::ExtAdd, u"PA"}, {S::Save}, {S::Print}}, 2},
+      {"tariff: cover added, calculate, removed, save", kTariff, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::Calculate}, {S::Save}, {S::ExtRemove, u"PA"}, {S::Save}, {S::Print}}, 3},
+      {"rated: cover added, save, removed, save", kRated, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::Save}, {S::ExtRemove, u"PA"}, {S::Save}, {S::Print}}, 3},
+      {"tariff: windscreen added, issue", kTariff, kSaved, {{S::ExtAdd, u"WS"}, {S::Issue}}, 1},
+      {"rated: cover added, calculate, removed, issue", kRated, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::Calculate}, {S::ExtRemove, u"PA"}, {S::Issue}}, 1},
+      {"tariff: cover added, a read of nothing, save", kTariff, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::ReadMissing}, {S::Shown}, {S::Save}}, 1},
+      {"tariff: cover added, the saved proposal read, save", kTariff, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::ReadSaved}, {S::Save}}, 1},
+      {"tariff: cover added, stops, save", kTariff, kSaved,
+       {{S::ExtAdd, u"PA"}, {S::Stops}, {S::Save}, {S::Accepting}, {S::Save}}, 1},
+      {"rated: cover added, fails, save", kRated, kSaved, {{S::ExtAdd, u"PA"}, {S::Fails}, {S::Save}}, 1},
+      {"tariff: named drivers added, save", kTariff, kSaved,
+       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::Print}}, 2},
+      {"tariff: named drivers added, calculate, one removed, save", kTariff, kSaved,
+       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Calculate}, {S::Save},
+        {S::DriverRemove}, {S::Save}, {S::Print}}, 3},
+      {"rated: named drivers added, save, one removed, issue", kRated, kSaved,
+       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::DriverRemove},
+        {S::Issue}}, 2},
       // A read that applied nothing keeps the changes to be rated.
       {"tariff: factor, a proposal read of nothing, save", kTariff, kSaved,
        {{S::SumInsured, u"60000"}, {S::ReadMissing}, {S::Shown}, {S::Save}}, 1},
@@ -446,7 +546,7 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       ASSERT_NO_FATAL_FAILURE(Play(action));
       ASSERT_NO_FATAL_FAILURE(CheckWrites(std::string(sequence.name) + ", step " + std::to_string(n)));
     }
-    EXPECT_EQ(checked + notesChecked - before, sequence.writes);
+    EXPECT_EQ(checked + notesChecked - before, sequence.writes) << BoxTexts();
   }
 }
 

@@ -42,6 +42,9 @@ enum class Step {
   Loading,        // the loading percentage typed on the Premium tab
   NCD,            // another NCD percentage chosen on the Premium tab
   Class,          // another class chosen on the Cover tab
+  ExtAdd,         // a row added to the extended-cover grid of the Premium tab, the cover chosen
+  ExtRemove,      // the row of the cover highlighted and removed, the question answered Yes
+  Drivers,        // the number of named drivers typed on the Cover tab (from three, with its cover)
   ReadSaved,      // the quotation saved at the start read back by its number
   ReadMissing,    // a number the stand-in does not hold: "Record Not Found!"
   Calculate,      // Calculate, answered as the stand-in now answers
@@ -132,6 +135,13 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
     ASSERT_TRUE(fe->ChooseCommand(id)) << ToUtf8(id);
     fe->Settle();
   }
+  // The rows of a grid on the tab shown, by their id prefix, in order.
+  std::vector<dom::ElementPtr> Rows(const BStr& prefix) {
+    std::vector<dom::ElementPtr> rows;
+    for (int i = 0; i < 40; ++i)
+      if (dom::ElementPtr row = El((prefix + ToText(i)).c_str())) rows.push_back(row);
+    return rows;
+  }
   // Another option of the list than the one chosen.
   BStr OtherOption(const char16_t* id) {
     for (const dom::ElementPtr& option : El(id)->Options())
@@ -188,6 +198,36 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
         Tab(u"Cover");
         Choose(u"selClass", OtherOption(u"selClass"));
         break;
+      case Step::ExtAdd: {
+        Tab(u"Premium");
+        dom::user::Click(El(u"lnkExtAdd"));
+        fe->Settle();
+        std::vector<dom::ElementPtr> rows = Rows(u"ExtendedCover");
+        ASSERT_FALSE(rows.empty());
+        dom::ElementPtr type = rows.back()->All(u"cboExtendedCoverType");
+        ASSERT_TRUE(type);
+        dom::user::Choose(type, a.value);
+        fe->Settle();
+        ASSERT_EQ(type->Value(), BStr(a.value)) << "no cover " << ToUtf8(a.value) << " to choose";
+        break;
+      }
+      case Step::ExtRemove: {
+        Tab(u"Premium");
+        dom::ElementPtr type;
+        for (const dom::ElementPtr& row : Rows(u"ExtendedCover"))
+          if (dom::ElementPtr t = row->All(u"cboExtendedCoverType"); t && t->Value() == a.value) type = t;
+        ASSERT_TRUE(type) << "no row of " << ToUtf8(a.value);
+        dom::user::Click(type);
+        fe->Settle();
+        ui->AnswerScript(u"Yes");
+        dom::user::Click(El(u"lnkExtDelete"));
+        fe->Settle();
+        break;
+      }
+      case Step::Drivers:
+        Tab(u"Cover");
+        Type(u"txtNoDrivers", a.value);
+        break;
       case Step::ReadSaved:
       case Step::ReadMissing: {
         Tab(u"Cover");
@@ -243,7 +283,8 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
       // The record as it stands holds the values written.
       std::vector<std::u16string> now = SplitText(modQtt::BuildQuotationData(*cx), u"\uFFFE");
       ASSERT_EQ(now.size(), peers::kQuotationFieldCount) << where;
-      for (std::size_t i : {kQdClassCode, kQdScopeOfCover, kQdVehicleSumInsured, kQdLoadingPct, kQdNCDPct})
+      for (std::size_t i : {kQdClassCode, kQdScopeOfCover, kQdVehicleSumInsured, kQdLoadingPct, kQdNCDPct,
+                            kQdNoOfDrivers, kQdExtCodes, kQdExtSumsInsured, kQdExtPercentages, kQdExtPremiums})
         EXPECT_EQ(f[i], now[i]) << where << ": the record is not what was written, field " << i;
       peers::HandlerResult answer =
           peers::ComputeOnRequest(rates, *requests, peers::PremiumKind::Tariff, modQtt::BuildPremiumInput(*cx));
@@ -280,6 +321,18 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"factor, print recalculates", {{S::SumInsured, u"60000"}, {S::Print}}, 1},
       {"loading, NCD, class, save",
        {{S::Loading, u"25"}, {S::Save}, {S::NCD}, {S::Save}, {S::Class}, {S::Print}}, 3},
+      // An extended cover added or removed, the named drivers changed (the third brings its cover).
+      {"cover added, save", {{S::ExtAdd, u"PA"}, {S::Save}, {S::Print}}, 2},
+      {"cover added, calculate, save, removed, save",
+       {{S::ExtAdd, u"PA"}, {S::Calculate}, {S::Save}, {S::ExtRemove, u"PA"}, {S::Save}, {S::Print}}, 3},
+      {"two covers, calculate, one removed, print",
+       {{S::ExtAdd, u"WS"}, {S::ExtAdd, u"PA"}, {S::Calculate}, {S::ExtRemove, u"PA"}, {S::Print}, {S::Save}}, 2},
+      {"cover added, a read of nothing, save", {{S::ExtAdd, u"PA"}, {S::ReadMissing}, {S::Save}}, 1},
+      {"cover added, the saved quotation read, save", {{S::ExtAdd, u"PA"}, {S::ReadSaved}, {S::Save}}, 1},
+      {"cover added, fails, save", {{S::ExtAdd, u"PA"}, {S::Fails}, {S::Save}, {S::Calculate}, {S::Save}}, 1},
+      {"drivers, save", {{S::Drivers, u"3"}, {S::Save}, {S::Drivers, u"1"}, {S::Save}, {S::Print}}, 3},
+      {"drivers, calculate, fewer drivers, print",
+       {{S::Drivers, u"4"}, {S::Calculate}, {S::Save}, {S::Drivers, u"2"}, {S::Print}}, 2},
       // A read that applied nothing leaves the change to be rated.
       {"factor, a read of nothing, save", {{S::SumInsured, u"60000"}, {S::ReadMissing}, {S::Save}}, 1},
       {"factor, a read of nothing, print", {{S::Loading, u"20"}, {S::ReadMissing}, {S::Print}}, 1},

@@ -363,6 +363,11 @@ void ExtCover::ValidatePremium(std::int16_t row) {
   needRecalculate_ = true;
 }
 
+void ExtCover::RemoveRow() {
+  EditableGrid::RemoveRow();
+  needRecalculate_ = true;
+}
+
 std::int32_t ExtCover::GetNoOfExtCover() { return CountKeyedRows(); }
 
 void ExtCover::GetExtCover(std::vector<BStr>& ExtCode, std::vector<BStr>& ExtMethod, std::vector<BStr>& ExtPercentage,

@@ -47,6 +47,9 @@ class ExtCover : public EditableGrid {
   // Writes the sum insured, unchanged, into the first row holding the cover.
   void AutoDefaultWindscreenSI(const BStr& ExtCoverCode, const BStr& ExtCoverSI);
   void Reset() { needRecalculate_ = false; }
+  // Removes the highlighted row (EditableGrid::RemoveRow): a cover removed is a premium factor
+  // changed, so the premium wants recalculating.
+  void RemoveRow();
 
   bool NeedRecalculate() const { return needRecalculate_; }
   const std::vector<bool>& UserPremiumFlags() const { return userPremiumFlags_; }
