@@ -38,7 +38,8 @@ void TakeNCD(const dom::DocumentPtr& p, CoverNoteAmendmentRecord& r) {
 
 BStr DateOrEmpty(const BStr& text) { return text.empty() ? BStr() : page::FormatDate(Variant(text)); }
 
-// The extended covers of the premium page's grid; none: one empty entry each, the flag kept.
+// The extended covers of the premium page's grid; none: one empty entry each, the flag kept unless
+// the grid's covers changed since the last calculation (the last cover removed).
 void TakeExtendedCovers(AmendmentComponent& cx, bool& recalculate) {
   AmendmentEntryState& s = cx.State;
   ExtendedCoverGroup& e = s.Record.ExtendedCovers;
@@ -47,6 +48,7 @@ void TakeExtendedCovers(AmendmentComponent& cx, bool& recalculate) {
   if (n < 1) {
     for (TextList* list : e.Lists()) *list = TextList{BStr()};
     s.UserInExtPrm = {false};
+    if (cx.ExtCoverGrid->NeedRecalculate()) recalculate = true;
     return;
   }
   for (TextList* list : e.Lists()) list->assign(static_cast<std::size_t>(n), BStr());

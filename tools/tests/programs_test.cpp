@@ -183,12 +183,21 @@ TEST(Programs, TheDemoReplacesOnlyWhatItMade) {
   std::vector<fs::path> printed;
   for (const auto& entry : fs::directory_iterator(out / "printouts")) printed.push_back(entry.path());
   ASSERT_FALSE(printed.empty());
+  // Printouts are named by what they are, so the second run makes most of the same names again:
+  // each of the first run's files is marked, and no mark may be left.
+  const std::string mark = "left from the first run\n";
+  for (const auto& file : printed) std::ofstream(file, std::ios::binary | std::ios::trunc) << mark;
   std::ofstream(out / "printouts" / "mine.txt") << "the user's\n";
   std::ofstream(out / "notes.txt") << "the user's\n";
 
   auto second = RunProgram(demo, {out.string()});
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  for (const auto& file : printed) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : printed) {
+    if (!fs::exists(file)) continue;
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text, mark) << file;
+  }
   EXPECT_TRUE(fs::exists(out / "printouts" / "mine.txt"));
   EXPECT_TRUE(fs::exists(out / "notes.txt"));
   EXPECT_TRUE(fs::exists(out / "machine" / "registry.db"));

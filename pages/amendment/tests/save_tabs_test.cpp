@@ -122,6 +122,23 @@ TEST_F(SaveTabsTest, PremiumTabsTakeBackWhatTheyShow) {
   EXPECT_EQ(r.RMTStateRate, u"110");
 }
 
+// The last cover removed from the grid is a premium factor changed: the tab's save asks for the
+// premium again, though no cover is left to carry the grid's flag.
+TEST_F(SaveTabsTest, TheLastCoverRemovedAsksForThePremiumAgain) {
+  r.TransactionType = u"N";
+  for (const char16_t* tab : {u"COVPrem", u"COVNPrem"}) {
+    SCOPED_TRACE(ToUtf8(tab));
+    const bool tariff = BStr(tab) == u"COVPrem";
+    ShowTab(tariff ? u"CNAAPrm.htm" : u"CNAANPrm.htm", tab);
+    s.TariffRecalculate = s.RatedRecalculate = false;
+    Save(tab);
+    EXPECT_FALSE(tariff ? s.TariffRecalculate : s.RatedRecalculate);
+    cx.ExtCoverGrid->RemoveRow();
+    Save(tab);
+    EXPECT_TRUE(tariff ? s.TariffRecalculate : s.RatedRecalculate);
+  }
+}
+
 // A select showing no option keeps the code held: a region or NCD level its list lacks.
 TEST_F(SaveTabsTest, ASelectWithoutAChosenOptionKeepsTheCode) {
   r.TransactionType = u"N";

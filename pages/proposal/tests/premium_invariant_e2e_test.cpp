@@ -470,10 +470,14 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"tariff: factor, calculate, save", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Calculate}, {S::Save}}, 1},
       {"tariff: factor, save", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Save}, {S::Print}}, 2},
       {"tariff: loading, cover, class, NCD", kTariff, kSaved,
-       {{S::Loading, u"25"}, {S::Save}, {S::Cover}, {S::Print}, {S::Class}, {S::Save}, {S::NCD}, {S::Save}}, 3},
+       // The other scope, 02, is the named-driver scope: its drivers come with it.
+       {{S::Loading, u"25"}, {S::Save}, {S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"},
+        {S::DriverAdd, u"LIM AH SENG"}, {S::Print}, {S::Class}, {S::Save}, {S::NCD}, {S::Save}},
+       3},
       {"rated: factor, save", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Save}, {S::Print}}, 2},
-      {"rated: NCD, cover, class", kRated, kSaved,
-       {{S::NCD}, {S::Save}, {S::Cover}, {S::Print}, {S::Class}, {S::Save}}, 3},
+      // (On the rated tab the named-driver scope's own cover is rated at nothing by the stand-in, so
+      // the save stops there: the cover change is the tariff row's.)
+      {"rated: NCD, class, NCD", kRated, kSaved, {{S::NCD}, {S::Save}, {S::Class}, {S::Print}, {S::NCD}, {S::Save}}, 3},
       {"tariff: factor, issue", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Issue}}, 1},
       {"rated: factor, issue", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Issue}}, 1},
       // An extended cover added or removed, a named driver added (the third brings its cover) or
