@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "frontend/tests/page_input.h"
 #include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
 #include "frontend/dialogs.h"
@@ -113,19 +114,9 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
     PrintFixture::TearDown();
   }
 
-  dom::ElementPtr El(const char16_t* id) { return fe->TabDocument()->GetElementById(id); }
-  void Type(const char16_t* id, const BStr& text) {
-    dom::ElementPtr e = El(id);
-    ASSERT_TRUE(e) << ToUtf8(id);
-    dom::user::Enter(e, text);
-    fe->Settle();
-  }
-  void Choose(const char16_t* id, const BStr& value) {
-    dom::ElementPtr e = El(id);
-    ASSERT_TRUE(e) << ToUtf8(id);
-    dom::user::Choose(e, value);
-    fe->Settle();
-  }
+  dom::ElementPtr El(const char16_t* id) { return frontend::testing::TabElement(*fe, id); }
+  void Type(const char16_t* id, const BStr& text) { frontend::testing::TypeOnTab(*fe, id, text); }
+  void Choose(const char16_t* id, const BStr& value) { frontend::testing::ChooseOnTab(*fe, id, value); }
   void Tab(const char16_t* tab) {
     if (cx->State.CurrentTab == tab) return;
     ASSERT_TRUE(fe->ChooseTab(tab));
