@@ -3,8 +3,8 @@
 // names. Message boxes are shown on the terminal and answered by typing a button's name (Enter: the
 // default button).
 //
-// Exit code: 0 upgraded, 1 failed (the error box said why; or there is no machine, or bad
-// arguments), 2 the installed version is not the one this patch upgrades, 3 cancelled at the
+// Exit code: 0 upgraded, 1 failed (the error box said why; or there is no machine, or an argument
+// was given), 2 an option it does not know (the usage goes to standard error) or the installed version is not the one this patch upgrades, 3 cancelled at the
 // confirmation.
 #include <unistd.h>
 
@@ -25,11 +25,16 @@ int main(int argc, char** argv) {
       "Installs the patch in the folder that holds this program into the Pelmar installation of the\n"
       "machine of PELMAR_ROOT. Message boxes are answered by typing a button's name (Enter: the\n"
       "default button).\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-                    std::strcmp(argv[1], "/?") == 0)) {
-    std::cout << kUsage;
-    return 0;
-  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "/?") == 0) {
+      std::cout << kUsage;
+      return 0;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::cerr << kUsage;
+      return 2;
+    }
   if (argc != 1) {
     std::cerr << kUsage;
     return 1;

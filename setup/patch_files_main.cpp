@@ -11,10 +11,17 @@ int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: pelmar_patch_files\n"
       "Prints the patch's files, one a line: the package sub-folder, a tab and the file name.\n";
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  // An option it does not know: 2, as in every program of the project; any other argument: 1.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
   if (argc != 1) {
     std::fputs(kUsage, stderr);
     return 1;

@@ -3,7 +3,8 @@
 // argument. It hands the address, as one argument, to the desktop's opener (xdg-open) when the
 // machine has one; otherwise it says that it cannot open the address.
 //
-// Exit codes: 0 handed over, 1 not one address given, 2 no opener, or the opener could not start.
+// Exit codes: 0 handed over, 1 not one address given, 2 no opener, the opener could not start, or
+// an option it does not know (the usage goes to standard error). --help prints the usage.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,10 +49,16 @@ std::string FindOpener() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    Usage(stdout);
-    return 0;
-  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      Usage(stdout);
+      return 0;
+    }
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      Usage(stderr);
+      return 2;
+    }
   if (argc != 2 || argv[1][0] == '\0') {
     Usage(stderr);
     return 1;

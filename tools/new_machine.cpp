@@ -35,12 +35,18 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   using namespace pelmar;
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-                    std::strcmp(argv[1], "/?") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 2 || argv[1][0] == '-') {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "/?") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  // An option it does not know is a usage error (2), as in every program of the project.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  if (argc != 2) {
     std::fputs(kUsage, stderr);
     return 1;
   }

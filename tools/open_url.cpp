@@ -4,13 +4,21 @@
 // thrown away. The request is bounded in time; redirects are not followed.
 //
 // Exit codes: 0 an answer came (whatever its status), 1 no single http(s) address was given, 2 the
-// request failed or ran out of time.
+// request failed or ran out of time, or an option it does not know was given (the usage goes to
+// standard error). --help prints the usage.
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: pelmar_open_url ADDRESS\n"
+    "Asks for one http or https ADDRESS once (one GET, at most 30 seconds, no redirects) and throws\n"
+    "the answer away. Exit codes: 0 an answer came, 1 no single http(s) address, 2 the request\n"
+    "failed or an unknown option.\n";
 
 constexpr long kTimeLimitSeconds = 30;
 constexpr long kConnectLimitSeconds = 15;
@@ -33,7 +41,22 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || !IsWebAddress(argv[1])) return 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  if (argc != 2 || !IsWebAddress(argv[1])) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return 2;
   CURL* curl = curl_easy_init();
   if (!curl) return 2;

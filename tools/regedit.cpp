@@ -4,9 +4,9 @@
 //   pelmar_regedit [/s] file.reg ...        import each file (/s: no message on success)
 //   pelmar_regedit /e file.reg [KEY]        export KEY (default HKEY_LOCAL_MACHINE\Software)
 //
-// Exit code 0 on success, 1 for bad arguments, 2 when a file cannot be read or written, has an
-// error, or there is no machine to export from. Every file is read and checked before the store is
-// opened: a run that fails changes nothing.
+// Exit code 0 on success, 1 for bad arguments (2 for an option of the form -x it does not know), 2
+// when a file cannot be read or written, has an error, or there is no machine to export from.
+// Every file is read and checked before the store is opened: a run that fails changes nothing.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +35,15 @@ int Usage() {
   std::fputs(kUsage, stderr);
   return 1;
 }
+
+// An option of the Unix form the program does not know ends with 2, as in every program of the
+// project; a Windows switch it does not know keeps the original's 1.
+int UnknownOption() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+bool IsKnownOption(const std::string& a) { return a == "-e" || a == "-s"; }
 
 bool IsHelp(const std::string& a) { return a == "--help" || a == "-h" || a == "/?" || a == "-?"; }
 
@@ -102,6 +111,8 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+  for (const auto& a : args)
+    if (!a.empty() && a[0] == '-' && !IsKnownOption(a)) return UnknownOption();
   try {
     if (!args.empty() && (args[0] == "/e" || args[0] == "/E" || args[0] == "-e")) {
       if (args.size() < 2 || args.size() > 3) return Usage();

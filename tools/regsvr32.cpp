@@ -6,7 +6,8 @@
 //   /u  unregister (call DllUnregisterServer instead of DllRegisterServer)
 //   /s  silent: no message on success
 //
-// Exit codes (those of RegSvr32): 0 success, 1 bad arguments, 3 the library cannot be loaded,
+// Exit codes (those of RegSvr32): 0 success, 1 bad arguments (2 for
+// an option of the form -x it does not know, as in every program of the project), 3 the library cannot be loaded,
 // 4 the entry point is missing, 5 the entry point failed.
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
     }
     if (a == "/u" || a == "/U" || a == "-u") unregister = true;
     else if (a == "/s" || a == "/S" || a == "-s") silent = true;
-    else if (!a.empty() && a[0] == '-') return Usage();
+    else if (!a.empty() && a[0] == '-') {
+      // An option of the Unix form it does not know: 2, as in every program of the project.
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
     else if (a.size() == 2 && a[0] == '/') return Usage();
     else if (library.empty()) library = a;
     else return Usage();

@@ -1,6 +1,7 @@
 // pelmar_reportserver: the report web server stand-in on a loopback port.
 //   pelmar_reportserver [--port N] --smtp smtp://HOST:PORT
-// Prints "listening on http://127.0.0.1:N/" and serves until it is stopped; every request is
+// An option it does not know, an option without its value and a missing --smtp end with 2 (the
+// usage on standard error). Prints "listening on http://127.0.0.1:N/" and serves until it is stopped; every request is
 // written to standard output as it is logged.
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   std::string smtp;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help") {
+    if (a == "--help" || a == "-h") {
       Usage(std::cout);
       return 0;
     }
@@ -32,19 +33,19 @@ int main(int argc, char** argv) {
       const long value = std::strtol(text.c_str(), &end, 10);
       if (text.empty() || *end != '\0' || value < 1 || value > 65535) {
         std::cerr << "--port takes a number from 1 to 65535\n";
-        return 1;
+        return 2;
       }
       port = static_cast<int>(value);
     } else if (a == "--smtp" && i + 1 < argc) {
       smtp = argv[++i];
     } else {
       Usage(std::cerr);
-      return 1;
+      return 2;
     }
   }
   if (smtp.empty()) {
     Usage(std::cerr);
-    return 1;
+    return 2;
   }
   std::signal(SIGINT, [](int) { stop = 1; });
   std::signal(SIGTERM, [](int) { stop = 1; });

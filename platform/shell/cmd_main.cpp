@@ -10,7 +10,7 @@
 // quotes, "%~nx1" its file name, "%%" a percent sign; they are filled into the words of a line after
 // it has been split, so an argument never becomes more than one word. Paths are Windows paths of
 // the machine (mapped into the machine root). The exit code is the last command's error level (1
-// for a command it does not know).
+// for a command it does not know); an option it does not know as the first argument ends with 2.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -231,6 +231,12 @@ int main(int argc, char** argv) {
   if (args[0] == u"--help" || args[0] == u"-h" || args[0] == u"/?") {
     std::cout << kUsage;
     return 0;
+  }
+  // An option it does not know (only the first argument is the program's; the rest are the batch
+  // file's or the command's) is a usage error: 2, as in every program of the project.
+  if (args[0][0] == u'-') {
+    std::cerr << kUsage;
+    return 2;
   }
   if (Lower(args[0]) == u"/c") return RunCommand(std::vector<std::u16string>(args.begin() + 1, args.end())).level;
   return RunScript(args);

@@ -70,8 +70,10 @@ TEST(OpenUrl, GetsTheAddressOnceAndEnds) {
   // Nothing but one http or https address; nothing listening is a failed request.
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {}, {server.Base() + "/a", server.Base() + "/b"}, {"file:///etc/passwd"}, {"ftp://127.0.0.1/x"},
-           {"-o/tmp/x"}, {"127.0.0.1/x"}})
+           {"127.0.0.1/x"}})
     EXPECT_EQ(RunProgram(opener, args).exitCode, 1) << (args.empty() ? "" : args[0]);
+  // An option is never taken for an address: the usage, exit code 2.
+  EXPECT_EQ(RunProgram(opener, {"-o/tmp/x"}).exitCode, 2);
   EXPECT_EQ(server.Requests().size(), 1u);
   RecordingServer* gone = new RecordingServer;
   const std::string closed = gone->Base() + "/x";

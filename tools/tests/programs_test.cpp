@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +105,8 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_patch_files", {"--help"}, Machine::None, 0, "usage: pelmar_patch_files"},
       {"pelmar_patch_files", {"x"}, Machine::None, 1, "usage: pelmar_patch_files"},
       {"pelmar_reportserver", {"--help"}, Machine::None, 0, "usage: pelmar_reportserver"},
-      {"pelmar_reportserver", {}, Machine::None, 1, "usage: pelmar_reportserver"},
-      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "80x"}, Machine::None, 1,
+      {"pelmar_reportserver", {}, Machine::None, 2, "usage: pelmar_reportserver"},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "80x"}, Machine::None, 2,
        "--port takes a number from 1 to 65535"},
       {"pelmar_insurer_server", {"--help"}, Machine::None, 0, "usage: pelmar_insurer_server"},
       {"pelmar_insurer_server", {"--bogus"}, Machine::Installed, 2, "usage: pelmar_insurer_server"},
@@ -171,6 +173,93 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
     ::chmod((fs::path(scratch) / "locked").c_str(), 0755);
     fs::remove_all(scratch);
   }
+}
+
+// The names in the first two levels of a folder (a build folder's inside is not looked into).
+std::set<std::string> TopNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+    if (entry.is_directory() && !entry.is_symlink())
+      for (const auto& inner : fs::directory_iterator(entry.path()))
+        names.insert(entry.path().filename().string() + "/" + inner.path().filename().string());
+  }
+  return names;
+}
+
+// One convention for every program the project installs or names and every script of scripts/:
+// --help prints the usage on standard output and ends with 0 doing nothing else; an option it does
+// not know prints the usage on standard error and ends with 2, leaving nothing behind. The scripts
+// run with stand-ins for the commands that install, configure, build or test, each of which notes
+// that it was called; and no name may appear in the source tree's first two levels (a build folder
+// such as build/fuzz, an out/ folder).
+TEST(Programs, HelpAndUnknownOptionsFollowOneConvention) {
+  const fs::path source = PELMAR_TEST_SOURCE_DIR;
+  std::vector<std::string> programs = {"pelmar_open_url",  "pelmar_explorer",    "pelmar_new_machine",
+                                       "pelmar_regedit",   "pelmar_regsvr32",    "pelmar_cmd",
+                                       "pelmar_setup",     "pelmar_patch_files", "pelmar_insurer_server",
+                                       "pelmar_reportserver", "pelmar_demo"};
+  std::vector<std::string> scripts;
+  for (const auto& entry : fs::directory_iterator(source / "scripts")) {
+    std::string first;
+    std::getline(std::ifstream(entry.path()) >> std::ws, first);
+    if (first.rfind("#!", 0) == 0) scripts.push_back("scripts/" + entry.path().filename().string());
+  }
+  std::sort(scripts.begin(), scripts.end());
+  ASSERT_GE(scripts.size(), 6u);
+
+  std::string scratch = (fs::temp_directory_path() / "pelmar-usage-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+  const fs::path stubs = fs::path(scratch) / "stubs", called = fs::path(scratch) / "called";
+  fs::create_directories(stubs);
+  for (const char* command : {"cmake", "ctest", "ninja", "dpkg-query", "apt-get", "sudo", "clang-14", "clang++-14"}) {
+    std::ofstream(stubs / command) << "#!/bin/sh\necho \"$0 $*\" >>'" << called.string() << "'\n";
+    fs::permissions(stubs / command, fs::perms::owner_all);
+  }
+  const char* path = std::getenv("PATH");
+  const fs::path work = fs::path(scratch) / "work", root = fs::path(scratch) / "machine";
+
+  struct Case {
+    std::string option;
+    int exitCode;
+    bool usageOnError;
+  };
+  for (const bool script : {false, true}) {
+    for (const std::string& name : script ? scripts : programs) {
+      for (const Case& c : {Case{"--help", 0, false}, Case{"--bogus", 2, true}}) {
+        const std::string what = name + " " + c.option;
+        fs::create_directories(work);
+        std::ofstream(work / "notes.txt") << "the user's\n";
+        RunOptions options;
+        options.workingDir = work.string();
+        options.separateError = true;
+        options.environment = {{"PELMAR_ROOT", root.string()},
+                               {"PELMAR_BUILD", BuildDir()},
+                               {"PATH", stubs.string() + ":" + (path ? path : "/usr/bin:/bin")}};
+        const auto tree = script ? TopNames(source) : std::set<std::string>{};
+        const auto before = Snapshot(scratch);
+        const auto run = script ? RunProgram("/bin/bash", {(source / name).string(), c.option}, {}, options)
+                                : RunProgram(BuildDir() + "/bin/" + name, {c.option}, {}, options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.output << run.error;
+        const std::string usage = "usage: " + name;
+        const std::string& shown = c.usageOnError ? run.error : run.output;
+        const std::string& quiet = c.usageOnError ? run.output : run.error;
+        EXPECT_EQ(shown.rfind(usage, 0), 0u) << what << " shows its usage first:\n" << shown;
+        EXPECT_EQ(quiet, "") << what;
+        EXPECT_EQ(Snapshot(scratch), before) << what;
+        EXPECT_FALSE(fs::exists(root)) << what;
+        EXPECT_FALSE(fs::exists(called)) << what << " ran: " << [&] {
+          std::ifstream in(called);
+          return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }();
+        if (script) {
+          EXPECT_EQ(TopNames(source), tree) << what << " left something in the source tree";
+        }
+        fs::remove(called);
+      }
+    }
+  }
+  fs::remove_all(scratch);
 }
 
 // A second run into the demo's own folder replaces its machine and its printouts, and keeps a file

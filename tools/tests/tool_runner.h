@@ -2,10 +2,12 @@
 // Runs a program of the build with arguments, without a shell, and gives its exit code and output.
 // The program reads input as its standard input (nothing: end of input at once).
 #include <linux/capability.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -15,7 +17,9 @@ namespace pelmar::test {
 
 struct RunResult {
   int exitCode = -1;
-  std::string output;  // standard output and standard error together
+  std::string output;  // standard output and standard error together (standard output only with
+                       // RunOptions::separateError)
+  std::string error;   // standard error, with RunOptions::separateError
 };
 
 inline std::string BuildDir() {
@@ -28,6 +32,7 @@ struct RunOptions {
   std::string workingDir;                                        // empty: the test's own
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child
   bool unprivileged = false;  // when the test runs as root, the child obeys file permissions
+  bool separateError = false;  // standard error into RunResult::error
 };
 
 // In the child, before it runs the program: root keeps its identity (so it still reaches a build
@@ -44,9 +49,10 @@ inline bool ObeyFilePermissions() {
 
 inline RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& input = {}, const RunOptions& options = {}) {
-  int fds[2], in[2];
+  int fds[2], in[2], err[2] = {-1, -1};
   if (pipe(fds) != 0) return {};
   if (pipe(in) != 0) return {};
+  if (options.separateError && pipe(err) != 0) return {};
   // The input is small: it fits the pipe, so it is written before the output is read.
   if (!input.empty() && write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return {};
   close(in[1]);
@@ -54,10 +60,14 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(fds[1], 1);
-    dup2(fds[1], 2);
+    dup2(options.separateError ? err[1] : fds[1], 2);
     close(in[0]);
     close(fds[0]);
     close(fds[1]);
+    if (options.separateError) {
+      close(err[0]);
+      close(err[1]);
+    }
     if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     if (options.unprivileged && !ObeyFilePermissions()) _exit(126);
@@ -69,11 +79,30 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
   }
   close(in[0]);
   close(fds[1]);
+  if (options.separateError) close(err[1]);
   RunResult r;
   char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
+  // Both pipes are read as they fill, so a child writing much to either never waits on the other.
+  pollfd open[2] = {{fds[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&r.output, &r.error};
+  int left = options.separateError ? 2 : 1;
+  while (left > 0) {
+    if (poll(open, options.separateError ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) continue;
+      const ssize_t n = read(open[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(open[i].fd);
+        open[i].fd = -1;
+        --left;
+      }
+    }
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
