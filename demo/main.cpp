@@ -449,7 +449,8 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   std::printf("   service tax %s: the insured is a person (the percentage of parameter 1025 is a company's)\n",
               U8(road.Shown(u"lblServiceTaxAmount")).c_str());
   Outcome(!total.empty() && total != u"0.00",
-          "the stand-in's rate (the goods vehicle rated as its private cars): (500 + 20 per thousand of the sum "
+          "the stand-in's rate" + std::string(entry.classCode == u"Goods Vehicle" ? " (a goods vehicle rated as the private cars are)" : "") +
+              ": (500 + 20 per thousand of the sum "
           "insured " + U8(entry.sumInsured) + ") x 1.1 on the rated tab, with the tax and stamp duty of the "
           "premium tab");
 
@@ -1173,8 +1174,9 @@ void SubmitAndConfirm(peers::InsurerServer& insurer, const fs::path& out, const 
   const std::u16string exported = files::ReadUnicodeText(files::ToLocalPath(exportPath));
   std::printf("   exported to %s: %s\n", U8(el(u"lblExportPath")->InnerText()).c_str(), U8(exported).c_str());
   {
-    // Named by the run, as the other printouts are, so that the next run replaces it.
-    const std::string name = U8(number) + " export " + std::to_string(::getpid()) + ".txt";
+    // Named by what it is, as the other printouts are, and listed in the folder's mark so that the
+    // next run replaces it.
+    const std::string name = U8(number) + " export.txt";
     fs::copy_file(files::ToLocalPath(exportPath), out / "printouts" / name, fs::copy_options::overwrite_existing, ec);
     std::ofstream(out / kMarkName, std::ios::app) << name << "\n";
   }
