@@ -207,6 +207,21 @@ TEST_F(SaveTest, EachCheckEndsTheSaveWithItsMessageTitleAndTab) {
   }
 }
 
+// An effective date of the server's day passes at every hour of that day, the afternoon too.
+TEST_F(SaveTest, AnEffectiveDateOfTheServersDayPassesAtEveryHour) {
+  for (const char16_t* time : {u"12:00:01 AM", u"11:59:59 AM", u"12:00:00 PM", u"03:00:00 PM", u"11:59:59 PM"}) {
+    SCOPED_TRACE(ToUtf8(time));
+    Passing();
+    r.EffectiveDate = u"14/06/2024";
+    server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2024 " + BStr(time));
+    EXPECT_TRUE(save_workflow::CheckEffectiveDate(cx, *fe.MainWindow()));
+    EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts().empty() ? BStr() : BoxTexts()[0]);
+    // The day before stays refused.
+    r.EffectiveDate = u"13/06/2024";
+    EXPECT_FALSE(save_workflow::CheckEffectiveDate(cx, *fe.MainWindow()));
+  }
+}
+
 TEST_F(SaveTest, AWriteAndItsAnswers) {
   struct Case {
     std::int32_t status;
