@@ -1,6 +1,7 @@
 // The figures a premium calculation returns, stored into the entry state and shown on the premium
 // tab that is loaded.
 #include "pages/covernote/mod_cover_note.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/entry/page_access.h"
 #include "pages/covernote/premium_calc.h"
 #include "pages/toolkit/date_amount_helpers.h"
@@ -221,6 +222,10 @@ void StoreRated(CoverNoteComponent& cx, const CalcPages& pages, const std::vecto
   }
   for (const auto& t : kRatedCharges) r.*t.field = Item(charges, t.item);
   if (!s.ExcessEdited) r.ExcessAmount1 = Item(calculated, 26);
+  r.NCDAmount = ImpliedNCDAmount(r.NCDPercentText, r.TariffPremium, r.LoadAmount, r.BasicPremium);
+  // The rated answer has no over-the-counter amount: what an earlier calculation or a document
+  // read left is not this premium's.
+  r.OTCAmount = u"0.00";
   TotalExtSumInsured(r);
   RefreshPremiumTab(cx, pages, false);
 }

@@ -103,6 +103,18 @@ BStr RequiredAmount(const BStr& text) { return vb::CStr(Variant(vb::CCur(Variant
 
 BStr PlainAmount(const BStr& text) { return text.empty() ? BStr() : RequiredAmount(text); }
 
+BStr ImpliedNCDAmount(const BStr& ncdRated, const BStr& tariffPremium, const BStr& loadingAmount,
+                      const BStr& premiumAfterNCD) {
+  auto amount = [](const BStr& text) {
+    double value = 0;
+    return vb::CCur(Variant(vb::TryParseNumber(text, value) ? value : 0.0));
+  };
+  double rated = 0;
+  if (!vb::TryParseNumber(ncdRated, rated) || rated <= 0) return u"0.00";
+  const Currency ncd = amount(tariffPremium) + amount(loadingAmount) - amount(premiumAfterNCD);
+  return vb::FormatNumber(Variant(ncd), 2);
+}
+
 BStr JoinItems(const TextList& list) {
   BStr out;
   for (std::size_t i = 0; i < list.size(); ++i) {

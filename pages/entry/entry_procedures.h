@@ -98,6 +98,14 @@ BStr RequiredAmount(const BStr& text);
 BStr PlainAmount(const BStr& text);
 // The items of a list joined by U+FFFD.
 BStr JoinItems(const TextList& list);
+// The NCD amount a rated answer's own figures imply, two decimals: the tariff premium plus the
+// loading less the premium after the NCD, where the NCD rated is above 0 (its percentage, or its
+// level where the record rated sends only that); else "0.00".
+// The rated answer carries no NCD amount of its own, and every printout that sums a note (the
+// tariff premium and loading less the NCD) must come to the premium after the NCD. An amount
+// that is no number counts 0.
+BStr ImpliedNCDAmount(const BStr& ncdRated, const BStr& tariffPremium, const BStr& loadingAmount,
+                      const BStr& premiumAfterNCD);
 // One item per extended cover, joined by U+FFFD: "0" where the user typed the premium, "1" where
 // the server's stands.
 BStr TypedPremiumFlags(const std::vector<bool>& typed);

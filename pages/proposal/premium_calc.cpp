@@ -409,8 +409,12 @@ void ApplyRatedPremiumResult(ProposalComponent& cx, dom::Window& frame, const BS
   r.ServiceTaxAmt = a[22];
   r.StampDuty = a[24];
   r.TotalPremium = a[25];
-  r.OTCAmount = a[26];
+  // Item 26 is the excess, as in every other rated answer; the answer has no over-the-counter
+  // amount, so what an earlier calculation or a read left is not this premium's.
   if (!cx.State.UserExcess) r.ExcessAmt = Amount(a[26], 0);
+  r.OTCAmount = u"0.00";
+  // The rated record sends the NCD level, not its percentage (which the rated page leaves as it is).
+  r.NCDAmt = covernote::premium_calc::ImpliedNCDAmount(r.NCDYears, r.TariffPremium, r.LoadingAmt, r.BasicPremium);
   r.TotalExtSumInsured = vb::FormatNumber(Variant(SumExtSumsInsured(r.ExtSumsInsured)), 0);
   RefreshShownPage(cx, frame, kTabRatedPremium);
 }

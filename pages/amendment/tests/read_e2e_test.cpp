@@ -497,6 +497,9 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
                                              << ToUtf8(w[51]);
     EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011)
         << where << ": total premium, sum insured " << ToUtf8(w[32]);
+    // The printouts sum the tariff premium and loading less the NCD: the premium after the NCD.
+    if (amount(w[51]) >= 0)
+      EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005) << where << ": NCD amount";
   };
   auto choose = [&](std::u16string_view tab) {
     if (fe->FocusedTab() != tab) ASSERT_TRUE(fe->ChooseTab(tab));
@@ -564,6 +567,48 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // Every row but those that end declined wrote.
   EXPECT_GE(writes, 12) << Boxes();
   issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
+
+// A rated note given an NCD on the amendment screen: the rated answer carries no NCD amount, so
+// the note is written with the amount its own figures imply (the tariff premium and loading less
+// the premium after the NCD), which the schedule and the cover note print; a level of none again
+// writes none.
+TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  SessionOf(u"clerk01", u"Clerk001");
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  struct Row {
+    const char16_t* level;
+    double ncd;  // the stand-in's: (500 + 45 x 20) x 1.1 = 1,540 at the level's percentage
+  };
+  for (const Row& row : {Row{u"3", 590.28}, Row{u"0", 0}}) {
+    SCOPED_TRACE(ToUtf8(row.level));
+    AmendmentComponent& cx = OpenAmendment();
+    Read(u"A-000501");
+    ASSERT_EQ(cx.State.PremiumTab, u"COVNPrem") << Boxes();
+    ASSERT_TRUE(fe->ChooseTab(u"COVNPrem"));
+    fe->Settle();
+    dom::ElementPtr level = fe->TabDocument()->GetElementById(u"cboNCDYear");
+    ASSERT_TRUE(level && !level->Disabled());
+    dom::user::Choose(level, row.level);
+    ASSERT_EQ(level->Value(), BStr(row.level));
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+    fe->Settle();
+    fe->ChooseCommand(u"cmdSave");
+    fe->Settle();
+    std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(u"A-000501");
+    ASSERT_TRUE(written) << Boxes();
+    const std::vector<std::u16string>& w = *written;
+    EXPECT_NEAR(amount(w[48]), 1540, 0.005);
+    EXPECT_NEAR(amount(w[54]), row.ncd, 0.005) << "NCD amount written at " << ToUtf8(w[53]) << "%";
+    EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005);
+  }
 }
 
 // A new number typed in lower case: the note is written under the number in upper case and read

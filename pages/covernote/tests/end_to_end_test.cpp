@@ -62,14 +62,14 @@ class CoverNoteEndToEnd : public client::testing::ProxyFixture {
 TEST_F(CoverNoteEndToEnd, ACodeWithAnApostropheReachesTheServerAsOneLiteral) {
   EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"O'B", false), 0), u"21");
   EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectJPJCodeByPIAMCode(u"P14", true), 0), u"14");
-  EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectPIAMMotorCover(u"01"), 0), u"COMP");
+  EXPECT_EQ(modCoverNote::ReadSqlField(modCoverNote::SelectPIAMMotorCover(u"CO"), 0), u"COMP");
 }
 
 TEST_F(CoverNoteEndToEnd, TheWindscreenSumInsuredOfTheModelOnTheDate) {
   // The statement's literals arrive quoted; the stand-in answers the row in force on the date.
-  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14-Jun-2024", u"01"), 0), u"800");
-  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14/Jun/2022", u"01"), 0), u"500");
-  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"O'B", u"14-Jun-2024", u"01"), 0), u"");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14-Jun-2024", u"CO"), 0), u"800");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"P01SAGA", u"14/Jun/2022", u"CO"), 0), u"500");
+  EXPECT_EQ(modCoverNote::ReadSqlField(SelectWindscreenSumInsured(u"O'B", u"14-Jun-2024", u"CO"), 0), u"");
 }
 
 TEST_F(CoverNoteEndToEnd, NumberingAndTheRatingTablesOfTheClass) {
@@ -79,9 +79,9 @@ TEST_F(CoverNoteEndToEnd, NumberingAndTheRatingTablesOfTheClass) {
 
   auto page = dom::Document::Parse(
       u"<select id=cboClassCode><option value=P01>Private car</select>"
-      u"<select id=cboMotorCoverCode><option value=03>Third party</select>");
+      u"<select id=cboMotorCoverCode><option value=TP>Third party</select>");
   cx.Entry().Record.ClassCode = u"P01";
-  cx.Entry().Record.MotorCoverCode = u"03";
+  cx.Entry().Record.MotorCoverCode = u"TP";
   modCoverNote::LoadNCDTable(cx, page, false);
   EXPECT_EQ(cx.Entry().NCDTable.size(), 6u);
   EXPECT_EQ(cx.Entry().LowestNCDCode, u"0");
@@ -300,7 +300,7 @@ TEST_F(CoverNoteScreenEndToEnd, AnISMEnquiryFromTheNCDTab) {
   r.VehicleNumber = u"WXY1234";
   r.ChassisNumber = u"PM2XYZ";
   r.CoverNoteNumber = u"A-000001";
-  r.MotorCoverCode = u"01";
+  r.MotorCoverCode = u"CO";
   r.EffectiveDate = u"14-Jun-2024";
   s.NCDRequestKeys[0] = u"AG001";
   s.AgentRecordField6 = u"BR01";
@@ -383,7 +383,7 @@ TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
   r.ClassCode = u"PC";
   r.ClassGroup = u"COMMERCIAL";
   r.InsuredType = u"C";
-  r.MotorCoverCode = u"01";
+  r.MotorCoverCode = u"CO";
   r.VehicleNumber = u"WXY 1234";
   r.Capacity = u"1,598";
   r.VehicleUOMCode = u"CC";

@@ -453,7 +453,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
                                         percentages = SplitText(w[64], u"\uFFFD");
       for (std::size_t i = 0; i < codes.size() && !w[62].empty(); ++i) {
         double minimum = 0;
-        for (const peers::FixtureExtendedCover& c : peers::FixtureCoverNoteData().extendedCovers.at(u"01"))
+        for (const peers::FixtureExtendedCover& c : peers::FixtureCoverNoteData().extendedCovers.at(u"CO"))
           if (c.code == codes[i] && tariffTab) minimum = amount(c.minimumPremium);
         gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
                                        amount(i < percentages.size() ? percentages[i] : u"") / 100);
@@ -461,6 +461,9 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
                                                << ToUtf8(w[51]);
       EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011) << where;
+      // The printouts sum the tariff premium and loading less the NCD: the premium after the NCD.
+      if (amount(w[51]) >= 0)
+        EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005) << where << ": NCD amount";
     }
   };
   auto ask = [&](Answer answer, bool tariffTab) {

@@ -259,10 +259,23 @@ TEST_F(PremiumCalcTest, TheAnswersIntoTheRecord) {
       {&r.BasicPremium, u"r14"},      {&r.TotalExtPremium, u"r16"},   {&r.TotalSumInsured, u"r17"},
       {&r.GrossPremium, u"r18"},      {&r.RMTResult19, u"r19"},       {&r.RMTResult20, u"r20"},
       {&r.ServiceTaxPct, u"r21"},     {&r.ServiceTaxAmt, u"r22"},     {&r.StampDuty, u"r24"},
-      {&r.TotalPremium, u"r25"},      {&r.OTCAmount, u"456.78"},      {&r.ExcessAmt, u"457"},
+      {&r.TotalPremium, u"r25"},      {&r.OTCAmount, u"0.00"},        {&r.ExcessAmt, u"457"},
       {&r.TotalExtSumInsured, u"3,000"}};
   for (const auto& [field, value] : rated) EXPECT_EQ(*field, value);
   EXPECT_EQ(r.ExtPremiums, (TextList{u"12.30", u"77.50"}));
+  // Item 26 is the excess, never an over-the-counter amount (the answer has none). The answer has
+  // no NCD item: with an NCD level rated, the NCD amount is the tariff premium and loading less
+  // the premium after the NCD; with none, nothing.
+  r.NCDYears = u"3";
+  r.LoadingAmt = u"0.00";
+  a[3] = u"1540.00";
+  a[14] = u"949.72";
+  premium_calc::ApplyRatedPremiumResult(*component, Frame(), Join(a, F));
+  EXPECT_EQ(r.NCDAmt, u"590.28");
+  EXPECT_EQ(r.OTCAmount, u"0.00");
+  r.NCDYears = u"0";
+  premium_calc::ApplyRatedPremiumResult(*component, Frame(), Join(a, F));
+  EXPECT_EQ(r.NCDAmt, u"0.00");
   // A typed excess stays.
   component->State.UserExcess = true;
   r.ExcessAmt = u"100";

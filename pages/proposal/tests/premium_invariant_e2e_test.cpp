@@ -40,6 +40,11 @@ namespace {
 // Slots of the proposal's save string and fields of the cover note the direct issue writes.
 constexpr std::size_t kSavedTotalPremium = 26, kSavedClass = 29, kSavedSumInsured = 34, kSavedExtCodes = 115;
 constexpr std::size_t kNoteTotalPremium = 24, kNoteClass = 27, kNoteSumInsured = 32;
+// The premium figures the printouts sum: the proposal's save string, the cover note's write record.
+constexpr std::size_t kSavedTariffPremium = 86, kSavedLoading = 89, kSavedNCDAmount = 92, kSavedBasicPremium = 103,
+                      kSavedOTC = 165;
+constexpr std::size_t kNoteTariffPremium = 48, kNoteLoading = 51, kNoteNCDAmount = 54, kNoteBasicPremium = 55,
+                      kNoteOTC = 162;
 
 double Amount(const std::u16string& text) {
   std::string ascii;
@@ -405,6 +410,17 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
     EXPECT_NEAR(Amount(premium), *answer, 0.005) << what << ": total premium written for sum insured "
                                                  << ToUtf8(sumInsured) << " " << BoxTexts();
   }
+  // The money every printout of the record sums: the tariff premium and the loading less the NCD
+  // amount is the premium after the NCD; the stand-in's answers carry no over-the-counter amount
+  // (the tariff answer's is 0, the rated answer has none). A declined loading (-9999) sums nothing.
+  void CheckMoney(const std::string& what, const std::u16string& tariff, const std::u16string& loading,
+                  const std::u16string& ncd, const std::u16string& basic, const std::u16string& otc) {
+    if (Amount(loading) >= 0)
+      EXPECT_NEAR(Amount(tariff) + Amount(loading) - Amount(ncd), Amount(basic), 0.005)
+          << what << ": tariff " << ToUtf8(tariff) << " + loading " << ToUtf8(loading) << " - NCD " << ToUtf8(ncd)
+          << " is not the premium after the NCD, " << ToUtf8(basic);
+    EXPECT_EQ(Amount(otc), 0) << what << ": over-the-counter amount " << ToUtf8(otc);
+  }
   void CheckWrites(const std::string& where) {
     std::vector<std::u16string> fresh;
     {
@@ -423,6 +439,9 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
         if (!code.empty()) covers += (covers.empty() ? u"" : u"\uFFFD") + code;
       EXPECT_EQ(slots[kSavedExtCodes], covers) << where << ": the extended covers written are not the record's";
       CheckWrite(where + " (proposal)", slots[kSavedTotalPremium], slots[kSavedSumInsured], slots[kSavedClass]);
+      ASSERT_GT(slots.size(), kSavedOTC) << where;
+      CheckMoney(where + " (proposal)", slots[kSavedTariffPremium], slots[kSavedLoading], slots[kSavedNCDAmount],
+                 slots[kSavedBasicPremium], slots[kSavedOTC]);
     }
     std::vector<peers::WrittenCoverNote> notes;
     {
@@ -435,6 +454,8 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
       ASSERT_GT(note.fields.size(), kNoteSumInsured) << where;
       CheckWrite(where + " (cover note)", note.fields[kNoteTotalPremium], note.fields[kNoteSumInsured],
                  note.fields[kNoteClass]);
+      CheckMoney(where + " (cover note)", note.fields[kNoteTariffPremium], note.fields[kNoteLoading],
+                 note.fields[kNoteNCDAmount], note.fields[kNoteBasicPremium], note.fields[kNoteOTC]);
     }
   }
 
@@ -461,8 +482,8 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"tariff: factor, calculate, save", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Calculate}, {S::Save}}, 1},
       {"tariff: factor, save", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Save}, {S::Print}}, 2},
       {"tariff: loading, cover, class, NCD", kTariff, kSaved,
-       // The other scope, 02, is the named-driver scope: its drivers come with it.
-       {{S::Loading, u"25"}, {S::Save}, {S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"},
+       // The other scope, TF, is the named-driver scope: its drivers come with it.
+       {{S::Loading, u"25"}, {S::Save}, {S::Cover, u"TF"}, {S::DriverAdd, u"TAN AH KOW"},
         {S::DriverAdd, u"LIM AH SENG"}, {S::Print}, {S::Class}, {S::Save}, {S::NCD}, {S::Save}},
        3},
       {"rated: factor, save", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Save}, {S::Print}}, 2},
@@ -489,12 +510,12 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
        {{S::ExtAdd, u"PA"}, {S::Stops}, {S::Save}, {S::Accepting}, {S::Save}}, 1},
       {"rated: cover added, fails, save", kRated, kSaved, {{S::ExtAdd, u"PA"}, {S::Fails}, {S::Save}}, 1},
       {"tariff: named drivers added, save", kTariff, kSaved,
-       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::Print}}, 2},
+       {{S::Cover, u"TF"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::Print}}, 2},
       {"tariff: named drivers added, calculate, one removed, save", kTariff, kSaved,
-       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Calculate}, {S::Save},
+       {{S::Cover, u"TF"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Calculate}, {S::Save},
         {S::DriverRemove}, {S::Save}, {S::Print}}, 3},
       {"rated: named drivers added, save, one removed, issue", kRated, kSaved,
-       {{S::Cover, u"02"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::DriverRemove},
+       {{S::Cover, u"TF"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::DriverRemove},
         {S::Issue}}, 2},
       // A read that applied nothing keeps the changes to be rated.
       {"tariff: factor, a proposal read of nothing, save", kTariff, kSaved,

@@ -110,24 +110,24 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.authorisations = {{u"SUB0001", Fields({u"SUB0001", u"Y", u"supervisor"})}};
   // The insurers by their two codes and the motor covers (the cover-note pages' lookups).
   d.tables[u"Insurer"] = {{{u"PIAMCode", u"P14"}, {u"JPJCode", u"14"}}, {{u"PIAMCode", u"O'B"}, {u"JPJCode", u"21"}}};
-  // Driving-experience loadings: private cars under covers "01" and "O'B" from 2020; motorcycles
+  // Driving-experience loadings: private cars under covers "CO" and "O'B" from 2020; motorcycles
   // only from 2030.
   d.tables[u"MotorExcLoad"] = {
-      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
+      {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"CO"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
       {{u"RiskTypeCd", u"RVP"}, {u"MotorCoverCode", u"O'B"}, {u"EffDt", u"01-Jan-2020"}, {u"DrvExpInd", u"1"}},
-      {{u"RiskTypeCd", u"RVC"}, {u"MotorCoverCode", u"01"}, {u"EffDt", u"01-Jan-2030"}, {u"DrvExpInd", u"1"}}};
-  // Windscreen sums insured: SAGA 1.3 under cover "01" in two periods, MYVI 1.5 under "01" and "02".
+      {{u"RiskTypeCd", u"RVC"}, {u"MotorCoverCode", u"CO"}, {u"EffDt", u"01-Jan-2030"}, {u"DrvExpInd", u"1"}}};
+  // Windscreen sums insured: SAGA 1.3 under cover "CO" in two periods, MYVI 1.5 under "CO" and "TF".
   d.tables[u"MotorWindscreenSI"] = {
-      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"CO"}, {u"EffDate", u"01-Jan-2020"},
        {u"ExpDate", u"31-Dec-2023"}, {u"SI", u"500"}},
-      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2024"},
+      {{u"VehicleModelCode", u"P01SAGA"}, {u"MotorCoverCode", u"CO"}, {u"EffDate", u"01-Jan-2024"},
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"800"}},
-      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"01"}, {u"EffDate", u"01-Jan-2020"},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"CO"}, {u"EffDate", u"01-Jan-2020"},
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"1000"}},
-      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"02"}, {u"EffDate", u"01-Jan-2020"},
+      {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"TF"}, {u"EffDate", u"01-Jan-2020"},
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"900"}}};
-  d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"01"}, {u"PIAMMotorCover", u"COMP"}},
-                             {{u"MotorCoverCode", u"03"}, {u"PIAMMotorCover", u"TP"}}};
+  d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"CO"}, {u"PIAMMotorCover", u"COMP"}},
+                             {{u"MotorCoverCode", u"TP"}, {u"PIAMMotorCover", u"TP"}}};
   // The report pages' tables: reports by role, the roles, the card types and the issuing banks.
   d.tables[u"uRpt"] = {
       {{u"ID", u"1"}, {u"Name", u"Daily issue"}, {u"DivID", u"D1"}, {u"OptID", u"1"}, {u"RoleKey", u"AGENT;ADMIN"}, {u"Active", u"1"}},

@@ -21,25 +21,27 @@ constexpr std::u16string_view kField = u"\uFFFE";
 const CoverNoteData& FixtureCoverNoteData() {
   static const CoverNoteData data = [] {
     CoverNoteData d;
-    d.comprehensiveCovers = {u"01", u"02"};
+    d.comprehensiveCovers = {u"CO", u"TF"};
     const std::vector<std::pair<std::u16string, std::u16string>> levels = PrivateCarNcdScale();
     for (auto cls : {u"P01", u"P02", u"C01", u"C02"}) d.ncdLevels[cls] = levels;
     d.ncdLevels[u"M01"] = {{u"0", u"0"}, {u"1", u"15"}};
-    const FixtureExtendedCover windscreen{u"WS", u"Windscreen", u"15", u"0", u"50", u"P"};
+    const FixtureExtendedCover windscreen{u"WS", u"Windscreen", u"15", u"0", u"50", u"P", u"Cermin Depan"};
     const FixtureExtendedCover additional{u"ND", u"Additional Named Driver", u"0", u"10", u"10", u"F"};
     const FixtureExtendedCover allDrivers{u"AD", u"All Drivers", u"0", u"20", u"20", u"F"};
     const FixtureExtendedCover allRiders{u"AR", u"All Riders", u"0", u"15", u"15", u"F"};
     const FixtureExtendedCover accident{u"PA", u"Personal Accident", u"0", u"30", u"30", u"F"};
-    d.extendedCovers[u"01"] = {windscreen, additional, allDrivers, allRiders, accident};
-    d.extendedCovers[u"02"] = {windscreen, additional, allDrivers};
-    d.extendedCovers[u"03"] = {additional, allDrivers};
-    // The covers printed on the fixture cover notes of printing.
+    d.extendedCovers[u"CO"] = {windscreen, additional, allDrivers, allRiders, accident};
+    d.extendedCovers[u"TF"] = {windscreen, additional, allDrivers};
+    d.extendedCovers[u"TP"] = {additional, allDrivers};
+    // The private car and the goods vehicle under the comprehensive cover also offer the covers
+    // printed on the fixture cover notes of printing.
     const std::u16string P(kParam);
-    d.extendedCoversOfClass[u"P01" + P + u"CO"] = {
-        {u"WS", u"Windscreen", u"", u"", u"", u"", u"Cermin Depan"},
-        {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"}};
-    d.extendedCoversOfClass[u"C01" + P + u"CO"] = {
-        {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"}};
+    d.extendedCoversOfClass[u"P01" + P + u"CO"] = d.extendedCovers[u"CO"];
+    d.extendedCoversOfClass[u"P01" + P + u"CO"].push_back(
+        {u"SRCC", u"Strike, Riot & Civil Commotion", u"", u"", u"", u"", u"Mogok, Rusuhan"});
+    d.extendedCoversOfClass[u"C01" + P + u"CO"] = d.extendedCovers[u"CO"];
+    d.extendedCoversOfClass[u"C01" + P + u"CO"].push_back(
+        {u"LLP", u"Legal Liability of Passengers", u"", u"", u"", u"", u"Liabiliti Penumpang"});
     d.tariffRegions = {{u"A0001", u"W"}, {u"AG001", u"W"}, {u"A0002", u"E"}};
     d.issuedNotes = {{u"A-000100", u"A0001"}, {u"A-000101", u"A0002"}, {u"A-000102", u"A0001"}};
     d.vehicleModels = {{u"01", u"P01SAGA", u"SAGA 1.3", u"1299", u"C", u"SALOON", u"5"},

@@ -125,7 +125,7 @@ const DocumentReadData& FixtureDocumentReadData() {
                                          {7, u"P"},
                                          {8, u"850505-10-6262"},
                                          {9, u"A7654321"},
-                                         {22, u"01"},
+                                         {22, u"CO"},
                                          {27, u"WPC 8831"},
                                          {29, u"P01"},
                                          {149, u"01"},

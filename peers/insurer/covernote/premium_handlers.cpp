@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "peers/insurer/stores/ncd_request_store.h"
 #include "platform/automation/ustring.h"
 
 namespace pelmar::peers {
@@ -141,15 +142,15 @@ QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
   return in;
 }
 
-// The rated record's input: 4 class, 12 sum insured, 20 basic premium with its flag 21, 22 to 26
-// the covers, 28 tax, 29 stamp duty, 37 NCD. The proposal's record of 32 fields carries no NCD
-// percentage (its position 19 is the NCD years): its NCD is none.
+// The rated record's input: 4 class, 12 sum insured, 19 NCD level, 20 basic premium with its flag
+// 21, 22 to 26 the covers, 28 tax, 29 stamp duty, 37 NCD percentage. The proposal's record of 32
+// fields carries no percentage: its NCD is the percentage of its level on the private-car scale.
 QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16string>& f) {
   QuoteInput in;
   in.classCode = f[4];
   in.sumInsured = Num(f[12]);
   in.loading = u"0";
-  in.ncdPct = f.size() > 37 ? Num(f[37]) : 0;
+  in.ncdPct = f.size() > 37 ? Num(f[37]) : Num(NcdPercentOfLevel(f[19]));
   in.typedTariff = f[21] == u"1" ? u"-1" : f[20];
   in.extSums = Items(f[23]);
   in.extPcts = Items(f[24]);

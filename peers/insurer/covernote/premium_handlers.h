@@ -8,7 +8,9 @@
 //                                               calculated (35 items) U+FFFB charged (25 items)
 //   "Cavrel.Premium.Compute"                    rated record U+FFFB option -> the 27-item result;
 //                                               the cover note's record has 44 fields, the
-//                                               proposal's 32 (no NCD percentage). The tariff
+//                                               proposal's 32 (no NCD percentage: the NCD of
+//                                               its level at 19 on the private-car scale, level
+//                                               3 38.33%). The tariff
 //                                               record has 63 fields for both.
 //   "Cavrel.Premium.ComputeEX", "…ComputeEx"    rated base (52 fields, or the amendment's 51)
 //                                               U+FFFB rated record U+FFFB start U+FFFB option ->

@@ -19,7 +19,7 @@ std::vector<std::u16string> Fields(const std::map<int, std::u16string>& given) {
 }
 
 // A stored proposal of a private car at the positions of the read layout: name 2, address 3,
-// postcode 4, town 5, state 6, insured type 7, identity 8, scope of cover 22 (comprehensive "01"
+// postcode 4, town 5, state 6, insured type 7, identity 8, scope of cover 22 (comprehensive "CO"
 // of the cover-note lookups), vehicle 27, class 29, effective 30, expiry 31, client 140, use 149;
 // every flag slot a truth value (ProposalFlagSlots); the amounts as a save writes them: service
 // tax 23 and 24, stamp duty 25, total 26, sum insured 34, the gross premium 106, the others 0.
@@ -31,7 +31,7 @@ std::vector<std::u16string> PrivateCar(const std::u16string& name, const std::u1
                                      {6, u"SEL"},
                                      {7, u"P"},
                                      {8, u"800111-01-1123"},
-                                     {22, u"01"},
+                                     {22, u"CO"},
                                      {27, vehicle},
                                      {29, u"P01"},
                                      {30, u"15/12/2026"},

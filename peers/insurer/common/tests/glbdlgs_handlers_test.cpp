@@ -255,17 +255,17 @@ TEST_F(GlbDlgsHandlersTest, StatementShapesMatchIgnoringCaseAndCarryTheirRowSepa
       {u"SELECT * FROM ncdrequestmast WHERE CoverNoteNumber = 'A-000100' and DocType IN ('CFN', 'CFO') AND AppCode "
        u"IS NOT NULL",
        0, u"A-000100" + F + u"CFN" + F + u"APP01"},
-      {u"Select Top 1 DrvExpInd From MotorExcLoad Where RiskTypeCd = 'RVP'AND MotorCoverCode = '01'AND EffDt <= "
+      {u"Select Top 1 DrvExpInd From MotorExcLoad Where RiskTypeCd = 'RVP'AND MotorCoverCode = 'CO'AND EffDt <= "
        u"'01-Jan-2024' AND DrvExpInd = 1 ",
        0, u"1"},
       {u"select si from motorwindscreensi where (vehiclemodelcode = 'P02MYVI') and ('01-Jan-2024' between effdate "
-       u"and expdate) and motorcovercode = '02'",
+       u"and expdate) and motorcovercode = 'TF'",
        0, u"900"},
       // Several rows of one key, by U+FFFB.
       {u"SELECT JPJCode FROM Insurer WHERE PIAMCode = 'P14'", 0, u"14"},
       {u"select * from MotorWindscreenSI where VehicleModelCode = 'P01SAGA'", 0,
-       u"01-Jan-2020" + F + u"31-Dec-2023" + F + u"01" + F + u"500" + F + u"P01SAGA" + B + u"01-Jan-2024" + F +
-           u"31-Dec-2030" + F + u"01" + F + u"800" + F + u"P01SAGA"},
+       u"01-Jan-2020" + F + u"31-Dec-2023" + F + u"CO" + F + u"500" + F + u"P01SAGA" + B + u"01-Jan-2024" + F +
+           u"31-Dec-2030" + F + u"CO" + F + u"800" + F + u"P01SAGA"},
       // The report and credit-card pages' tables, by U+FFFF.
       {u"SELECT ID, Name, DivID, OptID, RoleKey FROM uRpt WHERE (Active = 1) AND (RoleKey LIKE '%AGENT%')", 0,
        u"1" + F + u"Daily issue" + F + u"D1" + F + u"1" + F + u"AGENT;ADMIN"},

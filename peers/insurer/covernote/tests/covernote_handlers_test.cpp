@@ -8,11 +8,11 @@ namespace {
 
 TEST(CoverNoteHandlers, ScopeOfCoverIsTheStatus) {
   const CoverNoteData& data = FixtureCoverNoteData();
-  EXPECT_EQ(GetScopeOfCover(data, u"01").error, 0);
-  EXPECT_EQ(GetScopeOfCover(data, u"02").error, 0);
-  EXPECT_EQ(GetScopeOfCover(data, u"03").error, 1);
+  EXPECT_EQ(GetScopeOfCover(data, u"CO").error, 0);
+  EXPECT_EQ(GetScopeOfCover(data, u"TF").error, 0);
+  EXPECT_EQ(GetScopeOfCover(data, u"TP").error, 1);
   EXPECT_EQ(GetScopeOfCover(data, u"unknown").error, 1);
-  EXPECT_EQ(GetScopeOfCover(data, u"01").returnValue, u"");
+  EXPECT_EQ(GetScopeOfCover(data, u"CO").returnValue, u"");
 }
 
 TEST(CoverNoteHandlers, NcdLevelsAndExtendedCoversOfTheClass) {
@@ -22,13 +22,16 @@ TEST(CoverNoteHandlers, NcdLevelsAndExtendedCoversOfTheClass) {
   EXPECT_EQ(SplitText(ncd.returnValue, u"\uFFFF").size(), 6u);
   EXPECT_EQ(SplitText(ncd.returnValue, u"\uFFFF")[1], u"1\uFFFE25");
   EXPECT_EQ(FindNCD(data, u"X").returnValue, u"");
-  auto covers = FindExtendedCoverDetails(data, u"P01\uFFFB03");
+  auto covers = FindExtendedCoverDetails(data, u"P01\uFFFBTP");
   // code, description, percentage, default and minimum premium, method, Malay description
   EXPECT_EQ(covers.returnValue, u"ND\uFFFEAdditional Named Driver\uFFFE0\uFFFE10\uFFFE10\uFFFEF\uFFFE\uFFFF"
                            u"AD\uFFFEAll Drivers\uFFFE0\uFFFE20\uFFFE20\uFFFEF\uFFFE");
-  // a class with a list of its own for the motor cover is answered from it
-  EXPECT_EQ(FindExtendedCoverDetails(data, u"C01\uFFFBCO").returnValue,
-            u"LLP\uFFFELegal Liability of Passengers\uFFFE\uFFFE\uFFFE\uFFFE\uFFFELiabiliti Penumpang");
+  // a class with a list of its own for the motor cover is answered from it: the cover's
+  // catalogue and its own
+  const std::vector<std::u16string> goods = SplitText(FindExtendedCoverDetails(data, u"C01\uFFFBCO").returnValue, u"\uFFFF");
+  ASSERT_EQ(goods.size(), 6u);
+  EXPECT_EQ(goods.front(), u"WS\uFFFEWindscreen\uFFFE15\uFFFE0\uFFFE50\uFFFEP\uFFFECermin Depan");
+  EXPECT_EQ(goods.back(), u"LLP\uFFFELegal Liability of Passengers\uFFFE\uFFFE\uFFFE\uFFFE\uFFFELiabiliti Penumpang");
   EXPECT_EQ(FindExtendedCoverDetails(data, u"X\uFFFB01").returnValue, u"");
   EXPECT_EQ(FindExtendedCoverDetails(data, u"P01").returnValue, u"");
 }
@@ -38,7 +41,7 @@ TEST(CoverNoteHandlers, TheSqlOperationReadsOneColumnOfTheFirstRow) {
   const std::u16string sql = u"DazoRodazaded.Maintenance.ExecuteSQLStmt";
   EXPECT_EQ(handlers.Handle(sql, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = 'O''B'").returnValue, u"21");
   EXPECT_EQ(handlers.Handle(sql, u"SELECT TOP 1 PIAMCode FROM Insurer WHERE JPJCode = '14'").returnValue, u"P14");
-  EXPECT_EQ(handlers.Handle(sql, u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = '03'").returnValue, u"TP");
+  EXPECT_EQ(handlers.Handle(sql, u"SELECT PIAMMotorCover FROM MotorCover WHERE MotorCoverCode = 'TP'").returnValue, u"TP");
   // A literal that is not closed, or a column that is no name, is refused.
   EXPECT_EQ(handlers.Handle(sql, u"SELECT JPJCode FROM Insurer WHERE PIAMCode = 'O'B'").error, kBadStatement);
   EXPECT_EQ(handlers.Handle(sql, u"SELECT 1;DROP FROM Insurer WHERE PIAMCode = 'x'").error, kBadStatement);
@@ -80,14 +83,14 @@ TEST(CoverNoteHandlers, TheWindscreenSumInsuredOfAModelCoverAndDate) {
                            u"SELECT SI FROM MotorWindscreenSI WHERE (VehicleModelCode = '" + model + u"') AND ('" +
                                date + u"' BETWEEN EffDate AND ExpDate) AND MotorCoverCode = '" + cover + u"'");
   };
-  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"01").returnValue, u"800");
-  EXPECT_EQ(ask(u"P01SAGA", u"14/Jun/2022", u"01").returnValue, u"500");  // the earlier period
-  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"02").returnValue, u"");
-  EXPECT_EQ(ask(u"P02MYVI", u"14-Jun-2024", u"02").returnValue, u"900");
-  EXPECT_EQ(ask(u"O''B", u"14-Jun-2024", u"01").returnValue, u"");
+  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"CO").returnValue, u"800");
+  EXPECT_EQ(ask(u"P01SAGA", u"14/Jun/2022", u"CO").returnValue, u"500");  // the earlier period
+  EXPECT_EQ(ask(u"P01SAGA", u"14-Jun-2024", u"TF").returnValue, u"");
+  EXPECT_EQ(ask(u"P02MYVI", u"14-Jun-2024", u"TF").returnValue, u"900");
+  EXPECT_EQ(ask(u"O''B", u"14-Jun-2024", u"CO").returnValue, u"");
   // A date that is no date, or a literal left open, is refused.
-  EXPECT_EQ(ask(u"P01SAGA", u"someday", u"01").error, kBadStatement);
-  EXPECT_EQ(ask(u"P01SAGA') OR ('1", u"14-Jun-2024", u"01").error, kBadStatement);
+  EXPECT_EQ(ask(u"P01SAGA", u"someday", u"CO").error, kBadStatement);
+  EXPECT_EQ(ask(u"P01SAGA') OR ('1", u"14-Jun-2024", u"CO").error, kBadStatement);
 }
 
 TEST(CoverNoteHandlers, TheAgentsTariffRegion) {

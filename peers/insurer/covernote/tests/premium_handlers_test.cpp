@@ -65,6 +65,25 @@ TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
             kBadPremiumInput);
 }
 
+// The rated NCD: the cover note's record sends its percentage (37), the proposal's only its level
+// (19), rated on the private-car scale (level 3: 38.33%). The answer carries no NCD item: the
+// tariff premium (3) less the premium after the NCD (14) is the NCD.
+TEST(PremiumHandlers, RatedNCDOfEitherRecord) {
+  const PremiumRates& rates = FixturePremiumRates();
+  // PC: (500 + 45 x 20) x 1.1 = 1,540; less 38.33% = 949.72.
+  const std::u16string records[] = {Record(44, {{4, u"PC"}, {12, u"45000"}, {21, u"1"}, {37, u"38.33"}}),
+                                    Record(32, {{4, u"PC"}, {12, u"45000"}, {19, u"3"}, {21, u"1"}})};
+  for (const std::u16string& record : records) {
+    SCOPED_TRACE(SplitText(record, u"\uFFFE").size());  // the fields of the record
+    auto v = Items(ComputeRated(rates, record + u"\uFFFB0").returnValue);
+    ASSERT_EQ(v.size(), 27u);
+    EXPECT_EQ(v[3], u"1540.00");
+    EXPECT_EQ(v[14], u"949.72");
+  }
+  auto none = Items(ComputeRated(rates, Record(32, {{4, u"PC"}, {12, u"45000"}, {19, u"0"}, {21, u"1"}}) + u"\uFFFB0").returnValue);
+  EXPECT_EQ(none[14], u"1540.00");
+}
+
 // The rated base of the cover note (52 fields) and of the amendment (51) read alike: the charge is
 // the difference from the base's gross premium (40), the sum insured from its vehicle's (12).
 TEST(PremiumHandlers, RatedBaseOfEitherWidth) {
@@ -167,14 +186,14 @@ TEST(GlbDlgsSqlStatements, TheDrivingExperienceLoading) {
     return u"SELECT TOP 1 DrvExpInd FROM MotorExcLoad WHERE RiskTypeCd = '" + risk + u"'AND MotorCoverCode = '" + cover +
            u"'AND EffDt <= '" + date + u"' AND DrvExpInd = 1 ";
   };
-  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024")).returnValue, u"1");
+  EXPECT_EQ(ask(statement(u"RVP", u"CO", u"14-Jun-2024")).returnValue, u"1");
   EXPECT_EQ(ask(statement(u"RVP", u"O''B", u"14-Jun-2024")).returnValue, u"1");
-  EXPECT_EQ(ask(statement(u"RVC", u"01", u"14-Jun-2024")).returnValue, u"");  // in force from 2030
-  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024")).error, 0);
+  EXPECT_EQ(ask(statement(u"RVC", u"CO", u"14-Jun-2024")).returnValue, u"");  // in force from 2030
+  EXPECT_EQ(ask(statement(u"RVP", u"CO", u"14-Jun-2024")).error, 0);
   // Any other shape is refused, not run.
   EXPECT_EQ(ask(statement(u"RVP", u"01' OR '1'='1", u"14-Jun-2024")).error, kBadStatement);
-  EXPECT_EQ(ask(statement(u"RVP", u"01", u"14-Jun-2024") + u"; DELETE FROM MotorExcLoad").error, kBadStatement);
-  EXPECT_EQ(ask(statement(u"RVP", u"01", u"not a date")).error, kBadStatement);
+  EXPECT_EQ(ask(statement(u"RVP", u"CO", u"14-Jun-2024") + u"; DELETE FROM MotorExcLoad").error, kBadStatement);
+  EXPECT_EQ(ask(statement(u"RVP", u"CO", u"not a date")).error, kBadStatement);
 }
 
 }  // namespace
