@@ -358,6 +358,9 @@ void ApplyRatedFirstPart(AmendmentEntryState& s, const std::vector<BStr>& v) {
   // which sum the tariff premium and loading less the NCD, come to the premium after the NCD.
   r.NCDAmount = covernote::premium_calc::ImpliedNCDAmount(r.NCDPercentage, r.TariffPremium, r.LoadAmount,
                                                          r.BasicPremium);
+  // The rated answer has no over-the-counter amount: what the note was read with, or an earlier
+  // tariff calculation left, is not this premium's.
+  r.OTCAmount = u"0.00";
 }
 
 }  // namespace

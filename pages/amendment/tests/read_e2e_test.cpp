@@ -608,6 +608,7 @@ TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
     EXPECT_NEAR(amount(w[48]), 1540, 0.005);
     EXPECT_NEAR(amount(w[54]), row.ncd, 0.005) << "NCD amount written at " << ToUtf8(w[53]) << "%";
     EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005);
+    EXPECT_EQ(amount(w[156]), 0) << "a rated answer has no over-the-counter amount";
   }
 }
 
