@@ -106,10 +106,11 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
     r.DocumentNumber = Upper(p, u"txtDocumentNumber");
   r.Name = Upper(p, u"txtName");
   // Every line of the address held that holds text, trimmed, in upper case (its fifth and further
-  // lines shown in the fourth box); a changed box gives its own line alike.
-  std::vector<BStr> boxes;
-  for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(p, id));
-  r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, toolkit::UpperAddressLine);
+  // lines shown in the fourth box); a changed box gives its own line alike. The boxes then show
+  // what is held, so a later save from the same boxes writes the same.
+  r.Address = toolkit::SaveAddressBoxes(
+      r.Address, kAddressBoxIds.size(), [&](std::size_t i) { return Value(p, kAddressBoxIds[i]); },
+      [&](std::size_t i, const BStr& text) { page::SetValue(p, kAddressBoxIds[i], text); }, toolkit::UpperAddressLine);
   r.Postal = Value(p, u"txtPostal");
   r.Town = Upper(p, u"txtTown");
   r.CboTown = Upper(p, u"cboTown");

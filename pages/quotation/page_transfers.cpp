@@ -119,10 +119,11 @@ void SaveCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page) {
     r.StateCode = Value(page, u"cboState");
     r.RiskLocation = Value(page, u"cboRiskLoc");
     // Every line of the address held that holds text, trimmed, in upper case (its fifth and
-    // further lines shown in the fourth box); a changed box gives its own line alike.
-    std::vector<BStr> boxes;
-    for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(page, id));
-    r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, toolkit::UpperAddressLine);
+    // further lines shown in the fourth box); a changed box gives its own line alike. The boxes
+    // then show what is held, so the save that follows from the same boxes writes the same.
+    r.Address = toolkit::SaveAddressBoxes(
+        r.Address, kAddressBoxIds.size(), [&](std::size_t i) { return Value(page, kAddressBoxIds[i]); },
+        [&](std::size_t i, const BStr& text) { SetValue(page, kAddressBoxIds[i], text); }, toolkit::UpperAddressLine);
     SaveScopeOfCoverKind(cx);
     if (r.ScopeOfCover != cx.State.CatalogueScope || r.ClassCode != cx.State.CatalogueClass) {
       LoadExtCoverCatalogue(cx);

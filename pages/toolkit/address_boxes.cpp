@@ -97,6 +97,18 @@ bool AddressBoxes::Changed(const std::vector<BStr>& boxes) const {
   return false;
 }
 
+BStr SaveAddressBoxes(const BStr& held, std::size_t boxCount, const std::function<BStr(std::size_t)>& box,
+                      const std::function<void(std::size_t, const BStr&)>& show,
+                      const std::function<BStr(const BStr&)>& rule) {
+  std::vector<BStr> boxes;
+  for (std::size_t i = 0; i < boxCount; ++i) boxes.push_back(box(i));
+  BStr written = AddressBoxes(held, boxCount).WriteBack(boxes, rule);
+  const std::vector<BStr> shown = AddressInLines(written, boxCount);
+  for (std::size_t i = 0; i < boxCount; ++i)
+    if (boxes[i] != shown[i]) show(i, shown[i]);
+  return written;
+}
+
 BStr AddressBoxes::WriteBack(const std::vector<BStr>& boxes, const LineRule& rule) const {
   std::vector<BStr> lines;
   auto add = [&](const BStr& text) {

@@ -42,6 +42,13 @@ bool SameAddressShown(BStrView a, BStrView b, std::size_t boxCount);
 std::optional<BStr> EntryAddressFault(BStrView address);
 std::optional<BStr> AddressLengthFault(BStrView address);
 
+// A page's save from its boxes (`box(i)` the text of box i) over the address it holds: the
+// address written (AddressBoxes::WriteBack), after which the boxes show it (`show(i, text)` for
+// each box whose text differs), so a second save from the same boxes writes the same address.
+BStr SaveAddressBoxes(const BStr& held, std::size_t boxCount, const std::function<BStr(std::size_t)>& box,
+                      const std::function<void(std::size_t, const BStr&)>& show,
+                      const std::function<BStr(const BStr&)>& rule);
+
 class AddressBoxes {
  public:
   // The page's form of one line (a stored line or a changed box); "" leaves the line out.

@@ -171,8 +171,13 @@ TEST_F(SaveCoverTabTest, AddressTelephonesAndTheClientWrite) {
   EXPECT_EQ(w[F::InsuredType], u"P");
   EXPECT_EQ(w[F::EmpName], u"EMPLOYER AS READ");
 
+  // The boxes show the address written, its skipped line closed up.
+  EXPECT_EQ(El(u"txtAddress")->Value(), u"12 JALAN SATU");
+  EXPECT_EQ(El(u"txtAddress2")->Value(), u"TAMAN BARU");
+  EXPECT_EQ(El(u"txtAddress3")->Value(), u"");
+
   // Four empty lines give no address; "-" is no new identity number.
-  for (auto id : {u"txtAddress", u"txtAddress3", u"txtAddress4"}) El(id)->SetValue(u"");
+  for (auto id : kAddressBoxIds) El(id)->SetValue(u"");
   El(u"txtNRIC")->SetValue(u" - ");
   Save();
   EXPECT_EQ(r.Address, u"");

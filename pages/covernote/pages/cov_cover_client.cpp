@@ -43,11 +43,12 @@ void IcMessage(const BStr& kind, const BStr& sample) {
   message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
 }
 
-// A client's address in the four address boxes, held as the entry's address in upper case (as the
-// entry's copy of the client holds it), so the Cover tab's save keeps every line of it.
+// A client's address in the four address boxes, its lines as read, and held as the entry's address
+// in upper case (as the entry's copy of the client holds it); the boxes differ from it in case only,
+// which is no change, so the Cover tab's save writes every line of it.
 void ShowAddressLines(CoverNoteRecord& r, const dom::DocumentPtr& p, const BStr& address) {
   r.Address = vb::UCase(address);
-  modCoverNote::ShowAddress(p, r.Address);
+  modCoverNote::ShowAddress(p, address);
 }
 
 // Writes the client master copy from a client record's fields.

@@ -652,10 +652,11 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(Value(u"txtName"), u"tan ah kow");
   EXPECT_EQ(Value(u"txtNRIC"), u"800111-01-1123");
   EXPECT_EQ(Value(u"txtHouseTel"), u"031234");
-  // Five lines: the fourth box carries the rest, and no line keeps a carriage return. The address
-  // is held in upper case, as the entry's copy of the client, and shown so.
-  EXPECT_EQ(Value(u"txtAddress"), u"1 JALAN SATU");
-  EXPECT_EQ(Value(u"txtAddress4"), u"D E");
+  // Five lines: the fourth box carries the rest, and no line keeps a carriage return; the lines as
+  // read. The address is held in upper case, as the entry's copy of the client.
+  EXPECT_EQ(Value(u"txtAddress"), u"1 jalan satu");
+  EXPECT_EQ(Value(u"txtAddress4"), u"d e");
+  EXPECT_EQ(Record().Address, u"1 JALAN SATU\r\nB\nC\nD\nE");
   EXPECT_TRUE(El(u"optGSTRegisteredNo")->Checked());
   EXPECT_TRUE(El(u"txtGSTRegNo")->Disabled());
   EXPECT_EQ(Value(u"cboTown"), u"KL");

@@ -89,6 +89,24 @@ TEST(AddressBoxes, ASaveWritesEveryLineByThePagesRule) {
   EXPECT_FALSE(AddressBoxes(3).Changed({}));
 }
 
+// A page saved twice from the same boxes (a tab saved, then the command's save) writes the same
+// address: after the first save the boxes show the address written. A blank line and a joined box
+// would otherwise read as changed boxes the second time, and the joined box become one line.
+TEST(AddressBoxes, ASecondSaveFromTheSameBoxesWritesTheSame) {
+  const BStr stored = u"Lot 5\r\n\r\n  Taman Q \r\nOff Jalan Tun Razak\r\n50450\r\nKuala Lumpur";
+  const BStr written = u"LOT 5\r\nTAMAN Q\r\nOFF JALAN TUN RAZAK\r\n50450\r\nKUALA LUMPUR";
+  Boxes boxes = AddressInLines(stored, 4);
+  auto save = [&](const BStr& held) {
+    return SaveAddressBoxes(
+        held, 4, [&](std::size_t i) { return boxes[i]; }, [&](std::size_t i, const BStr& text) { boxes[i] = text; },
+        UpperAddressLine);
+  };
+  const BStr first = save(stored);
+  EXPECT_EQ(first, written);
+  EXPECT_EQ(boxes, (Boxes{u"LOT 5", u"TAMAN Q", u"OFF JALAN TUN RAZAK", u"50450 KUALA LUMPUR"}));
+  EXPECT_EQ(save(first), written);
+}
+
 TEST(AddressBoxes, TwoAddressesLookAlikeAndTheEntryScreensCheck) {
   EXPECT_TRUE(SameAddressShown(kFiveLines, u"lot 5, jalan ampang \r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450 KUALA LUMPUR", 4));
   EXPECT_FALSE(SameAddressShown(kFiveLines, u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT", 4));

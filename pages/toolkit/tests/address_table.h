@@ -47,7 +47,7 @@ inline const char* ActionName(BoxAction a) {
 }
 // What the user types for a change.
 inline const BStr kNewFirstLine = u" no. 7, jalan baru ";
-inline const BStr kNewLastLine = u"50450 Kuala Lumpur";
+inline const BStr kNewLastLine = u"50480 Kuala Lumpur";
 
 // A page's boxes: how many, whether its line rule upper-cases, and its longest line (0: no limit).
 struct AddressPage {
@@ -80,8 +80,12 @@ inline void ExpectWritten(const BStr& written, const BStr& stored, BoxAction act
   EXPECT_EQ(lines, ExpectedLines(stored, action, page));
   for (const BStr& line : lines) {
     EXPECT_EQ(line, vb::Trim(line));
-    if (page.upper) EXPECT_EQ(line, vb::UCase(line));
-    if (page.lineLimit) EXPECT_LE(line.size(), page.lineLimit) << ToUtf8(line);
+    if (page.upper) {
+      EXPECT_EQ(line, vb::UCase(line));
+    }
+    if (page.lineLimit) {
+      EXPECT_LE(line.size(), page.lineLimit) << ToUtf8(line);
+    }
   }
 }
 
