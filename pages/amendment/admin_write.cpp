@@ -240,14 +240,12 @@ BStr WriteAdminInput(const AmendmentEntryState& s, const BStr& record) {
          vb::UCase(s.Record.CoverNoteNumber) + ParamSeparator() + record;
 }
 
-bool SameAddressShown(const BStr& a, const BStr& b) {
-  auto shown = [](const BStr& address) {
-    std::vector<BStr> boxes = toolkit::AddressBoxes(address, kAddressBoxIds.size()).Shown();
-    for (BStr& box : boxes) box = vb::UCase(box);
-    return boxes;
-  };
-  return shown(a) == shown(b);
-}
+namespace {
+
+// Whether two addresses show alike in the Cover tab's four boxes (case and blanks aside).
+bool SameAddressShown(const BStr& a, const BStr& b) { return toolkit::SameAddressShown(a, b, kAddressBoxIds.size()); }
+
+}  // namespace
 
 bool ClientChanged(const AmendmentEntryState& s) {
   using F = AmendmentClient;
@@ -280,17 +278,6 @@ BStr ClientWriteInput(const AmendmentEntryState& s) {
   // An address shown as the client's stored one goes back as stored: its lines as they are.
   if (SameAddressShown(w[F::Address], rd[F::Address])) f[F::Address] = rd[F::Address];
   return w[F::ClientCode] + ParamSeparator() + s.UserId + ParamSeparator() + JoinText(f, u"\uFFFE");
-}
-
-std::optional<BStr> AddressFault(const BStr& address) {
-  std::vector<BStr> lines = toolkit::modStdFunc::Split(vb::Replace(address, u"\r\n", u"\n"), u"\n");
-  lines.resize(4);
-  for (const BStr& line : lines)
-    if (line.size() > 25) return BStr(u"Each address field must not be more than 25 characters long!");
-  if (lines[0].size() < 2) return BStr(u"Invalid address! Address must be at least 2 characters.");
-  if ((!lines[3].empty() && (lines[1].empty() || lines[2].empty())) || (!lines[2].empty() && lines[1].empty()))
-    return BStr(u"Invalid address! You cannot skip and address line.");
-  return std::nullopt;
 }
 
 }  // namespace pelmar::amendment::adminwrite

@@ -23,9 +23,6 @@ BStr BuildWriteAdminRecord(AmendmentComponent& cx);
 // The four parameters of the write around a record.
 BStr WriteAdminInput(const AmendmentEntryState& s, const BStr& record);
 
-// Whether two addresses show alike in the Cover tab's four boxes, case aside: they differ at most
-// in how their fifth and further lines are joined to the fourth, and in case.
-bool SameAddressShown(const BStr& a, const BStr& b);
 // True when the insured's client is to be written: a client code, that of the client read (the
 // record sent carries the identity as read, so a client whose read failed, or another code typed on
 // the Cover tab, is never written), and a changed address (one not shown alike), identity number
@@ -34,9 +31,5 @@ bool ClientChanged(const AmendmentEntryState& s);
 // The three parameters of the client write: identity fields as read, contact fields as written;
 // an address shown alike goes as the client's stored one.
 BStr ClientWriteInput(const AmendmentEntryState& s);
-
-// The address (lines joined by CR LF or LF, taken as four lines): the message of the first fault
-// (a line over 25 characters, a first line under 2, a skipped line), or nullopt.
-std::optional<BStr> AddressFault(const BStr& address);
 
 }  // namespace pelmar::amendment::adminwrite

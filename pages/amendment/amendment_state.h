@@ -32,7 +32,7 @@ inline constexpr char16_t kTitle[] = u"Cover Note Amendment - Administrator";
 
 // The Cover tab's address boxes. An address shows in them, and is taken back from them, by the
 // toolkit's AddressBoxes: every stored line shown (the fifth and further joined to the fourth box),
-// the address kept as stored while the boxes are left as shown.
+// every line that holds text written back, trimmed, in upper case.
 inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
                                                                   u"txtAddress4"};
 

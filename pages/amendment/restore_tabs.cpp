@@ -35,8 +35,8 @@ BStr WithoutDashes(BStr text) {
 }
 
 // Rule A: the address lines, split at CR LF and at a lone LF, a fifth and further lines joined to
-// the fourth box by blanks. The Cover save gives the address back as held while the boxes show it
-// so (toolkit::AddressBoxes).
+// the fourth box by blanks. The Cover save writes every line of the address held that holds text
+// (toolkit::AddressBoxes).
 void RestoreAddress(const dom::DocumentPtr& doc, const BStr& address) {
   toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
   for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) Set(doc, kAddressBoxIds[i], boxes.Shown()[i]);

@@ -8,6 +8,7 @@
 #include "pages/entry/entry_procedures.h"
 #include "pages/entry/tab_ids.h"
 #include "pages/entry/page_access.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/shared_objects.h"
 #include "pages/toolkit/uifsdk.h"
@@ -121,7 +122,7 @@ Result SaveAmendment(AmendmentComponent& cx, const premium::CalcPages& pages) {
   modCNAmendAdm::SavePageState(cx, s.CurrentPage, pages.tab);
   bool other = s.Record.TransactionType == u"O";
   if (!other && !premium::CheckSumsInsured(cx, pages)) return Result::Stopped;
-  if (auto fault = adminwrite::AddressFault(s.Record.Address)) {
+  if (auto fault = toolkit::EntryAddressFault(s.Record.Address)) {
     Box(*fault, u"Invalid Data", ui::MB_ICONEXCLAMATION);
     toolkit::modUIFSDK::TabFocus(pages.window, kTabCover);
     return Result::Stopped;

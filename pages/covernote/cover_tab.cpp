@@ -105,13 +105,12 @@ void SaveCoverTab(CoverNoteComponent& cx, const dom::DocumentPtr& p) {
   if (s.UserAgentType != u"M" && s.UserAgentType != u"H" && r.TransactionType != u"N")
     r.DocumentNumber = Upper(p, u"txtDocumentNumber");
   r.Name = Upper(p, u"txtName");
-  // The address as held while the boxes show it as it was shown (its fifth and further lines in
-  // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
-  std::vector<BStr> boxes;
-  for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(p, id));
-  r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
-    return vb::UCase(vb::Trim(box));
-  });
+  // Every line of the address held that holds text, trimmed, in upper case (its fifth and further
+  // lines shown in the fourth box); a changed box gives its own line alike. The boxes then show
+  // what is held, so a later save from the same boxes writes the same.
+  r.Address = toolkit::SaveAddressBoxes(
+      r.Address, kAddressBoxIds.size(), [&](std::size_t i) { return Value(p, kAddressBoxIds[i]); },
+      [&](std::size_t i, const BStr& text) { page::SetValue(p, kAddressBoxIds[i], text); }, toolkit::UpperAddressLine);
   r.Postal = Value(p, u"txtPostal");
   r.Town = Upper(p, u"txtTown");
   r.CboTown = Upper(p, u"cboTown");

@@ -56,7 +56,7 @@ bool IsNewNRIC(const BStr& text);
 bool IsOldNRIC(const BStr& text);
 // The Cover page's four address boxes. An address shows in them, and the Cover tab's save takes
 // it back from them, by the toolkit's AddressBoxes: every line shown (the fifth and further joined
-// to the fourth box), the address kept as held in the record while the boxes are left as shown.
+// to the fourth box), every line that holds text written back, trimmed, in upper case.
 inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
                                                                   u"txtAddress4"};
 // Shows an address in the four boxes. The page that shows one holds it as the record's address,

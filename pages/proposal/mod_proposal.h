@@ -51,7 +51,8 @@ void UpdateSumsInsured(ProposalComponent& cx, const dom::DocumentPtr& page);
 void ResetNamedDrivers(ProposalComponent& cx, const BStr& scopeOfCover);
 // The Proposer page's four address boxes. An address shows in them, and the page's save takes it
 // back from them, by the toolkit's AddressBoxes: every line shown (the fifth and further joined to
-// the fourth box), the address kept as the record holds it while the boxes are left as shown.
+// the fourth box), every line of the address held that holds text written back, trimmed, in upper
+// case.
 inline constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"};
 // The texts of the four boxes for an address (toolkit::AddressBoxes::Shown).
 std::vector<BStr> AddressBoxLines(const BStr& address);

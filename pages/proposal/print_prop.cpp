@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pages/covernote/print/print_cn.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/server_calls.h"
@@ -260,10 +261,10 @@ BStr BuildNCDLetter(const ProposalPrintData& d) {
 }
 
 BStr BuildLetterAddress(const ProposalPrintData& d) {
-  std::vector<BStr> lines = toolkit::modStdFunc::Split(d.Address, u"\r\n");
-  lines.resize(std::max<std::size_t>(lines.size(), 1));
+  // Four lines at most, the fifth and further joined into the fourth, as the boxes show them.
+  std::vector<BStr> lines = toolkit::AddressInLines(d.Address, 4);
   BStr t;
-  for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 4); ++i)
+  for (std::size_t i = 0; i < lines.size(); ++i)
     if (i == 0 || !lines[i].empty()) t += Spaces(100) + lines[i] + kCrLf;
   return t + Spaces(100) + d.PostCode + kCrLf;
 }

@@ -7,6 +7,7 @@
 #include "client/uiutility/validation.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/premium_calc.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
@@ -80,24 +81,9 @@ bool HasCode(const TextList& codes, const BStr& code) {
 
 // Steps 2 to 4: the first four lines of the address.
 bool CheckAddress(const BStr& address) {
-  std::vector<BStr> lines = toolkit::modStdFunc::Split(vb::Replace(address, u"\r\n", u"\n"), u"\n");
-  for (BStr& line : lines) line = vb::Replace(line, u"\r", u"");
-  lines.resize(std::max<std::size_t>(lines.size(), 4));
-  for (std::size_t i = 0; i < 4; ++i)
-    if (lines[i].size() > 25) {
-      Invalid(u"Each address field must not be more than 25 characters long!");
-      return false;
-    }
-  if (lines[0].size() < 2) {
-    Invalid(u"Invalid address! Address must be at least 2 characters.");
-    return false;
-  }
-  bool skipped = (!lines[3].empty() && (lines[2].empty() || lines[1].empty())) || (!lines[2].empty() && lines[1].empty());
-  if (skipped) {
-    Invalid(u"Invalid address! You cannot skip and address line.");
-    return false;
-  }
-  return true;
+  std::optional<BStr> fault = toolkit::EntryAddressFault(address);
+  if (fault) Invalid(*fault);
+  return !fault;
 }
 
 // A short period of a registered vehicle: Yes resets the screens (the reset asks its own

@@ -28,8 +28,7 @@ namespace {
 BStr Flag(bool set) { return set ? u"1" : u"0"; }
 
 // The Cover page's address boxes. An address shows in them, and the save takes it back from them,
-// by the toolkit's AddressBoxes: the address kept as the record holds it while the boxes are left
-// as shown.
+// by the toolkit's AddressBoxes: every line held that holds text kept, trimmed, in upper case.
 constexpr std::array<const char16_t*, 4> kAddressBoxIds = {u"txtAddress", u"txtAddress2", u"txtAddress3",
                                                            u"txtAddress4"};
 
@@ -119,13 +118,12 @@ void SaveCoverPage(QuotationComponent& cx, const dom::DocumentPtr& page) {
     r.TownArea = vb::UCase(Value(page, u"cboTownArea"));
     r.StateCode = Value(page, u"cboState");
     r.RiskLocation = Value(page, u"cboRiskLoc");
-    // The address as held while the boxes show it as it was shown (its fifth and further lines in
-    // the fourth box); a box changed gives its line trimmed, in upper case, a blank one none.
-    std::vector<BStr> boxes;
-    for (const char16_t* id : kAddressBoxIds) boxes.push_back(Value(page, id));
-    r.Address = toolkit::AddressBoxes(r.Address, kAddressBoxIds.size()).WriteBack(boxes, [](const BStr& box) {
-      return vb::UCase(vb::Trim(box));
-    });
+    // Every line of the address held that holds text, trimmed, in upper case (its fifth and
+    // further lines shown in the fourth box); a changed box gives its own line alike. The boxes
+    // then show what is held, so the save that follows from the same boxes writes the same.
+    r.Address = toolkit::SaveAddressBoxes(
+        r.Address, kAddressBoxIds.size(), [&](std::size_t i) { return Value(page, kAddressBoxIds[i]); },
+        [&](std::size_t i, const BStr& text) { SetValue(page, kAddressBoxIds[i], text); }, toolkit::UpperAddressLine);
     SaveScopeOfCoverKind(cx);
     if (r.ScopeOfCover != cx.State.CatalogueScope || r.ClassCode != cx.State.CatalogueClass) {
       LoadExtCoverCatalogue(cx);

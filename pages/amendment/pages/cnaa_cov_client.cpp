@@ -38,7 +38,7 @@ BStr WithoutDashes(BStr text) {
 
 // The address in the four boxes: a fifth and further lines join the fourth, separated by blanks,
 // so no line of the client's address is lost from the page, and the save, finding the boxes as
-// shown, keeps the address as stored.
+// shown, writes every line of it.
 void ShowAddressLines(const dom::DocumentPtr& p, const BStr& address) {
   toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
   for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) page::SetValue(p, kAddressBoxIds[i], boxes.Shown()[i]);

@@ -10,6 +10,7 @@
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/admin_write.h"
 #include "pages/amendment/tests/amendment_testkit.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
 
@@ -225,7 +226,7 @@ TEST(AdminWriteAddress, AddressCheck) {
       {u"AB\r\nC\r\nD\r\nE", nullptr},
   };
   for (const Case& c : cases) {
-    auto fault = adminwrite::AddressFault(c.address);
+    auto fault = toolkit::EntryAddressFault(c.address);
     if (c.fault)
       EXPECT_EQ(fault.value_or(u"(none)"), c.fault) << ToUtf8(c.address);
     else

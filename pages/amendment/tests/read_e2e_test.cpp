@@ -17,6 +17,7 @@
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 
@@ -235,11 +236,13 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   EXPECT_TRUE(cx.State.PremiumFactorsChanged);
 }
 
-// A note whose address the server holds in five lines (the fifth "KUALA LUMPUR"): the Cover tab
-// shows every line, the fourth and fifth sharing the fourth box (longer than a line may be typed),
-// and a save after the sum insured changed writes the address as the server held it, with no
-// refusal of the joined box's length.
-TEST_F(AmendmentReadEndToEnd, ANoteWithAFiveLineAddressIsSavedWithItsAddressAsHeld) {
+// The address table (pages/toolkit/tests/address_table.h) on the Cover tab: a note issued, then
+// each stored address put in the stand-in's amendment store as its write keeps it, read, the
+// boxes (read-only on this tab: the user can leave them or tab through them) left or tabbed
+// through, and saved. The save is never refused (no address message), and writes every stored
+// line that held text, in order, trimmed, in upper case, none over 25 characters.
+TEST_F(AmendmentReadEndToEnd, TheAddressTable) {
+  using toolkit::testing::BoxAction;
   covernote::road::IssueEntry entry;
   ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
   ASSERT_TRUE(road_->Calculate()) << Boxes();
@@ -247,38 +250,43 @@ TEST_F(AmendmentReadEndToEnd, ANoteWithAFiveLineAddressIsSavedWithItsAddressAsHe
   issue.write->answers.push_back({0, u""});
   fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
   ASSERT_TRUE(road_->Issue()) << Boxes();
-  const std::u16string address =
-      u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
-  std::vector<std::u16string> held = *adminRead->RecordOf(u"A-000501");
-  held[4] = address;
-  adminRead->KeepWritten(u"A-000501", u"A-000501", held);
-
   SessionOf(u"clerk01", u"Clerk001");
   AmendmentComponent& cx = OpenAmendment();
-  Read(u"A-000501");
-  ASSERT_EQ(cx.State.Record.CoverNoteNumber, u"A-000501") << Boxes();
-  dom::DocumentPtr cover = fe->TabDocument();
-  EXPECT_EQ(cover->GetElementById(u"txtAddress3")->Value(), u"SEKSYEN 7");
-  EXPECT_EQ(cover->GetElementById(u"txtAddress4")->Value(), u"OFF JALAN TUN RAZAK KUALA LUMPUR");
-
-  const BStr premiumTab = cx.State.PremiumTab;
-  ASSERT_TRUE(fe->ChooseTab(premiumTab));
-  fe->Settle();
-  dom::user::Enter(fe->TabDocument()->GetElementById(u"txtVehicleSumInsured"), u"50000");
-  ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
-  fe->Settle();
-  ui->ClearTranscript();
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
-  fe->Settle();
-  ASSERT_FALSE(ui->Transcript().empty());
-  EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
-  for (const auto& box : ui->Transcript())
-    EXPECT_EQ(box.text.find(u"Each address field"), std::u16string::npos) << Boxes();
-  auto stored = adminRead->RecordOf(u"A-000501");
-  ASSERT_TRUE(stored);
-  EXPECT_EQ(stored->at(4), address);
-  EXPECT_EQ(stored->at(32), u"50,000.00");
-  EXPECT_EQ(cx.State.Record.Address, address);
+  int sumInsured = 50000;
+  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+    for (BoxAction action : {BoxAction::SaveUntouched, BoxAction::TabThrough}) {
+      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      std::vector<std::u16string> held = *adminRead->RecordOf(u"A-000501");
+      held[4] = stored;
+      adminRead->KeepWritten(u"A-000501", u"A-000501", held);
+      Read(u"A-000501");
+      ASSERT_EQ(cx.State.Record.CoverNoteNumber, u"A-000501") << Boxes();
+      dom::DocumentPtr cover = fe->TabDocument();
+      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(cover->GetElementById(kAddressBoxIds[i])->Value(), shown[i]);
+      if (action == BoxAction::TabThrough) {
+        for (const char16_t* box : kAddressBoxIds) dom::user::Focus(cover->GetElementById(box));
+        dom::user::Blur(cover);
+        fe->Settle();
+      }
+      // Another field changed, so the note has something to save.
+      ASSERT_TRUE(fe->ChooseTab(cx.State.PremiumTab));
+      fe->Settle();
+      sumInsured += 1000;
+      dom::user::Enter(fe->TabDocument()->GetElementById(u"txtVehicleSumInsured"), vb::CStr(Variant(sumInsured)));
+      ASSERT_TRUE(fe->ChooseTab(u"COVCover"));
+      fe->Settle();
+      ui->ClearTranscript();
+      ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+      fe->Settle();
+      ASSERT_FALSE(ui->Transcript().empty());
+      EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
+      for (const auto& box : ui->Transcript()) EXPECT_EQ(box.text.find(u"address"), std::u16string::npos) << Boxes();
+      auto written = adminRead->RecordOf(u"A-000501");
+      ASSERT_TRUE(written);
+      toolkit::testing::ExpectWritten(written->at(4), stored, action, {4, true, 25});
+    }
+  }
 }
 
 // Every tab of the note read, over loopback: each shows what the read gave, the lists the tabs

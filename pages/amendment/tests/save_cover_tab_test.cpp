@@ -7,6 +7,7 @@
 #include "pages/amendment/admin_write.h"
 #include "pages/amendment/tests/amendment_testkit.h"
 #include "pages/entry/tab_ids.h"
+#include "pages/toolkit/address_boxes.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::amendment::test {
@@ -170,8 +171,13 @@ TEST_F(SaveCoverTabTest, AddressTelephonesAndTheClientWrite) {
   EXPECT_EQ(w[F::InsuredType], u"P");
   EXPECT_EQ(w[F::EmpName], u"EMPLOYER AS READ");
 
+  // The boxes show the address written, its skipped line closed up.
+  EXPECT_EQ(El(u"txtAddress")->Value(), u"12 JALAN SATU");
+  EXPECT_EQ(El(u"txtAddress2")->Value(), u"TAMAN BARU");
+  EXPECT_EQ(El(u"txtAddress3")->Value(), u"");
+
   // Four empty lines give no address; "-" is no new identity number.
-  for (auto id : {u"txtAddress", u"txtAddress3", u"txtAddress4"}) El(id)->SetValue(u"");
+  for (auto id : kAddressBoxIds) El(id)->SetValue(u"");
   El(u"txtNRIC")->SetValue(u" - ");
   Save();
   EXPECT_EQ(r.Address, u"");
@@ -179,26 +185,37 @@ TEST_F(SaveCoverTabTest, AddressTelephonesAndTheClientWrite) {
 }
 
 // An address of more lines than the tab has boxes, shown as the restore shows it (the fifth line in
-// the fourth box): the page's save keeps it as held, its lines and their case, after another field
-// changed and at every later save, so the address check reads the stored lines, which pass; a box
-// changed gives its own line, the others their stored ones.
-TEST_F(SaveCoverTabTest, AnAddressOfFiveLinesIsKeptAsHeld) {
-  const BStr address = u"No. 12, Jalan Mawar 3\r\nTaman Bunga Raya\r\nSeksyen 7\r\nOff Jalan Tun Razak\r\nKUALA LUMPUR";
+// the fourth box), with a blank line and blanks around a line: every save writes each line that
+// holds text, in order, trimmed, in upper case, so the address check reads the lines written, which
+// pass; a box changed gives its own line, the others their stored ones.
+TEST_F(SaveCoverTabTest, AnAddressOfFiveLinesKeepsEveryLine) {
+  const BStr address = u"No. 12, Jalan Mawar 3\r\nTaman Bunga Raya\r\n  Seksyen 7 \r\nOff Jalan Tun Razak\r\nKUALA LUMPUR";
+  const BStr written = u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
   r.Address = address;
-  const BStr shown[] = {u"No. 12, Jalan Mawar 3", u"Taman Bunga Raya", u"Seksyen 7",
+  const BStr shown[] = {u"No. 12, Jalan Mawar 3", u"Taman Bunga Raya", u"  Seksyen 7 ",
                         u"Off Jalan Tun Razak KUALA LUMPUR"};
   for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) El(kAddressBoxIds[i])->SetValue(shown[i]);
   El(u"txtName")->SetValue(u"TAN AH KOW BIN ABU");
   for (int save = 0; save < 2; ++save) {
     Save();
     EXPECT_EQ(r.Name, u"TAN AH KOW BIN ABU");
-    EXPECT_EQ(r.Address, address);
-    EXPECT_EQ(s.ClientWrite[AmendmentClient::Address], address);
-    EXPECT_FALSE(adminwrite::AddressFault(r.Address).has_value());
+    EXPECT_EQ(r.Address, written);
+    EXPECT_FALSE(toolkit::EntryAddressFault(r.Address).has_value());
   }
   El(u"txtAddress2")->SetValue(u" taman bunga ");
   Save();
-  EXPECT_EQ(r.Address, u"No. 12, Jalan Mawar 3\r\nTAMAN BUNGA\r\nSeksyen 7\r\nOff Jalan Tun Razak\r\nKUALA LUMPUR");
+  EXPECT_EQ(r.Address, u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR");
+}
+
+// A note stored with a blank middle line, its boxes read-only on the tab: the save leaves the blank
+// line out, so the address check passes and the note can be amended.
+TEST_F(SaveCoverTabTest, ABlankStoredLineIsNoLine) {
+  r.Address = u"NO. 12, JALAN MAWAR 3\r\n\r\nPETALING JAYA";
+  const BStr shown[] = {u"NO. 12, JALAN MAWAR 3", u"", u"PETALING JAYA", u""};
+  for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) El(kAddressBoxIds[i])->SetValue(shown[i]);
+  Save();
+  EXPECT_EQ(r.Address, u"NO. 12, JALAN MAWAR 3\r\nPETALING JAYA");
+  EXPECT_FALSE(toolkit::EntryAddressFault(r.Address).has_value());
 }
 
 // The NCD table and the extended-cover catalogue are read again at every save; a change of class

@@ -259,7 +259,7 @@ void CDMAgent::Back() {
 BStr CDMAgent::AddressText() const {
   std::vector<BStr> boxes;
   for (auto id : kAddressIds) boxes.push_back(El(id)->Value());
-  return address_.WriteBack(boxes, [](const BStr& box) { return vb::Trim(box); });
+  return address_.WriteBack(boxes, toolkit::TrimmedAddressLine);
 }
 
 std::vector<BStr> CDMAgent::WrittenFields() const {

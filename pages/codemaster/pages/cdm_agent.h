@@ -5,7 +5,7 @@
 // none for the agent in the code box and prints the PIN letter. A PIN held goes with its agent: a
 // read that finds nothing, the save of a new agent and another code in the code box let it go.
 // The address shows every stored line (the fourth and further joined to the third) and is written
-// back as stored while its boxes are left as shown. The page inserts Back and Reset only and never
+// back line by line, each trimmed, a blank one left out. The page inserts Back and Reset only and never
 // enables or disables a command button; Save, Delete and Print PIN run when the front end passes
 // their ids.
 //
@@ -50,8 +50,8 @@ class CDMAgent : public CodeMasterPage {
   void PrintPin();
   // The eleven fields of the write as the screen gives them.
   std::vector<BStr> WrittenFields() const;
-  // The address as written: the stored one while its boxes show it unchanged; else the boxes' lines
-  // joined by CR LF, each changed box trimmed and left out when blank (toolkit::AddressBoxes).
+  // The address as written: every line that holds text, trimmed, joined by CR LF; a box left as
+  // shown gives its stored lines, a changed one its own (toolkit::AddressBoxes).
   BStr AddressText() const;
 
  private:

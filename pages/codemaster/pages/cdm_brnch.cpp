@@ -75,7 +75,7 @@ void CDMBrnch::ShowFields(const std::vector<BStr>& fields) {
 std::vector<BStr> CDMBrnch::ScreenFields() const {
   std::vector<BStr> boxes;
   for (auto id : kAddressIds) boxes.push_back(El(id)->Value());
-  BStr address = address_.WriteBack(boxes, [](const BStr& box) { return vb::Trim(box); });
+  BStr address = address_.WriteBack(boxes, toolkit::TrimmedAddressLine);
   return {vb::Trim(El(u"txtDescription")->Value()), address, vb::Trim(El(u"txtPostalCode")->Value()),
           vb::Trim(El(u"txtPhone")->Value()), vb::Trim(El(u"txtFax")->Value()), vb::Trim(El(u"txtGLPrefix")->Value())};
 }

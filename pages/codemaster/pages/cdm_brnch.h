@@ -4,7 +4,7 @@
 // general-ledger prefix. Beside the postal code `lblCity` shows its town and state, named from the
 // state list read at load ("DazoRodazaded.Maintenance.BrowseState"), or "-" for a branch without a
 // postal code and after a reset. The address shows every stored line (the fourth and further
-// joined to the third) and is written back as stored while its boxes are left as shown.
+// joined to the third) and is written back line by line, each trimmed, a blank one left out.
 #include <vector>
 
 #include "pages/codemaster/pages/code_table_page.h"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "pages/codemaster/layout_files.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/automation/error.h"
@@ -61,7 +62,14 @@ rptPINLetter::rptPINLetter(report::DataEnvironment& dePINLetter) : report_(PinLe
 BStr rptPINLetter::DataFileText(const BStr& letterRecord) {
   std::vector<BStr> fields = Split(letterRecord, FieldSeparator());
   fields.resize(std::max<std::size_t>(fields.size(), 4));
+  // Seven columns, an eighth and further line joined into the seventh (one blank between them), as
+  // the boxes join the lines beyond their last.
   std::vector<BStr> address = Split(fields[3], u"\r\n");
+  if (address.size() > 7) {
+    std::vector<BStr> beyond(address.begin() + 6, address.end());
+    address.resize(6);
+    address.push_back(toolkit::AddressInLines(JoinText(beyond, u"\r\n"), 1).front());
+  }
   address.resize(7);
   BStr line;
   for (std::size_t i = 0; i < 3; ++i) line += ColumnValue(fields[i]) + u"\t";

@@ -480,7 +480,7 @@ BStr CDMMortg::JoinAddress(const std::vector<BStr>& lines) {
   return toolkit::AddressBoxes(lines.size()).WriteBack(lines, AddressLine);
 }
 
-BStr CDMMortg::AddressLine(const BStr& box) { return vb::UCase(vb::Trim(box)); }
+BStr CDMMortg::AddressLine(const BStr& box) { return toolkit::UpperAddressLine(box); }
 
 std::vector<BStr> CDMMortg::AddressBoxTexts() const {
   std::vector<BStr> boxes;

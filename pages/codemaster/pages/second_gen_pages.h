@@ -170,15 +170,16 @@ class CDMDesig : public RecordPage {
 
 // CDMMortg: the mortgagees. Record: stamp, name, address (lines joined by CR LF), postcode, town,
 // state; town and state follow the postcode through "…ReadPostal" (fields 1 and 3). The address
-// shows every stored line (the fourth and further joined to the third) and goes back as stored while
-// its boxes are left as shown, so Back right after a read asks nothing.
+// shows every stored line (the fourth and further joined to the third) and goes back line by line,
+// trimmed, upper-cased, so Back right after a read asks nothing and tabbing through the boxes (which
+// upper-case themselves when left) merges no line.
 class CDMMortg : public RecordPage {
  public:
   void Attach(const dom::WindowPtr& window) override;
   std::int32_t ValidateRecord() override;
   void FillTownAndState();
-  // Whether any address box holds another text (exactly, untrimmed) than the kept address field
-  // shows in the boxes.
+  // Whether any address box holds another text than the kept address field shows in the boxes,
+  // case and the blanks around a box aside.
   bool AddressChanged() const;
   // The address field of boxes typed for a new mortgagee: the lines trimmed, empty ones left out,
   // joined by CR LF, upper-cased.

@@ -8,6 +8,7 @@
 #include "pages/codemaster/pages/rpt_pin_letter.h"
 #include "pages/codemaster/tests/codemaster_testkit.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
@@ -371,8 +372,9 @@ TEST_F(PinLetterTest, TheDataFileIsOneHeaderAndOneDataLineOfTenColumns) {
   const Case cases[] = {
       {"two-line address", u"14-Jun-2024" + F + u"Tan Agency" + F + u"9876" + F + u"L1\r\nL2",
        "14-Jun-2024\tTan Agency\t9876\tL1\tL2\t\t\t\t\t"},
-      {"nine-line address", u"14-Jun-2024" + F + u"T" + F + u"1" + F + u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9",
-       "14-Jun-2024\tT\t1\t1\t2\t3\t4\t5\t6\t7"},
+      {"nine-line address: the eighth and ninth joined into the seventh",
+       u"14-Jun-2024" + F + u"T" + F + u"1" + F + u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9",
+       "14-Jun-2024\tT\t1\t1\t2\t3\t4\t5\t6\t7 8 9"},
       {"a TAB in the name, a lone LF in a line", u"14-Jun-2024" + F + u"TAN\tAGENCY" + F + u"P\r" + F + u"A\nB\r\nC",
        "14-Jun-2024\tTAN AGENCY\tP \tA B\tC\t\t\t\t\t"},
       {"no address", u"14-Jun-2024" + F + u"T" + F + u"1" + F, "14-Jun-2024\tT\t1\t\t\t\t\t\t\t"},
@@ -412,6 +414,21 @@ TEST_F(PinLetterTest, PrintPinRequestsAPinOnceAndPrintsTheLetter) {
   Command(u"cmdPINLetterBttn");
   EXPECT_TRUE(PinRequests().empty());
   EXPECT_EQ(Spooled().size(), 2u);
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): the PIN letter of an agent whose
+// address has five lines carries every line's text.
+TEST_F(PinLetterTest, AFiveLineAddressIsPrintedWhole) {
+  AgentFields a;
+  a.name = u"TAN AGENCY";
+  a.address = toolkit::testing::kPrintedAddress;
+  ReadAgent(u"a1", a);
+  server.Answer(BStr(kGeneratePinAppId), u"A1", u"PIN-4711");
+  Command(u"cmdPINLetterBttn");
+  ASSERT_EQ(Spooled().size(), 1u);
+  const std::string dump = PinLetterReport().Report().Render().Dump();
+  for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
+    EXPECT_NE(dump.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
 }
 
 TEST_F(PinLetterTest, APinInTheRecordIsUsedAndARefusedRequestPrintsNothing) {

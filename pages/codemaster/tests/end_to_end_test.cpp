@@ -12,6 +12,7 @@
 #include "pages/codemaster/pages/page_classes.h"
 #include "pages/codemaster/tests/loopback_fixture.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "peers/insurer/codemaster/agent_handlers.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "pages/codemaster/pages/cdm_agent.h"
@@ -312,62 +313,87 @@ TEST_F(CodeMasterEndToEnd, ANewAgentSavedAfterAnAgentWithAPinGetsItsOwnPin) {
   EXPECT_EQ(agents->Agent(u"A0001")->pin, u"111111");
 }
 
-// Addresses of more lines than the pages have boxes, as the stand-in holds them: the agent, branch
-// and mortgagee pages show every line, Back right after the read asks nothing, and a save after
-// another field changed keeps the address as stored.
-TEST_F(CodeMasterEndToEnd, AddressesOfFiveLinesSurviveASaveOnEveryPage) {
-  const std::u16string address =
-      u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450\r\nKUALA LUMPUR";
-  const std::u16string thirdBox = u"OFF JALAN TUN RAZAK 50450 KUALA LUMPUR";
-  peers::AgentRecord agent = *agents->Agent(u"A0002");
-  agent.address = address;
-  agents->PutAgent(agent);
-  ASSERT_TRUE(
-      store->Put(u"Branch", {u"KL", {u"Kuala Lumpur", address, u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}}));
-  ASSERT_TRUE(store->Put(u"Mortgagee", {u"MBB", {u"MAYBANK BERHAD", address, u"50450", u"KUALA LUMPUR", u"14"}}));
+// The address table (pages/toolkit/tests/address_table.h) on the agent, branch and mortgagee pages:
+// each stored address put in the stand-in's stores, read, the boxes left, tabbed through (the
+// mortgagee's boxes upper-case themselves when left) or changed, and saved. The save is never
+// refused, and writes every stored line that held text, in order, trimmed, upper-cased on the
+// mortgagee page only. Back right after a read asks nothing (on the branch page, whose change check
+// compares with the record read, when the stored address is in the page's form).
+TEST_F(CodeMasterEndToEnd, TheAddressTableOnEveryPage) {
+  using toolkit::testing::BoxAction;
   struct Page {
     const char16_t* option;
     const char16_t* codeBox;
     const char16_t* code;
     const char16_t* goLink;
     const char16_t* boxes[3];
-    const char16_t* otherField;
-    const char16_t* otherValue;
+    toolkit::testing::AddressPage rule;
+    std::function<void(const std::u16string&)> store;
     std::function<std::u16string()> storedAddress;
   };
   const Page pages[] = {
-      {u"optAgent", u"txtAgentCode", u"A0002", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"},
-       u"txtTelephone", u"04-261 9900", [&] { return agents->Agent(u"A0002")->address; }},
-      {u"optBranch", u"txtBranchCode", u"KL", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, u"txtPhone",
-       u"03-2000 9999", [&] { return (*store->Record(u"Branch", u"KL"))[2]; }},
+      {u"optAgent", u"txtAgentCode", u"A0002", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, {3, false, 0},
+       [&](const std::u16string& address) {
+         peers::AgentRecord agent = *agents->Agent(u"A0002");
+         agent.address = address;
+         agents->PutAgent(agent);
+       },
+       [&] { return agents->Agent(u"A0002")->address; }},
+      {u"optBranch", u"txtBranchCode", u"KL", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, {3, false, 0},
+       [&](const std::u16string& address) {
+         ASSERT_TRUE(store->Put(u"Branch",
+                                {u"KL", {u"Kuala Lumpur", address, u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}}));
+       },
+       [&] { return (*store->Record(u"Branch", u"KL"))[2]; }},
       {u"optMortgagee", u"txtMortCode", u"MBB", u"lnkGoBttn", {u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3"},
-       u"txtMortName", u"MAYBANK (M) BERHAD", [&] { return (*store->Record(u"Mortgagee", u"MBB"))[2]; }},
+       {3, true, 0},
+       [&](const std::u16string& address) {
+         ASSERT_TRUE(store->Put(u"Mortgagee", {u"MBB", {u"MAYBANK BERHAD", address, u"50450", u"KUALA LUMPUR", u"14"}}));
+       },
+       [&] { return (*store->Record(u"Mortgagee", u"MBB"))[2]; }},
   };
   fe->Show(u"CDMMain.htm");
   fe->Settle();
   for (const Page& p : pages) {
-    SCOPED_TRACE(ToUtf8(p.option));
-    Open(p.option);
-    Enter(p.codeBox, p.code);
-    Click(p.goLink);
-    EXPECT_EQ(E(p.boxes[0])->Value(), u"LOT 5, JALAN AMPANG");
-    EXPECT_EQ(E(p.boxes[1])->Value(), u"TAMAN U-THANT");
-    EXPECT_EQ(E(p.boxes[2])->Value(), thirdBox);
-    ui->ClearTranscript();
-    Command(u"cmdBackBttn");
-    EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(LastBox());
-    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
-
-    Open(p.option);
-    Enter(p.codeBox, p.code);
-    Click(p.goLink);
-    Enter(p.otherField, p.otherValue);
-    ui->ClearTranscript();
-    Command(u"cmdSaveBttn");
-    EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
-    EXPECT_EQ(p.storedAddress(), address);
-    Command(u"cmdBackBttn");
-    ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+    for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+      for (BoxAction action : toolkit::testing::kBoxActions) {
+        SCOPED_TRACE(ToUtf8(p.option) + ", " + name + ", " + toolkit::testing::ActionName(action));
+        p.store(stored);
+        Open(p.option);
+        Enter(p.codeBox, p.code);
+        Click(p.goLink);
+        const std::vector<BStr> shown = toolkit::AddressInLines(stored, 3);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(E(p.boxes[i])->Value(), shown[i]);
+        // Back right after the read asks nothing; the branch page compares the record built with
+        // the record read, so there only when the stored address is in the page's form already.
+        const bool formed = toolkit::AddressLines(stored) ==
+                            toolkit::testing::ExpectedLines(stored, BoxAction::SaveUntouched, p.rule);
+        if (action == BoxAction::SaveUntouched) {
+          if (formed || p.option != BStr(u"optBranch")) {
+            ui->ClearTranscript();
+            Command(u"cmdBackBttn");
+            EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(LastBox());
+            ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+            Open(p.option);
+            Enter(p.codeBox, p.code);
+            Click(p.goLink);
+          }
+        } else if (action == BoxAction::TabThrough) {
+          for (const char16_t* box : p.boxes) dom::user::Focus(E(box));
+          dom::user::Blur(fe->MainDocument());
+          fe->Settle();
+        } else {
+          Enter(action == BoxAction::ChangeFirst ? p.boxes[0] : p.boxes[2],
+                action == BoxAction::ChangeFirst ? toolkit::testing::kNewFirstLine : toolkit::testing::kNewLastLine);
+        }
+        ui->ClearTranscript();
+        Command(u"cmdSaveBttn");
+        EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
+        toolkit::testing::ExpectWritten(p.storedAddress(), stored, action, p.rule);
+        Command(u"cmdBackBttn");
+        ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
+      }
+    }
   }
 }
 

@@ -43,11 +43,12 @@ void IcMessage(const BStr& kind, const BStr& sample) {
   message->MessageBox(ui_::kInvalidIcMessage, BStr(ui_::kInvalidIcTitle), kind, sample, u"", u"", u"", pressed);
 }
 
-// A client's address in the four address boxes, held as the entry's address as it was read, so
-// the Cover tab's save keeps every line of it while the boxes are left as shown.
+// A client's address in the four address boxes, its lines as read, and held as the entry's address
+// in upper case (as the entry's copy of the client holds it); the boxes differ from it in case only,
+// which is no change, so the Cover tab's save writes every line of it.
 void ShowAddressLines(CoverNoteRecord& r, const dom::DocumentPtr& p, const BStr& address) {
-  r.Address = address;
-  modCoverNote::ShowAddress(p, r.Address);
+  r.Address = vb::UCase(address);
+  modCoverNote::ShowAddress(p, address);
 }
 
 // Writes the client master copy from a client record's fields.
@@ -219,8 +220,7 @@ BStr COVCover::GetClient(const BStr& code) {
 void COVCover::StoreClient(const BStr& record) {
   CoverNoteEntryState& s = Component().Entry();
   CoverNoteRecord& r = s.Record;
-  const std::vector<BStr> f = ClientFields(record);
-  StoreMaster(s.ReadClient, f);
+  StoreMaster(s.ReadClient, ClientFields(record));
   const CoverNoteClient& c = s.ReadClient;
   r.Name = c.Name;
   r.OldNRIC = c.OldNRIC;
@@ -229,8 +229,7 @@ void COVCover::StoreClient(const BStr& record) {
   r.DOB = c.DOB;
   r.MaritalStat = c.MaritalStat;
   r.Nationality = c.Nationality;
-  // The address as read, as the boxes show it: the save keeps it while they are left so.
-  r.Address = f[9];
+  r.Address = c.Address;
   r.Town = c.Town;
   r.Postal = c.Postal;
   r.State = c.State;

@@ -16,6 +16,7 @@
 #include "pages/covernote/pages/issue_boxes.h"
 #include "pages/covernote/premium_calc.h"
 #include "pages/covernote/tab_state.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/field_checks.h"
@@ -57,14 +58,6 @@ constexpr std::array<IssueModeValue, 5> kIssueModeValues = {{{u"Cover Note Issue
                                                             {u"Cover Note Issue ECNote", 2, 4}}};
 
 bool IsTrue(const BStr& text) { return vb::CBool(Variant(text)); }
-
-// The address lines (CR LF, or a lone LF) without their line-break characters.
-std::vector<BStr> AddressLines(const BStr& address) {
-  std::vector<BStr> lines = Split(address, u"\n");
-  for (BStr& line : lines) line = vb::Replace(line, u"\r", u"");
-  lines.resize(std::max<std::size_t>(lines.size(), 4));
-  return lines;
-}
 
 // An amount text as a number ("" reads as 0).
 double Amount(const BStr& text) { return vb::Trim(text).empty() ? 0.0 : vb::CDbl(Variant(text)); }
@@ -132,17 +125,8 @@ bool COVMain::CheckEntryFields() {
   const bool trailerClass = ui_::IsTrailerClass(t, r.ClassCode);
 
   // Address: every line's length, then the first line, then a skipped line.
-  std::vector<BStr> lines = AddressLines(r.Address);
-  const char16_t* addressFault = nullptr;
-  for (std::size_t i = 0; i < 4 && !addressFault; ++i)
-    if (lines[i].size() > 25) addressFault = u"Each address field must not be more than 25 characters long!";
-  if (!addressFault && lines[0].size() < 2)
-    addressFault = u"Invalid address! Address must be at least 2 characters.";
-  if (!addressFault && ((lines[1].empty() && (!lines[2].empty() || !lines[3].empty())) ||
-                        (lines[2].empty() && !lines[3].empty())))
-    addressFault = u"Invalid address! You cannot skip and address line.";
-  if (addressFault) {
-    Exclaim(addressFault, kInvalidData);
+  if (std::optional<BStr> addressFault = toolkit::EntryAddressFault(r.Address)) {
+    Exclaim(*addressFault, kInvalidData);
     sdk::TabFocus(w, kTabCover);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "pages/covernote/print/print_cn.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/registry_access.h"
@@ -76,8 +77,8 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
     t += LineBreaks(21) + PaperFeeds(15, 1);
   }
   t += col(10) + r.InsuredName + LineBreaks(2);
-  std::vector<BStr> address = SplitLines(r.Address);
-  address.resize(4);
+  // Four lines, the fifth and further joined into the fourth, as the boxes show them.
+  std::vector<BStr> address = toolkit::AddressInLines(r.Address, 4);
   t += col(10) + address[0] + u" " + address[1] + crlf;
   if (!address[2].empty() || !address[3].empty()) {
     t += col(10) + address[2] + u" " + address[3] + crlf;

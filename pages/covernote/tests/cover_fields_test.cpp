@@ -652,9 +652,11 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(Value(u"txtName"), u"tan ah kow");
   EXPECT_EQ(Value(u"txtNRIC"), u"800111-01-1123");
   EXPECT_EQ(Value(u"txtHouseTel"), u"031234");
-  // Five lines: the fourth box carries the rest, and no line keeps a carriage return.
+  // Five lines: the fourth box carries the rest, and no line keeps a carriage return; the lines as
+  // read. The address is held in upper case, as the entry's copy of the client.
   EXPECT_EQ(Value(u"txtAddress"), u"1 jalan satu");
   EXPECT_EQ(Value(u"txtAddress4"), u"d e");
+  EXPECT_EQ(Record().Address, u"1 JALAN SATU\r\nB\nC\nD\nE");
   EXPECT_TRUE(El(u"optGSTRegisteredNo")->Checked());
   EXPECT_TRUE(El(u"txtGSTRegNo")->Disabled());
   EXPECT_EQ(Value(u"cboTown"), u"KL");
@@ -666,9 +668,9 @@ TEST_F(CoverFieldsTest, TheClientReadByCodeFillsThePageAndTheEntrysCopies) {
   EXPECT_EQ(master.Email, u"Tan@X.my");
   EXPECT_EQ(Record().Name, u"TAN AH KOW");
   EXPECT_EQ(Record().HouseTel, u"031234");
-  // The tab saved with the boxes as shown: the client's five lines as read, none joined.
+  // The tab saved with the boxes as shown: the client's five lines, none joined, in upper case.
   ASSERT_TRUE(modCoverNote::SavePageState(cx(), u"COVCover", Tab()));
-  EXPECT_EQ(Record().Address, u"1 jalan satu\r\nb\nc\nd\ne");
+  EXPECT_EQ(Record().Address, u"1 JALAN SATU\r\nB\r\nC\r\nD\r\nE");
 
   // New address: cleared, then the master's address and code back (CR LF read as a line end).
   State().ReadClient.Address = u"1 JALAN SATU\r\nTAMAN\r\nKL\r\nWP";

@@ -15,6 +15,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/session_values.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "peers/insurer/codemaster/codemaster_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_issue_handlers.h"
@@ -374,6 +375,60 @@ TEST_F(CoverNoteScreenEndToEnd, TheCoverTabFindsItsClientByIdentityNumberAndByCo
   EXPECT_EQ(s.Record.InsuredType, u"C");
   EXPECT_EQ(s.ReadClient.Nationality, u"MY");
   EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(ui->Transcript()[0].text);
+}
+
+// The address table (pages/toolkit/tests/address_table.h) on the Cover tab: each stored address
+// put in the stand-in's client store, the client read by its code, the boxes left, tabbed through
+// or changed, and the tab saved as leaving it does. The tab writes every stored line that held
+// text, in order, trimmed, in upper case, none over 25 characters, and the issue's check of the
+// address passes on it.
+TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
+  using toolkit::testing::BoxAction;
+  std::shared_ptr<peers::DocumentReadStore> documents = peers::InstallDocumentReadHandlers(*server);
+  frontend::FrontEnd fe;
+  fe.AddPageFamily(u"covernote");
+  fe.Cookies().Set(u"Cover Note", u"IssueCN");
+  fe.Show(u"COVMain.htm");
+  auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+  ASSERT_TRUE(component);
+  CoverNoteEntryState& s = component->Entry();
+  auto tab = fe.TabDocument();
+  auto el = [&tab](std::u16string_view id) { return tab->GetElementById(id); };
+  const auto& boxes = modCoverNote::kAddressBoxIds;
+  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+    for (BoxAction action : toolkit::testing::kBoxActions) {
+      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      {
+        std::lock_guard lock(documents->mutex);
+        documents->data.clients[u"CL0002"][9] = stored;
+      }
+      ui->ClearTranscript();
+      dom::user::Enter(el(u"txtClientCode"), u"CL0002");
+      dom::user::Click(el(u"cmdReadClientCode"));
+      fe.Settle();
+      ASSERT_EQ(s.ReadClient.ClientId, u"CL0002");
+      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(boxes[i])->Value(), shown[i]);
+      if (action == BoxAction::TabThrough) {
+        for (const char16_t* box : boxes) dom::user::Focus(el(box));
+        dom::user::Blur(tab);
+        fe.Settle();
+      } else if (action != BoxAction::SaveUntouched) {
+        dom::user::Enter(el(action == BoxAction::ChangeFirst ? boxes[0] : boxes[3]),
+                         action == BoxAction::ChangeFirst ? toolkit::testing::kNewFirstLine
+                                                          : toolkit::testing::kNewLastLine);
+        fe.Settle();
+      }
+      ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", tab));
+      toolkit::testing::ExpectWritten(s.Record.Address, stored, action, {4, true, 25});
+      EXPECT_EQ(toolkit::EntryAddressFault(s.Record.Address), std::nullopt);
+      EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(ui->Transcript()[0].text);
+      // Saved again from the same boxes (now showing the address written): the same address.
+      const BStr written = s.Record.Address;
+      ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", tab));
+      EXPECT_EQ(s.Record.Address, written);
+    }
+  }
 }
 
 TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {

@@ -283,7 +283,7 @@ TEST_F(EntryStateTest, ACoverSaveAndRestoreKeepsTheInsuredAsTyped) {
   EXPECT_EQ(Record().ServiceTaxPercentage, u"5");
 }
 
-TEST_F(EntryStateTest, AnAddressOfFiveLinesIsKeptAsStoredUntilItsBoxesChange) {
+TEST_F(EntryStateTest, AnAddressOfFiveLinesKeepsEveryLineAtEachSave) {
   // Five stored lines: the fifth joins the fourth box, and the joined box is longer than a line may
   // be; the lines as stored are each short enough.
   const BStr stored = u"No 12, Jalan Sultan Ismail\r\nTaman Maju Jaya\r\nBandar Baru\nWisma Perdana Tower\r\nKUALA LUMPUR";
@@ -294,18 +294,19 @@ TEST_F(EntryStateTest, AnAddressOfFiveLinesIsKeptAsStoredUntilItsBoxesChange) {
   EXPECT_EQ(Value(u"txtAddress3"), u"Bandar Baru");
   EXPECT_EQ(Value(u"txtAddress4"), u"Wisma Perdana Tower KUALA LUMPUR");
 
-  // Saved and shown again as it was: the address stays as stored, its case and line breaks too.
+  // Saved and shown again: every line, none merged, trimmed, in upper case.
+  const BStr written = u"NO 12, JALAN SULTAN ISMAIL\r\nTAMAN MAJU JAYA\r\nBANDAR BARU\r\nWISMA PERDANA TOWER\r\nKUALA LUMPUR";
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
-  EXPECT_EQ(Record().Address, stored);
+  EXPECT_EQ(Record().Address, written);
   cover = LoadTab(u"COVCover");
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
-  EXPECT_EQ(Record().Address, stored);
+  EXPECT_EQ(Record().Address, written);
 
   // One box changed: that line takes the page's form, the lines of the boxes left as shown stay.
   Enter(u"txtAddress2", u" taman baru ");
   ASSERT_TRUE(SavePageState(cx(), u"COVCover", cover));
   EXPECT_EQ(Record().Address,
-            u"No 12, Jalan Sultan Ismail\r\nTAMAN BARU\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR");
+            u"NO 12, JALAN SULTAN ISMAIL\r\nTAMAN BARU\r\nBANDAR BARU\r\nWISMA PERDANA TOWER\r\nKUALA LUMPUR");
 
   // An empty address empties the boxes; four lines fill them one a line.
   Record().Address = u"";

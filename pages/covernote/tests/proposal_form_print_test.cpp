@@ -8,6 +8,7 @@
 #include "pages/covernote/print/proposal_form_report.h"
 #include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tests/covernote_testkit.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/report/report.h"
 
 namespace pelmar::covernote::test {
@@ -148,6 +149,15 @@ TEST_F(ProposalFormPrintTest, EveryColumnComesFromTheEntry) {
   EXPECT_EQ(server.calls.back(), u"DazoRodazaded.Find.FindSystemDateTime|");
   // The use's description comes from the class uses of the note's class.
   EXPECT_NE(std::find(server.calls.begin(), server.calls.end(), u"Cavrel.Find.Browse|6\uFFFBCV01"), server.calls.end());
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): the proposal form of a note whose
+// address has five lines carries every line's text in its data row.
+TEST_F(ProposalFormPrintTest, AFiveLineAddressIsPrintedWhole) {
+  Record().Address = toolkit::testing::kPrintedAddress;
+  const BStr row = ProposalFormReport::GetPrintDetails(Fill());
+  for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
+    EXPECT_NE(row.find(line), BStr::npos) << ToUtf8(line);
 }
 
 TEST_F(ProposalFormPrintTest, TicksFollowTheCodesOfTheEntry) {

@@ -55,9 +55,11 @@ std::pair<BStr, BStr> KeyOf(ProposalState& s, const dom::DocumentPtr& p, const B
 // A field of a record of fields joined by U+FFFE; "" past its end.
 BStr FieldOf(const std::vector<BStr>& f, std::size_t i) { return i < f.size() ? f[i] : BStr(); }
 
-// The four address boxes from a client's address: line feeds made CR LF; a fifth and further
-// line join the fourth box, so the next page save drops none of them.
-void WriteAddress(const dom::DocumentPtr& p, const BStr& address) {
+// The four address boxes from a client's address, and the address held with them in upper case, as
+// the proposal holds a client's address: a fifth and further line join the fourth box, and the
+// next page save writes every line of the address held.
+void WriteAddress(ProposalComponent& cx, const dom::DocumentPtr& p, const BStr& address) {
+  cx.Record.Address = vb::UCase(address);
   std::vector<BStr> boxes = modProposal::AddressBoxLines(address);
   const char16_t* ids[] = {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"};
   for (std::size_t i = 0; i < 4; ++i) page::SetValue(p, ids[i], boxes[i]);
@@ -341,7 +343,7 @@ void Proposer::ShowClient(const BStr& client) {
     page::SetValue(p, u"txtCompEmail", F(17));
     page::SetValue(p, u"txtOccupationB", OccupationText(cx, F(18)));
   }
-  WriteAddress(p, F(9));
+  WriteAddress(cx, p, F(9));
   if (F(18).empty()) {
     cx.Record.OccupationCode = cx.State.Parameters.DefaultOccupation;
     page::SetValue(p, u"txtOccupation", u"");
@@ -420,7 +422,7 @@ void Proposer::MergeClient(const BStr& client) {
   bool addressEmpty = true;
   for (const char16_t* id : {u"txtAdd", u"txtAdd2", u"txtAdd3", u"txtAdd4"})
     if (!page::Value(p, id).empty()) addressEmpty = false;
-  if (addressEmpty) WriteAddress(p, F(9));
+  if (addressEmpty) WriteAddress(cx, p, F(9));
   if (F(18).empty()) {
     cx.Record.OccupationCode = cx.State.Parameters.DefaultOccupation;
     page::SetValue(p, u"txtOccupation", u"");
@@ -445,7 +447,7 @@ void Proposer::RestoreClientAddress() {
   dom::DocumentPtr p = GetDocument();
   const ClientRecord& c = cx.State.StoredClient;
   page::SetValue(p, u"txtClientCode", c.ClientCode);
-  WriteAddress(p, c.Address);
+  WriteAddress(cx, p, c.Address);
   page::SetValue(p, u"txtPostCode", c.PostCode);
   page::SetValue(p, u"txtCity", c.City);
   page::SetValue(p, u"cboTownArea", c.TownArea);

@@ -4,6 +4,7 @@
 // reads the stored proposal into its Cover tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "pages/proposal/pages/page_classes.h"
 #include "pages/proposal/tests/proposal_road.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/automation/vb.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
@@ -302,6 +304,57 @@ TEST_F(HandOverEndToEnd, ASaveWhoseAnswerIsLostWritesNoSecondProposalUnasked) {
   EXPECT_EQ(writes(), before + 2);
   EXPECT_EQ(r.ProposalNo, u"P0100");
   EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+}
+
+// The address table (pages/toolkit/tests/address_table.h) on the Proposer page: a proposal
+// entered, calculated and saved, then each stored address put in the stand-in's proposal store,
+// read by its number, the boxes left, tabbed through or changed, and saved. The save is never
+// refused, and writes every stored line that held text, in order, trimmed, in upper case, none
+// over 25 characters.
+TEST_F(HandOverEndToEnd, TheAddressTable) {
+  using toolkit::testing::BoxAction;
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  const std::u16string number = proposal->Record.ProposalNo;
+  const std::u16string key = u"A0001/" + number;
+  // The slot of the address in the stand-in's record, as its write keeps it.
+  const std::vector<std::u16string> fields = documents->proposals->Find(key)->fields;
+  const auto at = std::find(fields.begin(), fields.end(), u"8 JALAN BUKIT\r\nTAMAN JAYA");
+  ASSERT_NE(at, fields.end());
+  const std::size_t slot = static_cast<std::size_t>(at - fields.begin());
+  const auto& boxes = modProposal::kAddressBoxIds;
+  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+    for (BoxAction action : toolkit::testing::kBoxActions) {
+      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      peers::FixtureDocument document = *documents->proposals->Find(key);
+      document.fields[slot] = stored;
+      documents->proposals->Put(key, document);
+      ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+      fe->Settle();
+      dom::DocumentPtr page = fe->TabDocument();
+      ui->ClearTranscript();
+      page->GetElementById(u"txtProposalNo")->SetValue(number);
+      page->GetElementById(u"lnkGo")->Click();
+      fe->Settle();
+      ASSERT_EQ(proposal->Record.ProposalNo, number) << ToUtf8(JoinText(BoxTexts(), u"|"));
+      const std::vector<BStr> shown = toolkit::AddressInLines(vb::UCase(stored), 4);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(vb::UCase(page->GetElementById(boxes[i])->Value()), shown[i]);
+      if (action == BoxAction::TabThrough) {
+        for (const char16_t* box : boxes) dom::user::Focus(page->GetElementById(box));
+        dom::user::Blur(page);
+        fe->Settle();
+      } else if (action != BoxAction::SaveUntouched) {
+        dom::user::Enter(page->GetElementById(action == BoxAction::ChangeFirst ? boxes[0] : boxes[3]),
+                         action == BoxAction::ChangeFirst ? toolkit::testing::kNewFirstLine
+                                                          : toolkit::testing::kNewLastLine);
+        fe->Settle();
+      }
+      ui->ClearTranscript();
+      ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+      fe->Settle();
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+      toolkit::testing::ExpectWritten(documents->proposals->Find(key)->fields[slot], stored, action, {4, true, 25});
+    }
+  }
 }
 
 // The stand-in's own proposals read on the Proposer page by their number: every flag slot the

@@ -10,6 +10,7 @@
 #include "pages/proposal/print_workflow.h"
 #include "pages/proposal/tests/proposal_testkit.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/automation/codepage.h"
 
 namespace pelmar::proposal::test {
@@ -179,6 +180,25 @@ TEST_F(PrintTextTest, TwoPagesByteExact) {
   EXPECT_NE(bytes.find("\t\tDisabled?" + std::string(54, ' ') + " " + std::string(12, ' ') + "X\r\n"), std::string::npos);
   EXPECT_EQ(bytes.find("NCD ENTITLEMENT"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0C\x1B@");
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): a proposal whose address has five
+// lines prints every line's text on the proposal form and on the NCD letter (its four lines, the
+// fifth joined into the fourth).
+TEST_F(PrintTextTest, AFiveLineAddressIsPrintedWholeOnTheFormAndTheLetter) {
+  r.Address = toolkit::testing::kPrintedAddress;
+  r.NCDYears = u"2";
+  const std::string bytes = Text();
+  const std::size_t letter = bytes.find("NCD ENTITLEMENT");
+  ASSERT_NE(letter, std::string::npos);
+  const std::size_t letterStart = bytes.rfind('\x0C', letter);
+  ASSERT_NE(letterStart, std::string::npos);
+  const std::string form = bytes.substr(0, letterStart), ncdLetter = bytes.substr(letterStart);
+  for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress)) {
+    EXPECT_NE(form.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
+    EXPECT_NE(ncdLetter.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
+  }
+  EXPECT_NE(ncdLetter.find(std::string(100, ' ') + "50450 KUALA LUMPUR\r\n"), std::string::npos);
 }
 
 TEST_F(PrintTextTest, ThreePagesWithTheLetter) {

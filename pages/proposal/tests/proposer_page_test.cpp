@@ -8,6 +8,7 @@
 
 #include "pages/proposal/pages/proposer_page.h"
 #include "pages/proposal/tests/proposal_testkit.h"
+#include "pages/toolkit/address_boxes.h"
 #include "platform/files/machine.h"
 
 namespace pelmar::proposal::test {
@@ -214,15 +215,15 @@ TEST_F(ProposerPageTest, ACompanyRestoredAndSavedKeepsTheRecord) {
   EXPECT_EQ(r.ServiceTaxPct, u"0");
   EXPECT_EQ(r.MaritalStatus, u"C");
   EXPECT_TRUE(r.Gender.empty());
-  // The boxes left as shown: the address as stored, every line and its case.
-  EXPECT_EQ(r.Address, stored);
+  // The boxes left as shown: every stored line, none merged, in upper case.
+  EXPECT_EQ(r.Address, vb::UCase(stored));
   EXPECT_EQ(r.ClassCode, u"TR1");
   EXPECT_EQ(r.VehicleNo, u"-");
   EXPECT_EQ(r.Occupation, u"TRADER");
   // One box changed: that line alone takes the page's form.
   El(u"txtAdd3")->SetValue(u" kawasan baru ");
   modProposal::SavePageToRecord(*component, kTabProposer, Page());
-  EXPECT_EQ(r.Address, u"LOT 1\r\nJalan Perusahaan 2\r\nKAWASAN BARU\r\nSEKSYEN 15 SHAH ALAM\r\nKUALA LUMPUR");
+  EXPECT_EQ(r.Address, u"LOT 1\r\nJALAN PERUSAHAAN 2\r\nKAWASAN BARU\r\nSEKSYEN 15 SHAH ALAM\r\nKUALA LUMPUR");
 
   // From the start date the rated premium tab.
   El(u"txtEffDate")->SetValue(u"01-Jul-2024");
@@ -506,6 +507,40 @@ TEST_F(ProposerPageTest, ANewInsuredIsLookedUpAmongTheClients) {
   El(u"txtNRIC")->SetValue(u"800111011123");
   El(u"txtNRIC")->Blur();
   for (const BStr& call : server.calls) EXPECT_EQ(call.find(u"Validate"), BStr::npos);
+}
+
+// A client's address of five lines in mixed case, held with the boxes in upper case: the page saved
+// with the new-address box ticked (no address), then cleared, refills the boxes and holds the
+// client's address again, so the boxes count as unchanged and the save writes its five lines, not
+// the joined fourth box (longer than a line may be) as one.
+TEST_F(ProposerPageTest, TheNewAddressBoxClearedGivesTheClientsAddressBackWhole) {
+  std::vector<BStr> f(25);
+  f[0] = u"CL1";
+  f[1] = u"TAN AH KOW";
+  f[3] = u"800111-01-1123";
+  f[9] = u"No. 12, Jalan Mawar 3\nTaman Bunga Raya\nSeksyen 7\nOff Jalan Tun Razak\nKuala Lumpur";
+  f[19] = u"P";
+  const BStr client = JoinText(f, u"\uFFFE");
+  Open();
+  El(u"txtInsuredName")->SetValue(u"TAN AH KOW");
+  server.Answer(u"UlvoGlobal.Client.Validate", u"TAN AH KOW\uFFFB800111-01-1123", client);
+  server.Answer(u"UlvoGlobal.Client.Read", u"CL1", client);
+  El(u"txtNRIC")->SetValue(u"800111011123");
+  El(u"txtNRIC")->Blur();
+  ASSERT_EQ(Val(u"txtClientCode"), u"CL1");
+  const BStr written = u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  modProposal::SavePageToRecord(*component, kTabProposer, Page());
+  EXPECT_EQ(component->Record.Address, written);
+
+  El(u"chkNewAdd")->Click();
+  EXPECT_EQ(Val(u"txtAdd"), u"");
+  modProposal::SavePageToRecord(*component, kTabProposer, Page());
+  EXPECT_EQ(component->Record.Address, u"");
+  El(u"chkNewAdd")->Click();
+  EXPECT_EQ(vb::UCase(Val(u"txtAdd4")), u"OFF JALAN TUN RAZAK KUALA LUMPUR");
+  modProposal::SavePageToRecord(*component, kTabProposer, Page());
+  EXPECT_EQ(component->Record.Address, written);
+  EXPECT_EQ(toolkit::EntryAddressFault(component->Record.Address), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/print_qt.h"
+#include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/page_bridge.h"
 #include "pages/toolkit/recent_items.h"
@@ -341,6 +342,13 @@ bool Main::SaveQuotation() {
   try {
     dom::Window& w = FrameWindow();
     if (!modQtt::CheckCoverComplete(cx, w)) return false;
+    // A line the proposal would refuse when it reads the quotation is refused here, as the other
+    // entry screens refuse it.
+    if (std::optional<BStr> fault = toolkit::AddressLengthFault(r.Address)) {
+      Show(*fault, u"Invalid Data", ui::MB_ICONEXCLAMATION);
+      sdk::TabFocus(w, kTabCover);
+      return false;
+    }
     if (!ValidateSumsInsured()) return false;
     RefreshQuotationCoverDetails();
     if (s.PremiumFactorsChanged || s.ExtCoverChanged) {

@@ -15,6 +15,7 @@
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
 #include "peers/insurer/quotation/quotation_store.h"
@@ -179,13 +180,12 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   EXPECT_FALSE(fe->CommandButton(u"cmdSave")->enabled);
 }
 
-// A stored quotation whose address has five lines: every line shown (the fifth in the fourth box),
-// and written back as stored by a save that leaves the boxes as shown; a changed box alone is
-// re-formed, the other lines kept.
-TEST_F(QuotationEndToEnd, AnAddressOfFiveLinesIsSavedAsStored) {
-  const std::u16string stored =
-      u"No 12, Jalan Sultan Ismail\r\nTaman Maju Jaya\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR";
-  // A quotation entered, calculated and saved; its stored address then has five lines.
+// The address table (pages/toolkit/tests/address_table.h) on the Cover page: a quotation entered,
+// calculated and saved, then each stored address put in the stand-in's quotation store, read, the
+// boxes left, tabbed through or changed, and saved. The save is never refused, and writes every
+// stored line that held text, in order, trimmed, in upper case, none over 25 characters.
+TEST_F(QuotationEndToEnd, TheAddressTable) {
+  using toolkit::testing::BoxAction;
   Type(u"txtName", u"tan ah kow");
   Type(u"txtVehNo", u"WQT88");
   Choose(u"selUOM", u"C");
@@ -202,34 +202,78 @@ TEST_F(QuotationEndToEnd, AnAddressOfFiveLinesIsSavedAsStored) {
   fe->Settle();
   ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
   const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
+  auto storedAddress = [&] { return BStr(quotations->Find(key)->fields[kQdAddress]); };
+  const char16_t* boxes[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
+  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+    for (BoxAction action : toolkit::testing::kBoxActions) {
+      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      auto q = quotations->Find(key);
+      ASSERT_TRUE(q);
+      q->fields[kQdAddress] = stored;
+      quotations->Put(key, *q);
+      ui->AnswerScript(u"OK");
+      ASSERT_TRUE(fe->ChooseCommand(u"cmdReset"));
+      fe->Settle();
+      Type(u"txtQuotationNo", key.substr(6));
+      dom::user::Click(El(u"lnkGo"));
+      fe->Settle();
+      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(El(boxes[i])->Value(), shown[i]);
+      if (action == BoxAction::TabThrough) {
+        for (const char16_t* box : boxes) dom::user::Focus(El(box));
+        dom::user::Blur(fe->TabDocument());
+        fe->Settle();
+      } else if (action != BoxAction::SaveUntouched) {
+        Type(action == BoxAction::ChangeFirst ? boxes[0] : boxes[3],
+             action == BoxAction::ChangeFirst ? toolkit::testing::kNewFirstLine : toolkit::testing::kNewLastLine);
+      }
+      ui->ClearTranscript();
+      ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+      fe->Settle();
+      EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+      toolkit::testing::ExpectWritten(storedAddress(), stored, action, {4, true, 25});
+    }
+  }
+}
+
+// A line over 25 characters left in the joined fourth box is refused at the save with the
+// entry screens' message, the Cover tab shown, and nothing written.
+TEST_F(QuotationEndToEnd, ALineOverTwentyFiveCharactersIsRefusedAtTheSave) {
+  Type(u"txtName", u"tan ah kow");
+  Type(u"txtVehNo", u"WQT88");
+  Choose(u"selUOM", u"C");
+  Type(u"txtVehCap", u"1598");
+  Type(u"txtSeat", u"5");
+  Type(u"txtYearMake", u"2020");
+  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
+  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
+  Type(u"txtVehSI", u"50000");
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+  fe->Settle();
+  ui->ClearTranscript();
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+  fe->Settle();
+  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
+  const std::u16string stored =
+      u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
   auto q = quotations->Find(key);
-  ASSERT_TRUE(q);
   q->fields[kQdAddress] = stored;
   quotations->Put(key, *q);
-  auto storedAddress = [&] { return BStr(quotations->Find(key)->fields[kQdAddress]); };
-
-  // Read back and saved with the boxes as shown.
   ui->AnswerScript(u"OK");
   ASSERT_TRUE(fe->ChooseCommand(u"cmdReset"));
   fe->Settle();
   Type(u"txtQuotationNo", key.substr(6));
   dom::user::Click(El(u"lnkGo"));
   fe->Settle();
-  EXPECT_EQ(El(u"txtAddress3")->Value(), u"Bandar Baru");
-  EXPECT_EQ(El(u"txtAddress4")->Value(), u"Wisma Perdana Tower KUALA LUMPUR");
+  // The joined box holds more than a line may; the user deletes its first word.
+  ASSERT_EQ(El(u"txtAddress4")->Value(), u"OFF JALAN TUN RAZAK KUALA LUMPUR");
+  El(u"txtAddress4")->SetValue(u"JALAN TUN RAZAK KUALA LUMPUR");
   ui->ClearTranscript();
   ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
   fe->Settle();
-  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
-  EXPECT_EQ(storedAddress(), stored);
-
-  Type(u"txtAddress2", u"taman baru");
-  ui->ClearTranscript();
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
-  fe->Settle();
-  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
-  EXPECT_EQ(storedAddress(),
-            u"No 12, Jalan Sultan Ismail\r\nTAMAN BARU\r\nBandar Baru\r\nWisma Perdana Tower\r\nKUALA LUMPUR");
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Each address field must not be more than 25 characters long!"});
+  EXPECT_EQ(BStr(quotations->Find(key)->fields[kQdAddress]), stored);
 }
 
 // The road from a quotation to a proposal as the agent takes it: the quotation opened from the menu,

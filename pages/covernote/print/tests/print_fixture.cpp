@@ -44,7 +44,7 @@ void PrintFixture::SetUp() {
   data.ecnoteStatus[u"A-000200"] = u"01";
   frontEnd = peers::InstallFrontEndHandlers(*server, data);
   peers::InstallCoverNoteHandlers(*server);  // the extended covers printed
-  peers::InstallCoverNotePrintHandlers(*server);
+  printStore = peers::InstallCoverNotePrintHandlers(*server);
 
   LogIn(u"agent01", u"secret");
   Reg().SetString(Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");

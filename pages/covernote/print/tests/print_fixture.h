@@ -14,6 +14,7 @@
 #include "pages/covernote/print/print_record.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "peers/insurer/common/frontend_handlers.h"
+#include "peers/insurer/stores/covernote_store.h"
 #include "platform/automation/clock.h"
 #include "platform/report/report.h"
 #include "platform/ui/headless.h"
@@ -48,6 +49,7 @@ class PrintFixture : public client::testing::ProxyFixture {
   static void ExpectGolden(const std::string& bytes, const std::string& name);
 
   std::shared_ptr<peers::FrontEndState> frontEnd;
+  std::shared_ptr<peers::CoverNoteStore> printStore;  // the notes the print reads
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(46370.5);  // 14 Dec 2026 noon
   ScopedClock scopedClock{clock};
   std::shared_ptr<ui::HeadlessUi> ui = std::make_shared<ui::HeadlessUi>();

@@ -6,6 +6,7 @@
 
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
@@ -116,6 +117,21 @@ TEST_F(RawPrintTest, AFormThatCannotBeBuiltIsNotPrinted) {
   // Offsets that are no numbers stop the print with the conversion error.
   SetOffsets(u"", u"0");
   EXPECT_EQ(pelmar::test::ErrorOf([] { ReadPrintOffsets(); }), VbErrorHr(13));
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): a note whose address has five lines,
+// printed on the pre-printed form (also the maintenance reprint's), carries every line's text, the
+// fifth joined into the fourth printed line.
+TEST_F(RawPrintTest, AFiveLineAddressIsPrintedWhole) {
+  {
+    std::lock_guard lock(printStore->mutex);
+    printStore->data.coverNotes.at(u"A-000200").fields.at(4) = toolkit::testing::kPrintedAddress;
+  }
+  SetOffsets(u"0", u"0");
+  const std::string bytes = PrintAndSpool(u"A-000200", kIssueComputerised);
+  for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
+    EXPECT_NE(bytes.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
+  EXPECT_NE(bytes.find("OFF JALAN TUN RAZAK 50450 KUALA LUMPUR\r\n"), std::string::npos);
 }
 
 TEST_F(RawPrintTest, AmountsLongerThanTheirFieldPrintWhole) {

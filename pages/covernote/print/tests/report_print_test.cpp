@@ -7,6 +7,7 @@
 #include "pages/covernote/print/covernote_report.h"
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
@@ -103,6 +104,18 @@ TEST_F(ReportPrintTest, TheRenderedCoverNoteShowsItsCaptionsAndBoundValues) {
   EXPECT_NE(dump.find(" \"E-MOTOR INSURANCE CONFIRMATION / PENGESAHAN E-INSURANS KENDERAAN BERMOTOR\""),
             std::string::npos);
   std::ofstream(pelmar::test::TestMachineRoot() / "covernote_dump.txt") << dump;
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): the banded cover note of a note whose
+// address has five lines carries every line.
+TEST_F(ReportPrintTest, AFiveLineAddressIsPrintedWhole) {
+  {
+    std::lock_guard lock(printStore->mutex);
+    printStore->data.coverNotes.at(u"A-000200").fields.at(4) = toolkit::testing::kPrintedAddress;
+  }
+  const BStr shown = TextOf(PrintOne(u"A-000200").document, u"lblAddress");
+  for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
+    EXPECT_NE(shown.find(line), BStr::npos) << ToUtf8(line);
 }
 
 TEST_F(ReportPrintTest, TheTallDetailsSectionRunsOntoAPrivacyClausePage) {

@@ -6,6 +6,7 @@
 #include "pages/maintenance/print/schedule_report.h"
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
 #include "pages/toolkit/std_func.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/files/machine.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
@@ -252,6 +253,20 @@ TEST_F(SchedulePrintTest, NamedDriversPrintNumbersAndClauseLines) {
   EXPECT_EQ(Caption(ScheduleKind::PrivateCar, u"lblAddress"), u"12 JALAN MAWAR\r\nTAMAN BUNGA\r\n47300 PETALING JAYA");
   EXPECT_EQ(Caption(ScheduleKind::PrivateCar, u"lblHirePurchaseEng"), u": MAYBANK BERHAD");
   EXPECT_EQ(Caption(ScheduleKind::PrivateCar, u"lblHirePurchaseBM"), u": MAYBANK BERHAD");
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): the schedule and certificate of a note
+// whose address has five lines carry every line's text, in English and in Malay, on both layouts.
+TEST_F(SchedulePrintTest, AFiveLineAddressIsPrintedWhole) {
+  for (ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    SchedulePrintValues v = Values(kind);
+    v.Address = toolkit::testing::kPrintedAddress;
+    Print(v, kind);
+    for (BStrView control : {u"lblAddress", u"lblAddressBM"})
+      for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
+        EXPECT_NE(Caption(kind, control).find(line), BStr::npos) << ToUtf8(control) << ": " << ToUtf8(line);
+  }
 }
 
 TEST_F(SchedulePrintTest, ASecondPrintOfAnotherCoverNoteStartsItsColumnsEmpty) {

@@ -3,6 +3,7 @@
 #include "pages/renewal/notices/tests/notice_testkit.h"
 
 #include "pages/renewal/notices/notice_choice.h"
+#include "pages/toolkit/tests/address_table.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::renewal::testing {
@@ -127,6 +128,25 @@ TEST_F(NoticeTest, ReplyFormLabels) {
   frmNewRenNotice2().MoveControlTop(u"Section5", u"lblPolNo", -40);
   EXPECT_EQ(frmNewRenNotice2().Report().Sections(u"Section5").Controls(u"lblPolNo").Top(), top - 40);
   EXPECT_TRUE(frmNewRenNotice2().Report().Sections(u"Section5").Controls(u"lblPolNo").Visible());
+}
+
+// The printout table (pages/toolkit/tests/address_table.h): a renewal whose client address has five
+// lines (the record's five address fields) carries every line's text on the notice's reply form
+// and in the notice's data file.
+TEST_F(NoticeTest, AFiveLineAddressIsPrintedWhole) {
+  auto fields = SampleFields();
+  const std::vector<BStr> lines = toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress);
+  ASSERT_EQ(lines.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) fields[28 + i] = lines[i];
+  frmNewRenNotice2().PrintRenNotice(Join(fields));
+  BStr printed;
+  for (const char16_t* control : {u"lblAdd1", u"lblAdd2", u"lblAdd3"})
+    printed += Caption(frmNewRenNotice2(), u"Section5", control) + u"\n";
+  const std::string data = ToUtf8(det::GetRenNoticeData(Join(fields)));
+  for (const BStr& line : lines) {
+    EXPECT_NE(printed.find(line), BStr::npos) << ToUtf8(line);
+    EXPECT_NE(data.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
+  }
 }
 
 TEST_F(NoticeTest, NoticesInARowAndAFreshInstallation) {
