@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pages/toolkit/std_func.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::covernote::premium_calc {
 
@@ -46,6 +47,14 @@ BStr NumberForm(const BStr& text) {
   return BStr(shown.begin(), shown.end());
 }
 
+// A text that reads as a date written with "/" or "-" ("05/03/2024", "05-Mar-2024") in one form;
+// anything else goes to NumberForm.
+BStr ItemForm(const BStr& text) {
+  bool dateLike = text.size() >= 6 && (text.find(u'/') != BStr::npos || text.find(u'-') != BStr::npos);
+  if (dateLike && vb::IsDate(Variant(text))) return u"D" + vb::Format(Variant(text), u"yyyymmdd");
+  return NumberForm(text);
+}
+
 BStr Join(const std::vector<BStr>& parts, const BStr& separator) {
   BStr out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -74,7 +83,7 @@ BStr KeptRatingInput::Comparable(const BStr& input) const {
         continue;
       }
       std::vector<BStr> items = Split(fields[f], ItemSeparator());
-      for (BStr& item : items) item = NumberForm(item);
+      for (BStr& item : items) item = ItemForm(item);
       fields[f] = Join(items, ItemSeparator());
     }
     parameters[p] = Join(fields, FieldSeparator());

@@ -9,7 +9,7 @@
 //
 // An input is the text of the server call: parameters joined by U+FFFB, fields by U+FFFE, items of
 // a field by U+FFFD. A field or item that reads as a number is compared as a number ("1,650.00"
-// is 1650); the fields a screen names as changing without the user (a rating date of today) are
+// is 1650), one that reads as a date written with "/" or "-" as a date; the fields a screen names as changing without the user (a rating date of today) are
 // left out.
 #include <cstddef>
 #include <functional>
