@@ -27,7 +27,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   peers::GlbDlgsData dialogs = peers::FixtureGlbDlgsData();
   dialogs.ism.push_back({kAgentCode, u"WPC8831", u"850505106262",
                          peers::IsmNcdResponse(u"101", u"NCD000", u"3", u"01012026", u"2", u"01012025", u"31122025",
-                                               u"CFA0502", u"CFB0502"),
+                                               u"CFA0502", u"CFB0502", kIsmPreviousPolicy),
                          2});
   installed.ism = dialogs.ism;
   installed.dialogs = peers::InstallGlbDlgsHandlers(server, std::move(dialogs));
@@ -45,13 +45,17 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
   // The vehicle makes as the model search knows them.
   data.lists[u"Cavrel.Find.Browse:0"] = u"01" + F + u"PROTON" + R + u"02" + F + u"PERODUA";
-  // The motor covers as the cover-note lookups know them (01 and 02 comprehensive).
-  data.lists[u"Cavrel.Find.Browse:3"] = u"01" + F + u"Comprehensive" + R + u"02" + F + u"Third party, fire and theft" +
-                                        R + u"03" + F + u"Third party";
+  // The motor covers as the cover-note lookups know them (01 and 02 comprehensive), each with its
+  // Malay text, which the schedule's Malay page prints.
+  data.lists[u"Cavrel.Find.Browse:3"] = u"01" + F + u"Comprehensive" + F + u"Komprehensif" + R + u"02" + F +
+                                        u"Third party, fire and theft" + F + u"Pihak ketiga, kebakaran dan kecurian" +
+                                        R + u"03" + F + u"Third party" + F + u"Pihak ketiga";
   // The security devices with the flag that asks for a maintenance period (an immobiliser).
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
-    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
+    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] =
+        u"01" + F + u"Private use" + F + u"Kegunaan persendirian" + R + u"02" + F + u"Business use" + F +
+        u"Kegunaan perniagaan";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data, installed.dialogs->Parameters());
   // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
   auto store = std::make_shared<peers::CoverNoteStore>();

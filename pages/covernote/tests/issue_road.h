@@ -51,9 +51,10 @@ struct IssueServer {
 };
 
 // The road's vehicle whose NCD ISM knows: WPC 8831 of identity number 850505-10-6262, insured by
-// ALPHA INSURANCE ("INS01") before; ISM answers the NCD enquiry after two polls with level 3 from
-// 1 January 2026, and confirms it.
+// ALPHA INSURANCE ("INS01") before under the policy `kIsmPreviousPolicy`; ISM answers the NCD
+// enquiry after two polls with level 3 from 1 January 2026, and confirms it.
 inline constexpr char16_t kIsmVehicle[] = u"WPC 8831";
+inline constexpr char16_t kIsmPreviousPolicy[] = u"VPA/25/0088310";
 inline constexpr char16_t kIsmInsurerChoice[] = u"True;INS01;ALPHA INSURANCE";
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file

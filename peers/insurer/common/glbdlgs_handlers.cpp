@@ -245,7 +245,7 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.tables[u"Insurer"].push_back({{u"PIAMCode", u"102"}, {u"JPJCode", u"INS02"}});
   IsmNcdScenario answered{u"AG001", u"WXY1234", u"800101145555",
                           IsmNcdResponse(u"101", u"NCD000", u"3", u"15072024", u"2", u"15072023", u"14072024",
-                                         u"CFA0001", u"CFB0001"),
+                                         u"CFA0001", u"CFB0001", u"VPA/23/0041872"),
                           2};
   IsmNcdScenario exception{u"AG001", u"BKA77", u"820303087777",
                            IsmNcdResponse(u"102", u"NCD014", u"0", u"", u"1", u"01012023", u"31122023"), 1};
@@ -267,7 +267,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
                                            const std::u16string& nextLevel, const std::u16string& nextEffective,
                                            const std::u16string& currentLevel, const std::u16string& previousFrom,
                                            const std::u16string& previousTo, const std::u16string& referenceA,
-                                           const std::u16string& referenceB) {
+                                           const std::u16string& referenceB, const std::u16string& previousPolicy) {
   std::vector<std::u16string> fields(15);
   fields[2] = piamCode;
   fields[3] = status;
@@ -278,6 +278,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
   fields[8] = currentLevel;
   fields[9] = previousFrom;
   fields[10] = previousTo;
+  fields[11] = previousPolicy;
   return fields;
 }
 
