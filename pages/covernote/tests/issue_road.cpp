@@ -154,8 +154,13 @@ bool IssueRoad::ChooseTab(std::u16string_view tab, Problems& problems) {
   return true;
 }
 
+void IssueRoad::Keep(std::u16string_view id, std::u16string shown) {
+  kept_.push_back({std::u16string(id), std::move(shown)});
+}
+
 void IssueRoad::Type(std::u16string_view id, std::u16string_view text, Problems& problems) {
   if (auto element = Find(id, problems)) {
+    if (keepFilled_ && !element->Value().empty()) return Keep(id, element->Value());
     dom::user::Enter(element, text);
     if (element->Value().empty() && !text.empty())
       problems.push_back(ToUtf8(id) + ": \"" + ToUtf8(text) + "\" not taken");
@@ -172,6 +177,9 @@ void IssueRoad::Pick(std::u16string_view id, const std::vector<std::u16string>& 
           if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) return;
   auto element = Find(id, problems);
   if (!element) return;
+  if (keepFilled_)
+    for (const auto& option : element->Options())
+      if (option->Selected() && !option->Value().empty()) return Keep(id, option->Text());
   for (const std::u16string& wanted : shownTexts)
     for (const auto& option : element->Options())
       if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) {
@@ -185,6 +193,10 @@ void IssueRoad::Pick(std::u16string_view id, const std::vector<std::u16string>& 
 
 void IssueRoad::Tick(std::u16string_view id, Problems& problems) {
   if (auto element = Find(id, problems)) {
+    // An option of the same group the document chose stays chosen.
+    if (keepFilled_ && !element->Checked() && !element->Name().empty())
+      for (const auto& other : fe_.TabDocument()->GetElementsByTagName(u"input"))
+        if (other != element && other->Name() == element->Name() && other->Checked()) return Keep(id, other->Id());
     if (!element->Checked()) dom::user::Click(element);
     if (!element->Checked()) problems.push_back(ToUtf8(id) + ": not ticked");
   }
@@ -196,6 +208,7 @@ void IssueRoad::Click(std::u16string_view id, Problems& problems) {
 
 Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVCover", problems)) return problems;
   Pick(u"cboTransactionType", {u"N"}, problems);
   if (!e.documentNumber.empty()) {
@@ -236,12 +249,15 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVVeh", problems)) return problems;
   Pick(u"cboVehicleMakeCode", e.make, problems);
   auto doc = fe_.TabDocument();
   auto model = doc->GetElementById(u"txtModel");
   auto search = doc->GetElementById(u"cmdSelectModel");
-  if (model && model->ReadOnly() && search && search->Shown()) {
+  if (keepFilled_ && model && !model->Value().empty()) {
+    Keep(u"txtModel", model->Value());
+  } else if (model && model->ReadOnly() && search && search->Shown()) {
     // The model is chosen in the model search of the make, not typed.
     // The read-only field takes no keys: its search text is put in as the page's own search
     // routines read it.
@@ -270,6 +286,7 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillNCDTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVNCD", problems)) return problems;
   if (e.exInsurerChoice.empty()) {
     // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
@@ -290,6 +307,7 @@ Problems IssueRoad::FillNCDTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillPremiumTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(PremiumTab(), problems)) return problems;
   Type(u"txtVehicleSumInsured", e.sumInsured, problems);
   Pick(u"cboRegion", e.region, problems);
