@@ -152,7 +152,9 @@ bool CheckEffectiveDate(ProposalComponent& cx, dom::Window& frame) {
   if (IsMarker(cx, r.VehicleNo) || IsMarker(cx, r.TrailerNo)) return true;
   BStr message;
   uiutility::VariantBool ok = uiutility::kVariantFalse;
-  double issue = vb::CDate(Variant(ui_::GetCurrentDateTime()));
+  // The issue date is the server's date, without its time: the check's day numbers would take a
+  // time from midday on as the next day and refuse an effective date of today.
+  const double issue = std::floor(vb::CDate(Variant(ui_::GetCurrentDateTime())));
   HRESULT hr = cx.SharedValidation().CheckCoverDate(issue, vb::CDate(Variant(r.EffectiveDate)), message, ok);
   if (Failed(hr)) ThrowHr(hr);
   if (ok) return true;

@@ -250,6 +250,25 @@ TEST_F(SaveTest, AWriteAndItsAnswers) {
   EXPECT_EQ(r.RecordStamp, u"ST2");
 }
 
+// The issue date is the server's date: a proposal effective today is saved at any hour of the day
+// (the checks' day numbers round a time from midday on up to the next day), and one effective the
+// day before is refused at any hour.
+TEST_F(SaveTest, AnEffectiveDateOfTodayIsSavedAtAnyHour) {
+  for (const char16_t* now : {u"14-Jun-2024 12:00:00 AM", u"14-Jun-2024 11:59:59 AM", u"14-Jun-2024 12:00:01 PM",
+                              u"14-Jun-2024 11:59:59 PM"}) {
+    SCOPED_TRACE(ToUtf8(now));
+    Passing();
+    server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", now);
+    AnswerWrite(u"", u"A0001/P0100\uFFFBST1\uFFFEx", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+    Passing();
+    r.EffectiveDate = u"13/06/2024";
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Effective date MUST NOT be earlier than Issue date."});
+  }
+}
+
 // A write whose answer never came back (the remote call's 95, 97 and 98) may have been carried
 // out: the user is told so, the record keeps no number, and the next write of that new proposal
 // asks first. "Yes" writes it; an answered write, a reset, or a proposal with its number (whose
