@@ -7,6 +7,7 @@
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
 #include "pages/toolkit/std_func.h"
 #include "platform/files/machine.h"
+#include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
@@ -323,6 +324,23 @@ TEST_F(SchedulePrintTest, TheFourPagesOfBothLayouts) {
   EXPECT_EQ(car.Find(u"txtALLRIDERAMT1"), nullptr);
   EXPECT_EQ(Shown(motorcycle, u"txtALLRIDERAMT1"), u"15.00");
   EXPECT_EQ(Shown(motorcycle, u"txtTOTPREMRIDER2"), u"1,215.50");
+}
+
+// Every fixed caption of both schedule pages shows whole in its own box: a caption that wraps to
+// more lines than its box holds runs over the row below it (the Malay captions are the long ones).
+TEST_F(SchedulePrintTest, EveryCaptionOfTheSchedulePagesFitsItsBox) {
+  for (const ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle}) {
+    const report::Document doc = Print(Values(kind), kind);
+    ASSERT_GE(doc.pages.size(), 2u);
+    for (size_t page = 0; page < 2; ++page) {
+      for (const report::PageItem& item : doc.pages[page].items) {
+        if (item.kind != report::PageItem::Kind::Text || !item.control.starts_with(u"Label")) continue;
+        const double lineHeight = report::fonts::MetricsOf(item.font).lineHeight;
+        EXPECT_LE(lineHeight * static_cast<double>(item.lines.size()), item.height + 0.5)
+            << "page " << page + 1 << " " << ToUtf8(item.control) << " \"" << ToUtf8(item.Text()) << "\"";
+      }
+    }
+  }
 }
 
 TEST_F(SchedulePrintTest, AClauseAnswerThatIsNoClauseDocumentStopsThePrint) {
