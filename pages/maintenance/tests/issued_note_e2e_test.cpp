@@ -177,6 +177,19 @@ TEST_F(IssuedNoteMaintenance, ANoteIssuedWithItsNCDConfirmedAndPaidOnlineIsRepri
     ASSERT_TRUE(item) << ToUtf8(box);
     EXPECT_EQ(item->Text(), text) << ToUtf8(box);
   }
+  // The certificate pages say who may drive and the limitation as to use, in English and in Malay:
+  // the clause texts of the codes the server read back with the note.
+  EXPECT_EQ(CurrentCNMaintModule().record.AuthorisedDriverCode, u"1");
+  EXPECT_EQ(CurrentCNMaintModule().record.CertificateCode, u"CI01");
+  for (const auto& [label, start] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+           {u"lblPersonDesc", u"(a) The Policyholder.\r\n(b) Any other person"},
+           {u"lblPersonDescBM", u"(a) Pemegang Polisi.\r\n(b) Mana-mana orang lain"},
+           {u"lblLimitDesc", u"Use only for social, domestic and pleasure purposes"},
+           {u"lblLimitDescBM", u"Kegunaan sosial, domestik dan keseronokan sahaja"}}) {
+    const report::PageItem* item = schedule->document.Find(label);
+    ASSERT_TRUE(item) << ToUtf8(label);
+    EXPECT_EQ(item->Text().rfind(start, 0), 0u) << ToUtf8(label) << ": \"" << ToUtf8(item->Text()) << "\"";
+  }
   ASSERT_EQ(Go(u"A-000501"), u"");
   EXPECT_EQ(Position(13), u"1");
   EXPECT_EQ(CurrentCNMaintModule().record.ScheduleCount, u"4");
