@@ -809,6 +809,31 @@ void ProposalToCoverNote(peers::InsurerServer& insurer, const fs::path& out, con
   if (IssueOne(fe, issueRoad, *headless, issue, cover, next, writes)) {
     const std::u16string document = WrittenField(issue, writes, 68);
     Outcome(document == u"A0001/" + number, "the cover note written for the proposal " + U8(document));
+    // What the hand-over filled was left as it was, and written: the proposal's address, log book
+    // and sum insured.
+    auto kept = [&issueRoad](std::u16string_view id) {
+      for (const auto& [element, shown] : issueRoad.Kept())
+        if (element == id) return shown;
+      return std::u16string();
+    };
+    auto amount = [](std::u16string text) {
+      std::string digits;
+      for (char c : U8(text))
+        if (c != ',') digits += c;
+      return digits.empty() ? -1.0 : std::atof(digits.c_str());
+    };
+    std::string shownKept;
+    for (const auto& [element, shown] : issueRoad.Kept()) shownKept += " " + U8(element) + "=\"" + U8(shown) + "\"";
+    std::printf("   kept as the hand-over filled them:%s\n", shownKept.c_str());
+    Outcome(kept(u"txtAddress") == entry.address1 && kept(u"txtLogBookNumber") == entry.logBookNumber &&
+                amount(kept(u"txtVehicleSumInsured")) == amount(entry.sumInsured),
+            "the hand-over filled the proposal's address, log book and sum insured, and nothing was typed over them");
+    const std::u16string address = WrittenField(issue, writes, 4), logBook = WrittenField(issue, writes, 40),
+                         sumInsured = WrittenField(issue, writes, 32);
+    Outcome(address.find(entry.address1) != std::u16string::npos && logBook == entry.logBookNumber &&
+                amount(sumInsured) == amount(entry.sumInsured),
+            "the note written with the proposal's address \"" + U8(address) + "\", log book " + U8(logBook) +
+                " and sum insured " + U8(sumInsured));
     CollectPrintouts(spooled, printouts, {{U8(next) + " cover note"}, {U8(next) + " cover note printer text"}});
   }
 }

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/automation/error.h"
@@ -59,37 +60,41 @@ void DrawText(cairo_t* cr, const PageItem& item) {
   }
 }
 
-void DrawPicture(cairo_t* cr, const PageItem& item) {
-  const double x = item.x * kPointsPerTwip, y = item.y * kPointsPerTwip;
-  const double w = item.width * kPointsPerTwip, h = item.height * kPointsPerTwip;
+// The picture of an item when its resource is a PNG file that loads; nullptr otherwise.
+cairo_surface_t* LoadPicture(const PageItem& item) {
   const std::string file = ToUtf8(item.picture);
-  if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
-    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) > 0 &&
-        cairo_image_surface_get_height(png) > 0) {
-      cairo_save(cr);
-      cairo_translate(cr, x, y);
-      cairo_scale(cr, w / cairo_image_surface_get_width(png), h / cairo_image_surface_get_height(png));
-      cairo_set_source_surface(cr, png, 0, 0);
-      cairo_paint(cr);
-      cairo_restore(cr);
-      cairo_surface_destroy(png);
-      return;
-    }
-    cairo_surface_destroy(png);
-  }
-  // A neutral placeholder: a framed box with the picture's text in the middle.
-  cairo_set_line_width(cr, 0.75);
-  cairo_rectangle(cr, x, y, w, h);
+  if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".png") != 0) return nullptr;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) > 0 &&
+      cairo_image_surface_get_height(png) > 0)
+    return png;
+  cairo_surface_destroy(png);
+  return nullptr;
+}
+
+void DrawPicture(cairo_t* cr, const PageItem& item, cairo_surface_t* png) {
+  cairo_save(cr);
+  cairo_translate(cr, item.x * kPointsPerTwip, item.y * kPointsPerTwip);
+  cairo_scale(cr, item.width * kPointsPerTwip / cairo_image_surface_get_width(png),
+              item.height * kPointsPerTwip / cairo_image_surface_get_height(png));
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// Where a picture is missing (a placeholder text, or a file that does not load): a thin light
+// frame of its place and nothing in it, drawn before the page's other items so that it lies behind
+// the texts and lines over that place.
+constexpr double kMissingPictureShade = 0.8;
+
+void DrawMissingPicture(cairo_t* cr, const PageItem& item) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, kMissingPictureShade, kMissingPictureShade, kMissingPictureShade);
+  cairo_set_line_width(cr, 0.5);
+  cairo_rectangle(cr, item.x * kPointsPerTwip, item.y * kPointsPerTwip, item.width * kPointsPerTwip,
+                  item.height * kPointsPerTwip);
   cairo_stroke(cr);
-  Font font;
-  font.size = 9;
-  font.bold = true;
-  cairo_set_font_face(cr, fonts::FaceOf(font));
-  cairo_set_font_size(cr, font.size);
-  const double tw = fonts::TextWidth(font, item.picture) * kPointsPerTwip;
-  cairo_move_to(cr, x + (w - tw) / 2, y + h / 2 + 3);
-  cairo_show_text(cr, file.c_str());
+  cairo_restore(cr);
 }
 
 void DrawItem(cairo_t* cr, const PageItem& item) {
@@ -113,7 +118,26 @@ void DrawItem(cairo_t* cr, const PageItem& item) {
       cairo_set_line_width(cr, std::max(item.weight, 1) * kPointsPerTwip);
       cairo_stroke(cr);
       break;
-    case PageItem::Kind::Picture: DrawPicture(cr, item); break;
+    case PageItem::Kind::Picture: break;  // DrawPage draws them
+  }
+}
+
+// One page: the missing pictures' frames first, then the items in their order, each picture that
+// loads where it stands.
+void DrawPage(cairo_t* cr, const Page& page) {
+  std::vector<cairo_surface_t*> pictures(page.items.size(), nullptr);
+  for (size_t i = 0; i < page.items.size(); ++i) {
+    if (page.items[i].kind != PageItem::Kind::Picture) continue;
+    pictures[i] = LoadPicture(page.items[i]);
+    if (!pictures[i]) DrawMissingPicture(cr, page.items[i]);
+  }
+  for (size_t i = 0; i < page.items.size(); ++i) {
+    if (pictures[i]) {
+      DrawPicture(cr, page.items[i], pictures[i]);
+      cairo_surface_destroy(pictures[i]);
+    } else {
+      DrawItem(cr, page.items[i]);
+    }
   }
 }
 
@@ -178,7 +202,7 @@ std::string Document::ToPdf() const {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0, 0, 0);
   for (const auto& page : pages) {
-    for (const auto& item : page.items) DrawItem(cr, item);
+    DrawPage(cr, page);
     cairo_show_page(cr);
   }
   cairo_destroy(cr);
@@ -187,6 +211,43 @@ std::string Document::ToPdf() const {
   cairo_surface_destroy(surface);
   if (!ok) ThrowHr(E_FAIL, u"The report could not be drawn.", u"Report");
   return bytes;
+}
+
+std::uint8_t PageRaster::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 255;
+  return grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+PageRaster Document::Raster(size_t page, double pixelsPerTwip) const {
+  PageRaster raster;
+  if (page >= pages.size() || pixelsPerTwip <= 0) return raster;
+  raster.width = static_cast<int>(paperWidth * pixelsPerTwip);
+  raster.height = static_cast<int>(paperHeight * pixelsPerTwip);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, raster.width, raster.height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_scale(cr, pixelsPerTwip / kPointsPerTwip, pixelsPerTwip / kPointsPerTwip);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  DrawPage(cr, pages[page]);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    raster.grey.resize(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height));
+    for (int y = 0; y < raster.height; ++y)
+      for (int x = 0; x < raster.width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+        const unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        raster.grey[static_cast<size_t>(y) * raster.width + x] = static_cast<std::uint8_t>((r + g + b) / 3);
+      }
+  }
+  cairo_surface_destroy(surface);
+  if (!ok) ThrowHr(E_FAIL, u"The report could not be drawn.", u"Report");
+  return raster;
 }
 
 void WritePdf(const Document& document, const std::filesystem::path& file) {

@@ -2,6 +2,7 @@
 // A rendered report: pages of placed items (texts, lines, boxes, pictures) at their final place on
 // the paper, in twips from the paper's top left corner. The PDF is drawn from it and tests read it
 // (every control's final text and position).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ struct Page {
   std::vector<PageItem> items;
 };
 
+// A page drawn as grey levels, row by row (0 black, 255 white).
+struct PageRaster {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> grey;
+  // The level at a pixel; white outside the page.
+  std::uint8_t At(int x, int y) const;
+};
+
 struct Document {
   BStr title;
   int paperWidth = 11906, paperHeight = 16838;
@@ -47,8 +56,12 @@ struct Document {
   // The structured dump: one line per item, "page section.control kind x y width height "text"",
   // texts with \n for their line breaks.
   std::string Dump() const;
-  // The document as PDF bytes, fonts embedded.
+  // The document as PDF bytes, fonts embedded. A picture that is missing (its resource no PNG file
+  // that loads) is a light frame behind the page's other items, with nothing in it.
   std::string ToPdf() const;
+  // One page (from 0) drawn as the PDF draws it, at `pixelsPerTwip` (1/15 is 96 dots an inch):
+  // for a look at a page without a PDF reader. Empty for a page the document does not have.
+  PageRaster Raster(size_t page, double pixelsPerTwip) const;
 };
 
 // Writes the PDF of the document to the file (replaced).

@@ -27,7 +27,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   peers::GlbDlgsData dialogs = peers::FixtureGlbDlgsData();
   dialogs.ism.push_back({kAgentCode, u"WPC8831", u"850505106262",
                          peers::IsmNcdResponse(u"101", u"NCD000", u"3", u"01012026", u"2", u"01012025", u"31122025",
-                                               u"CFA0502", u"CFB0502"),
+                                               u"CFA0502", u"CFB0502", kIsmPreviousPolicy),
                          2});
   installed.ism = dialogs.ism;
   installed.dialogs = peers::InstallGlbDlgsHandlers(server, std::move(dialogs));
@@ -45,13 +45,17 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
   // The vehicle makes as the model search knows them.
   data.lists[u"Cavrel.Find.Browse:0"] = u"01" + F + u"PROTON" + R + u"02" + F + u"PERODUA";
-  // The motor covers as the cover-note lookups know them (CO and TF comprehensive).
-  data.lists[u"Cavrel.Find.Browse:3"] = u"CO" + F + u"Comprehensive" + R + u"TF" + F + u"Third party, fire and theft" +
-                                        R + u"TP" + F + u"Third party";
+  // The motor covers as the cover-note lookups know them (CO and TF comprehensive), each with its
+  // Malay text, which the schedule's Malay page prints.
+  data.lists[u"Cavrel.Find.Browse:3"] = u"CO" + F + u"Comprehensive" + F + u"Komprehensif" + R + u"TF" + F +
+                                        u"Third party, fire and theft" + F + u"Pihak ketiga, kebakaran dan kecurian" +
+                                        R + u"TP" + F + u"Third party" + F + u"Pihak ketiga";
   // The security devices with the flag that asks for a maintenance period (an immobiliser).
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
-    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
+    data.lists[u"Cavrel.Find.Browse:6" + P + privateCar] =
+        u"01" + F + u"Private use" + F + u"Kegunaan persendirian" + R + u"02" + F + u"Business use" + F +
+        u"Kegunaan perniagaan";
   installed.frontEnd = peers::InstallFrontEndHandlers(server, data, installed.dialogs->Parameters());
   // The fixture stock, but the agent's own numbers run from A-000501 for as many as asked.
   auto store = std::make_shared<peers::CoverNoteStore>();
@@ -150,8 +154,13 @@ bool IssueRoad::ChooseTab(std::u16string_view tab, Problems& problems) {
   return true;
 }
 
+void IssueRoad::Keep(std::u16string_view id, std::u16string shown) {
+  kept_.push_back({std::u16string(id), std::move(shown)});
+}
+
 void IssueRoad::Type(std::u16string_view id, std::u16string_view text, Problems& problems) {
   if (auto element = Find(id, problems)) {
+    if (keepFilled_ && !element->Value().empty()) return Keep(id, element->Value());
     dom::user::Enter(element, text);
     if (element->Value().empty() && !text.empty())
       problems.push_back(ToUtf8(id) + ": \"" + ToUtf8(text) + "\" not taken");
@@ -168,6 +177,9 @@ void IssueRoad::Pick(std::u16string_view id, const std::vector<std::u16string>& 
           if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) return;
   auto element = Find(id, problems);
   if (!element) return;
+  if (keepFilled_)
+    for (const auto& option : element->Options())
+      if (option->Selected() && !option->Value().empty()) return Keep(id, option->Text());
   for (const std::u16string& wanted : shownTexts)
     for (const auto& option : element->Options())
       if (EqualsNoCase(option->Text(), wanted) || option->Value() == wanted) {
@@ -181,6 +193,10 @@ void IssueRoad::Pick(std::u16string_view id, const std::vector<std::u16string>& 
 
 void IssueRoad::Tick(std::u16string_view id, Problems& problems) {
   if (auto element = Find(id, problems)) {
+    // An option of the same group the document chose stays chosen.
+    if (keepFilled_ && !element->Checked() && !element->Name().empty())
+      for (const auto& other : fe_.TabDocument()->GetElementsByTagName(u"input"))
+        if (other != element && other->Name() == element->Name() && other->Checked()) return Keep(id, other->Id());
     if (!element->Checked()) dom::user::Click(element);
     if (!element->Checked()) problems.push_back(ToUtf8(id) + ": not ticked");
   }
@@ -192,6 +208,7 @@ void IssueRoad::Click(std::u16string_view id, Problems& problems) {
 
 Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVCover", problems)) return problems;
   Pick(u"cboTransactionType", {u"N"}, problems);
   if (!e.documentNumber.empty()) {
@@ -232,12 +249,15 @@ Problems IssueRoad::FillCoverTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVVeh", problems)) return problems;
   Pick(u"cboVehicleMakeCode", e.make, problems);
   auto doc = fe_.TabDocument();
   auto model = doc->GetElementById(u"txtModel");
   auto search = doc->GetElementById(u"cmdSelectModel");
-  if (model && model->ReadOnly() && search && search->Shown()) {
+  if (keepFilled_ && model && !model->Value().empty()) {
+    Keep(u"txtModel", model->Value());
+  } else if (model && model->ReadOnly() && search && search->Shown()) {
     // The model is chosen in the model search of the make, not typed.
     // The read-only field takes no keys: its search text is put in as the page's own search
     // routines read it.
@@ -266,6 +286,7 @@ Problems IssueRoad::FillVehicleTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillNCDTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(u"COVNCD", problems)) return problems;
   if (e.exInsurerChoice.empty()) {
     // No previous insurer, where the tab asks (a new business may not be asked): no NCD to confirm.
@@ -286,6 +307,7 @@ Problems IssueRoad::FillNCDTab(const IssueEntry& e) {
 
 Problems IssueRoad::FillPremiumTab(const IssueEntry& e) {
   Problems problems;
+  keepFilled_ = e.keepFilled;
   if (!ChooseTab(PremiumTab(), problems)) return problems;
   Type(u"txtVehicleSumInsured", e.sumInsured, problems);
   Pick(u"cboRegion", e.region, problems);

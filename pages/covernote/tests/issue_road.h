@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/frontend.h"
@@ -51,9 +52,10 @@ struct IssueServer {
 };
 
 // The road's vehicle whose NCD ISM knows: WPC 8831 of identity number 850505-10-6262, insured by
-// ALPHA INSURANCE ("INS01") before; ISM answers the NCD enquiry after two polls with level 3 from
-// 1 January 2026, and confirms it.
+// ALPHA INSURANCE ("INS01") before under the policy `kIsmPreviousPolicy`; ISM answers the NCD
+// enquiry after two polls with level 3 from 1 January 2026, and confirms it.
 inline constexpr char16_t kIsmVehicle[] = u"WPC 8831";
+inline constexpr char16_t kIsmPreviousPolicy[] = u"VPA/25/0088310";
 inline constexpr char16_t kIsmInsurerChoice[] = u"True;INS01;ALPHA INSURANCE";
 
 // How the office prints cover notes: on the pre-printed form through the printer batch file
@@ -79,6 +81,11 @@ struct IssueEntry {
   // A document read into the entry before the rest is typed (a proposal of a new business, read
   // when its number is typed and left); empty: none.
   std::u16string documentNumber;
+  // The screen opened with a document read (a proposal handed over): the road types a field,
+  // chooses a list and ticks an option only where the screen shows nothing yet; what the document
+  // filled stays as it is (`IssueRoad::Kept` lists it). The values below then serve only the
+  // fields the document left empty.
+  bool keepFilled = false;
   std::u16string name = u"TAN AH KOW";
   std::u16string address1 = u"12 JALAN AMPANG";
   std::u16string address2 = u"TAMAN MELAWATI";
@@ -192,6 +199,11 @@ class IssueRoad {
   // taken as not calculated, a calculation the user did not ask for.
   const std::vector<std::string>& Failures() const { return failures_; }
 
+  // What the fills of an entry that keeps what a document filled left as the screen showed it:
+  // the element id and the value (a list's text shown, the id of the option of a group chosen),
+  // in the order met.
+  const std::vector<std::pair<std::u16string, std::u16string>>& Kept() const { return kept_; }
+
   // The premium tab the screen shows for the entry (tariff, rated or other).
   std::u16string PremiumTab() const;
 
@@ -206,11 +218,14 @@ class IssueRoad {
   void Tick(std::u16string_view id, Problems& problems);
   void Click(std::u16string_view id, Problems& problems);
   dom::ElementPtr Find(std::u16string_view id, Problems& problems) const;
+  void Keep(std::u16string_view id, std::u16string shown);
 
   frontend::FrontEnd& fe_;
   BoxAnswers& boxes_;
   std::vector<std::string> failures_;
   bool recalculationExpected_ = false;
+  bool keepFilled_ = false;  // the entry being filled keeps what a document filled
+  std::vector<std::pair<std::u16string, std::u16string>> kept_;
 };
 
 }  // namespace pelmar::covernote::road

@@ -201,7 +201,7 @@ TEST_F(EnquiryEndToEnd, IsmEnquiryListsDetailsAndRepeats) {
   for (const auto& label : kISMDetailLabels)
     if (!Tab(label.id)->InnerText().empty()) ++filled;
   EXPECT_GT(filled, 5);
-  EXPECT_EQ(Tab(u"lblVehicleNo")->InnerText(), u"");
+  EXPECT_EQ(Tab(u"lblVehicleNo")->InnerText(), u"WXY1234");
   EXPECT_EQ(Tab(u"lblPreVehicleNo")->InnerText(), u"WXY1234");
   EXPECT_EQ(Tab(u"lblNxtNCDEffDate")->InnerText(), u"15-Jul-2024");
 

@@ -163,6 +163,33 @@ TEST_F(IssuedNoteMaintenance, ANoteIssuedWithItsNCDConfirmedAndPaidOnlineIsRepri
     EXPECT_EQ(boxes[1].text, schedules[i].second) << i;
     ui->ClearTranscript();
   }
+  // The schedule's English and Malay pages name the vehicle's use and the cover, each in its language.
+  const auto shown = preview.Records();
+  const auto schedule = std::find_if(shown.rbegin(), shown.rend(),
+                                     [](const auto& record) { return record.report == u"frmPrintSchedulePCE"; });
+  ASSERT_NE(schedule, shown.rend());
+  for (const auto& [box, text] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+           {u"txtVEHUSE1", u"PRIVATE USE"},
+           {u"txtCOVERTYPE1", u"COMPREHENSIVE"},
+           {u"txtVEHUSEBM2", u"KEGUNAAN PERSENDIRIAN"},
+           {u"txtCOVERTYPEBM2", u"KOMPREHENSIF"}}) {
+    const report::PageItem* item = schedule->document.Find(box);
+    ASSERT_TRUE(item) << ToUtf8(box);
+    EXPECT_EQ(item->Text(), text) << ToUtf8(box);
+  }
+  // The certificate pages say who may drive and the limitation as to use, in English and in Malay:
+  // the clause texts of the codes the server read back with the note.
+  EXPECT_EQ(CurrentCNMaintModule().record.AuthorisedDriverCode, u"1");
+  EXPECT_EQ(CurrentCNMaintModule().record.CertificateCode, u"CI01");
+  for (const auto& [label, start] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+           {u"lblPersonDesc", u"(a) The Policyholder.\r\n(b) Any other person"},
+           {u"lblPersonDescBM", u"(a) Pemegang Polisi.\r\n(b) Mana-mana orang lain"},
+           {u"lblLimitDesc", u"Use only for social, domestic and pleasure purposes"},
+           {u"lblLimitDescBM", u"Kegunaan sosial, domestik dan keseronokan sahaja"}}) {
+    const report::PageItem* item = schedule->document.Find(label);
+    ASSERT_TRUE(item) << ToUtf8(label);
+    EXPECT_EQ(item->Text().rfind(start, 0), 0u) << ToUtf8(label) << ": \"" << ToUtf8(item->Text()) << "\"";
+  }
   ASSERT_EQ(Go(u"A-000501"), u"");
   EXPECT_EQ(Position(13), u"1");
   EXPECT_EQ(CurrentCNMaintModule().record.ScheduleCount, u"4");
@@ -179,6 +206,14 @@ TEST_F(IssuedNoteMaintenance, ANoteIssuedWithItsNCDConfirmedAndPaidOnlineIsRepri
   EXPECT_EQ(slip.CONFIRMATIONTYPE, u"NCD Confirmation (Registered Car)");
   EXPECT_EQ(slip.INSUREDNAME, u"SITI AMINAH BINTI YUSOF");
   EXPECT_FALSE(slip.NXTNCDPCT.empty());
+  // The policy the NCD was earned under, as ISM named it, and the vehicles as the request named
+  // them (the previous one typed on the NCD tab, the note's own); the chassis is no registration.
+  EXPECT_EQ(slip.POLICYNO, covernote::road::kIsmPreviousPolicy);
+  EXPECT_EQ(requests[1][5], u"WPC8831");
+  EXPECT_EQ(slip.VEHICLEREGNO, requests[1][5]);
+  EXPECT_EQ(slip.NEWVEHICLEREGNO, requests[1][11]);
+  EXPECT_EQ(requests[1][11], u"WPC8831");
+  EXPECT_EQ(requests[1][12], u"CHS-88421");
   shell::WaitForStartedProcesses();
   EXPECT_GT(FilesIn(u"C:\\Spool").size(), printedAtIssue);
 

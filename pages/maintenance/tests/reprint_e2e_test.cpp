@@ -124,6 +124,13 @@ TEST_F(ReprintRoadTest, ReadReprintEachDocumentCancelAndReadAgain) {
     EXPECT_EQ(BStr(boxes[1].text), schedules[i].second) << i;
     ui->ClearTranscript();
   }
+  // The vehicle's use on both pages, each in its language.
+  const auto shown = preview.Records();
+  ASSERT_FALSE(shown.empty());
+  ASSERT_EQ(shown.back().report, u"frmPrintSchedulePCE");
+  ASSERT_TRUE(shown.back().document.Find(u"txtVEHUSE1") && shown.back().document.Find(u"txtVEHUSEBM2"));
+  EXPECT_EQ(shown.back().document.Find(u"txtVEHUSE1")->Text(), u"PRIVATE USE");
+  EXPECT_EQ(shown.back().document.Find(u"txtVEHUSEBM2")->Text(), u"KEGUNAAN PERSENDIRIAN");
   row = Go(number, u"PrintSpecific");
   EXPECT_EQ(row[12], u"1");
   EXPECT_EQ(CurrentCNMaintModule().record.ScheduleCount, u"4");

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <fstream>
 
@@ -600,6 +601,12 @@ TEST_F(HandOverEndToEnd, TheMainRoadAsAUserTakesIt) {
   covernote::road::IssueRoad issueRoad(*fe, *answers);
   EXPECT_EQ(issueRoad.Shown(u"txtName"), u"LEE CHONG WEI");
   report(issueRoad.FillAll(road::CoverNoteEntryOf(entry)));
+  // What the hand-over filled is left as it was: the proposal's address, log book and sum insured.
+  auto amount = [](const std::u16string& text) { return text.empty() ? -1.0 : vb::CDbl(Variant(text)); };
+  std::map<std::u16string, std::u16string> kept(issueRoad.Kept().begin(), issueRoad.Kept().end());
+  EXPECT_EQ(kept[u"txtAddress"], entry.address1);
+  EXPECT_EQ(kept[u"txtLogBookNumber"], entry.logBookNumber);
+  EXPECT_EQ(amount(kept[u"txtVehicleSumInsured"]), 40000.0);
   ASSERT_TRUE(issueRoad.Calculate());
   ui->ClearTranscript();
   ASSERT_TRUE(issueRoad.Issue());
@@ -610,6 +617,11 @@ TEST_F(HandOverEndToEnd, TheMainRoadAsAUserTakesIt) {
   ASSERT_EQ(issue.write->written.size(), 1u);
   const auto& fields = issue.write->written[0].fields;
   EXPECT_NE(std::find(fields.begin(), fields.end(), u"A0001/" + number), fields.end());
+  // The note is the proposal's: its address, log book and sum insured as the proposal saved them.
+  ASSERT_GT(fields.size(), 40u);
+  EXPECT_NE(fields[4].find(u"8 JALAN BUKIT"), std::u16string::npos) << ToUtf8(fields[4]);
+  EXPECT_EQ(fields[40], u"LB789");
+  EXPECT_EQ(amount(fields[32]), 40000.0) << ToUtf8(fields[32]);
 }
 
 // The direct issue over loopback: the proposal saved, the issue choices (numbering kind 1, print),

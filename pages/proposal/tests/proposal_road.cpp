@@ -172,15 +172,27 @@ void ProposalRoad::Tick(std::u16string_view id, Problems& problems) {
 
 covernote::road::IssueEntry CoverNoteEntryOf(const ProposalEntry& e) {
   covernote::road::IssueEntry entry;
+  entry.keepFilled = true;
   entry.name = e.name;
+  entry.address1 = e.address1;
+  entry.address2 = e.address2;
+  entry.postcode = e.postcode;
   entry.newIc = e.newIc;
   entry.oldIc = e.oldIc;
   entry.dateOfBirth = e.dateOfBirth;
+  entry.gender = e.gender;
+  entry.maritalStatus = e.maritalStatus;
   entry.vehicleNumber = e.vehicleNumber;
+  entry.make = {e.make};
+  entry.model = e.model;
+  entry.modelCode = e.modelCode;
+  entry.yearMade = e.yearMade;
   entry.engineNumber = e.engineNumber;
   entry.chassisNumber = e.chassisNumber;
+  entry.logBookNumber = e.logBookNumber;
   entry.email = e.email;
   entry.mobile = e.mobileTel;
+  entry.sumInsured = e.sumInsured;
   return entry;
 }
 

@@ -95,7 +95,8 @@ class ProposalRoad {
 };
 
 // What the user completes on the cover-note screen the hand-over opened with the proposal read:
-// the same insured and vehicle, the issue road's defaults for the rest.
+// what the hand-over filled is kept (`IssueEntry::keepFilled`); the proposal's own insured and
+// vehicle for whatever it left empty, the issue road's defaults for the rest.
 covernote::road::IssueEntry CoverNoteEntryOf(const ProposalEntry& e);
 
 }  // namespace pelmar::proposal::road

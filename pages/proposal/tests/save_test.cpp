@@ -215,21 +215,6 @@ TEST_F(SaveTest, EachCheckEndsTheSaveWithItsMessageTitleAndTab) {
   }
 }
 
-// An effective date of the server's day passes at every hour of that day, the afternoon too.
-TEST_F(SaveTest, AnEffectiveDateOfTheServersDayPassesAtEveryHour) {
-  for (const char16_t* time : {u"12:00:01 AM", u"11:59:59 AM", u"12:00:00 PM", u"03:00:00 PM", u"11:59:59 PM"}) {
-    SCOPED_TRACE(ToUtf8(time));
-    Passing();
-    r.EffectiveDate = u"14/06/2024";
-    server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", u"14-Jun-2024 " + BStr(time));
-    EXPECT_TRUE(save_workflow::CheckEffectiveDate(cx, *fe.MainWindow()));
-    EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(BoxTexts().empty() ? BStr() : BoxTexts()[0]);
-    // The day before stays refused.
-    r.EffectiveDate = u"13/06/2024";
-    EXPECT_FALSE(save_workflow::CheckEffectiveDate(cx, *fe.MainWindow()));
-  }
-}
-
 TEST_F(SaveTest, AWriteAndItsAnswers) {
   struct Case {
     std::int32_t status;
@@ -271,6 +256,25 @@ TEST_F(SaveTest, AWriteAndItsAnswers) {
   AnswerWrite(u"A0001/P0100", u"A0001/P0100\uFFFBST2", 0);
   EXPECT_TRUE(Save());
   EXPECT_EQ(r.RecordStamp, u"ST2");
+}
+
+// The issue date is the server's date: a proposal effective today is saved at any hour of the day
+// (the checks' day numbers round a time from midday on up to the next day), and one effective the
+// day before is refused at any hour.
+TEST_F(SaveTest, AnEffectiveDateOfTodayIsSavedAtAnyHour) {
+  for (const char16_t* now : {u"14-Jun-2024 12:00:00 AM", u"14-Jun-2024 11:59:59 AM", u"14-Jun-2024 12:00:00 PM",
+                              u"14-Jun-2024 12:00:01 PM", u"14-Jun-2024 03:00:00 PM", u"14-Jun-2024 11:59:59 PM"}) {
+    SCOPED_TRACE(ToUtf8(now));
+    Passing();
+    server.Answer(u"DazoRodazaded.Find.FindSystemDateTime", u"", now);
+    AnswerWrite(u"", u"A0001/P0100\uFFFBST1\uFFFEx", 0);
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+    Passing();
+    r.EffectiveDate = u"13/06/2024";
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Effective date MUST NOT be earlier than Issue date."});
+  }
 }
 
 // A write whose answer never came back (the remote call's 95, 97 and 98) may have been carried

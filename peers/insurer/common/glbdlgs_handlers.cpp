@@ -165,14 +165,53 @@ GlbDlgsData FixtureGlbDlgsData() {
       {{u"MotorAuthorisedDriverCode", u"AD02"}, {u"Content", u"Any authorised driver"}},
       {{u"MotorAuthorisedDriverCode", u"AD03"}, {u"Content", u"<Clause><ENG>The Policyholder only.</ENG></Clause>"}},
       {{u"MotorAuthorisedDriverCode", u"O'K"},
-       {u"Content", u"<Clause><ENG>Named persons only.</ENG><BM>Orang yang dinamakan sahaja.</BM></Clause>"}}};
+       {u"Content", u"<Clause><ENG>Named persons only.</ENG><BM>Orang yang dinamakan sahaja.</BM></Clause>"}},
+      // The codes the entry screens write for a note (its class group and driver cover), answered
+      // in the read of a note written (field 174).
+      {{u"MotorAuthorisedDriverCode", u"1"},
+       {u"Content", u"<Clause><ENG>(a) The Policyholder.^(b) Any other person who is driving on the Policyholder's "
+                    u"order or with his permission.^Provided that the person driving holds a licence to drive the "
+                    u"Motor Vehicle or has held and is not disqualified from holding or obtaining such a licence."
+                    u"</ENG><BM>(a) Pemegang Polisi.^(b) Mana-mana orang lain yang memandu atas arahan atau dengan "
+                    u"kebenaran Pemegang Polisi.^Dengan syarat orang yang memandu memegang lesen untuk memandu "
+                    u"Kenderaan Motor itu atau pernah memegangnya dan tidak hilang kelayakan untuk memegang atau "
+                    u"mendapatkan lesen itu.</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"2"},
+       {u"Content", u"<Clause><ENG>(a) The Policyholder.^(b) The named drivers shown in the Schedule, driving on "
+                    u"the Policyholder's order or with his permission.^Provided that the person driving holds a "
+                    u"licence to drive the Motor Vehicle.</ENG><BM>(a) Pemegang Polisi.^(b) Pemandu yang dinamakan "
+                    u"dalam Jadual, yang memandu atas arahan atau dengan kebenaran Pemegang Polisi.^Dengan syarat "
+                    u"orang yang memandu memegang lesen untuk memandu Kenderaan Motor itu.</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"3"},
+       {u"Content", u"<Clause><ENG>Any person who is driving on the Policyholder's order or with his permission."
+                    u"^Provided that the person driving holds a licence to drive the Motor Vehicle.</ENG><BM>"
+                    u"Mana-mana orang yang memandu atas arahan atau dengan kebenaran Pemegang Polisi.^Dengan syarat "
+                    u"orang yang memandu memegang lesen untuk memandu Kenderaan Motor itu.</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"4"},
+       {u"Content", u"<Clause><ENG>(a) The Policyholder.^(b) Any other person who is riding on the Policyholder's "
+                    u"order or with his permission.</ENG><BM>(a) Pemegang Polisi.^(b) Mana-mana orang lain yang "
+                    u"menunggang atas arahan atau dengan kebenaran Pemegang Polisi.</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"5"},
+       {u"Content", u"<Clause><ENG>Any person who is riding on the Policyholder's order or with his permission."
+                    u"</ENG><BM>Mana-mana orang yang menunggang atas arahan atau dengan kebenaran Pemegang Polisi."
+                    u"</BM></Clause>"}},
+      {{u"MotorAuthorisedDriverCode", u"9"},
+       {u"Content", u"<Clause><ENG>(a) The Policyholder.^(b) Any person in the Policyholder's employ who is "
+                    u"driving on his order or with his permission.</ENG><BM>(a) Pemegang Polisi.^(b) Mana-mana "
+                    u"pekerja Pemegang Polisi yang memandu atas arahan atau dengan kebenarannya.</BM></Clause>"}}};
   d.tables[u"MotorCertificate"] = {
       {{u"MotorCertificateCode", u"CI01"},
        {u"Content", u"<Clause><ENG>Use only for social, domestic and pleasure purposes^and for the Policyholder's "
                     u"business.</ENG><BM>Kegunaan sosial, domestik dan keseronokan sahaja^dan untuk perniagaan "
                     u"Pemegang Polisi.</BM></Clause>"}},
       {{u"MotorCertificateCode", u"CI02"},
-       {u"Content", u"<Clause><ENG>Use for the carriage of goods.</ENG><BM>Kegunaan membawa barang.</BM></Clause>"}}};
+       {u"Content", u"<Clause><ENG>Use for the carriage of goods.</ENG><BM>Kegunaan membawa barang.</BM></Clause>"}},
+      {{u"MotorCertificateCode", u"CI03"},
+       {u"Content", u"<Clause><ENG>Use only for social, domestic and pleasure purposes^and for the Policyholder's "
+                    u"business.^The Policy does not cover use for hire or reward, racing, pacemaking or speed "
+                    u"testing.</ENG><BM>Kegunaan sosial, domestik dan keseronokan sahaja^dan untuk perniagaan "
+                    u"Pemegang Polisi.^Polisi tidak melindungi kegunaan untuk sewa atau upah, perlumbaan, "
+                    u"penentuan kadar laju atau ujian kelajuan.</BM></Clause>"}}};
 
   auto doc = [](std::u16string number, std::u16string vehicle, std::u16string name, std::u16string newIc) {
     SearchRow row;
@@ -245,7 +284,7 @@ GlbDlgsData FixtureGlbDlgsData() {
   d.tables[u"Insurer"].push_back({{u"PIAMCode", u"102"}, {u"JPJCode", u"INS02"}});
   IsmNcdScenario answered{u"AG001", u"WXY1234", u"800101145555",
                           IsmNcdResponse(u"101", u"NCD000", u"3", u"15072024", u"2", u"15072023", u"14072024",
-                                         u"CFA0001", u"CFB0001"),
+                                         u"CFA0001", u"CFB0001", u"VPA/23/0041872"),
                           2};
   IsmNcdScenario exception{u"AG001", u"BKA77", u"820303087777",
                            IsmNcdResponse(u"102", u"NCD014", u"0", u"", u"1", u"01012023", u"31122023"), 1};
@@ -267,7 +306,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
                                            const std::u16string& nextLevel, const std::u16string& nextEffective,
                                            const std::u16string& currentLevel, const std::u16string& previousFrom,
                                            const std::u16string& previousTo, const std::u16string& referenceA,
-                                           const std::u16string& referenceB) {
+                                           const std::u16string& referenceB, const std::u16string& previousPolicy) {
   std::vector<std::u16string> fields(15);
   fields[2] = piamCode;
   fields[3] = status;
@@ -278,6 +317,7 @@ std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const
   fields[8] = currentLevel;
   fields[9] = previousFrom;
   fields[10] = previousTo;
+  fields[11] = previousPolicy;
   return fields;
 }
 

@@ -88,13 +88,15 @@ struct IsmNcdScenario {
 
 // The 15 answer fields of an ISM NCD answer: previous insurer's PIAM code, status (its last three
 // characters are the status code), next NCD level and its effective date, the level under the
-// previous policy and that policy's period (dates as eight digits: day, month, year), and the
-// two confirmation references.
+// previous policy and that policy's period (dates as eight digits: day, month, year), the two
+// confirmation references, and the previous policy's number (field 11, which the cover-note screen
+// does not read; the request's record names it).
 std::vector<std::u16string> IsmNcdResponse(const std::u16string& piamCode, const std::u16string& status,
                                            const std::u16string& nextLevel, const std::u16string& nextEffective,
                                            const std::u16string& currentLevel, const std::u16string& previousFrom,
                                            const std::u16string& previousTo, const std::u16string& referenceA = u"",
-                                           const std::u16string& referenceB = u"");
+                                           const std::u16string& referenceB = u"",
+                                           const std::u16string& previousPolicy = u"");
 
 struct GlbDlgsData {
   std::u16string currentVersion = u"5.2.17";

@@ -21,6 +21,14 @@ constexpr std::pair<int, int> kMoved[] = {
 constexpr int kNumericReadFields[] = {21, 22, 23, 24, 32, 33, 34, 41, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
                                       57, 58, 59, 60, 71, 159, 163, 184, 185, 186, 187, 188, 189, 190, 191, 192, 193};
 
+// The certificate the server files a note under, by the authorised-driver code the note wrote (its
+// class group): private cars "1" to "3", motorcycles "4" and "5", commercial vehicles the rest.
+std::u16string CertificateCodeOf(const std::u16string& authorisedDriverCode) {
+  if (authorisedDriverCode == u"1" || authorisedDriverCode == u"2" || authorisedDriverCode == u"3") return u"CI01";
+  if (authorisedDriverCode == u"4" || authorisedDriverCode == u"5") return u"CI03";
+  return authorisedDriverCode.empty() ? std::u16string() : std::u16string(u"CI02");
+}
+
 }  // namespace
 
 std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written) {
@@ -32,6 +40,12 @@ std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>&
     if (read[static_cast<std::size_t>(i)].empty()) read[static_cast<std::size_t>(i)] = std::u16string(u"0");
   // The server's own flag: a note just written has not had its schedule printed.
   read[170] = u"0";
+  // The certificate's clause codes: the certificate the server files the note under and the
+  // authorised-driver code written (the schedule's certificate page reads both clause texts by them).
+  if (written.size() > 98) {
+    read[174] = written[98];
+    read[173] = CertificateCodeOf(written[98]);
+  }
   // A note paid online carries the gateway's payment (reference first); the gateway approved it.
   if (written.size() > 132 && written[108] == u"W" && !written[132].empty()) {
     read[133] = u"A";

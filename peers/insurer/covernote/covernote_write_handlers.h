@@ -51,7 +51,9 @@ struct CoverNoteWriteState {
 
 // The 207 read fields of a note written: the write's positions up to field 159, then the read
 // layout's own places for the goods, hazard, occupation, loading, consent, GST and town fields; the amounts
-// the server keeps as numbers read "0" when they were sent empty.
+// the server keeps as numbers read "0" when they were sent empty. Field 174 is the authorised-driver
+// code written (98) and 173 the certificate code of its class group ("CI01" private car, "CI03"
+// motorcycle, "CI02" commercial), both with their clause texts in the stand-in's clause tables.
 std::vector<std::u16string> ReadFieldsOfWrite(const std::vector<std::u16string>& written);
 
 HandlerResult WriteCoverNote(CoverNoteWriteState& write, CoverNoteState& notes, CoverNoteStore& store,

@@ -34,6 +34,7 @@ void AddFixtureIsmRequests(NcdRequestStore& requests) {
     std::vector<std::u16string> f(18);
     f[1] = u"AG001";
     f[4] = u"ENQ";
+    f[5] = vehicle;  // a registered car: its own NCD
     f[6] = std::move(id);
     f[11] = std::move(vehicle);
     f[17] = u"A-000100";

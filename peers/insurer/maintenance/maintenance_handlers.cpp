@@ -44,11 +44,13 @@ HandlerResult ReadNCDRequestByRefNo(const NcdRequestStore& requests, const std::
   r[4] = answer[2];  // the previous insurer's code
   r[5] = request->reference;
   r[6] = sent[4];    // document type
-  r[9] = sent[11];   // vehicle number
+  r[9] = sent[5];    // the previous vehicle number, whose NCD is asked for
   r[10] = sent[6];   // identity numbers
   r[11] = sent[7];
   r[15] = sent[9];   // vehicle class
-  r[18] = sent[12];  // the new vehicle number
+  r[18] = sent[11];  // the vehicle number of the cover note
+  r[19] = sent[12];  // its chassis number
+  r[20] = answer[11];  // the previous policy, as ISM names it
   // ISM answers levels; the record carries each level and its percentage.
   r[27] = answer[5];
   r[28] = NcdPercentOfLevel(answer[5]);
@@ -57,7 +59,7 @@ HandlerResult ReadNCDRequestByRefNo(const NcdRequestStore& requests, const std::
   r[31] = answer[8];
   r[32] = NcdPercentOfLevel(answer[8]);
   r[33] = answer[9];
-  r[39] = sent[5];   // the previous policy
+  r[39] = answer[11];  // the policy the NCD was earned under, with its expiry at 40
   r[40] = answer[10];
   r[41] = answer[3];
   return {0, JoinText(r, std::u16string(1, kField))};

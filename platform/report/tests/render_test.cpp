@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -203,6 +204,55 @@ TEST_F(ReportTest, ASectionTallerThanAPageBreaksBetweenItsTexts) {
     length += piece->height;
   }
   EXPECT_EQ(length, 40000);
+}
+
+// A picture the installation does not have (a placeholder text, or a PNG that does not load) is a
+// light frame behind what the band prints over its place: no caption, nothing over the texts.
+TEST_F(ReportTest, AMissingPictureIsALightFrameBehindTheTextsOverIt) {
+  for (const char* picture : {"\"INSURER EMBLEM\"", "\"C:/no/such/emblem.png\""}) {
+    SCOPED_TRACE(picture);
+    // The bar and the text come first in the layout and cross the picture's place.
+    Report report = Bound((std::string("report r\n"
+                                       "section d kind=Detail height=3000\n"
+                                       "  shape shpBar left=0 top=1000 width=4000 height=200 fill=black\n"
+                                       "  label lblTax left=1200 top=300 width=1600 height=240 caption=\"Service Tax\"\n"
+                                       "  image imgEmblem left=1000 top=200 width=2000 height=2000 picture=") +
+                           picture + "\n")
+                              .c_str(),
+                          "A\r\n1");
+    const Document doc = report.Render();
+    const PageItem* emblem = doc.Find(u"imgEmblem");
+    ASSERT_TRUE(emblem);
+    constexpr double kScale = 0.1;  // pixels a twip
+    const PageRaster page = doc.Raster(0, kScale);
+    ASSERT_GT(page.width, 0);
+    const int left = static_cast<int>(emblem->x * kScale), top = static_cast<int>(emblem->y * kScale);
+    const int right = static_cast<int>((emblem->x + emblem->width) * kScale);
+    const int bottom = static_cast<int>((emblem->y + emblem->height) * kScale);
+    const int barTop = static_cast<int>((283 + 1000) * kScale), barBottom = static_cast<int>((283 + 1200) * kScale);
+    const int taxBottom = static_cast<int>((283 + 540) * kScale);
+    // The frame drawn, light: its left and right edges below the text and the bar.
+    int darkestEdge = 255;
+    for (int y = barBottom + 2; y < bottom - 2; ++y)
+      for (int x : {left - 1, left, left + 1, right - 1, right, right + 1})
+        darkestEdge = std::min<int>(darkestEdge, page.At(x, y));
+    EXPECT_LT(darkestEdge, 250);
+    EXPECT_GT(darkestEdge, 150);
+    // Nothing inside it but the text and the bar: no caption.
+    int darkestInside = 255;
+    for (int y = taxBottom + 2; y < bottom - 3; ++y)
+      for (int x = left + 3; x < right - 3; ++x)
+        if (y < barTop - 1 || y > barBottom + 1) darkestInside = std::min<int>(darkestInside, page.At(x, y));
+    EXPECT_GT(darkestInside, 250);
+    // The bar stays black where the frame crosses it, and the text is printed.
+    for (int x : {left, right}) EXPECT_LT(page.At(x, (barTop + barBottom) / 2), 30) << x;
+    int darkestText = 255;
+    for (int y = top; y < taxBottom; ++y)
+      for (int x = left; x < right; ++x) darkestText = std::min<int>(darkestText, page.At(x, y));
+    EXPECT_LT(darkestText, 60);
+    EXPECT_TRUE(doc.Raster(1, kScale).grey.empty());
+    EXPECT_NE(doc.ToPdf().find("%PDF"), std::string::npos);
+  }
 }
 
 TEST_F(ReportTest, PreviewRecordsWhatItShowedAndPrintsOnRequest) {

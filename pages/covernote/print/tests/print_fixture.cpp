@@ -39,8 +39,10 @@ void PrintFixture::SetUp() {
   data.systemParameters[u"1031"] = u"NEWREG";
   data.systemParameters[u"1003"] = u"WS";
   data.lists[u"Cavrel.Find.Browse:2"] = u"CC" + F + u"Cubic Centimetres" + R + u"KG" + F + u"Kilogrammes";
-  data.lists[u"Cavrel.Find.Browse:6" + P + u"P01"] = u"01" + F + u"Private use" + R + u"02" + F + u"Business use";
-  data.lists[u"Cavrel.Find.Browse:6" + P + u"C01"] = u"02" + F + u"Goods \"own\" use";
+  // The uses with their Malay texts, which the schedule's Malay page prints.
+  data.lists[u"Cavrel.Find.Browse:6" + P + u"P01"] = u"01" + F + u"Private use" + F + u"Kegunaan persendirian" + R +
+                                                     u"02" + F + u"Business use" + F + u"Kegunaan perniagaan";
+  data.lists[u"Cavrel.Find.Browse:6" + P + u"C01"] = u"02" + F + u"Goods \"own\" use" + F + u"Barangan sendiri";
   data.ecnoteStatus[u"A-000200"] = u"01";
   frontEnd = peers::InstallFrontEndHandlers(*server, data);
   peers::InstallCoverNoteHandlers(*server);  // the extended covers printed

@@ -8,6 +8,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "platform/files/machine.h"
+#include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
@@ -338,6 +339,23 @@ TEST_F(SchedulePrintTest, TheFourPagesOfBothLayouts) {
   EXPECT_EQ(car.Find(u"txtALLRIDERAMT1"), nullptr);
   EXPECT_EQ(Shown(motorcycle, u"txtALLRIDERAMT1"), u"15.00");
   EXPECT_EQ(Shown(motorcycle, u"txtTOTPREMRIDER2"), u"1,215.50");
+}
+
+// Every fixed caption of both schedule pages shows whole in its own box: a caption that wraps to
+// more lines than its box holds runs over the row below it (the Malay captions are the long ones).
+TEST_F(SchedulePrintTest, EveryCaptionOfTheSchedulePagesFitsItsBox) {
+  for (const ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle}) {
+    const report::Document doc = Print(Values(kind), kind);
+    ASSERT_GE(doc.pages.size(), 2u);
+    for (size_t page = 0; page < 2; ++page) {
+      for (const report::PageItem& item : doc.pages[page].items) {
+        if (item.kind != report::PageItem::Kind::Text || !item.control.starts_with(u"Label")) continue;
+        const double lineHeight = report::fonts::MetricsOf(item.font).lineHeight;
+        EXPECT_LE(lineHeight * static_cast<double>(item.lines.size()), item.height + 0.5)
+            << "page " << page + 1 << " " << ToUtf8(item.control) << " \"" << ToUtf8(item.Text()) << "\"";
+      }
+    }
+  }
 }
 
 TEST_F(SchedulePrintTest, AClauseAnswerThatIsNoClauseDocumentStopsThePrint) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "platform/automation/ustring.h"
 
 namespace pelmar::peers {
 namespace {
@@ -94,6 +95,20 @@ TEST_F(CoverNoteStockAndWrite, TheWriteFilesTheNoteOnceUnderItsAgentsNumber) {
   EXPECT_EQ(read.fields[206], u"f204");
   EXPECT_EQ(read.fields[160], u"");
   EXPECT_EQ(ReadFieldsOfWrite({u"", u"x"})[24], u"0");  // an amount sent empty is kept as 0
+}
+
+// The read of a note written answers the certificate's clause codes: the authorised-driver code
+// the note wrote (field 98) and the certificate of its class group.
+TEST(CoverNoteReadOfAWrite, AnswersTheCertificateAndAuthorisedDriverCodes) {
+  for (const auto& [driver, certificate] : std::vector<std::pair<std::u16string, std::u16string>>{
+           {u"1", u"CI01"}, {u"2", u"CI01"}, {u"3", u"CI01"}, {u"4", u"CI03"}, {u"5", u"CI03"}, {u"9", u"CI02"},
+           {u"", u""}}) {
+    std::vector<std::u16string> written(205);
+    written[98] = driver;
+    const std::vector<std::u16string> read = ReadFieldsOfWrite(written);
+    EXPECT_EQ(read[174], driver);
+    EXPECT_EQ(read[173], certificate) << ToUtf8(driver);
+  }
 }
 
 TEST_F(CoverNoteStockAndWrite, QueuedAnswersComeFirstAndWriteNothing) {

@@ -2,6 +2,8 @@
 // schedule's print mark, the cancellation of a read note and the latest-request statement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/maintenance/maintenance_handlers.h"
@@ -35,9 +37,11 @@ TEST(MaintenanceHandlers, NcdRequestByReference) {
   NcdRequestStore requests;
   std::vector<std::u16string> sent(18);
   sent[1] = u"AG001";
-  sent[4] = u"CFO";
+  sent[4] = u"CFN";
+  sent[5] = u"WXA88";  // the car the NCD was earned with, given up for a newly registered one
   sent[6] = u"800101145678";
   sent[11] = u"WXY1234";
+  sent[12] = u"PM2L252S002107";  // the chassis
   sent[17] = u"A-000215";
   const std::vector<IsmNcdScenario> scenarios = FixtureGlbDlgsData().ism;
   const std::u16string reference = requests.Keep(u"ISM", NcdRequestKind::IsmRequest, 0, sent);
@@ -46,8 +50,15 @@ TEST(MaintenanceHandlers, NcdRequestByReference) {
     ASSERT_EQ(r.error, 0);
     const std::vector<std::u16string> f = SplitText(r.returnValue, F);
     ASSERT_EQ(f.size(), kNcdRequestRecordFieldCount);
-    EXPECT_EQ(f[6], u"CFO");
-    EXPECT_EQ(f[9], u"WXY1234");
+    EXPECT_EQ(f[6], u"CFN");
+    // The vehicles where the ISM slip and the details page read them: the previous at 9, the
+    // note's at 18, its chassis at 19 and nowhere else; the previous policy ISM named at 20 and 39.
+    EXPECT_EQ(f[9], u"WXA88");
+    EXPECT_EQ(f[18], u"WXY1234");
+    EXPECT_EQ(f[19], u"PM2L252S002107");
+    EXPECT_EQ(std::count(f.begin(), f.end(), u"PM2L252S002107"), 1);
+    EXPECT_EQ(f[20], u"VPA/23/0041872");
+    EXPECT_EQ(f[39], u"VPA/23/0041872");
     EXPECT_EQ(f[10], u"800101145678");
     // The levels ISM answered, and their percentages where the maintenance and the enquiry read them.
     EXPECT_EQ(f[27], u"3");
