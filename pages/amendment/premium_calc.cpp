@@ -177,11 +177,7 @@ BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
 void KeepRatingInput(AmendmentComponent& cx, bool rated) {
   AmendmentEntryState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(LeftOut());
-  try {
-    s.RatingInput.Keep(RatingInputOf(cx, rated));
-  } catch (const std::exception&) {
-    s.RatingInput.Forget();
-  }
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
 }
 
 bool RatingInputChanged(AmendmentComponent& cx, bool rated) {

@@ -280,11 +280,7 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
 void KeepRatingInput(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   s.RatingInput = KeptRatingInput(LeftOut());
-  try {
-    s.RatingInput.Keep(RatingInputOf(cx, rated));
-  } catch (const std::exception&) {
-    s.RatingInput.Forget();
-  }
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
 }
 
 bool RatingInputChanged(CoverNoteComponent& cx, bool rated) {

@@ -448,11 +448,7 @@ void KeepRatingInput(ProposalComponent& cx, bool rated) {
   };
   ProposalState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
-  try {
-    s.RatingInput.Keep(RatingInputOf(cx, rated));
-  } catch (const std::exception&) {
-    s.RatingInput.Forget();
-  }
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
 }
 
 bool RatingInputChanged(ProposalComponent& cx, bool rated) {

@@ -193,11 +193,7 @@ void KeepRatingInput(QuotationComponent& cx) {
   };
   QuotationState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
-  try {
-    s.RatingInput.Keep(RatingInputOf(cx));
-  } catch (const std::exception&) {
-    s.RatingInput.Forget();
-  }
+  s.RatingInput.KeepBuilt([&cx] { return RatingInputOf(cx); });
 }
 
 bool RatingInputChanged(QuotationComponent& cx) {
