@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/shell/program_usage.h"
 #include "platform/files/machine.h"
 #include "platform/registry/classes.h"
 #include "platform/ui/console.h"
@@ -25,16 +26,7 @@ int main(int argc, char** argv) {
       "Installs the patch in the folder that holds this program into the Pelmar installation of the\n"
       "machine of PELMAR_ROOT. Message boxes are answered by typing a button's name (Enter: the\n"
       "default button).\n";
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "/?") == 0) {
-      std::cout << kUsage;
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') {
-      std::cerr << kUsage;
-      return 2;
-    }
+  if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage, true)) return *code;
   if (argc != 1) {
     std::cerr << kUsage;
     return 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/shell/program_usage.h"
 #include "platform/automation/ustring.h"
 #include "setup/patch.h"
 
@@ -11,17 +12,8 @@ int main(int argc, char** argv) {
   constexpr const char* kUsage =
       "usage: pelmar_patch_files\n"
       "Prints the patch's files, one a line: the package sub-folder, a tab and the file name.\n";
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  // An option it does not know: 2, as in every program of the project; any other argument: 1.
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
+  // Any argument that is no option: 1.
+  if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage)) return *code;
   if (argc != 1) {
     std::fputs(kUsage, stderr);
     return 1;

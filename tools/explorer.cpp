@@ -15,15 +15,17 @@
 #include <cstring>
 #include <string>
 
+#include "platform/shell/program_usage.h"
+
 extern char** environ;
 
 namespace {
 
-void Usage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: pelmar_explorer ADDRESS\n"
-               "Opens the address (a document's web address or path) with the desktop's opener (xdg-open).\n");
-}
+constexpr const char* kUsage =
+    "usage: pelmar_explorer ADDRESS\n"
+    "Opens the address (a document's web address or path) with the desktop's opener (xdg-open).\n";
+
+void Usage(std::FILE* out) { std::fputs(kUsage, out); }
 
 // The opener's path on PATH; empty when there is none.
 std::string FindOpener() {
@@ -49,16 +51,7 @@ std::string FindOpener() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      Usage(stdout);
-      return 0;
-    }
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') {
-      Usage(stderr);
-      return 2;
-    }
+  if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage)) return *code;
   if (argc != 2 || argv[1][0] == '\0') {
     Usage(stderr);
     return 1;

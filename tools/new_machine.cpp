@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/shell/program_usage.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 #include "platform/db/connection.h"
@@ -35,17 +36,7 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   using namespace pelmar;
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "/?") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  // An option it does not know is a usage error (2), as in every program of the project.
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
+  if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage, true)) return *code;
   if (argc != 2) {
     std::fputs(kUsage, stderr);
     return 1;

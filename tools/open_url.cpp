@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/shell/program_usage.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -41,18 +43,7 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  }
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
+  if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage)) return *code;
   if (argc != 2 || !IsWebAddress(argv[1])) {
     std::fputs(kUsage, stderr);
     return 1;
