@@ -10,6 +10,7 @@
 
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::vb {
 
@@ -241,6 +242,12 @@ bool IsNumeric(const Variant& value) {
     default:
       return false;
   }
+}
+
+std::optional<std::int32_t> WholeNumber(double value) {
+  // The whole part of every value strictly between these fits; NaN fails both tests.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::nullopt;
+  return static_cast<std::int32_t>(value);
 }
 
 double Val(std::u16string_view text) {
