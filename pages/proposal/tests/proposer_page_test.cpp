@@ -363,10 +363,15 @@ TEST_F(ProposerPageTest, TheQuotationReadByStatus) {
     server.Answer(u"Cavrel.Quotation.Read", key, c.answer, c.status);
     r.InsuredName = u"ON SCREEN";
     component->State.TariffRecalcNeeded = component->State.ExtCoverChanged = true;
+    // The last save's answer was lost: the server may hold this entry as a proposal already.
+    component->State.WriteUnconfirmed = true;
     ui->ClearTranscript();
     El(u"txtQuotationNo")->SetValue(u"Q0001");
     El(u"lnkGo1")->Click();
     EXPECT_EQ(BoxTexts(), c.boxes);
+    // A quotation read into the entry keeps the mark (the next Save and Print Proposal ask first);
+    // only the proposal read in its place clears it.
+    EXPECT_EQ(component->State.WriteUnconfirmed, c.insuredName != u"FROM PROPOSAL");
     const bool applied = c.insuredName != u"ON SCREEN";
     EXPECT_EQ(component->State.TariffRecalcNeeded, !applied);
     EXPECT_EQ(component->State.ExtCoverChanged, !applied);
