@@ -86,14 +86,16 @@ std::u16string Syncronise::CreateLocalTable(std::u16string_view name, std::u16st
     if (!IsPlainName(column)) RaiseBadReply(u"A column name is not a plain name.");
     sql += i == 0 ? u" (" : u" ,";
     sql += u" [" + column + u"]";
+    // The declared types of the local schema (client/records/schema/local.sql), so that a rebuilt
+    // table has the layout the installation made and a backup's check expects.
     switch (TypeCodeOf(client::GetField(row, client::FieldSeparator, 1))) {
-      case 6: sql += u" CURRENCY"; break;
+      case 6: sql += u" MONEY"; break;
       case 11: sql += u" BIT"; break;
-      case 131: sql += u" SINGLE"; break;
+      case 131: sql += u" FLOAT"; break;
       case 135: sql += u" DATETIME"; break;
       case 202:
         if (!IsAllDigits(size)) RaiseBadReply(u"A text column has no valid size.");
-        sql += u" TEXT (" + size + u")";
+        sql += u" NVARCHAR(" + size + u")";
         break;
       default: RaiseBadReply(u"A column has an unknown type.");
     }

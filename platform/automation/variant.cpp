@@ -139,6 +139,8 @@ bool Variant::ToBool() const {
     case VarType::String: {
       const auto& s = std::get<std::u16string>(v_);
       auto t = vb::Trim(s);
+      // Windows refuses this one spelling of the hash form (13) while it reads the others.
+      if (t == u"#False#") RaiseError(13);
       if (EqualsNoCase(t, u"True") || EqualsNoCase(t, u"#TRUE#")) return true;
       if (EqualsNoCase(t, u"False") || EqualsNoCase(t, u"#FALSE#")) return false;
       double d;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::vb {
 
@@ -243,6 +245,12 @@ bool IsNumeric(const Variant& value) {
   }
 }
 
+std::optional<std::int32_t> WholeNumber(double value) {
+  // The whole part of every value strictly between these fits; NaN fails both tests.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
 double Val(std::u16string_view text) {
   std::string s;
   for (char16_t c : text)
@@ -416,11 +424,14 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
   if (toks.empty()) return false;
 
   // Numbers joined by "." with nothing between them. Two, or three of at most two digits, are a
-  // time of day ("h.m", "h.m.s") standing alone (AM or PM may go with it): a sign before or after
-  // them or anything else beside them refuses the text. Such numbers that are no time of day are
-  // read as a date below, as are longer dotted dates ("5.3.2004").
+  // time of day ("h.m", "h.m.s") standing alone (AM or PM may go with it; all of them zero, "0.0",
+  // is no time), or beside two or three plain numbers that are the date ("1.2 3 4", "3 4 1.2",
+  // "1 2 3 4.5"): a sign before or after them or anything else beside them refuses the text. Such
+  // numbers that are no time of day are read as a date below, as are longer dotted dates
+  // ("5.3.2004").
   auto at = [&](const DateToken& t) { return static_cast<size_t>(t.text.data() - text.data()); };
   bool dottedDate = false;  // dotted numbers left to be read as a date
+  std::optional<std::array<int, 3>> dottedTime;  // the time of day beside the numbers of a date
   for (size_t g = 0; g + 2 < toks.size(); ++g) {
     auto joined = [&](size_t k) {
       return toks[k].kind == DateToken::Number && k + 2 < toks.size() && toks[k + 1].kind == DateToken::Sep &&
@@ -438,6 +449,8 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
       break;
     }
     int ampmHere = 0;
+    std::size_t numbersBeside = 0;
+    bool otherBeside = false;
     for (size_t k = 0; k < toks.size(); ++k) {
       if (k >= g && k <= last) continue;
       const DateToken& t = toks[k];
@@ -445,12 +458,26 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
         ampmHere = LowerChar(t.text[0]) == u'a' ? 1 : 2;
         continue;
       }
-      refused = true;  // a sign, a date or another number beside the dotted time
-      return false;
+      if (t.kind == DateToken::Number) {
+        ++numbersBeside;
+        continue;
+      }
+      otherBeside = true;
     }
     const int h = toks[g].digits <= 2 ? toks[g].value : 99;
     const int m = toks[g + 2].digits <= 2 ? toks[g + 2].value : 99;
     const int sec = count == 3 ? toks[g + 4].value : 0;
+    if (numbersBeside > 0 || otherBeside) {
+      // Only the numbers of a date may stand beside the dotted time, and only as a time of day.
+      if (otherBeside || ampmHere || numbersBeside < 2 || numbersBeside > 3 || h > 23 || !IsValidTime(h, m, sec)) {
+        refused = true;  // a sign, a date or another number beside the dotted time
+        return false;
+      }
+      dottedTime = std::array<int, 3>{h, m, sec};
+      toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(g), toks.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+      break;
+    }
+    if (h == 0 && m == 0 && sec == 0) return false;  // a number ("0.0"), as Windows reads it
     if (h <= 23 && IsValidTime(HourOfDay(h, ampmHere), m, sec)) {
       out = (HourOfDay(h, ampmHere) * 3600 + m * 60 + sec) / 86400.0;
       return true;
@@ -509,6 +536,12 @@ bool ParseDateText(std::u16string_view text, double& out, bool& usedClock, bool&
       }
     }
     dateToks.push_back(t);
+  }
+  if (dottedTime) {
+    hasTime = true;
+    hh = (*dottedTime)[0];
+    mi = (*dottedTime)[1];
+    ss = (*dottedTime)[2];
   }
   if (ampm && !hasTime) return false;
   // A dotted date takes no time of day ("02.01.1970 00:00:00").

@@ -46,8 +46,9 @@ double CDate(const Variant& v);
 // ---- dates ----
 // Reads a date and/or time text the way the runtime does in the pinned locale (day before month;
 // when that is no valid date, month before day; a four-digit first number is the year).
-// Dotted numbers: "h.m" and "h.m.s" alone are times of day; beside a sign, a date or another
-// number the text is refused. When day and month fit neither way round, the first number is the
+// Dotted numbers: "h.m" and "h.m.s" alone are times of day ("0.0" is none: a number); beside the
+// two or three plain numbers of a date they are its time ("1.2 3 4", "1 2 3 4.5"); beside a sign,
+// another date or one other number the text is refused. When day and month fit neither way round, the first number is the
 // year. AM/PM: 12 AM is midnight, 0 PM noon, hours from 13 stay as they are; an hour with AM/PM
 // between the numbers of the date ("1 2 am 3") is refused. A dotted date with a time of day
 // ("02.01.1970 00:00:00") and two separators in a row ("1..1") are refused. This is what CDate and

@@ -128,8 +128,24 @@ std::string Folded(const unsigned char* text) {
   return s;
 }
 
-// A table's columns in order, each as its name and declared type (both folded to lower case).
-using Columns = std::vector<std::pair<std::string, std::string>>;
+// A declared type as SQLite keeps a column's values: its type affinity, by SQLite's own rules in
+// their order. Two declarations of one affinity hold the same values ("NVARCHAR(10)" and
+// "TEXT (10)", "MONEY" and "CURRENCY").
+char Affinity(const std::string& folded) {
+  if (folded.find("int") != std::string::npos) return 'i';
+  if (folded.find("char") != std::string::npos || folded.find("clob") != std::string::npos ||
+      folded.find("text") != std::string::npos)
+    return 't';
+  if (folded.empty() || folded.find("blob") != std::string::npos) return 'b';
+  if (folded.find("real") != std::string::npos || folded.find("floa") != std::string::npos ||
+      folded.find("doub") != std::string::npos)
+    return 'r';
+  return 'n';
+}
+
+// A table's columns in order, each as its name (folded to lower case) and type affinity; empty
+// when the database has no such table.
+using Columns = std::vector<std::pair<std::string, char>>;
 bool ColumnsOf(sqlite3* db, const std::string& table, Columns& columns) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr) != SQLITE_OK)
@@ -137,7 +153,7 @@ bool ColumnsOf(sqlite3* db, const std::string& table, Columns& columns) {
   sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), Folded(sqlite3_column_text(stmt, 1)));
+    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), Affinity(Folded(sqlite3_column_text(stmt, 1))));
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE;
 }
@@ -166,13 +182,20 @@ std::vector<std::pair<std::string, Columns>> LayoutOf(std::string_view schema) {
   return layout;
 }
 
-// True when the database holds every table of the layout with exactly its columns, in order.
+// True when every table of the layout the database holds has exactly the layout's columns, in
+// order and of the same affinity, and it holds at least one of them. A table of the layout may be
+// missing: the server's code-table refresh removes a table it no longer lists, and rebuilds the
+// others with declared types of its own.
 bool HasLayout(sqlite3* db, const std::vector<std::pair<std::string, Columns>>& layout) {
+  bool any = false;
   for (const auto& [table, expected] : layout) {
     Columns held;
-    if (!ColumnsOf(db, table, held) || held != expected) return false;
+    if (!ColumnsOf(db, table, held)) return false;
+    if (held.empty()) continue;
+    if (held != expected) return false;
+    any = true;
   }
-  return true;
+  return any;
 }
 
 bool PassesIntegrityCheck(sqlite3* db) {
@@ -250,7 +273,8 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
 // over it. Only while nobody else has the file open: no connection of this process (they hold no
 // lock on a file that does not read) and no lock of any other (SQLite's own locks, taken through its
 // file so that its record of this process's locks stays right). The old file's write-ahead log,
-// index and journal would be played into the new file: they go with it.
+// index and journal would be played into the new file: they are removed, under the exclusive lock,
+// before the copy is renamed over the file.
 void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& catalog) {
   std::error_code ec;
   fs::path temp;
@@ -292,13 +316,13 @@ void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& ca
     dropTemp();
     InUse();
   }
-  fs::rename(temp, catalog, ec);
-  if (!ec) {
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-      std::error_code ignored;
-      fs::remove(fs::path(catalog.string() + companion), ignored);
-    }
+  // The companions go first: SQLite plays a write-ahead log that is there into whatever file it
+  // finds, so a stop between the two steps must leave the checked copy without the old log.
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    std::error_code ignored;
+    fs::remove(fs::path(catalog.string() + companion), ignored);
   }
+  fs::rename(temp, catalog, ec);
   file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
   if (ec) {
     dropTemp();

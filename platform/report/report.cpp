@@ -107,21 +107,23 @@ void PrintDocument(const Document& document) {
   std::filesystem::create_directories(files::ToLocalPath(tempFolder));
   const auto file = files::CreateUniqueFile(files::ToLocalPath(tempFolder), "RPT", ".pdf");
   const BStr windowsName = tempFolder + u"\\" + FromUtf8(file.filename().string());
-  int code = -1;
+  std::optional<int> code;
   try {
     WritePdf(document, file);
     auto argv = shell::ExpandCommandTemplate(command, windowsName, {});
     const BStr program = argv.front();
     argv.erase(argv.begin());
-    code = shell::Run(program, argv);
+    code = shell::Start(program, argv).WaitAtMost(PrintWaitLimit());
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
     throw;
   }
+  // A command still running past the limit may yet read the file: it stays.
+  if (!code) RaisePrintoutUnconfirmed();
   std::error_code ec;
   std::filesystem::remove(file, ec);
-  if (code != 0) RaisePrintoutLost();
+  if (*code != 0) RaisePrintoutLost();
 }
 
 void HeadlessPreview::Answer(PreviewAction action) {

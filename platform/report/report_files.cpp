@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
@@ -31,6 +33,28 @@ void ReplaceReportDataFile(BStrView name, const BStr& text) {
 }
 
 void RaisePrintoutLost() { ThrowHr(VbErrorHr(482), kPrintoutLost, u"Print"); }
+
+void RaisePrintoutUnconfirmed() { ThrowHr(VbErrorHr(482), kPrintoutUnconfirmed, u"Print"); }
+
+namespace {
+// A test's shortened limit in milliseconds; 0 for none.
+std::atomic<long long> g_shortenedLimit{0};
+}  // namespace
+
+std::chrono::milliseconds PrintWaitLimit() {
+  const long long shortened = g_shortenedLimit;
+  return shortened > 0 ? std::chrono::milliseconds(shortened) : std::chrono::milliseconds(kPrintWaitLimit);
+}
+
+ScopedPrintWaitLimit::ScopedPrintWaitLimit(std::chrono::milliseconds limit)
+    : previous_(g_shortenedLimit.exchange(limit.count())) {}
+ScopedPrintWaitLimit::~ScopedPrintWaitLimit() { g_shortenedLimit = previous_; }
+
+void WaitForPrintCommand(shell::Process& command) {
+  const std::optional<int> code = command.WaitAtMost(PrintWaitLimit());
+  if (!code) RaisePrintoutUnconfirmed();
+  if (*code != 0) RaisePrintoutLost();
+}
 
 BStr SpoolFolder() {
   BStr folder;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -153,6 +155,30 @@ int Process::Wait() {
   const int code = WaitFor(pid_);
   pid_ = 0;
   return code;
+}
+
+std::optional<int> Process::WaitAtMost(std::chrono::milliseconds limit) {
+  if (pid_ <= 0) return -1;
+  const auto until = std::chrono::steady_clock::now() + limit;
+  auto pause = std::chrono::milliseconds(1);
+  while (true) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = 0;
+      return ExitCodeOf(status);
+    }
+    if (done < 0 && errno != EINTR) {
+      pid_ = 0;
+      return -1;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) break;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  Detach();
+  return std::nullopt;
 }
 
 void Process::Detach() {

@@ -18,6 +18,7 @@
 //    of them (tests and orderly shut-down).
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ class Process {
   pid_t Id() const { return pid_; }
   // Waits for the program to end; its exit code (128 + signal number when a signal ended it).
   int Wait();
+  // Waits at most the limit: its exit code, or nothing when it still runs then; it is then let run
+  // on and reaped in the background (Detach), never left behind unreaped.
+  std::optional<int> WaitAtMost(std::chrono::milliseconds limit);
   // Lets it run on; it is reaped in the background.
   void Detach();
 

@@ -85,9 +85,9 @@ class SyncroniseTest : public test::CodeTablesTest {
 
 TEST_F(SyncroniseTest, CreateStatementFromTheColumnList) {
   EXPECT_EQ(Syncronise::CreateLocalTable(u"T", Rows({{u"A", u"202", u"10"}, {u"B", u"135"}})),
-            u"CREATE TABLE [T] ( [A] TEXT (10) , [B] DATETIME)");
+            u"CREATE TABLE [T] ( [A] NVARCHAR(10) , [B] DATETIME)");
   EXPECT_EQ(Syncronise::CreateLocalTable(u"Rates", Rows({{u"C", u"6", u"8", u"ignored"}, {u"F", u"11"}, {u"N", u"131"}})),
-            u"CREATE TABLE [Rates] ( [C] CURRENCY , [F] BIT , [N] SINGLE)");
+            u"CREATE TABLE [Rates] ( [C] MONEY , [F] BIT , [N] FLOAT)");
   struct {
     const char16_t* name;
     std::u16string columns;

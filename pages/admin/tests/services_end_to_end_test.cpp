@@ -8,6 +8,7 @@
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
+#include "client/uiutility/syncronise.h"
 #include "frontend/frontend.h"
 #include "pages/admin/backup/dbs_main.h"
 #include "pages/admin/download/dld_main.h"
@@ -17,6 +18,7 @@
 #include "pages/toolkit/registry_component.h"
 #include "peers/insurer/admin/renewal_download.h"
 #include "peers/insurer/common/synch_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
@@ -360,6 +362,99 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
   EXPECT_EQ(Tick(), start);
 }
 
+
+// Every table of the local database with its rows, one text ("table: v|v|…" a row, in order).
+std::u16string AllRows(db::Connection& local) {
+  std::vector<std::u16string> tables;
+  auto list = local.Execute(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  for (; !list->Eof(); list->MoveNext()) tables.push_back(list->GetFields().Item(0).Value().ToBStr());
+  std::u16string text;
+  for (const std::u16string& table : tables) {
+    text += table + u":\n";
+    auto rs = local.Execute(u"SELECT * FROM [" + table + u"] ORDER BY 1");
+    for (; !rs->Eof(); rs->MoveNext()) {
+      for (std::int32_t i = 0; i < rs->GetFields().Count(); ++i)
+        text += (i ? u"|" : u"  ") + rs->GetFields().Item(i).Value().ToDisplayText();
+      text += u"\n";
+    }
+  }
+  return text;
+}
+
+// A backup taken after each of this version's own roads that write the local database restores:
+// synchronisation, the code-table refresh (a table rebuilt with the server's columns, the server's
+// table list rebuilt, a table the server no longer lists removed) and the renewal-data download.
+// After each, the backup is taken and restored through the page and every row is as it was.
+TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
+  peers::InstallUIUtilityHandlers(*server, peers::FixtureCodeTableData());
+  // The refresh reaches the local database through its data source, as the installation names it.
+  Reg().CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Server", u"(local)");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Database",
+                  u"PelmarClient");
+  // The local list of code tables: VehicleMake and the list itself older than the server's,
+  // Mortgagee one the server no longer has.
+  for (const char16_t* table : {u"VehicleMake", u"Mortgagee", u"SystemClientTable"})
+    local->Execute(u"INSERT INTO SystemClientTable (SystemClientTableCode, TimeStamp) VALUES (?, ?)",
+                   {Variant(std::u16string(table)), Variant::Date(vb::DateSerial(2020, 1, 1))});
+  local->Execute(u"INSERT INTO Mortgagee (MortgageeCode, Name) VALUES ('M1', 'Bank')");
+
+  struct Road {
+    const char* what;
+    std::function<void()> run;
+  } roads[] = {
+      {"synchronisation", [&] { Synchronise(); }},
+      {"code-table refresh",
+       [&] {
+         uiutility::Syncronise refresh;
+         std::int32_t status = -1;
+         ASSERT_EQ(refresh.ClientTable(status), S_OK);
+         ASSERT_EQ(status, 0);
+         auto gone = local->Execute(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'Mortgagee'");
+         ASSERT_EQ(gone->GetFields().Item(0).Value().ToBStr(), u"0");
+         auto makes = local->Execute(u"SELECT COUNT(*) FROM VehicleMake");
+         ASSERT_EQ(makes->GetFields().Item(0).Value().ToBStr(), u"3");
+       }},
+      {"renewal-data download",
+       [&] {
+         PolicyLine a;
+         a.key = u"P0000000000001";
+         a.name = u"TAN AH KOW";
+         WriteFile(u"C:\\Renewal\\MTRNPOL.TXT", Header(u"AG1", u"1") + PolicyRecords({a}));
+         WriteFile(u"C:\\Renewal\\MTRNEXT.TXT", Extensions({}));
+         fe->Show(u"DLDMain.htm");
+         fe->Settle();
+         dom::user::Click(El(u"optDisk"));
+         El(u"txtPath")->SetValue(u"C:\\Renewal\\");
+         dom::user::Click(El(u"cmdDownload"));
+         fe->Settle();
+         ASSERT_EQ(renewals->Records().size(), 1u);
+       }},
+  };
+  for (const Road& road : roads) {
+    ui->ClearTranscript();
+    road.run();
+    const std::u16string before = AllRows(*local);
+    ShowDatabasePage(u"Backup");
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(Boxes().size(), 1u) << road.what;
+    EXPECT_NE(Boxes()[0].find(u"successfully backed-up"), std::u16string::npos) << road.what;
+    // Rows written after the backup, in the tables the roads wrote.
+    local->Execute(u"DELETE FROM State");
+    local->Execute(u"DELETE FROM [User] WHERE UserId <> 'agent01'");
+    local->Execute(u"INSERT INTO VehicleMake (VehicleMakeCode, Description) VALUES ('NEW', 'After the backup')");
+    ASSERT_NE(AllRows(*local), before) << road.what;
+    ShowDatabasePage(u"Restore");
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u) << road.what;
+    EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+              u"Restore: Database is restored completely")
+        << road.what;
+    EXPECT_EQ(AllRows(*local), before) << road.what;
+  }
+}
 
 // The restore checks the backup against the local schema itself: a backup whose State table has
 // no Description is refused (a synchronisation after it would drop that column's data), and a

@@ -113,7 +113,7 @@ void PrintCoverNote(PrintModule& module, const BStr& userId, const BStr& coverNo
     PrintFilledRecord(module, issueMode);
   } catch (const std::exception& caught) {
     const ComError e = CaughtError(caught);
-    ui::MessageBox(ui::GetActiveWindow(), ToText(e.Number()) + e.Description(), u"", ui::MB_OK);
+    ui::MessageBox(ui::GetActiveWindow(), ToText(e.Number()) + u"\r\n" + e.Description(), u"", ui::MB_OK);
   }
 }
 

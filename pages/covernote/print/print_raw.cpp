@@ -247,8 +247,9 @@ void HandToPrinter(const BStr& text, const std::string& prefix) {
   // missing or closed would lose the printout (or take a file of its own name): the user is told
   // instead, and so when the batch file's copy fails.
   report::CheckSpoolFolder();
-  if (shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized).Wait() != 0)
-    report::RaisePrintoutLost();
+  // Waited for at most the print limit: a printer that never answers leaves the screen free.
+  shell::Process command = shell::OpenDocument(folder + u"\\Print.bat", {fileName}, shell::WindowStyle::Minimized);
+  report::WaitForPrintCommand(command);
 }
 
 BStr BuildIsmSlipText(const IsmSlipPrintRecord& r) {

@@ -24,6 +24,7 @@
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
 #include "platform/files/machine.h"
+#include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -658,7 +659,7 @@ class UnreachableSpoolFolder : public IssueEndToEnd {
 };
 
 TEST_F(UnreachableSpoolFolder, OnThePrePrintedFormTheUserIsToldAndTheNotesStaySaved) {
-  IssueFourNotes(u"482The printout did not reach the printer.");
+  IssueFourNotes(u"482\r\nThe printout did not reach the printer.");
 }
 
 class UnreachableSpoolFolderForReports : public UnreachableSpoolFolder {
@@ -668,6 +669,63 @@ class UnreachableSpoolFolderForReports : public UnreachableSpoolFolder {
 
 TEST_F(UnreachableSpoolFolderForReports, PrintedFromThePreviewTheUserIsToldAndTheNotesStaySaved) {
   IssueFourNotes(u"482\r\nThe printout did not reach the printer.");
+}
+
+// A printer or share that never answers: both print commands sleep past the print limit (shortened
+// here). The screen goes on, the user is told the printout could not be confirmed before the save
+// is confirmed, the note stays saved and its print file stays on disk; the command, let run on,
+// ends later and is reaped.
+class APrinterThatNeverAnswers : public IssueEndToEnd {
+ protected:
+  void IssueOneNote(const std::u16string& told) {
+    report::ScopedPrintWaitLimit shortened(std::chrono::milliseconds(300));
+    const std::filesystem::path ended = pelmar::test::TestMachineRoot() / "print-command-ended";
+    const std::u16string sleeping = u"sh -c \"sleep 4; touch '" + FromUtf8(ended.string()) + u"'\" \"%1\"";
+    Reg().SetString(registry::Root::ClassesRoot, u"batfile\\shell\\open\\command", u"",
+                    sleeping);
+    Reg().SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                    sleeping);
+    const bool onTheForm = Kind() == road::PrintKind::PrePrintedForm;
+    const auto printFiles = [&] {
+      int n = 0;
+      for (const auto& f : FilesIn(onTheForm ? u"C:\\Program Files\\Torvane\\Pelmar"
+                                             : u"C:\\Program Files\\Torvane\\Pelmar\\Temp"))
+        n += f.extension() == (onTheForm ? ".txt" : ".pdf") &&
+             f.filename().string().rfind(onTheForm ? "CN" : "RPT", 0) == 0;
+      return n;
+    };
+    std::filesystem::create_directories(files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar\\Temp"));
+    const int before = printFiles();
+    road::IssueEntry entry;
+    ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+    ui->ClearTranscript();
+    if (!onTheForm) preview.Answer(report::PreviewAction::Print);
+    ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+    // The screen went on while the command still ran.
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    const auto boxes = BoxTexts();
+    ASSERT_GE(boxes.size(), 3u) << Transcript();
+    EXPECT_EQ(boxes[boxes.size() - 2], told) << Transcript();
+    EXPECT_EQ(boxes.back(), u"Cover Note [A-000501] has been saved successfully.") << Transcript();
+    EXPECT_EQ(Mark(u"A-000501"), peers::StockMark::Used);
+    EXPECT_EQ(Written().size(), 1u);
+    EXPECT_EQ(printFiles(), before + 1) << Transcript();
+    shell::WaitForStartedProcesses();
+    EXPECT_TRUE(std::filesystem::exists(ended));
+  }
+};
+
+TEST_F(APrinterThatNeverAnswers, OnThePrePrintedFormTheScreenGoesOnAndTheFileStays) {
+  IssueOneNote(u"482\r\nThe printout could not be confirmed: the printer did not answer in time.");
+}
+
+class APrinterThatNeverAnswersForReports : public APrinterThatNeverAnswers {
+ protected:
+  road::PrintKind Kind() const override { return road::PrintKind::Report; }
+};
+
+TEST_F(APrinterThatNeverAnswersForReports, PrintedFromThePreviewTheScreenGoesOnAndTheFileStays) {
+  IssueOneNote(u"482\r\nThe printout could not be confirmed: the printer did not answer in time.");
 }
 
 }  // namespace

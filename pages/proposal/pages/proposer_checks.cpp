@@ -14,6 +14,7 @@
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::proposal {
@@ -150,12 +151,15 @@ void Proposer::txtDOB_onblur() {
   if (page::Value(p, u"txtDOB").empty() || page::Value(p, u"txtLicenseDate").empty()) return;
   std::int32_t driving = modProposal::GetYearsSince(page::Value(p, u"txtLicenseDate"));
   cx.State.MinDrivingAge = minimumAge();
-  std::int32_t minimum = static_cast<std::int32_t>(vb::Val(cx.State.MinDrivingAge));
+  // The minimum comes from the server: one no whole number holds cannot be checked against, and
+  // the licence date is refused with the check's own message.
+  const std::optional<std::int32_t> minimum = vb::WholeNumber(vb::Val(cx.State.MinDrivingAge));
   std::int32_t ageAtCover = ui_::GetYearsBetween(Variant(page::Value(p, u"txtDOB")), Variant(cx.Record.EffectiveDate));
-  if (ageAtCover < driving + minimum) {
+  const long long least = minimum ? static_cast<long long>(driving) + *minimum : 0;
+  if (!minimum || ageAtCover < least) {
     Invalid(u"Invalid driving license date. Years of Driving plus " + cx.State.MinDrivingAge +
-            u" (minimum driving age) must not exceed Driver's age. \r\n[" + ToText(driving + minimum) + u" > " +
-            ToText(ageAtCover) + u"]");
+            u" (minimum driving age) must not exceed Driver's age." +
+            (minimum ? u" \r\n[" + ToText(least) + u" > " + ToText(ageAtCover) + u"]" : std::u16string()));
     EmptyFocusSelect(p, u"txtLicenseDate");
   }
 }

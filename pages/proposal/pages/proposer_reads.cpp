@@ -188,7 +188,10 @@ bool Proposer::ReadQuotation(const BStr& number) {
         throw;
       }
       std::vector<bool> typed = s.ExtUserPremium;
+      // A lost write's mark stays: the entry may still be the proposal the server wrote unconfirmed.
+      const bool unconfirmed = s.WriteUnconfirmed;
       modProposal::ResetProposal(cx);
+      s.WriteUnconfirmed = unconfirmed;
       cx.Record = std::move(read);
       applied = true;
       s.ExtUserPremium = std::move(typed);

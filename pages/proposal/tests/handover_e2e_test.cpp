@@ -29,6 +29,7 @@
 #include "platform/automation/vb.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 #include "peers/insurer/proposal/proposal_write.h"
+#include "peers/insurer/quotation/quotation_store.h"
 #include "peers/insurer/covernote/document_read_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "pages/toolkit/registry_component.h"
@@ -104,6 +105,10 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
     // The proposal write and the reads over one store.
     documents = peers::InstallDocumentReadHandlers(*server);
     peers::InstallProposalWriteHandler(*server, documents->proposals);
+    ASSERT_NO_FATAL_FAILURE(EnterOverTheTabsAndCalculate());
+  }
+  // The entry's fields set and shown, the tabs gone over and the premium calculated.
+  void EnterOverTheTabsAndCalculate() {
     ProposalRecord& r = proposal->Record;
     ProposalState& s = proposal->State;
     r.InsuredType = u"P";
@@ -178,6 +183,59 @@ class HandOverEndToEnd : public covernote::testing::PrintFixture {
   static std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The quotation store beside the proposals, its read and write installed.
+  std::shared_ptr<peers::QuotationStore> InstallQuotations() {
+    auto store = std::make_shared<peers::QuotationStore>(peers::FixtureQuotations());
+    peers::InstallQuotationHandlers(*server, store, documents->proposals);
+    return store;
+  }
+  // A quotation of the entry as it stands, saved through the stand-in's own quotation write: the
+  // stand-in's private-car layout with the entry's insured, vehicle and cover, its premium slots
+  // empty as the stand-in's own quotations keep them. Gives the quotation's number.
+  BStr SaveQuotationOfTheEntry(const std::shared_ptr<peers::QuotationStore>& store) {
+    const ProposalRecord& r = proposal->Record;
+    std::vector<std::u16string> f = store->Find(u"A0001/Q0001")->fields;
+    auto date = [](const BStr& text) { return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy"); };
+    f[1] = r.InsuredName;
+    f[2] = r.VehicleNo;
+    f[4] = r.InsuredType;
+    f[5] = r.ClassCode;
+    f[6] = r.ScopeOfCover;
+    f[7] = date(r.EffectiveDate);
+    f[8] = date(r.ExpiryDate);
+    f[11] = r.MakeCode;
+    f[12] = r.ModelCode;
+    f[13] = r.YearOfMake;
+    f[14] = r.Capacity;
+    f[15] = r.CapacityUOM;
+    f[16] = r.SeatCapacity;
+    f[21] = r.VehicleSumInsured;
+    f[59] = r.UseCode;
+    f[60] = r.FTZInd;
+    f[61] = r.TariffRegion;
+    f[65] = r.Address;
+    f[66] = r.PostCode;
+    const BStr p = u"\uFFFB";
+    peers::HandlerResult written =
+        peers::QuotationWriteHandler(store)(u"agent01", p + u"agent01" + p + u"A0001" + p + JoinText(f, u"\uFFFE"));
+    EXPECT_EQ(written.error, 0);
+    const BStr key = SplitText(written.returnValue, p).front();
+    EXPECT_EQ(key.rfind(u"A0001/", 0), 0u) << ToUtf8(key);
+    return key.substr(6);
+  }
+  // The quotation read on the Proposer page by its number.
+  void ReadQuotation(const BStr& number) {
+    if (fe->FocusedTab() != u"Proposer") {
+      ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+      fe->Settle();
+    }
+    ui->ClearTranscript();
+    fe->TabDocument()->GetElementById(u"txtQuotationNo")->SetValue(number);
+    fe->TabDocument()->GetElementById(u"lnkGo1")->Click();
+    fe->Settle();
+    ASSERT_EQ(proposal->Record.QuotationNo, number);
+    ASSERT_EQ(BoxTexts(), std::vector<BStr>{});
   }
   std::vector<BStr> BoxTexts() const {
     std::vector<BStr> texts;
@@ -292,8 +350,25 @@ TEST_F(HandOverEndToEnd, ASaveWhoseAnswerIsLostWritesNoSecondProposalUnasked) {
     EXPECT_TRUE(Spooled("Prop").empty());
   }
 
+  // A quotation of this entry read into it, the entry completed and calculated again: Save still
+  // asks first and "No" writes nothing.
+  auto quotations = InstallQuotations();
+  const BStr quotationNo = SaveQuotationOfTheEntry(quotations);
+  ASSERT_NO_FATAL_FAILURE(ReadQuotation(quotationNo));
+  ASSERT_NO_FATAL_FAILURE(EnterOverTheTabsAndCalculate());
+  ui->ClearTranscript();
+  ui->Answer(ui::IDNO);
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{question});
+  EXPECT_EQ(writes(), before + 1);
+  EXPECT_FALSE(documents->proposals->Find(u"A0001/P0101"));
+  EXPECT_EQ(r.ProposalNo, u"");
+
   // The proposal found in the enquiry, read into the entry, is saved as itself without the question.
-  ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  if (fe->FocusedTab() != u"Proposer") {
+    ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+  }
   fe->Settle();
   ui->ClearTranscript();
   fe->TabDocument()->GetElementById(u"txtProposalNo")->SetValue(u"P0100");
@@ -357,6 +432,29 @@ TEST_F(HandOverEndToEnd, TheAddressTable) {
       toolkit::testing::ExpectWritten(documents->proposals->Find(key)->fields[slot], stored, action, {4, true, 25});
     }
   }
+}
+
+// A quotation saved by the stand-in's own quotation write, read into the entry and the entry
+// completed: Save writes one proposal that names the quotation
+// (the quotation's empty amount slots once stopped the premium tab with a type mismatch).
+TEST_F(HandOverEndToEnd, AQuotationReadIntoTheEntryIsSavedAsAProposal) {
+  ASSERT_NO_FATAL_FAILURE(EnterAndCalculate());
+  ProposalRecord& r = proposal->Record;
+  auto quotations = InstallQuotations();
+  const BStr quotationNo = SaveQuotationOfTheEntry(quotations);
+  ASSERT_NO_FATAL_FAILURE(ReadQuotation(quotationNo));
+  ASSERT_NO_FATAL_FAILURE(EnterOverTheTabsAndCalculate());
+  ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
+  fe->Settle();
+  EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
+  ASSERT_FALSE(r.ProposalNo.empty());
+  EXPECT_EQ(r.QuotationNo, quotationNo);
+  std::optional<peers::FixtureDocument> stored = documents->proposals->Find(u"A0001/" + r.ProposalNo);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->fields.at(peers::kProposalQuotationSlot), u"A0001/" + quotationNo);
+  // The quotation now names its proposal.
+  BStr input = u"A0001/" + quotationNo + u"\uFFFBagent01\uFFFBA0001";
+  EXPECT_EQ(quotations->Read(input).error, 2);
 }
 
 // The stand-in's own proposals read on the Proposer page by their number: every flag slot the

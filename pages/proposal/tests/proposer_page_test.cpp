@@ -364,10 +364,15 @@ TEST_F(ProposerPageTest, TheQuotationReadByStatus) {
     server.Answer(u"Cavrel.Quotation.Read", key, c.answer, c.status);
     r.InsuredName = u"ON SCREEN";
     component->State.TariffRecalcNeeded = component->State.ExtCoverChanged = true;
+    // The last save's answer was lost: the server may hold this entry as a proposal already.
+    component->State.WriteUnconfirmed = true;
     ui->ClearTranscript();
     El(u"txtQuotationNo")->SetValue(u"Q0001");
     El(u"lnkGo1")->Click();
     EXPECT_EQ(BoxTexts(), c.boxes);
+    // A quotation read into the entry keeps the mark (the next Save and Print Proposal ask first);
+    // only the proposal read in its place clears it.
+    EXPECT_EQ(component->State.WriteUnconfirmed, c.insuredName != u"FROM PROPOSAL");
     const bool applied = c.insuredName != u"ON SCREEN";
     EXPECT_EQ(component->State.TariffRecalcNeeded, !applied);
     EXPECT_EQ(component->State.ExtCoverChanged, !applied);
@@ -416,6 +421,14 @@ TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
       El(u"txtLicenseDate")->SetValue(date);
     };
   };
+  // The server's minimum driving age for private cars replaced, a licence from 2012.
+  auto minimumAge = [this, licence](const char16_t* value) {
+    return [this, licence, value] {
+      licence(u"01-Jan-2012")();
+      BStr& list = component->Toolkit().SystemParameterList;
+      list = vb::Replace(list, u"1098\uFFFE17", u"1098\uFFFE" + std::u16string(value));
+    };
+  };
   auto army = [this] { El(u"chkArmyIC")->Click(); };
   const BStr prefixMessage =
       u"Invalid phone number prefix!\r\ne.g. : 003 for House and Business Phone, 012 for Mobile Phone";
@@ -442,6 +455,11 @@ TEST_F(ProposerPageTest, TheInsuredsFieldChecks) {
       {"licence too old for the age", licence(u"01-Jan-2012"), u"txtDOB", u"01-Jan-1996",
        {u"Invalid driving license date. Years of Driving plus 17 (minimum driving age) must not exceed Driver's age. "
         u"\r\n[29 > 28]"},
+       u"01-Jan-1996", u"txtLicenseDate", u"txtLicenseDate", u""},
+      // A minimum no whole number holds cannot be checked against: the date is refused.
+      {"minimum driving age beyond a whole number", minimumAge(u"-08888888888"), u"txtDOB", u"01-Jan-1996",
+       {u"Invalid driving license date. Years of Driving plus -08888888888 (minimum driving age) must not exceed "
+        u"Driver's age."},
        u"01-Jan-1996", u"txtLicenseDate", u"txtLicenseDate", u""},
       {"licence a year later", licence(u"01-Jan-2013"), u"txtDOB", u"01-Jan-1996", {}, u"01-Jan-1996", nullptr,
        u"txtLicenseDate", u"01-Jan-2013"},

@@ -263,8 +263,15 @@ TEST_F(RecordReadTest, AQuotationBecomesAProposalWithOneNamedPersonAndNoClaims) 
   EXPECT_EQ(q.OccupationCode, u"99");
   EXPECT_EQ(q.NoOfPassengers, u"0");
   EXPECT_EQ(q.MaxLadenWeight, u"0");
+  // An amount slot left empty reads as the quotation screen's "0"; a sent amount stays as sent.
+  for (const BStr* amount : {&q.VehicleSumInsured, &q.TariffPremium, &q.BasicPremium, &q.RMTRate, &q.GrossPremium,
+                             &q.StampDuty, &q.TotalPremium, &q.TotalExtPremium, &q.ExcessAmt, &q.OTCAmount, &q.GSTAmt})
+    EXPECT_EQ(*amount, u"0");
+  EXPECT_EQ(q.RMTUseRate, u"");  // a rate is no amount: as sent
 
   f[5] = u"PC1";
+  f[54] = u"1,234.50";
+  f[53] = u"10.00";
   f[55] = u"E1\uFFFDE2";
   f[56] = u"100\uFFFD200";
   q = MapQuotationRecord(cx, f, u"Q0001");
@@ -273,6 +280,8 @@ TEST_F(RecordReadTest, AQuotationBecomesAProposalWithOneNamedPersonAndNoClaims) 
   EXPECT_EQ(q.ExtCodes, L({u"E1", u"E2"}));
   EXPECT_EQ(q.ExtSumsInsured, L({u"100", u"200"}));
   EXPECT_EQ(cx.State.ExtUserPremium.size(), 2u);
+  EXPECT_EQ(q.TotalPremium, u"1,234.50");
+  EXPECT_EQ(q.StampDuty, u"10.00");
 
   f[18].clear();
   EXPECT_THROW(MapQuotationRecord(cx, f, u"Q0001"), ComError);

@@ -10,6 +10,7 @@
 #include "platform/files/textfile.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::peers {
 
@@ -133,7 +134,10 @@ std::optional<std::optional<double>> DateBound(const std::u16string& text) {
 // Rows: number, agent, date, authorisation number, authorised by; by number. 1 when none.
 HandlerResult BrowseAuth(SubmissionState& state, const std::vector<std::u16string>& in) {
   if (in.size() != 4) return {kUnknown, u""};
-  const std::int32_t code = static_cast<std::int32_t>(vb::Val(in[3]));
+  // A criterion no whole number holds is a bad request.
+  const std::optional<std::int32_t> criterion = vb::WholeNumber(vb::Val(in[3]));
+  if (!criterion) return {kUnknown, u""};
+  const std::int32_t code = *criterion;
   auto filter = SplitText(vb::Replace(in[1], u"''", u"'"), u";");
   const bool byDate = code == 3;
   if (filter.size() != (byDate ? 4u : 3u)) return {kUnknown, u""};

@@ -5,6 +5,7 @@
 
 #include "client/text/delimited.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::peers {
 namespace {
@@ -419,7 +420,12 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
   if (plainId == u"UlvoGIUWR.CoverNote.BrowseSubmissionAuth") text = SplitText(text, u";")[0];
   std::u16string agent = Field(in, layout->agent);
   std::int32_t code = 0;
-  if (layout->code >= 0) code = static_cast<std::int32_t>(vb::Val(Field(in, layout->code)));
+  if (layout->code >= 0) {
+    // A criterion number no whole number holds is a bad request.
+    const std::optional<std::int32_t> criterion = vb::WholeNumber(vb::Val(Field(in, layout->code)));
+    if (!criterion) return {kBadRequest, u""};
+    code = *criterion;
+  }
   bool byDate = layout->dateCode >= 0 && code == layout->dateCode;
   if (plainId == u"UlvoGIUWR.CoverNote.BrowsePayment") byDate = text.empty();
 

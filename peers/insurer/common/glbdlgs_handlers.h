@@ -54,6 +54,8 @@ inline constexpr std::int32_t kBadStatement = 3;
 inline constexpr std::int32_t kResultLimitExceeded = 2;
 inline constexpr std::int32_t kNcdStatusUnknown = 2;
 inline constexpr std::int32_t kNcdWriteFailed = 4;
+// A request whose criterion number no whole number holds.
+inline constexpr std::int32_t kBadRequest = 99;
 
 // One searchable document (renewal, cover note, policy, proposal, ...): its columns by search code.
 struct SearchRow {

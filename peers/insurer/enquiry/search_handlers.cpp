@@ -3,6 +3,7 @@
 #include "peers/insurer/maintenance/maintenance_handlers.h"
 #include "platform/automation/ustring.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::peers {
 
@@ -96,6 +97,16 @@ std::vector<std::u16string> StoredCoverNoteRows(CoverNoteStore& store, const std
   return rows;
 }
 
+std::optional<std::vector<std::u16string>> StoredCoverNoteBrowseRows(CoverNoteStore& store,
+                                                                     const std::u16string& input) {
+  const std::vector<std::u16string> p = SplitText(input, std::u16string(1, kParam));
+  if (p.size() != 5) return std::vector<std::u16string>();
+  // A criterion number no whole number holds is a bad request.
+  const std::optional<std::int32_t> code = vb::WholeNumber(vb::Val(p[4]));
+  if (!code) return std::nullopt;
+  return StoredCoverNoteRows(store, Unquote(p[1]), *code);
+}
+
 void InstallEnquirySearchHandlers(InsurerServer& server, std::shared_ptr<GlbDlgsHandlers> dialogs,
                                   std::shared_ptr<CoverNoteStore> coverNotes, std::vector<IsmNcdScenario> scenarios,
                                   EnquirySearchData data) {
@@ -113,10 +124,9 @@ void InstallEnquirySearchHandlers(InsurerServer& server, std::shared_ptr<GlbDlgs
                     [dialogs, coverNotes](const std::u16string&, const std::u16string& in) {
                       HandlerResult result = dialogs->Handle(u"UlvoGIUWR.CoverNote.Browse", in);
                       if (result.error != 0 || !coverNotes) return result;
-                      const std::vector<std::u16string> p = SplitText(in, std::u16string(1, kParam));
-                      if (p.size() != 5) return result;
-                      const std::int32_t code = static_cast<std::int32_t>(vb::Val(p[4]));
-                      for (const auto& row : StoredCoverNoteRows(*coverNotes, Unquote(p[1]), code)) {
+                      const auto rows = StoredCoverNoteBrowseRows(*coverNotes, in);
+                      if (!rows) return HandlerResult{kBadRequest, u""};
+                      for (const auto& row : *rows) {
                         if (!result.returnValue.empty()) result.returnValue += kRecord;
                         result.returnValue += row;
                       }

@@ -15,6 +15,7 @@
 //                                 vehicle is compared in capitals without blanks
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ HandlerResult ReadNCD(const EnquirySearchData& data, const std::u16string& input
 // The list rows of the notes in the store whose number, vehicle or name holds the text.
 std::vector<std::u16string> StoredCoverNoteRows(CoverNoteStore& store, const std::u16string& text,
                                                 std::int32_t code);
+
+// The stored notes' rows the cover-note search ("UlvoGIUWR.CoverNote.Browse") adds to its answer:
+// none for a request of another shape, nullopt for a criterion number no whole number holds.
+std::optional<std::vector<std::u16string>> StoredCoverNoteBrowseRows(CoverNoteStore& store,
+                                                                     const std::u16string& input);
 
 void InstallEnquirySearchHandlers(InsurerServer& server, std::shared_ptr<GlbDlgsHandlers> dialogs,
                                   std::shared_ptr<CoverNoteStore> coverNotes, std::vector<IsmNcdScenario> scenarios,

@@ -7,6 +7,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 
 namespace pelmar::peers {
 
@@ -60,9 +61,9 @@ std::optional<Request> ReadRequest(const std::u16string& input, const char16_t* 
   Request r{Unquote(in[1]), in[2], -1};
   if (vb::IsNumeric(Variant(in[3]))) {
     // A criterion number no whole number holds is a bad request.
-    const double code = vb::Val(in[3]);
-    if (!(code >= std::numeric_limits<std::int32_t>::min() && code < 2147483648.0)) return std::nullopt;
-    r.code = static_cast<std::int32_t>(code);
+    const std::optional<std::int32_t> code = vb::WholeNumber(vb::Val(in[3]));
+    if (!code) return std::nullopt;
+    r.code = *code;
   }
   return r;
 }

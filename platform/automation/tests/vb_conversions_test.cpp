@@ -63,6 +63,11 @@ TEST(VbConversions, CDateAndIsDate) {
       {u"1.1-", std::nullopt},
       {u"- 1.1", std::nullopt},
       {u"1.5 2", std::nullopt},
+      // A dotted time beside the two or three plain numbers of a date: day first, this year when
+      // the date has none.
+      {u"1.2 3 4", D(2026, 4, 3) + T(1, 2)},
+      {u"3 4 1.2", D(2026, 4, 3) + T(1, 2)},
+      {u"1 2 3 4.5", D(2003, 2, 1) + T(4, 5)},
       {u"5/3/2004 10.30", std::nullopt},
       {u"05-Mar-2004 10.30.15", std::nullopt},
       {u"10.30 5/3/2004", std::nullopt},
@@ -91,7 +96,7 @@ TEST(VbConversions, CDateAndIsDate) {
   };
   // A number in a text is no date text, nor is a dotted pair that is no time of day: CDate refuses
   // them (Format with a date pattern still reads them as the number they are).
-  for (const std::u16string number : {u"0", u"1", u"45000", u"0.", u".0", u"0.60", u"24.00"}) {
+  for (const std::u16string number : {u"0", u"1", u"45000", u"0.", u".0", u"0.0", u"0.60", u"24.00"}) {
     SCOPED_TRACE(ToUtf8(number));
     EXPECT_FALSE(IsDate(Variant(number)));
     EXPECT_EQ(test::ErrorOf([&] { (void)CDate(Variant(number)); }), kMismatch);
@@ -218,7 +223,7 @@ TEST(VbConversions, CBool) {
     std::optional<bool> value;  // nullopt: 13
   } cases[] = {
       {u"#TRUE#", true}, {u"#FALSE#", false}, {u" #TRUE# ", true}, {u"True", true},
-      {u"0", false},     {u"#TRUE", std::nullopt}, {u"#False#", false}, {u"#True#", true}, {u"#false#", false},
+      {u"0", false},     {u"#TRUE", std::nullopt}, {u"#False#", std::nullopt}, {u"#True#", true}, {u"#false#", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));

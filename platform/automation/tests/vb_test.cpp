@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/automation/clock.h"
 #include "platform/automation/oledate.h"
 #include "platform/automation/vb.h"
+#include "platform/automation/whole_number.h"
 #include "platform/testsupport/testsupport.h"
 
 using namespace pelmar;
@@ -141,6 +144,26 @@ TEST(Vb, NumbersAndRounding) {
       {u"N/A", 0},      {u"", 0},              {u"&H1F", 31},  {u"-2.5E2x", -250}, {u"1.2.3", 1.2},
   };
   for (const auto& [text, value] : vals) EXPECT_DOUBLE_EQ(Val(text), value) << ToUtf8(text);
+}
+
+// A number from outside as a whole number: its whole part when a Long holds it, else a failure
+// the caller answers (never a cast of a value that does not fit).
+TEST(Vb, WholeNumberOfANumberFromOutside) {
+  const std::pair<double, std::optional<std::int32_t>> cases[] = {
+      {0, 0},
+      {3.9, 3},
+      {-1.9, -1},
+      {2147483647.9, 2147483647},
+      {-2147483648.9, -2147483647 - 1},
+      {2147483648.0, std::nullopt},
+      {-2147483649.0, std::nullopt},
+      {Val(u"08888888888"), std::nullopt},
+      {Val(u"-08888888888"), std::nullopt},
+      {Val(u"1E300"), std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const auto& [value, whole] : cases) EXPECT_EQ(WholeNumber(value), whole) << value;
 }
 
 TEST(Vb, DateArithmetic) {

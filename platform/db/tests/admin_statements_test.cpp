@@ -41,11 +41,15 @@ extern "C" int chmod(const char* path, mode_t mode) {
   return real(path, mode);
 }
 
+// Whether the target's write-ahead log was still beside it when the last copy was renamed over it.
+std::atomic<int> g_walAtRename{-1};
+
 extern "C" int rename(const char* from, const char* to) {
   if (g_failRename && IsPartFile(from)) {
     errno = EIO;
     return -1;
   }
+  if (IsPartFile(from) && to) g_walAtRename = ::access((std::string(to) + "-wal").c_str(), F_OK) == 0 ? 1 : 0;
   static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
   return real(from, to);
 }
@@ -250,7 +254,10 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
       {"a column more",
        "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE Agent (AgentCode "
        "TEXT);"},
-      {"a table missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);"},
+      {"a column of another affinity",
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured REAL); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"none of the tables, one of another shape", "CREATE TABLE Agent (AgentCode TEXT, Name TEXT);"},
+      {"an empty database", ""},
   };
   for (const Case& c : cases) {
     MakeDatabase(BackupFile(), c.sql);
@@ -258,14 +265,23 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
     EXPECT_NE(FirstError(*master).find(u"incorrectly formed"), std::u16string::npos) << c.what;
     EXPECT_EQ(Dump(), before) << c.what;
   }
-  // Names compare without regard to case, and tables the layout does not name are no matter.
-  MakeDatabase(BackupFile(),
-               "CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
-               "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other');");
-  master->Execute(kRestore);
-  auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
-  ASSERT_FALSE(rs->Eof());
-  EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1");
+  // Names compare without regard to case, types by the affinity SQLite keeps, tables the layout does
+  // not name are no matter, and a table of the layout may be missing (the server's code-table
+  // refresh removes the tables it no longer lists).
+  const char* accepted[] = {
+      "CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
+      "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other');",
+      "CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE Agent "
+      "(AgentCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
+      "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); INSERT INTO Policy VALUES ('Q1', 'Other');",
+  };
+  for (const char* sql : accepted) {
+    MakeDatabase(BackupFile(), sql);
+    EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << sql << " " << ToUtf8(FirstError(*master));
+    auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
+    ASSERT_FALSE(rs->Eof()) << sql;
+    EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1") << sql;
+  }
   // Without a layout to check against nothing is restored.
   master->SetRestoreSchema("");
   EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK);
@@ -334,7 +350,11 @@ TEST_F(AdminStatementsTest, ACatalogThatNoLongerReadsIsReplacedByTheCheckedBacku
       EXPECT_NE(FirstError(*master).find(u"in use"), std::u16string::npos) << c.what;
       EXPECT_EQ(Bytes(catalog), bytes) << c.what;
     }
+    g_walAtRename = -1;
     master->Execute(kRestore);
+    // The old log was gone before the checked copy took the file's name: a stop between the two
+    // steps cannot play it into the copy.
+    EXPECT_EQ(g_walAtRename, 0) << c.what;
     client->Open(kClient);
     EXPECT_EQ(Dump(), backedUp) << c.what;
     struct stat now {};

@@ -64,6 +64,21 @@ TEST(ShellTest, ProgramsRunWithTheirArgumentsAndGiveTheirExitCode) {
   EXPECT_TRUE(FindProgram(u"pelmar_cmd"));  // beside the running program
 }
 
+// A wait with a limit: the exit code of a program that ends within it; nothing for one that runs
+// past it, which runs on and is reaped once it ends (no zombie is left behind).
+TEST(ShellTest, AWaitWithALimitLetsALongProgramRunOnAndReapsIt) {
+  EXPECT_EQ(Start(u"sh", {u"-c", u"exit 5"}).WaitAtMost(std::chrono::seconds(30)), 5);
+  const fs::path ended = test::TestMachineRoot() / "ended";
+  Process slow = Start(u"sh", {u"-c", u"sleep 1; touch \"$0\"", FromUtf8(ended.string())});
+  const pid_t pid = slow.Id();
+  EXPECT_EQ(slow.WaitAtMost(std::chrono::milliseconds(50)), std::nullopt);
+  EXPECT_EQ(slow.Id(), 0);
+  EXPECT_FALSE(fs::exists(ended));
+  WaitForStartedProcesses();
+  EXPECT_TRUE(fs::exists(ended));
+  EXPECT_NE(::kill(pid, 0), 0);  // reaped: not even a zombie answers
+}
+
 TEST(ShellTest, DocumentsOpenThroughTheirAssociation) {
   test::UseInMemoryRegistry();
   auto& store = registry::Current();

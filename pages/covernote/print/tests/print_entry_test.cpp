@@ -67,8 +67,8 @@ TEST_F(PrintEntryTest, AnsweredStatusesShowTheirBoxAndPrintNothing) {
   EXPECT_TRUE(preview.Records().empty());
 }
 
-// Any error of a print, not only an automation error, is shown as its number directly followed
-// by its description, and nothing is printed.
+// Any error of a print, not only an automation error, is shown as its number, a line break and
+// its description (as the other print boxes show theirs), and nothing is printed.
 TEST_F(PrintEntryTest, EveryErrorOfAPrintIsShownAsNumberAndDescription) {
   class FailingEntry : public TestEntry {
    public:
@@ -78,7 +78,7 @@ TEST_F(PrintEntryTest, EveryErrorOfAPrintIsShownAsNumberAndDescription) {
   EXPECT_NO_THROW(PrintCoverNote(failingModule, u"agent01", u"A-000200", u"A0001", kIssueComputerised));
   const auto boxes = ui->Transcript();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, ToText(static_cast<std::int32_t>(E_FAIL)) + u"the cover list is gone");
+  EXPECT_EQ(boxes[0].text, ToText(static_cast<std::int32_t>(E_FAIL)) + u"\r\nthe cover list is gone");
   EXPECT_TRUE(FilesIn(u"C:\\Spool").empty());
   EXPECT_TRUE(preview.Records().empty());
 }

@@ -204,6 +204,9 @@ TEST_F(SubmissionHandlersTest, AuthorisationSearchAndExportAreViewsOfTheStore) {
   // A date search needs both bounds' places, and a bound that is a date.
   EXPECT_EQ(Run(kSearch, In({u"clerk01", u";A0001;M", u"", u"3"})).error, 99);
   EXPECT_EQ(Run(kSearch, In({u"clerk01", u"'x';;;M", u"", u"3"})).error, 99);
+  // A criterion number no whole number holds is a bad request.
+  EXPECT_EQ(Run(kSearch, In({u"clerk01", u"sub;;M", u"", u"08888888888"})).error, 99);
+  EXPECT_EQ(Run(kSearch, In({u"clerk01", u"sub;;M", u"", u"-08888888888"})).error, 99);
 
   const std::u16string kExport = u"UlvoGIUWR.CoverNote.ExportTransaction";
   EXPECT_EQ(Run(kExport, In({u"clerk01", u"SUB000001", u"F07", u"A0001"})).returnValue,

@@ -72,6 +72,10 @@ TEST_F(GlbDlgsHandlersTest, SearchesAndPages) {
   EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000102");
   r = Call(u"Cavrel.Renewal.FindEx", u"A-" + P + u"AG001" + P + u"0" + P + u"< 'A-000102'");
   EXPECT_EQ(client::GetField(r.returnValue, F, 0), u"A-000100");
+  // A criterion number no whole number holds is a bad request.
+  EXPECT_EQ(Call(u"Cavrel.Renewal.Find", u"TAN" + P + u"AG001" + P + u"08888888888").error, kBadRequest);
+  EXPECT_EQ(Call(u"UlvoGIUWR.CoverNote.Browse", u"u" + P + u"A" + P + u"AG001" + P + u"0" + P + u"-9E9").error,
+            kBadRequest);
 }
 
 // The user search answers the users of the agent store, by user id (0) or name (1); a user the

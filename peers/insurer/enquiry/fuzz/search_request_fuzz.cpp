@@ -1,5 +1,6 @@
 // The stand-in's enquiry search operations over any request text: the NCD read, the ISM request
-// list of a cover note, the cover notes the issue workflow wrote, a proposal's class group.
+// list of a cover note, the cover notes the issue workflow wrote (by text and code, or as the
+// cover-note search's request), a proposal's class group.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,13 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return store;
   }();
   static const auto proposals = peers::FixtureEnquiryStandInState();
-  const std::size_t which = in.Choose(4);
+  const std::size_t which = in.Choose(5);
   const auto code = static_cast<std::int32_t>(in.Choose(8));
   const std::u16string request = in.Text();
   switch (which) {
     case 0: peers::ReadNCD(ncd, request); break;
     case 1: peers::ReadAllNCDRequest(*requests, scenarios, request); break;
     case 2: peers::StoredCoverNoteRows(*coverNotes, request, code); break;
+    case 4: peers::StoredCoverNoteBrowseRows(*coverNotes, request); break;
     default: peers::GetClassGroupByProposalNo(*proposals, request); break;
   }
   return 0;

@@ -167,6 +167,11 @@ TEST(EnquirySearchHandlersTest, CoverNoteBrowseListsTheNotesWritten) {
   EXPECT_EQ(StoredCoverNoteRows(store, u"A-000007", 0).size(), 1u);
   EXPECT_EQ(StoredCoverNoteRows(store, u"MENG", 4).size(), 1u);
   EXPECT_TRUE(StoredCoverNoteRows(store, u"MENG", 1).empty());
+  // As the cover-note search sends it: user, text, agent, page key, criterion number; one no whole
+  // number holds is a bad request.
+  const std::u16string P = u"\uFFFB";
+  EXPECT_EQ(StoredCoverNoteBrowseRows(store, u"u" + P + u"WQX" + P + u"AG001" + P + P + u"1")->size(), 1u);
+  EXPECT_FALSE(StoredCoverNoteBrowseRows(store, u"u" + P + u"WQX" + P + u"AG001" + P + P + u"08888888888"));
 }
 
 }  // namespace
