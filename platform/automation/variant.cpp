@@ -139,10 +139,10 @@ bool Variant::ToBool() const {
     case VarType::String: {
       const auto& s = std::get<std::u16string>(v_);
       auto t = vb::Trim(s);
-      // Windows refuses this one spelling of the hash form (13) while it reads the others.
-      if (t == u"#False#") RaiseError(13);
-      if (EqualsNoCase(t, u"True") || EqualsNoCase(t, u"#TRUE#")) return true;
-      if (EqualsNoCase(t, u"False") || EqualsNoCase(t, u"#FALSE#")) return false;
+      // The words in any case; the hash forms only as Write # writes them, in capitals ("#False#"
+      // raises 13).
+      if (EqualsNoCase(t, u"True") || t == u"#TRUE#") return true;
+      if (EqualsNoCase(t, u"False") || t == u"#FALSE#") return false;
       double d;
       if (vb::TryParseNumber(s, d)) return d != 0;
       RaiseError(13);

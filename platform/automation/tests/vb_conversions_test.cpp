@@ -223,7 +223,7 @@ TEST(VbConversions, CBool) {
     std::optional<bool> value;  // nullopt: 13
   } cases[] = {
       {u"#TRUE#", true}, {u"#FALSE#", false}, {u" #TRUE# ", true}, {u"True", true},
-      {u"0", false},     {u"#TRUE", std::nullopt}, {u"#False#", std::nullopt}, {u"#True#", true}, {u"#false#", false},
+      {u"0", false},     {u"#TRUE", std::nullopt}, {u"#False#", std::nullopt}, {u"#True#", std::nullopt}, {u"#false#", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
