@@ -177,7 +177,11 @@ BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
 void KeepRatingInput(AmendmentComponent& cx, bool rated) {
   AmendmentEntryState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(LeftOut());
-  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+  try {
+    s.RatingInput.Keep(RatingInputOf(cx, rated));
+  } catch (const std::exception&) {
+    s.RatingInput.Forget();
+  }
 }
 
 bool RatingInputChanged(AmendmentComponent& cx, bool rated) {

@@ -280,7 +280,11 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
 void KeepRatingInput(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   s.RatingInput = KeptRatingInput(LeftOut());
-  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+  try {
+    s.RatingInput.Keep(RatingInputOf(cx, rated));
+  } catch (const std::exception&) {
+    s.RatingInput.Forget();
+  }
 }
 
 bool RatingInputChanged(CoverNoteComponent& cx, bool rated) {

@@ -95,14 +95,6 @@ void KeptRatingInput::Keep(const BStr& input) { kept_ = Comparable(input); }
 
 bool KeptRatingInput::Matches(const BStr& input) const { return kept_ && *kept_ == Comparable(input); }
 
-void KeptRatingInput::KeepBuilt(const std::function<BStr()>& build) {
-  try {
-    Keep(build());
-  } catch (const std::exception&) {
-    Forget();
-  }
-}
-
 bool KeptRatingInput::WantsCalculation(const std::function<BStr()>& build) const {
   if (!kept_) return true;
   try {

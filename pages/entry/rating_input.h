@@ -39,9 +39,6 @@ class KeptRatingInput {
 
   // A calculation applied (or a record read whose premium belongs to its values): its input.
   void Keep(const BStr& input);
-  // The same with the input built from the values now held; an input that cannot be built keeps
-  // none, so the next write or print calculates again.
-  void KeepBuilt(const std::function<BStr()>& build);
   // Nothing applied since the entry was reset.
   void Forget() { kept_.reset(); }
   bool HasInput() const { return kept_.has_value(); }

@@ -448,7 +448,11 @@ void KeepRatingInput(ProposalComponent& cx, bool rated) {
   };
   ProposalState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
-  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+  try {
+    s.RatingInput.Keep(RatingInputOf(cx, rated));
+  } catch (const std::exception&) {
+    s.RatingInput.Forget();
+  }
 }
 
 bool RatingInputChanged(ProposalComponent& cx, bool rated) {

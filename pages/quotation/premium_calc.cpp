@@ -193,7 +193,11 @@ void KeepRatingInput(QuotationComponent& cx) {
   };
   QuotationState& s = cx.State;
   s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
-  s.RatingInput.KeepBuilt([&cx] { return RatingInputOf(cx); });
+  try {
+    s.RatingInput.Keep(RatingInputOf(cx));
+  } catch (const std::exception&) {
+    s.RatingInput.Forget();
+  }
 }
 
 bool RatingInputChanged(QuotationComponent& cx) {
