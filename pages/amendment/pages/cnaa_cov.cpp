@@ -242,9 +242,8 @@ void CNAACov::GetUse() {
 
 CNAACov::KeptFlags CNAACov::SaveFlags() const {
   const AmendmentEntryState& s = Component().State;
-  // The tariff flag too: the Cover tab shown changes no factor of either premium.
-  return {s.ExtCoverTableStale, s.PremiumFactorsChanged, s.KeepTariffPremium, s.KeepLoading,  s.KeepBasicPremium,
-          s.CoverPageBuilding,  s.NCDTableStale,         s.KeepStampDuty,     s.KeepExcess,   s.TariffFactorsChanged};
+  return {s.ExtCoverTableStale, s.PremiumFactorsChanged, s.KeepTariffPremium, s.KeepLoading, s.KeepBasicPremium,
+          s.CoverPageBuilding,  s.NCDTableStale,         s.KeepStampDuty,     s.KeepExcess};
 }
 
 void CNAACov::RestoreFlags(const KeptFlags& k) {
@@ -258,7 +257,6 @@ void CNAACov::RestoreFlags(const KeptFlags& k) {
   s.NCDTableStale = k[6];
   s.KeepStampDuty = k[7];
   s.KeepExcess = k[8];
-  s.TariffFactorsChanged = k[9];
 }
 
 void CNAACov::ApplyEntryState() {

@@ -383,15 +383,13 @@ bool COVMain::CheckDuplicatesAndPremium() {
     }
   }
 
-  // Beside the flags, the values about to be issued are held to the rating input of the premium
-  // held: another input, or no calculation applied, calculates as a raised flag does.
   if (r.TransactionType != u"O" && !s.IsOtherPremiumPending) {
     if (s.IsRatedPremiumTab) {
-      if (s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged || premium_calc::RatingInputChanged(cx, true)) {
+      if (s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged) {
         Inform(kRecalculated, kPrintCoverNote);
         CalculateRatedPremium();
       }
-    } else if (s.PremiumFactorsChanged || s.ExtCoverFactorsChanged || premium_calc::RatingInputChanged(cx, false)) {
+    } else if (s.PremiumFactorsChanged || s.ExtCoverFactorsChanged) {
       Inform(kRecalculated, kPrintCoverNote);
       CalculateTariffPremium();
     }
