@@ -315,7 +315,7 @@ class NcdEnquiryTest : public NcdTabTest {
                   u"AG001\uFFFEA\uFFFE2\uFFFE3\uFFFE4\uFFFE5\uFFFEBR01");
     Record().TransactionType = u"R";
     Record().NCDPercentText = u"25";
-    Record().MotorCoverCode = u"01";
+    Record().MotorCoverCode = u"CO";
     Record().CoverNoteNumber = u"A-000001";
     Record().EffectiveDate = u"14-Jun-2024";
     Record().DateOfIssue = u"14-Jun-2024";
@@ -516,11 +516,11 @@ TEST_F(NcdEnquiryTest, TheRequestsCodesAndNumbers) {
     const char16_t* field17;
   };
   const Case cases[] = {
-      {u"05", u"INS01", u"01", u"IssueCN", u"101", u"COMP", u"5", u"A-000001"},
-      {u"15", u"INS02", u"03", u"IssueCN", u"102", u"TP", u"15", u"A-000001"},
-      {u"007", u"000", u"01", u"IssueCN", u"", u"COMP", u"7", u"A-000001"},       // no PIAM code
+      {u"05", u"INS01", u"CO", u"IssueCN", u"101", u"COMP", u"5", u"A-000001"},
+      {u"15", u"INS02", u"TP", u"IssueCN", u"102", u"TP", u"15", u"A-000001"},
+      {u"007", u"000", u"CO", u"IssueCN", u"", u"COMP", u"7", u"A-000001"},       // no PIAM code
       {u"1", u"INS01", u"0'1", u"IssueCN", u"101", u"", u"1", u"A-000001"},       // sent quoted; unknown
-      {u"01", u"INS01", u"01", u"ReissueCN", u"101", u"COMP", u"1", u"A-000009"},
+      {u"01", u"INS01", u"CO", u"ReissueCN", u"101", u"COMP", u"1", u"A-000009"},
   };
   own[kWriteNCDRequest] = [this](const BStr& input) -> peers::HandlerResult {
     sent.push_back(SplitText(input, F));
