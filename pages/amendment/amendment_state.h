@@ -16,6 +16,7 @@
 
 #include "pages/amendment/amendment_record.h"
 #include "pages/entry/entry_host.h"
+#include "pages/entry/rating_input.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/dom.h"
@@ -66,6 +67,9 @@ struct AmendmentEntryState {
   std::int32_t DeclineCode = 0;
   bool ShortCalChecked = false;
   bool TariffRecalculate = false, RatedRecalculate = false;
+  // The rating input of the premium held (the last calculation applied, or the note as read); the
+  // save calculates again when the values about to be written build another (premium_calc.h).
+  covernote::premium_calc::KeptRatingInput RatingInput;
   bool RatedPremiumInForce = false;
   bool OtherPremiumInForce = false;
   std::vector<bool> UserInExtPrm{false};

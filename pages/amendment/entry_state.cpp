@@ -47,6 +47,7 @@ void ResetEntryState(AmendmentComponent& cx, dom::Window& window, const dom::Doc
   s.NewAdd = s.KeepLoading = s.KeepTariffPremium = s.KeepExcess = s.TariffRecalculate = false;
   if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
   s.PremiumFactorsChanged = s.KeepBasicPremium = false;
+  s.RatingInput.Forget();
   s.OriginalCoverNoteNumber.clear();
 
   // 2: the transaction type chosen on the Cover tab in view is kept.

@@ -112,7 +112,77 @@ std::pair<BStr, BStr> TwoParts(const BStr& reply) {
   return {At(parts, 0), At(parts, 1)};
 }
 
+// What changes without the user, left out of the comparison of the inputs: the years counted to
+// the server's year (licence, first driver's licence, vehicle age) and an extension's or transfer's
+// rating start date. Positions: parameter (0 the operation's name), field.
+const covernote::premium_calc::KeptRatingInput::LeftOut& LeftOut() {
+  constexpr std::size_t kAll = covernote::premium_calc::KeptRatingInput::kWhole;
+  static const covernote::premium_calc::KeptRatingInput::LeftOut leftOut = {
+      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 49}, {1, 50}}},
+      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {2, 30}, {3, kAll}}},
+      {u"Cavrel.Premium.Compute", {{1, 39}, {1, 42}, {1, 43}}},
+      {u"Cavrel.Premium.ComputeEx", {{2, 39}, {2, 42}, {2, 43}, {3, kAll}}},
+  };
+  return leftOut;
+}
+
+// The tariff calculation's road by transaction type: none ("O" and any type it has no call for),
+// ComputeV10 or ComputeV10Ex.
+enum class TariffRoad { None, Plain, Ex };
+TariffRoad TariffRoadOf(const BStr& type) {
+  if (IsOneOf(type, {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})) return TariffRoad::Plain;
+  if (IsOneOf(type, {u"E", u"T", u"D"})) return TariffRoad::Ex;
+  return TariffRoad::None;
+}
+
 }  // namespace
+
+BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
+  AmendmentEntryState& s = cx.State;
+  const BStr type = s.Record.TransactionType;
+  const bool keepLoading = s.KeepLoading, keepExcess = s.KeepExcess;
+  struct Restore {
+    AmendmentEntryState& s;
+    bool loading, excess;
+    ~Restore() {
+      s.KeepLoading = loading;
+      s.KeepExcess = excess;
+    }
+  } restore{s, keepLoading, keepExcess};
+  if (rated) {
+    BStr record = BuildRatedInput(cx);
+    if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});
+    BStr original = BuildRatedOriginalInput(cx);
+    BStr start = covernote::premium_calc::GetRatingStartDate(cx);
+    return Params({u"Cavrel.Premium.ComputeEx", original, record, start, RatedChangeCode(s)});
+  }
+  switch (TariffRoadOf(type)) {
+    case TariffRoad::Plain:
+      s.KeepLoading = s.KeepExcess = true;
+      return Params({u"Cavrel.Premium.ComputeV10", BuildTariffInput(cx), u"0"});
+    case TariffRoad::Ex: {
+      BStr change = TariffChangeCode(s);
+      s.KeepLoading = true;
+      BStr entry = BuildTariffExInput(cx);
+      BStr original = BuildTariffOriginalInput(cx);
+      BStr start = covernote::premium_calc::GetRatingStartDate(cx);
+      return Params({u"Cavrel.Premium.ComputeV10Ex", original, entry, start, change});
+    }
+    case TariffRoad::None:
+      break;
+  }
+  return u"none";
+}
+
+void KeepRatingInput(AmendmentComponent& cx, bool rated) {
+  AmendmentEntryState& s = cx.State;
+  s.RatingInput = covernote::premium_calc::KeptRatingInput(LeftOut());
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+}
+
+bool RatingInputChanged(AmendmentComponent& cx, bool rated) {
+  return cx.State.RatingInput.WantsCalculation([&cx, rated] { return RatingInputOf(cx, rated); });
+}
 
 void ShowIncompleteTab(AmendmentComponent&, dom::Window& window, std::int16_t tab) {
   if (tab != 0 && tab != 1) return;
@@ -175,16 +245,17 @@ Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages) {
   if (!CheckSumsInsured(cx, pages)) return Outcome::Stopped;
 
   s.DeclineCode = 99;
-  enum class Road { None, Plain, Ex } road = Road::None;
+  using Road = TariffRoad;
+  Road road = Road::None;
   std::int32_t status = 0;
   BStr reply;
-  if (IsOneOf(type, {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})) {
+  if (TariffRoadOf(type) == Road::Plain) {
     road = Road::Plain;
     s.KeepLoading = true;
     s.KeepExcess = true;
     BStr input = Params({BuildTariffInput(cx), u"0"});
     status = CallClientProxy(u"Cavrel.Premium.ComputeV10", input, reply);
-  } else if (IsOneOf(type, {u"E", u"T", u"D"})) {
+  } else if (TariffRoadOf(type) == Road::Ex) {
     road = Road::Ex;
     BStr change = TariffChangeCode(s);
     s.KeepLoading = true;
@@ -207,10 +278,13 @@ Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages) {
     applied = true;
   }
   // Only a calculation applied makes the premium that of the values: after any other the save
-  // still calculates.
-  if (applied) s.TariffRecalculate = false;
-  ResetExtCoverGrid(cx);
-  if (applied) return Outcome::Applied;
+  // still calculates, the grid's own mark of a changed cover included.
+  if (applied) {
+    s.TariffFactorsChanged = s.TariffRecalculate = false;
+    ResetExtCoverGrid(cx);
+    KeepRatingInput(cx, false);
+    return Outcome::Applied;
+  }
   return status == 1 ? Outcome::Dropped : Outcome::Refused;
 }
 
@@ -255,11 +329,15 @@ Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages) {
       ApplyRatedExReply(cx, pages, first, second);
     }
   }
-  // A calculation that applied nothing leaves the factors changed: the save calculates again
-  // rather than write the premium of other values.
-  if (apply) s.PremiumFactorsChanged = false;
-  ResetExtCoverGrid(cx);  // without a grid there is nothing to reset
-  if (apply) return Outcome::Applied;
+  // A calculation that applied nothing leaves the factors changed, the grid's mark of a changed
+  // cover included: the save calculates again rather than write the premium of other values.
+  if (apply) {
+    s.PremiumFactorsChanged = false;
+    s.RatedRecalculate = false;
+    ResetExtCoverGrid(cx);  // without a grid there is nothing to reset
+    KeepRatingInput(cx, true);
+    return Outcome::Applied;
+  }
   return reported ? Outcome::Refused : Outcome::Dropped;
 }
 

@@ -30,6 +30,20 @@ enum class Outcome { Applied, Stopped, Refused, Dropped, Skipped };
 Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages);
 Outcome CalculateRatedPremium(AmendmentComponent& cx, const CalcPages& pages);
 
+// ---- the rating input of the premium held ----
+// The input the calculation of the kind (rated or tariff) would send for the values held now, its
+// operation's name first: built with the flags that calculation sets before it builds, the state's
+// flags left as they were. Conversion errors reach the caller.
+BStr RatingInputOf(AmendmentComponent& cx, bool rated);
+// Keeps that input as the one the premium held belongs to: after a calculation applied its reply,
+// and after a read (the premium read belongs to the values read). One that cannot be built keeps
+// nothing, so the save calculates.
+void KeepRatingInput(AmendmentComponent& cx, bool rated);
+// True when the premium held may not be written for the values held: nothing kept, or the input
+// built now differs from the one kept outside what changes without the user (the years counted to
+// the server's date, the rating start date of an extension or transfer).
+bool RatingInputChanged(AmendmentComponent& cx, bool rated);
+
 // ---- checks ----
 // Capacity, unit and seats, and the year made unless the vehicle is number-exempt; else the
 // Vehicle tab's incomplete-data message and the tab brought into view.

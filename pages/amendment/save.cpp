@@ -39,12 +39,15 @@ void ShowNotAllowed(const BStr& what, const BStr& done, const BStr& action) {
 }
 
 // The recalculation the save runs when a rating factor changed: none, or its outcome. On an
-// outcome that applied nothing the factors stay marked changed.
+// outcome that applied nothing the factors stay marked changed. Beside the flags, the values about
+// to be written are held to the rating input of the premium held: when they build another input,
+// or no calculation was applied since the last reset, the save calculates as a raised flag makes it.
 std::optional<Outcome> Recalculate(AmendmentComponent& cx, const premium::CalcPages& pages) {
   AmendmentEntryState& s = cx.State;
   bool rated = s.RatedPremiumInForce;
-  if (rated ? !(s.PremiumFactorsChanged || s.RatedRecalculate) : !(s.TariffFactorsChanged || s.TariffRecalculate))
-    return std::nullopt;
+  bool flagged =
+      rated ? s.PremiumFactorsChanged || s.RatedRecalculate : s.TariffFactorsChanged || s.TariffRecalculate;
+  if (!flagged && !premium::RatingInputChanged(cx, rated)) return std::nullopt;
   Box(u"Some premium factors was changed. This premium will be recalculated automatically.", u"Print Cover Note",
       ui::MB_ICONINFORMATION);
   bool premiumFactors = s.PremiumFactorsChanged, tariffRecalculate = s.TariffRecalculate;

@@ -38,8 +38,10 @@ void TakeNCD(const dom::DocumentPtr& p, CoverNoteAmendmentRecord& r) {
 
 BStr DateOrEmpty(const BStr& text) { return text.empty() ? BStr() : page::FormatDate(Variant(text)); }
 
-// The extended covers of the premium page's grid; none: one empty entry each, the flag kept unless
-// the grid's covers changed since the last calculation (the last cover removed).
+// The extended covers of the premium page's grid; none: one empty entry each. The tab's
+// recalculation flag is raised when the grid's covers changed since the last calculation and is
+// never lowered here: only a calculation that applied its reply lowers it, so a grid rebuilt on
+// the tab's next visit (its own mark fresh) does not forget a cover changed before.
 void TakeExtendedCovers(AmendmentComponent& cx, bool& recalculate) {
   AmendmentEntryState& s = cx.State;
   ExtendedCoverGroup& e = s.Record.ExtendedCovers;
@@ -53,8 +55,10 @@ void TakeExtendedCovers(AmendmentComponent& cx, bool& recalculate) {
   }
   for (TextList* list : e.Lists()) list->assign(static_cast<std::size_t>(n), BStr());
   s.UserInExtPrm.assign(static_cast<std::size_t>(n), false);
+  bool changed = false;
   cx.ExtCoverGrid->GetExtCover(e.ExtCode, e.ExtMethod, e.ExtPercentage, e.ExtPremium, e.ExtMinPremium,
-                               e.ExtSumInsured, s.UserInExtPrm, recalculate);
+                               e.ExtSumInsured, s.UserInExtPrm, changed);
+  if (changed) recalculate = true;
 }
 
 // The fields the two premium tabs share, in their order up to the stamp duty and the totals.
@@ -193,6 +197,8 @@ void SaveRatedPremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& p) {
                              u"txtRMTRate"};
   for (std::size_t i = 0; i < std::size(rates); ++i) *rates[i] = page::Value(p, boxes[i]);
   TakeExtendedCovers(cx, s.RatedRecalculate);
+  // A cover added, removed or edited on this tab is a rated factor changed.
+  if (cx.ExtCoverGrid->NeedRecalculate()) s.PremiumFactorsChanged = true;
 }
 
 void SaveOtherPremiumTab(AmendmentComponent& cx, const dom::DocumentPtr& p) {

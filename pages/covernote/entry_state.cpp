@@ -61,6 +61,7 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     s.LoadingEdited = s.TariffPremiumEdited = s.ExcessEdited = false;
     s.PremiumFactorsChanged = s.ExtCoverFactorsChanged = false;
     s.ReissueDateBlocked = s.IsReissueNoteRead = s.PremiumPageLoaded = s.IsPremiumCalculated = false;
+    s.RatingInput.Forget();
     s.PremiumDeclineCode = 0;
     s.ReissueReadValue1.clear();
     s.ReissueReadValue2.clear();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "pages/entry/rating_input.h"
 #include "pages/entry/tab_ids.h"
 #include "pages/toolkit/date_amount_helpers.h"
 #include "platform/automation/ustring.h"
@@ -208,6 +209,9 @@ class CoverNoteEntryState : public toolkit::modCoverNote::EntryStateView {
   // other-premium tab's entry for type "O"); the issue asks for it. Cleared by the entry reset, a
   // failed calculation and a change of the premium tab in use.
   bool IsPremiumCalculated = false;
+  // The rating input of the premium held, kept by the last calculation applied; the issue
+  // calculates again when the values about to be written build another (premium_calc.h).
+  premium_calc::KeptRatingInput RatingInput;
   // Prompts and reminders of the issue workflow shown once per entry.
   bool SecondDriverPrompted = false, EmailPrompted = false, PhoneReminded = false, EmailReminded = false;
   // Marks of a cover note read for reissue.

@@ -223,6 +223,70 @@ bool CheckSumsInsured(CoverNoteComponent& cx, const CalcPages& pages) {
   return false;
 }
 
+namespace {
+
+// What changes without the user, left out of the comparison of the inputs: the years counted to
+// the server's year (licence, first driver's licence, vehicle age) and an endorsement's rating
+// start date. Positions: parameter (0 the operation's name), field.
+const KeptRatingInput::LeftOut& LeftOut() {
+  constexpr std::size_t kAll = KeptRatingInput::kWhole;
+  static const KeptRatingInput::LeftOut leftOut = {
+      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 49}, {1, 50}}},
+      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {2, 30}, {3, kAll}}},
+      {u"Cavrel.Premium.Compute", {{1, 39}, {1, 42}, {1, 43}}},
+      {u"Cavrel.Premium.ComputeEX", {{2, 39}, {2, 42}, {2, 43}, {3, kAll}}},
+  };
+  return leftOut;
+}
+
+}  // namespace
+
+BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
+  CoverNoteEntryState& s = cx.Entry();
+  CoverNoteRecord& r = s.Record;
+  const BStr type = r.TransactionType;
+  struct Restore {
+    CoverNoteEntryState& s;
+    bool loading, excess;
+    ~Restore() {
+      s.LoadingEdited = loading;
+      s.ExcessEdited = excess;
+    }
+  } restore{s, s.LoadingEdited, s.ExcessEdited};
+  if (rated) {
+    BStr record = BuildRatedCalcRecord(cx);
+    if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});
+    BStr base = BuildRatedBaseRecord(cx);
+    return Params({u"Cavrel.Premium.ComputeEX", base, record, GetRatingStartDate(cx), EndorsementOption(s)});
+  }
+  if (IsTypeOf(type, {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})) {
+    BStr option = type == u"M" ? u"3" : type == u"I" ? u"4" : u"0";
+    s.LoadingEdited = !(type == u"N" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1001) &&
+                        !s.DocumentIsPolicy);
+    if (r.ClassGroup == u"MOTORCYCLE" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1006))
+      s.ExcessEdited = false;
+    return Params({u"Cavrel.Premium.ComputeV10", BuildTariffCalcRecord(cx), option});
+  }
+  if (IsTypeOf(type, {u"E", u"T", u"D"})) {
+    BStr option = type == u"D" ? BStr(u"3") : EndorsementOption(s);
+    s.LoadingEdited = true;
+    BStr record = BuildEndorsementCalcRecord(cx);
+    BStr base = BuildEndorsementBaseRecord(cx);
+    return Params({u"Cavrel.Premium.ComputeV10Ex", base, record, GetRatingStartDate(cx), option});
+  }
+  return u"none";
+}
+
+void KeepRatingInput(CoverNoteComponent& cx, bool rated) {
+  CoverNoteEntryState& s = cx.Entry();
+  s.RatingInput = KeptRatingInput(LeftOut());
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+}
+
+bool RatingInputChanged(CoverNoteComponent& cx, bool rated) {
+  return cx.Entry().RatingInput.WantsCalculation([&cx, rated] { return RatingInputOf(cx, rated); });
+}
+
 void CalculatePremium(CoverNoteComponent& cx, const CalcPages& pages) {
   if (cx.Entry().CurrentPage == kTabRatedPremium)
     CalculateRatedPremium(cx, pages);
@@ -270,6 +334,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   s.PremiumDeclineCode = code;
 
   s.IsPremiumCalculated = code >= 0 && code <= 2;
+  bool applied = false;
   if (code >= 0 && code <= 2 && !s.IsCoverNoteIssued) {
     if (IsTypeOf(type, {u"N", u"R", u"B", u"P", u"I", u"M", u"S", u"F"})) {
       ApplyTariffResult(cx, pages, reply);
@@ -277,6 +342,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
       std::vector<BStr> parts = SplitReply(reply);
       ApplyEndorsementResult(cx, pages, Part(parts, 0), Part(parts, 1));
     }
+    applied = true;
   }
 
   s.PremiumFactorsChanged = false;
@@ -287,6 +353,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   bool gap = r.ExInsurer.empty() || r.ExInsurerCode.empty() || r.ExNCD.empty() || r.ExNCDText.empty() ||
              r.ExVehNo.empty() || r.ExEffDate.empty() || r.ExExpDate.empty();
   if (carriesNCD && gap && (type == u"E" || type == u"R")) FillPreviousInsurerDefaults(cx, pages);
+  if (applied) KeepRatingInput(cx, false);
 
   if (r.ExtCodes.size() >= 2) {
     BStr allRiders = GetSysParameterValue(cx.Toolkit(), 1007);
@@ -365,6 +432,7 @@ void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
       std::vector<BStr> parts = SplitReply(reply);
       ApplyRatedEndorsementResult(cx, pages, Part(parts, 0), Part(parts, 1));
     }
+    KeepRatingInput(cx, true);
   }
 
   s.RatedPremiumRecalcNeeded = false;

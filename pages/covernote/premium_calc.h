@@ -48,6 +48,18 @@ void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages);
 // The previous insurer of a renewal or extension that carries an NCD, from the document read.
 void FillPreviousInsurerDefaults(CoverNoteComponent& cx, const CalcPages& pages);
 
+// ---- the rating input of the premium held ----
+// The input the calculation of the kind (rated or tariff) would send for the values held now, its
+// operation's name first, built with the flags that calculation sets before it builds (the entry's
+// flags left as they were). Conversion errors reach the caller.
+BStr RatingInputOf(CoverNoteComponent& cx, bool rated);
+// Keeps that input as the one the premium held belongs to (a calculation applied its reply).
+void KeepRatingInput(CoverNoteComponent& cx, bool rated);
+// True when the premium held may not be issued for the values held: no calculation applied since
+// the reset, or the input built now differs from the one kept outside what changes without the
+// user (the years counted to the server's year, an endorsement's rating start date).
+bool RatingInputChanged(CoverNoteComponent& cx, bool rated);
+
 // ---- checks ----
 // True when the rating data are there; else the message of the first gap, and its tab opened.
 bool CheckCalculationData(CoverNoteComponent& cx, const CalcPages& pages);

@@ -47,6 +47,7 @@ void ResetProposal(ProposalComponent& cx) {
   ProposalState& s = cx.State;
   // 1: the flags of a new entry; the rated-recalculation flag and the last tariff status stay.
   s.CoverNoteGenerated = s.TariffRecalcNeeded = s.ExtCoverChanged = false;
+  s.RatingInput.Forget();
   s.WriteUnconfirmed = false;
   s.UserTariffPremium = s.UserLoadingPct = s.UserStampDuty = s.UserExcess = false;
   s.SecondDriverPromptShown = s.PhonePromptShown = s.EmailPromptShown = s.TabPhonePromptShown = false;

@@ -419,6 +419,42 @@ void ApplyRatedPremiumResult(ProposalComponent& cx, dom::Window& frame, const BS
   RefreshShownPage(cx, frame, kTabRatedPremium);
 }
 
+BStr RatingInputOf(ProposalComponent& cx, bool rated) {
+  ProposalState& s = cx.State;
+  const ProposalRecord& r = cx.Record;
+  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx));
+  struct Restore {
+    ProposalState& s;
+    bool loading, excess;
+    ~Restore() {
+      s.UserLoadingPct = loading;
+      s.UserExcess = excess;
+    }
+  } restore{s, s.UserLoadingPct, s.UserExcess};
+  if (r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1001)) s.UserLoadingPct = false;
+  if (s.ProposalCategory == kMotorcycle && r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1006))
+    s.UserExcess = false;
+  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx));
+}
+
+void KeepRatingInput(ProposalComponent& cx, bool rated) {
+  // What changes without the user: the years since the licence and the vehicle's age (counted to
+  // the server's year) and today's date of the tariff input; the rated input's two PIAM codes, which
+  // the save derives from the class (the class itself is compared). Positions: parameter (0 the
+  // operation's name), field.
+  static const covernote::premium_calc::KeptRatingInput::LeftOut leftOut = {
+      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 43}, {1, 50}}},
+      {u"Cavrel.Premium.Compute", {{1, 10}, {1, 11}}},
+  };
+  ProposalState& s = cx.State;
+  s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
+  s.RatingInput.KeepBuilt([&cx, rated] { return RatingInputOf(cx, rated); });
+}
+
+bool RatingInputChanged(ProposalComponent& cx, bool rated) {
+  return cx.State.RatingInput.WantsCalculation([&cx, rated] { return RatingInputOf(cx, rated); });
+}
+
 bool CalculateTariffPremium(ProposalComponent& cx, dom::Window& frame) {
   ProposalState& s = cx.State;
   const ProposalRecord& r = cx.Record;
@@ -432,7 +468,10 @@ bool CalculateTariffPremium(ProposalComponent& cx, dom::Window& frame) {
     BStr answer;
     s.LastTariffStatus = ui_::CallClientProxy(u"Cavrel.Premium.ComputeV10", input, answer);
     bool accepted = s.LastTariffStatus >= 0 && s.LastTariffStatus <= 2;
-    if (accepted && !s.CoverNoteGenerated) ApplyTariffPremiumResult(cx, frame, answer);
+    if (accepted && !s.CoverNoteGenerated) {
+      ApplyTariffPremiumResult(cx, frame, answer);
+      KeepRatingInput(cx, false);
+    }
     s.TariffRecalcNeeded = false;
     ClearRecalculation(cx);
     return accepted;
@@ -483,6 +522,7 @@ bool CalculateRatedPremium(ProposalComponent& cx, dom::Window& frame) {
       ApplyRatedPremiumResult(cx, frame, answer);
       // Applied in full: an answer that could not be applied leaves the status under way.
       s.LastRatedStatus = status;
+      KeepRatingInput(cx, true);
     }
     s.RatedRecalcNeeded = false;
     ClearRecalculation(cx);

@@ -49,6 +49,19 @@ void ApplyRatedPremiumResult(ProposalComponent& cx, dom::Window& frame, const BS
 bool CalculateTariffPremium(ProposalComponent& cx, dom::Window& frame);
 bool CalculateRatedPremium(ProposalComponent& cx, dom::Window& frame);
 
+// ---- the rating input of the premium held ----
+// The input the calculation of the kind (rated or tariff) would send for the values held now, its
+// operation's name first, built with the flags that calculation sets before it builds (the
+// entry's flags left as they were). Conversion errors reach the caller.
+BStr RatingInputOf(ProposalComponent& cx, bool rated);
+// Keeps that input as the one the premium held belongs to: a calculation applied its answer, or a
+// proposal or quotation was read with its premium.
+void KeepRatingInput(ProposalComponent& cx, bool rated);
+// True when the premium held may not be written or printed for the values held: nothing kept, or
+// the input built now differs from the one kept outside what changes without the user (the years
+// counted to the server's year and today's date sent with the tariff input).
+bool RatingInputChanged(ProposalComponent& cx, bool rated);
+
 // The message of the last tariff status (title "Decline Generation"); nothing for 0 to 2.
 void ShowTariffDeclineMessage(ProposalComponent& cx, dom::Window& frame);
 // The message of a rated status; "" for 0, 8 and a status the table does not hold.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pages/entry/entry_host.h"
+#include "pages/entry/rating_input.h"
 #include "pages/proposal/proposal_record.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/automation/ustring.h"
@@ -95,6 +96,10 @@ struct ProposalState {
   // first call. Its answer is in the record only after 0 or 8 (RatedCalculationApplied).
   std::int32_t LastRatedStatus = 0;
   bool RatedCalculationApplied() const { return LastRatedStatus == 0 || LastRatedStatus == 8; }
+  // The rating input of the premium held (the last calculation applied, or the proposal or
+  // quotation read); a save, print or issue calculates again when the values about to be written
+  // build another (premium_calc.h).
+  covernote::premium_calc::KeptRatingInput RatingInput;
   bool ExtCoverChanged = false;
   bool UserTariffPremium = false;
   bool UserLoadingPct = false;

@@ -210,10 +210,12 @@ bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr&
   ProposalState& s = cx.State;
   constexpr char16_t kChanged[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
   bool ran = false, accepted = true;
+  // Beside the flags, the values about to be written are held to the rating input of the premium
+  // held: another input, or none kept, calculates as a raised flag does.
   if (s.RatedPremiumTab) {
     // A rated answer that was declined, failed or never applied is asked for again: the record
     // holds no premium of its values.
-    bool changed = s.RatedRecalcNeeded || s.ExtCoverChanged;
+    bool changed = s.RatedRecalcNeeded || s.ExtCoverChanged || premium_calc::RatingInputChanged(cx, true);
     if (changed || !s.RatedCalculationApplied()) {
       if (changed) Box(kChanged, title, ui::MB_ICONINFORMATION);
       ran = true;
@@ -221,7 +223,7 @@ bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr&
       if (!s.RatedCalculationApplied() && premium_calc::RatedDeclineMessage(s.LastRatedStatus).empty())
         Box(kUnknownError, title, ui::MB_ICONEXCLAMATION);
     }
-  } else if (s.TariffRecalcNeeded || s.ExtCoverChanged) {
+  } else if (s.TariffRecalcNeeded || s.ExtCoverChanged || premium_calc::RatingInputChanged(cx, false)) {
     Box(kChanged, title, ui::MB_ICONINFORMATION);
     ran = true;
     accepted = premium_calc::CalculateTariffPremium(cx, frame);

@@ -106,6 +106,7 @@ void ResetQuotation(QuotationComponent& cx) {
   QuotationState& s = cx.State;
   s.PremiumFactorsChanged = false;
   s.ExtCoverChanged = false;
+  s.RatingInput.Forget();
   s.LastComputeStatus = 0;
   if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
   s.ExtUserPremiumFlags.assign(1, false);

@@ -55,6 +55,13 @@ void CheckPremiumData(QuotationComponent& cx, dom::Window& window);
 bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::DocumentPtr& page);
 void ApplyPremiumResult(QuotationComponent& cx, const BStr& answer, dom::Window& window, const dom::DocumentPtr& page);
 void ShowDeclineMessage(QuotationComponent& cx, dom::Window& window);
+// The rating input of the premium held: the input the calculation would send for the values held
+// now (the operation's name first), kept after a calculation applied its answer or a quotation was
+// read; RatingInputChanged is true when nothing is kept or the input built now differs outside
+// what changes without the user (today's date and the vehicle's age counted to the server's year).
+BStr RatingInputOf(QuotationComponent& cx);
+void KeepRatingInput(QuotationComponent& cx);
+bool RatingInputChanged(QuotationComponent& cx);
 // The sum of amount texts, rounded to whole units; an error is shown and gives 0.
 Currency SumAmountList(const TextList& amounts);
 

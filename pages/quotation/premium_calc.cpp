@@ -176,8 +176,28 @@ bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::Do
   s.LastComputeStatus = 99;
   BStr answer;
   s.LastComputeStatus = toolkit::modStdUI::CallClientProxy(u"Cavrel.Premium.ComputeV10", input, answer);
-  if (s.LastComputeStatus >= 0 && s.LastComputeStatus <= 2) ApplyPremiumResult(cx, answer, window, page);
+  if (s.LastComputeStatus >= 0 && s.LastComputeStatus <= 2) {
+    ApplyPremiumResult(cx, answer, window, page);
+    KeepRatingInput(cx);
+  }
   return true;
+}
+
+BStr RatingInputOf(QuotationComponent& cx) { return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx); }
+
+void KeepRatingInput(QuotationComponent& cx) {
+  // What changes without the user: today's date and the vehicle's age counted to the server's year.
+  // Positions: parameter (0 the operation's name), field.
+  static const covernote::premium_calc::KeptRatingInput::LeftOut leftOut = {
+      {u"Cavrel.Premium.ComputeV10", {{1, 43}, {1, 50}}},
+  };
+  QuotationState& s = cx.State;
+  s.RatingInput = covernote::premium_calc::KeptRatingInput(leftOut);
+  s.RatingInput.KeepBuilt([&cx] { return RatingInputOf(cx); });
+}
+
+bool RatingInputChanged(QuotationComponent& cx) {
+  return cx.State.RatingInput.WantsCalculation([&cx] { return RatingInputOf(cx); });
 }
 
 void ApplyPremiumResult(QuotationComponent& cx, const BStr& answer, dom::Window& window, const dom::DocumentPtr& page) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pages/entry/entry_host.h"
+#include "pages/entry/rating_input.h"
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/toolkit_state.h"
 #include "platform/dom/dom.h"
@@ -47,6 +48,10 @@ struct QuotationState {
   bool PremiumFactorsChanged = false;
   bool ExtCoverChanged = false;
   std::int32_t LastComputeStatus = 0;
+  // The rating input of the premium held (the last calculation applied, or the quotation read);
+  // a save or print calculates again when the values about to be written build another
+  // (modQtt::RatingInputChanged).
+  covernote::premium_calc::KeptRatingInput RatingInput;
   std::vector<bool> ExtUserPremiumFlags{false};
   std::vector<BStr> ExtCoverCatalogue;  // code, description, percentage, premium, minimum, method
   BStr CatalogueScope;

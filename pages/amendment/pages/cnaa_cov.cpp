@@ -242,8 +242,9 @@ void CNAACov::GetUse() {
 
 CNAACov::KeptFlags CNAACov::SaveFlags() const {
   const AmendmentEntryState& s = Component().State;
-  return {s.ExtCoverTableStale, s.PremiumFactorsChanged, s.KeepTariffPremium, s.KeepLoading, s.KeepBasicPremium,
-          s.CoverPageBuilding,  s.NCDTableStale,         s.KeepStampDuty,     s.KeepExcess};
+  // The tariff flag too: the Cover tab shown changes no factor of either premium.
+  return {s.ExtCoverTableStale, s.PremiumFactorsChanged, s.KeepTariffPremium, s.KeepLoading,  s.KeepBasicPremium,
+          s.CoverPageBuilding,  s.NCDTableStale,         s.KeepStampDuty,     s.KeepExcess,   s.TariffFactorsChanged};
 }
 
 void CNAACov::RestoreFlags(const KeptFlags& k) {
@@ -257,6 +258,7 @@ void CNAACov::RestoreFlags(const KeptFlags& k) {
   s.NCDTableStale = k[6];
   s.KeepStampDuty = k[7];
   s.KeepExcess = k[8];
+  s.TariffFactorsChanged = k[9];
 }
 
 void CNAACov::ApplyEntryState() {

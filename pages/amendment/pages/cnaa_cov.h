@@ -40,7 +40,7 @@ class CNAACov : public AmendmentTabPage {
   void ApplyEntryState();
   void LockPage();
   // The nine rating flags the load keeps across the state's application.
-  using KeptFlags = std::array<bool, 9>;
+  using KeptFlags = std::array<bool, 10>;
   KeptFlags SaveFlags() const;
   void RestoreFlags(const KeptFlags& kept);
 

@@ -4,6 +4,8 @@
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/mod_cn_amend_adm.h"
 #include "pages/amendment/pages/cnaa_cov.h"
+#include "pages/amendment/premium_calc.h"
+#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/entry/page_access.h"
 #include "pages/toolkit/field_checks.h"
 #include "pages/toolkit/page_bridge.h"
@@ -66,8 +68,17 @@ bool CNAACov::cmdReadCNoteNo_onclick() {
     return false;
   }
   std::int32_t status = ReadCoverNote(page::Value(p, u"txtCoverNoteNumber"));
-  // A record the page could not take left the whole state as it was.
-  if (status != kUnreadableRecordStatus) cx.State.PremiumFactorsChanged = status == 0;
+  // A note read holds the premium of the values read: no factor has changed, and that premium is
+  // written again unless one changes. Status 6 shows the empty entry of a reset, nothing changed
+  // on it either; any other status leaves the flags as they were (Save is offered only after a
+  // read that succeeded).
+  if (status == 6) cx.State.PremiumFactorsChanged = false;
+  if (status == 0) {
+    AmendmentEntryState& s = cx.State;
+    s.PremiumFactorsChanged = s.RatedRecalculate = s.TariffFactorsChanged = s.TariffRecalculate = false;
+    if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
+    premium::KeepRatingInput(cx, s.RatedPremiumInForce);
+  }
   return true;
 }
 

@@ -86,7 +86,9 @@ TEST_F(CoverTabTest, ReadByStatusMessageStateAndSave) {
     Read(u"AB-000123");
     ASSERT_EQ(St().Record.Name, u"TAN AH KOW");
     EXPECT_TRUE(SaveEnabled());
-    EXPECT_TRUE(St().PremiumFactorsChanged);
+    // The premium read is that of the values read: nothing marked changed, its rating input kept.
+    EXPECT_FALSE(St().PremiumFactorsChanged || St().TariffFactorsChanged);
+    EXPECT_TRUE(St().RatingInput.HasInput());
     EXPECT_EQ(fe.Title(), u"Cover Note Amendment - Administrator : AB-000123");
     ui->ClearTranscript();
 

@@ -7,6 +7,9 @@
 // for the values written; a new number typed in lower case is read again as written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "pages/amendment/admin_record.h"
 #include "pages/amendment/amendment_state.h"
 #include "pages/amendment/pages/page_classes.h"
@@ -14,6 +17,7 @@
 #include "pages/covernote/tests/road_fixture.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
@@ -91,6 +95,21 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
     std::vector<std::u16string> out;
     for (const peers::RequestRecord& request : server->Requests())
       if (request.appId == appId) out.push_back(request.input);
+    return out;
+  }
+
+  // The rows of the extended-cover grid on the tab shown, in order.
+  std::vector<dom::ElementPtr> CoverRows() const {
+    std::vector<dom::ElementPtr> rows;
+    for (int n = 0; n < 40; ++n)
+      if (auto r = fe->TabDocument()->GetElementById(u"ExtendedCover" + ToText(n))) rows.push_back(r);
+    return rows;
+  }
+  // The extended covers of the note read.
+  static std::vector<std::u16string> CoversOnNote(const AmendmentComponent& cx) {
+    std::vector<std::u16string> out;
+    for (const BStr& code : cx.State.Record.ExtendedCovers.ExtCode)
+      if (!code.empty()) out.push_back(code);
     return out;
   }
 
@@ -430,9 +449,11 @@ TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScr
 // The premium written belongs to the values written, whatever the user did before Save: one table
 // of sequences over a referred note issued on the cover-note screen, on either premium tab. After
 // every step either nothing was written, or the note as written carries the stand-in's premium for
-// its sum insured, loading and NCD (peers/insurer premium_handlers.h, the road's private car rated
-// as "PC": 500 + 20 per thousand, x 1.1 on the rated tab; on the tariff tab the loading written on
-// top; less the NCD; plus service tax and stamp duty).
+// its sum insured, loading, NCD and extended covers (peers/insurer premium_handlers.h, the road's
+// private car rated as "PC": 500 + 20 per thousand, x 1.1 on the rated tab; on the tariff tab the
+// loading written on top; less the NCD; plus each extended cover written: the premium typed for it,
+// else its sum insured x its percentage, on the tariff tab at least the minimum of the stand-in's
+// own catalogue; plus service tax and stamp duty).
 TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   covernote::road::IssueEntry entry;
   ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
@@ -444,7 +465,11 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   SessionOf(u"clerk01", u"Clerk001");
   const std::u16string number = u"A-000501";
 
-  enum class Act { SumInsured, Loading, Stamp, ReadApplied, ReadNothing, Calculate, Save };
+  // ExtAdd: a row added to the premium tab's grid, the cover chosen and, when the step names one,
+  // its premium typed; ExtRemove: the row of the cover highlighted and removed, the question
+  // answered OK; CoverTab: the Cover tab shown and the premium tab shown again (the premium page
+  // and its grid unloaded and built anew).
+  enum class Act { SumInsured, Loading, Stamp, ReadApplied, ReadNothing, ExtAdd, ExtRemove, CoverTab, Calculate, Save };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
   // Unknown: the server's 99; Failed: the reply never reaches the screen.
   enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
@@ -452,15 +477,22 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     Act act;
     std::u16string value = u"";
     Answer answer = Answer::Accepted;
+    std::u16string premium = u"";  // ExtAdd: the premium typed for the cover
   };
   struct Row {
     const char* name;
     bool tariffTab;
     std::vector<Step> steps;
+    std::optional<bool> written = std::nullopt;  // the row ends with the note written (nullopt: not asked)
   };
   const Step save{Act::Save}, calculate{Act::Calculate}, readNothing{Act::ReadNothing}, readApplied{Act::ReadApplied};
+  const Step coverTab{Act::CoverTab};
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
   auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
+  auto add = [](const char16_t* cover, const char16_t* premium = u"") {
+    return Step{Act::ExtAdd, cover, Answer::Accepted, premium};
+  };
+  auto remove = [](const char16_t* cover) { return Step{Act::ExtRemove, cover}; };
   const std::vector<Row> rows = {
       {"rated: calculated, saved", false, {sum(u"50000"), calculate, save}},
       {"rated: changed, saved without Calculate", false, {sum(u"52000"), save}},
@@ -484,11 +516,40 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"tariff: changed, unknown error (99), saved", true, {sum(u"56000"), calc(Answer::Unknown), save}},
       {"tariff: changed, failed call, saved", true, {sum(u"58000"), calc(Answer::Failed), save}},
       {"tariff: read that applies nothing, saved", true, {sum(u"60000"), readNothing, save}},
+      // An extended cover added or removed, then a calculation of each answer, then Save: the save
+      // rates the covers written. Each of these rows reads the note as the first of them found it
+      // (no extended cover): the covers of a note read are shown as written and stay. Only the rated
+      // tab offers covers (the tariff tab is locked: no cover is added or removed there).
+      {"rated: calculated, cover added with its premium typed, declined (status 1), saved", false,
+       {sum(u"45000"), calculate, add(u"WS", u"200"), calc(Answer::Stops), save}, true},
+      {"rated: cover added, calculated, saved", false, {add(u"PA"), calculate, save}, true},
+      {"rated: two covers added, one removed, declined (status 1), saved", false,
+       {add(u"PA"), add(u"AR"), remove(u"AR"), calc(Answer::Stops), save}, true},
+      {"rated: cover added, unknown error (99), saved", false, {add(u"AR"), calc(Answer::Unknown), save}, true},
+      {"rated: cover added with its premium typed, failed call, saved", false,
+       {add(u"WS", u"150"), calc(Answer::Failed), save}, true},
+      {"rated: cover added, declined, Cover tab and back, saved", false,
+       {add(u"PA"), calc(Answer::Stops), coverTab, save}, true},
+      {"rated: the only cover added and removed, failed call, saved", false,
+       {add(u"PA"), remove(u"PA"), calc(Answer::Failed), save}, true},
   };
 
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  // The stand-in's own catalogue of the covers of the note's class and motor cover.
+  auto catalogue = [&](const std::u16string& classCode, const std::u16string& motorCover) {
+    std::map<std::u16string, std::vector<std::u16string>> covers;
+    peers::HandlerResult answer =
+        peers::FindExtendedCoverDetails(issue.coverNotes->data, classCode + u"\uFFFB" + motorCover);
+    for (const std::u16string& record : SplitText(answer.returnValue, u"\uFFFF")) {
+      std::vector<std::u16string> f = SplitText(record, u"\uFFFE");
+      if (f.size() >= 6) covers[f[0]] = f;
+    }
+    return covers;
+  };
   std::u16string version;
   int writes = 0;
+  std::vector<std::u16string> covers;            // the covers on the screen, in order
+  std::map<std::u16string, std::u16string> typed;  // cover -> the premium typed for it in this row
   auto check = [&](const std::string& where, bool tariffTab) {
     std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(number);
     ASSERT_TRUE(written) << where;
@@ -496,11 +557,25 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     if (w[1] == version) return;  // nothing written
     version = w[1];
     ++writes;
-    ASSERT_EQ(w[62], u"") << where;  // no extended cover
+    const std::u16string chosen = JoinText(covers, u"\uFFFD");
+    ASSERT_EQ(w[62], chosen) << where << ": the extended covers written are not the ones on the screen";
     double tariff = 500 + amount(w[32]) * 20 / 1000;
     if (!tariffTab) tariff *= 1.1;
     const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
-    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    const auto coverCatalogue = catalogue(w[27], w[20]);
+    const std::vector<std::u16string> sums = SplitText(w[63], u"\uFFFD"), percentages = SplitText(w[64], u"\uFFFD");
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+      if (auto t = typed.find(covers[i]); t != typed.end()) {
+        gross += amount(t->second);
+        continue;
+      }
+      double minimum = 0;
+      if (tariffTab)
+        if (auto c = coverCatalogue.find(covers[i]); c != coverCatalogue.end()) minimum = amount(c->second[4]);
+      gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
+                                     amount(i < percentages.size() ? percentages[i] : u"") / 100);
+    }
     EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
                                              << ToUtf8(w[51]);
     EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011)
@@ -523,8 +598,19 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     issue.premium->declined = answer == Answer::Declined;
   };
 
+  std::optional<std::vector<std::u16string>> withoutCovers;  // the note as the first cover row found it
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    if (std::any_of(row.steps.begin(), row.steps.end(), [](const Step& s) { return s.act == Act::ExtAdd; })) {
+      if (!withoutCovers) {
+        withoutCovers = adminRead->RecordOf(number);
+        ASSERT_TRUE(withoutCovers);
+        ASSERT_EQ(withoutCovers->at(62), u"");
+      } else {
+        adminRead->KeepWritten(number, number, *withoutCovers);
+      }
+      version = withoutCovers->at(1);
+    }
     ask(Answer::Accepted, row.tariffTab);
     issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
     AmendmentComponent& cx = OpenAmendment();
@@ -532,6 +618,9 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
     const std::u16string premiumTab = row.tariffTab ? u"COVPrem" : u"COVNPrem";
     ASSERT_EQ(cx.State.PremiumTab, premiumTab);
+    covers = CoversOnNote(cx);
+    typed.clear();
+    const int writesBefore = writes;
     check(std::string(row.name) + ", read", row.tariffTab);
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
       const Step& step = row.steps[i];
@@ -554,6 +643,51 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
         case Act::ReadNothing:
           choose(u"COVCover");
           Read(step.act == Act::ReadApplied ? number : u"A-000599");
+          if (step.act == Act::ReadApplied) {
+            covers = CoversOnNote(cx);
+            typed.clear();
+          }
+          break;
+        case Act::ExtAdd: {
+          choose(premiumTab);
+          dom::user::Click(fe->TabDocument()->GetElementById(u"lnkExtAdd"));
+          fe->Settle();
+          std::vector<dom::ElementPtr> rows = CoverRows();
+          ASSERT_FALSE(rows.empty()) << where;
+          dom::ElementPtr type = rows.back()->All(u"cboExtendedCoverType");
+          dom::user::Choose(type, step.value);
+          fe->Settle();
+          ASSERT_EQ(type->Value(), BStr(step.value)) << where << ": no such cover";
+          if (!step.premium.empty()) {
+            dom::ElementPtr premium = rows.back()->All(u"txtPremium");
+            ASSERT_TRUE(premium && !premium->Disabled()) << where;
+            dom::user::Enter(premium, step.premium);
+            ASSERT_EQ(vb::CDbl(Variant(premium->Value())), vb::CDbl(Variant(BStr(step.premium)))) << where;
+            dom::user::Blur(fe->TabDocument());
+            fe->Settle();
+            typed[step.value] = step.premium;
+          }
+          covers.push_back(step.value);
+          break;
+        }
+        case Act::ExtRemove: {
+          choose(premiumTab);
+          dom::ElementPtr type;
+          for (const dom::ElementPtr& r : CoverRows())
+            if (dom::ElementPtr t = r->All(u"cboExtendedCoverType"); t && t->Value() == step.value) type = t;
+          ASSERT_TRUE(type) << where << ": no row of " << ToUtf8(step.value);
+          dom::user::Click(type);
+          fe->Settle();
+          answers->When(u"remove the highlighted row", ui::IDYES);
+          dom::user::Click(fe->TabDocument()->GetElementById(u"lnkExtDelete"));
+          fe->Settle();
+          std::erase(covers, step.value);
+          typed.erase(step.value);
+          break;
+        }
+        case Act::CoverTab:
+          choose(u"COVCover");
+          choose(premiumTab);
           break;
         case Act::Calculate:
           choose(premiumTab);
@@ -571,6 +705,7 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
       }
       check(where, row.tariffTab);
     }
+    if (row.written) EXPECT_EQ(writes > writesBefore, *row.written) << Boxes();
   }
   // Every row but those that end declined wrote.
   EXPECT_GE(writes, 12) << Boxes();
@@ -618,6 +753,111 @@ TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
     EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005);
     EXPECT_EQ(amount(w[156]), 0) << "a rated answer has no over-the-counter amount";
   }
+}
+
+// The backstop behind the recalculation flags: a sum insured that reaches the note by a road no flag
+// covers (written into the box without a key, a blur or a change, so nothing marks the factors)
+// after the premium was calculated is still rated before the save writes it, on either premium
+// tab: the recalculation is announced and the note written carries the stand-in's premium for the
+// sum insured written.
+TEST_F(AmendmentReadEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheSave) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  SessionOf(u"clerk01", u"Clerk001");
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  for (const bool tariffTab : {false, true}) {
+    SCOPED_TRACE(tariffTab ? "tariff tab" : "rated tab");
+    issue.dialogs->Parameters()->SetValue(u"1127", tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    AmendmentComponent& cx = OpenAmendment();
+    Read(u"A-000501");
+    const std::u16string premiumTab = tariffTab ? u"COVPrem" : u"COVNPrem";
+    ASSERT_EQ(cx.State.PremiumTab, premiumTab);
+    ASSERT_TRUE(fe->ChooseTab(premiumTab));
+    fe->Settle();
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+    fe->Settle();
+    const std::u16string sum = tariffTab ? u"53000" : u"52000";
+    fe->TabDocument()->GetElementById(u"txtVehicleSumInsured")->SetValue(sum);
+    const AmendmentEntryState& s = cx.State;
+    ASSERT_FALSE(s.PremiumFactorsChanged || s.RatedRecalculate || s.TariffFactorsChanged || s.TariffRecalculate);
+    ui->ClearTranscript();
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+    fe->Settle();
+    ASSERT_EQ(ui->Transcript().size(), 2u) << Boxes();
+    EXPECT_EQ(ui->Transcript()[0].text,
+              u"Some premium factors was changed. This premium will be recalculated automatically.");
+    EXPECT_EQ(ui->Transcript()[1].text, u"Record has been saved successfully.");
+    std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(u"A-000501");
+    ASSERT_TRUE(written);
+    const std::vector<std::u16string>& w = *written;
+    EXPECT_EQ(amount(w[32]), amount(sum));
+    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    if (!tariffTab) tariff *= 1.1;
+    const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
+    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    EXPECT_NEAR(amount(w[58]), gross, 0.005);
+    EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011);
+  }
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
+
+// A save where no premium factor changed does not rate the note again: the note renumbered on the
+// Cover tab and saved, then renumbered again and saved, on either premium tab, is written each time
+// with the premium read, no recalculation announced and no calculation asked of the server.
+TEST_F(AmendmentReadEndToEnd, ASaveWithoutAChangedFactorWritesThePremiumRead) {
+  covernote::road::IssueEntry entry;
+  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+  ASSERT_TRUE(road_->Calculate()) << Boxes();
+  issue.write->answers.push_back({9, u"RR000001"});
+  issue.write->answers.push_back({0, u""});
+  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+  ASSERT_TRUE(road_->Issue()) << Boxes();
+  SessionOf(u"clerk01", u"Clerk001");
+
+  struct Row {
+    const char* name;
+    const char16_t* date1127;
+    std::vector<std::u16string> numbers;  // read the first, renumbered to each of the others and saved
+  };
+  const Row rows[] = {
+      {"rated tab", u"01/Jan/2020", {u"A-000501", u"A-000503", u"A-000504"}},
+      {"tariff tab", u"01/Jan/2099", {u"A-000504", u"A-000505", u"A-000506"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    issue.dialogs->Parameters()->SetValue(u"1127", row.date1127);
+    AmendmentComponent& cx = OpenAmendment();
+    Read(row.numbers[0]);
+    ASSERT_EQ(cx.State.Record.CNStatus, u"R") << Boxes();
+    const std::vector<std::u16string> read = *adminRead->RecordOf(row.numbers[0]);
+    for (std::size_t i = 1; i < row.numbers.size(); ++i) {
+      const std::size_t calculations =
+          InputsOf(u"Cavrel.Premium.Compute").size() + InputsOf(u"Cavrel.Premium.ComputeV10").size();
+      ui->ClearTranscript();
+      fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->SetValue(row.numbers[i]);
+      ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+      fe->Settle();
+      ASSERT_EQ(ui->Transcript().size(), 1u) << Boxes();
+      EXPECT_EQ(ui->Transcript()[0].text, u"Record has been saved successfully.");
+      EXPECT_EQ(InputsOf(u"Cavrel.Premium.Compute").size() + InputsOf(u"Cavrel.Premium.ComputeV10").size(),
+                calculations);
+      std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(row.numbers[i]);
+      ASSERT_TRUE(written) << Boxes();
+      auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+      for (std::size_t field : {24u, 32u, 48u, 54u, 55u, 56u, 58u})
+        EXPECT_EQ(amount((*written)[field]), amount(read[field])) << "save " << i << ", field " << field;
+      EXPECT_EQ((*written)[62], read[62]) << "save " << i;
+      EXPECT_EQ(cx.State.Record.CoverNoteNumber, row.numbers[i]);
+      EXPECT_FALSE(cx.State.PremiumFactorsChanged || cx.State.RatedRecalculate || cx.State.TariffFactorsChanged ||
+                   cx.State.TariffRecalculate);
+    }
+  }
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
 }
 
 // A new number typed in lower case: the note is written under the number in upper case and read

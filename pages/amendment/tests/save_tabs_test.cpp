@@ -123,19 +123,33 @@ TEST_F(SaveTabsTest, PremiumTabsTakeBackWhatTheyShow) {
 }
 
 // The last cover removed from the grid is a premium factor changed: the tab's save asks for the
-// premium again, though no cover is left to carry the grid's flag.
+// premium again, though no cover is left to carry the grid's flag. A removal that takes no cover
+// (the grid holds none) changes nothing and asks for nothing.
 TEST_F(SaveTabsTest, TheLastCoverRemovedAsksForThePremiumAgain) {
   r.TransactionType = u"N";
-  for (const char16_t* tab : {u"COVPrem", u"COVNPrem"}) {
-    SCOPED_TRACE(ToUtf8(tab));
-    const bool tariff = BStr(tab) == u"COVPrem";
-    ShowTab(tariff ? u"CNAAPrm.htm" : u"CNAANPrm.htm", tab);
-    s.TariffRecalculate = s.RatedRecalculate = false;
-    Save(tab);
-    EXPECT_FALSE(tariff ? s.TariffRecalculate : s.RatedRecalculate);
-    cx.ExtCoverGrid->RemoveRow();
-    Save(tab);
-    EXPECT_TRUE(tariff ? s.TariffRecalculate : s.RatedRecalculate);
+  for (const bool withCover : {false, true}) {
+    for (const char16_t* tab : {u"COVPrem", u"COVNPrem"}) {
+      SCOPED_TRACE(ToUtf8(tab) + (withCover ? ", one cover" : ", no cover"));
+      const bool tariff = BStr(tab) == u"COVPrem";
+      ExtendedCoverGroup& e = r.ExtendedCovers;
+      for (TextList* list : e.Lists()) *list = TextList{BStr()};
+      s.UserInExtPrm = {false};
+      s.ExtCoverCatalogue = {JoinText({u"PA", u"Personal Accident", u"0", u"30", u"30", u"F"}, u"\uFFFE")};
+      if (withCover) {
+        e.ExtCode = {u"PA"};
+        e.ExtPremium = {u"30.00"};
+        e.ExtSumInsured = e.ExtPercentage = {u"0.00"};
+      }
+      ShowTab(tariff ? u"CNAAPrm.htm" : u"CNAANPrm.htm", tab);
+      s.TariffRecalculate = s.RatedRecalculate = s.PremiumFactorsChanged = false;
+      Save(tab);
+      EXPECT_FALSE(tariff ? s.TariffRecalculate : s.RatedRecalculate);
+      cx.ExtCoverGrid->RemoveRow();
+      Save(tab);
+      EXPECT_EQ(tariff ? s.TariffRecalculate : s.RatedRecalculate, withCover);
+      if (!tariff) EXPECT_EQ(s.PremiumFactorsChanged, withCover);
+      EXPECT_EQ(r.ExtendedCovers.ExtCode, TextList{BStr()});
+    }
   }
 }
 

@@ -79,6 +79,8 @@ class SaveTest : public AmendmentTest {
     r.TotalPremium = u"1,500.00";
     r.GrossPremium = u"1,400.00";
     r.StampDuty = u"10.00";
+    // The premium held belongs to these values, as after the read of the note.
+    premium::KeepRatingInput(cx, false);
     initial = s;
   }
   void Fresh() {
@@ -192,7 +194,9 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
     EXPECT_EQ(boxes, c.boxes);
     bool written = c.result == Result::Written;
     EXPECT_EQ(s.PendingPageCommand, written ? BStr(u"COVCover;ReadCoverNote;AB-000123") : BStr());
-    if (c.result == Result::Stopped && c.recalc == Tariff) {
+    // A stop leaves the factors marked changed, unless the calculation applied its reply (the
+    // declining loading is the premium of the values: the next save shows the decline again).
+    if (c.result == Result::Stopped && c.recalc == Tariff && !c.declinedLoading) {
       EXPECT_TRUE(s.TariffFactorsChanged || s.TariffRecalculate);
     }
     if (c.result == Result::Stopped && c.recalc == Rated) {

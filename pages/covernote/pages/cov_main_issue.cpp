@@ -383,13 +383,15 @@ bool COVMain::CheckDuplicatesAndPremium() {
     }
   }
 
+  // Beside the flags, the values about to be issued are held to the rating input of the premium
+  // held: another input, or no calculation applied, calculates as a raised flag does.
   if (r.TransactionType != u"O" && !s.IsOtherPremiumPending) {
     if (s.IsRatedPremiumTab) {
-      if (s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged) {
+      if (s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged || premium_calc::RatingInputChanged(cx, true)) {
         Inform(kRecalculated, kPrintCoverNote);
         CalculateRatedPremium();
       }
-    } else if (s.PremiumFactorsChanged || s.ExtCoverFactorsChanged) {
+    } else if (s.PremiumFactorsChanged || s.ExtCoverFactorsChanged || premium_calc::RatingInputChanged(cx, false)) {
       Inform(kRecalculated, kPrintCoverNote);
       CalculateTariffPremium();
     }

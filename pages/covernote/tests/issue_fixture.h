@@ -5,6 +5,7 @@
 // save got, what it asked and which tab it opened.
 #include <functional>
 
+#include "pages/covernote/premium_calc.h"
 #include "pages/covernote/tests/screen_fixture.h"
 
 namespace pelmar::covernote::test {
@@ -175,6 +176,9 @@ class IssueTest : public CoverNoteScreenTest {
 
   // The issue command as the user gives it; the boxes, dialogs and tabs it led to.
   void Issue() {
+    // The premium held is taken as that of the entry as the test made it; a flag a test raises still
+    // asks for the calculation.
+    premium_calc::KeepRatingInput(*component_, component_->Entry().IsRatedPremiumTab);
     ui->ClearTranscript();
     fe.ClearTranscript();
     server.calls.clear();

@@ -567,6 +567,47 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   }
 }
 
+// The backstop behind the recalculation flags: a sum insured that reaches the entry by a road no
+// flag covers (written into the box without a key or a change event, so nothing marks the factors)
+// is still rated before the note is issued, on either premium tab: the recalculation is announced
+// and the note written carries the stand-in's premium for the sum insured written.
+TEST_F(IssueEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheIssue) {
+  auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
+  for (const bool tariffTab : {false, true}) {
+    SCOPED_TRACE(tariffTab ? "tariff tab" : "rated tab");
+    const std::size_t before = Written().size();
+    issue.dialogs->Parameters()->SetValue(u"1127", tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    ASSERT_EQ(road_->PremiumTab(), tariffTab ? u"COVPrem" : u"COVNPrem");
+    road::IssueEntry entry;
+    ASSERT_NO_FATAL_FAILURE(FillAndCalculate(entry));
+    fe->TabDocument()->GetElementById(u"txtVehicleSumInsured")->SetValue(u"52000");
+    const CoverNoteEntryState& s = State();
+    if (tariffTab)
+      ASSERT_FALSE(s.PremiumFactorsChanged || s.ExtCoverFactorsChanged);
+    else
+      ASSERT_FALSE(s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged);
+    const int recalculations = answers->Seen(road::kRecalculated);
+    road_->ExpectRecalculation();
+    ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+    EXPECT_EQ(answers->Seen(road::kRecalculated), recalculations + 1) << Transcript();
+    const std::vector<peers::WrittenCoverNote> written = Written();
+    ASSERT_EQ(written.size(), before + 1);
+    const std::vector<std::u16string>& w = written.back().fields;
+    EXPECT_EQ(amount(w[32]), 52000);
+    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    if (!tariffTab) tariff *= 1.1;
+    const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
+    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    EXPECT_NEAR(amount(w[58]), gross, 0.005);
+    EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011);
+    road_->Reset();
+    fe->Settle();
+  }
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
+
 
 // Two notes issued while the spool folder is missing, then two while it is read-only: each note is
 // written and stays saved, and the user is told, before the save is confirmed, that its printout

@@ -4,6 +4,7 @@
 #include "pages/entry/page_access.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/proposer_page.h"
+#include "pages/proposal/premium_calc.h"
 #include "pages/proposal/record_reads.h"
 #include "pages/toolkit/code_lists.h"
 #include "pages/toolkit/field_checks.h"
@@ -251,6 +252,8 @@ void Proposer::lnkGo_onclick() {
     cx.State.TariffRecalcNeeded = cx.State.ExtCoverChanged = false;
     cx.ExtCoverGrid = std::make_unique<toolkit::grids::ExtCover>(cx);
     cx.ExtCoverGrid->Reset();
+    // The premium read belongs to the values read.
+    premium_calc::KeepRatingInput(cx, cx.State.RatedPremiumTab);
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }
@@ -274,6 +277,8 @@ void Proposer::lnkGo1_onclick() {
     if (!applied) return;
     cx.State.TariffRecalcNeeded = cx.State.ExtCoverChanged = false;
     if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
+    // The premium read with the quotation belongs to the values read.
+    premium_calc::KeepRatingInput(cx, cx.State.RatedPremiumTab);
   } catch (const std::exception& e) {
     ui_::ShowErrorMessage(CaughtError(e));
   }

@@ -22,6 +22,7 @@
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/page_classes.h"
+#include "pages/proposal/premium_calc.h"
 #include "pages/proposal/tests/proposal_road.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/tests/address_table.h"
@@ -1134,6 +1135,8 @@ TEST_F(HandOverEndToEnd, WhereTheDirectIssueStopsBeforeItsChoices) {
       openCoverInputs.clear();
     }
     c.change();
+    // The premium held is taken as that of the proposal as the case made it.
+    premium_calc::KeepRatingInput(*proposal, s.RatedPremiumTab);
     if (c.choicesAsked) fe->AnswerDialog(u"dlgPrnCN.htm", Variant());  // closed: the issue ends there
     const std::size_t dialogs = fe->Dialogs().size();
     ui->ClearTranscript();
@@ -1237,6 +1240,8 @@ TEST_F(HandOverEndToEnd, TheDirectIssuesConfirmation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.choice));
     r.ScopeOfCover = c.thirdParty ? thirdParty : scope;
+    // The premium held is taken as that of the scope set (the confirmation quotes it).
+    premium_calc::KeepRatingInput(*proposal, proposal->State.RatedPremiumTab);
     fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(c.choice)));
     ui->ClearTranscript();
     ui->Answer(ui::IDCANCEL);

@@ -55,6 +55,8 @@ double Amount(const std::u16string& text) {
 
 enum class Step {
   SumInsured,     // the vehicle sum insured typed on the premium tab in use
+  Unmarked,       // the vehicle sum insured written into its box without a key or a change, no
+                  // recalculation flag raised (a road no flag covers)
   Loading,        // the loading percentage typed (tariff tab)
   NCD,            // another NCD chosen on the premium tab in use
   Class,          // another class chosen on the Proposer tab
@@ -244,6 +246,12 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
         ASSERT_NO_FATAL_FAILURE(Tab(PremiumTab()));
         Type(s.RatedPremiumTab ? u"txtVehicleSumInsured" : u"txtVehSum", a.value);
         enteredSumInsured = a.value;
+        break;
+      case Step::Unmarked:
+        ASSERT_NO_FATAL_FAILURE(Tab(PremiumTab()));
+        El(s.RatedPremiumTab ? u"txtVehicleSumInsured" : u"txtVehSum")->SetValue(a.value);
+        enteredSumInsured = a.value;
+        ASSERT_FALSE((s.RatedPremiumTab ? s.RatedRecalcNeeded : s.TariffRecalcNeeded) || s.ExtCoverChanged);
         break;
       case Step::Loading:
         ASSERT_NO_FATAL_FAILURE(Tab(u"Premium"));
@@ -517,6 +525,10 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"rated: named drivers added, save, one removed, issue", kRated, kSaved,
        {{S::Cover, u"TF"}, {S::DriverAdd, u"TAN AH KOW"}, {S::DriverAdd, u"LIM AH SENG"}, {S::Save}, {S::DriverRemove},
         {S::Issue}}, 2},
+      // A factor no flag marks is rated before the write all the same.
+      {"tariff: factor no flag marks, save", kTariff, kSaved, {{S::Unmarked, u"61000"}, {S::Save}}, 1},
+      {"rated: factor no flag marks, print", kRated, kSaved, {{S::Unmarked, u"62000"}, {S::Print}}, 1},
+      {"tariff: factor no flag marks, issue", kTariff, kSaved, {{S::Unmarked, u"63000"}, {S::Issue}}, 1},
       // A read that applied nothing keeps the changes to be rated.
       {"tariff: factor, a proposal read of nothing, save", kTariff, kSaved,
        {{S::SumInsured, u"60000"}, {S::ReadMissing}, {S::Shown}, {S::Save}}, 1},

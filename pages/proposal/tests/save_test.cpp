@@ -86,8 +86,16 @@ class SaveTest : public ProposalTest {
     BStr input = key + u"\uFFFB" + modProposal::BuildSaveString(cx) + u"\uFFFBagent01\uFFFBA0001";
     server.Answer(u"Cavrel.Proposal.Write", input, answer, status);
   }
-  bool Save() { return save_workflow::SaveProposal(cx, *fe.MainWindow()); }
-  bool Print() { return print_workflow::PrintProposal(cx, *fe.MainWindow()); }
+  // The premium held is taken as that of the proposal as the test made it; a flag a test raises
+  // still asks for the calculation.
+  bool Save() {
+    premium_calc::KeepRatingInput(cx, cx.State.RatedPremiumTab);
+    return save_workflow::SaveProposal(cx, *fe.MainWindow());
+  }
+  bool Print() {
+    premium_calc::KeepRatingInput(cx, cx.State.RatedPremiumTab);
+    return print_workflow::PrintProposal(cx, *fe.MainWindow());
+  }
   // The files of a Windows folder whose names begin with the prefix.
   static std::vector<std::filesystem::path> FilesOf(const BStr& folder, const std::string& prefix) {
     std::vector<std::filesystem::path> found;

@@ -398,6 +398,8 @@ void Cover::lnkGo_onclick() {
   if (!applied) return;
   cx.State.PremiumFactorsChanged = cx.State.ExtCoverChanged = false;
   if (cx.ExtCoverGrid) cx.ExtCoverGrid->Reset();
+  // The premium read belongs to the values read.
+  modQtt::KeepRatingInput(cx);
 }
 
 bool Cover::ReadQuotation(const BStr& key) {

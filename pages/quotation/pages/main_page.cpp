@@ -351,7 +351,9 @@ bool Main::SaveQuotation() {
     }
     if (!ValidateSumsInsured()) return false;
     RefreshQuotationCoverDetails();
-    if (s.PremiumFactorsChanged || s.ExtCoverChanged) {
+    // Beside the flags, the values about to be written are held to the rating input of the premium
+    // held: another input, or none kept, calculates as a raised flag does.
+    if (s.PremiumFactorsChanged || s.ExtCoverChanged || modQtt::RatingInputChanged(cx)) {
       Show(kRecalculated, kSaveTitle, ui::MB_ICONINFORMATION);
       // Its check stopped the calculation (and said why): the premium from before is not written.
       if (!modQtt::CalculatePremium(cx, w, TabPage())) return false;
@@ -417,7 +419,7 @@ void Main::PrintQuotation() {
     modQtt::CheckPremiumData(cx, w);
     if (!s.PremiumDataComplete) return;
     if (!ValidateSumsInsured()) return;
-    if (s.PremiumFactorsChanged || s.ExtCoverChanged) {
+    if (s.PremiumFactorsChanged || s.ExtCoverChanged || modQtt::RatingInputChanged(cx)) {
       Show(kRecalculated, u"Print Quotation", ui::MB_ICONINFORMATION);
       modQtt::CalculatePremium(cx, w, TabPage());
     }

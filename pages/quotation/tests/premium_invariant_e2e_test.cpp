@@ -40,6 +40,8 @@ double Amount(const std::u16string& text) {
 
 enum class Step {
   SumInsured,     // the vehicle sum insured typed on the Premium tab
+  Unmarked,       // the vehicle sum insured written into its box without a key or a change, no
+                  // recalculation flag raised (a road no flag covers)
   Loading,        // the loading percentage typed on the Premium tab
   NCD,            // another NCD percentage chosen on the Premium tab
   Class,          // another class chosen on the Cover tab
@@ -176,6 +178,12 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
         Tab(u"Premium");
         Type(u"txtVehSI", a.value);
         enteredSumInsured = a.value;
+        break;
+      case Step::Unmarked:
+        Tab(u"Premium");
+        El(u"txtVehSI")->SetValue(a.value);
+        enteredSumInsured = a.value;
+        ASSERT_FALSE(cx->State.PremiumFactorsChanged || cx->State.ExtCoverChanged);
         break;
       case Step::Loading:
         Tab(u"Premium");
@@ -320,13 +328,18 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
        {{S::ExtAdd, u"WS"}, {S::ExtAdd, u"PA"}, {S::Calculate}, {S::ExtRemove, u"PA"}, {S::Print}, {S::Save}}, 2},
       {"cover added, a read of nothing, save", {{S::ExtAdd, u"PA"}, {S::ReadMissing}, {S::Save}}, 1},
       {"cover added, the saved quotation read, save", {{S::ExtAdd, u"PA"}, {S::ReadSaved}, {S::Save}}, 1},
-      {"cover added, fails, save", {{S::ExtAdd, u"PA"}, {S::Fails}, {S::Save}, {S::Calculate}, {S::Save}}, 1},
+      {"cover added, fails, save", {{S::ExtAdd, u"PA"}, {S::Fails}, {S::Save}, {S::Calculate}, {S::Save}}, 2},
       {"drivers, save", {{S::Drivers, u"3"}, {S::Save}, {S::Drivers, u"1"}, {S::Save}, {S::Print}}, 3},
       {"drivers, calculate, fewer drivers, print",
        {{S::Drivers, u"4"}, {S::Calculate}, {S::Save}, {S::Drivers, u"2"}, {S::Print}}, 2},
+      // A factor no flag marks is rated before the write all the same.
+      {"factor no flag marks, save", {{S::Unmarked, u"61000"}, {S::Save}}, 1},
+      {"factor no flag marks, print", {{S::Unmarked, u"62000"}, {S::Print}}, 1},
       // A read that applied nothing leaves the change to be rated.
       {"factor, a read of nothing, save", {{S::SumInsured, u"60000"}, {S::ReadMissing}, {S::Save}}, 1},
-      {"factor, a read of nothing, print", {{S::Loading, u"20"}, {S::ReadMissing}, {S::Print}}, 1},
+      // The factor changed is one the stand-in's answer sees (a loading typed without its mark
+      // would be rated as the server's own loading by the check as by the screen).
+      {"factor, a read of nothing, print", {{S::SumInsured, u"65000"}, {S::ReadMissing}, {S::Print}}, 1},
       {"class, a read of nothing, save", {{S::Class}, {S::ReadMissing}, {S::Save}}, 1},
       // A read that applied a quotation brings its own premium.
       {"factor, the saved quotation read, save", {{S::SumInsured, u"60000"}, {S::ReadSaved}, {S::Save}}, 1},
@@ -334,13 +347,15 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       // Declined with loading -9999: saved, with the answer for the values saved.
       {"declined, save", {{S::SumInsured, u"60000"}, {S::Declined}, {S::Save}}, 1},
       {"declined, factor, save", {{S::Declined}, {S::SumInsured, u"80000"}, {S::Save}, {S::Print}}, 2},
-      // A status that stops: nothing is written until the stand-in answers again.
-      {"stops, save", {{S::SumInsured, u"60000"}, {S::Stops}, {S::Save}, {S::Print}, {S::Accepting}, {S::Save}}, 0},
+      // A status that stops: nothing is written until the stand-in answers again; then the save
+      // rates the values it writes (the premium held is not theirs).
+      {"stops, save", {{S::SumInsured, u"60000"}, {S::Stops}, {S::Save}, {S::Print}, {S::Accepting}, {S::Save}}, 1},
       {"stops, a read of nothing, save", {{S::Stops}, {S::ReadMissing}, {S::Save}, {S::Accepting}, {S::Calculate},
                                           {S::Save}}, 1},
-      // A calculation that never answered leaves no premium of the values.
-      {"fails, save", {{S::SumInsured, u"60000"}, {S::Fails}, {S::Save}, {S::Calculate}, {S::Save}}, 1},
-      {"fails, print", {{S::SumInsured, u"60000"}, {S::Fails}, {S::Print}}, 0},
+      // A calculation that never answered leaves no premium of the values: the save or print that
+      // follows calculates again (here answered) before it writes.
+      {"fails, save", {{S::SumInsured, u"60000"}, {S::Fails}, {S::Save}, {S::Calculate}, {S::Save}}, 2},
+      {"fails, print", {{S::SumInsured, u"60000"}, {S::Fails}, {S::Print}}, 1},
       {"accepted, fails unchanged, save", {{S::Fails}, {S::Save}}, 0},
   };
   for (const Sequence& sequence : sequences) {

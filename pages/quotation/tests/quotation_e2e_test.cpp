@@ -4,6 +4,8 @@
 // reads with the proposal's message and Save disabled.
 #include <gtest/gtest.h>
 
+#include "pages/quotation/mod_qtt.h"
+
 #include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
 #include "frontend/dialogs.h"
@@ -160,7 +162,11 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   cx->Record.ExtCodes = {u"WS"};
   cx->Record.ExtPremiums = {u"not an amount"};
   cx->Record.ExtSumsInsured = cx->Record.ExtPercentages = cx->Record.ExtMethods = cx->Record.ExtMinPremiums = {u"0"};
+  cx->Record.ExtMethods = {u"P"};  // as the stand-in's catalogue gives the windscreen
+  cx->Record.ExtMinPremiums = {u"50"};
   cx->State.ExtUserPremiumFlags = {false};
+  // The premium held taken as that of these values, so the save goes straight to the data string.
+  cx->State.RatingInput.Keep(modQtt::RatingInputOf(*cx));
   ui->ClearTranscript();
   ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
   fe->Settle();

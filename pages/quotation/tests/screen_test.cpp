@@ -7,6 +7,7 @@
 #include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/pages/page_classes.h"
+#include "pages/toolkit/grids/ext_cover.h"
 #include "pages/toolkit/recent_items.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/session_values.h"
@@ -615,6 +616,15 @@ TEST_F(ScreenTest, SaveStopsBeforeTheWriteAndReportsTheWritesStatus) {
     answers.writeStatus = c.writeStatus;
     answers.writeAnswer = c.writeStatus == 0 ? BStr(u"A0001/Q0042\uFFFB15-Jun-2024 09:30:00 AM\uFFFEx") : BStr();
     answers.writes.clear();
+    // The premium held is taken as that of the quotation as the case made it (its covers completed
+    // from the catalogue as the save completes them); a flag the case raises still calculates.
+    for (std::size_t i = 0; i < cx.Record.ExtCodes.size(); ++i) {
+      BStr premium, percentage;
+      toolkit::grids::ExtCover::GetExtCoverDetails(cx.Record.ExtCodes[i], cx.State.ExtCoverCatalogue,
+                                                   cx.Record.ExtMethods[i], cx.Record.ExtMinPremiums[i], premium,
+                                                   percentage);
+    }
+    modQtt::KeepRatingInput(cx);
     ui->ClearTranscript();
     ASSERT_TRUE(fe.ChooseCommand(u"cmdSave"));
     fe.Settle();
@@ -651,7 +661,10 @@ TEST_F(ScreenTest, PrintPrintsNothingUnlessTheSaveWrote) {
   covernote::page::SetValue(Tab(), u"cboNationality", u"");
   ASSERT_TRUE(fe.ChooseTab(u"Premium"));
   dom::user::Type(El(u"txtVehSI"), u"85000");
+  // The sum insured typed is taken as rated: the premium held is that of the values.
   cx.State.PremiumFactorsChanged = false;
+  modQtt::SavePage(cx, cx.State.CurrentTab, fe.TabDocument());
+  modQtt::KeepRatingInput(cx);
   ui->ClearTranscript();
   ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));
   fe.Settle();
@@ -661,6 +674,8 @@ TEST_F(ScreenTest, PrintPrintsNothingUnlessTheSaveWrote) {
 
   covernote::page::SetValue(Tab(), u"cboNationality", u"MAL");
   cx.State.PremiumFactorsChanged = false;
+  modQtt::SavePage(cx, cx.State.CurrentTab, fe.TabDocument());
+  modQtt::KeepRatingInput(cx);
   answers.writeStatus = 1;
   ui->ClearTranscript();
   ASSERT_TRUE(fe.ChooseCommand(u"cmdPrint"));

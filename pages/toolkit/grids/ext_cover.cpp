@@ -364,8 +364,10 @@ void ExtCover::ValidatePremium(std::int16_t row) {
 }
 
 void ExtCover::RemoveRow() {
+  // Only a cover removed changes the premium: no row, or a row without a cover, marks nothing.
+  std::int32_t before = CountKeyedRows();
   EditableGrid::RemoveRow();
-  needRecalculate_ = true;
+  if (CountKeyedRows() != before) needRecalculate_ = true;
 }
 
 std::int32_t ExtCover::GetNoOfExtCover() { return CountKeyedRows(); }

@@ -48,7 +48,7 @@ class ExtCover : public EditableGrid {
   void AutoDefaultWindscreenSI(const BStr& ExtCoverCode, const BStr& ExtCoverSI);
   void Reset() { needRecalculate_ = false; }
   // Removes the highlighted row (EditableGrid::RemoveRow): a cover removed is a premium factor
-  // changed, so the premium wants recalculating.
+  // changed, so the premium wants recalculating; a removal that took no cover marks nothing.
   void RemoveRow();
 
   bool NeedRecalculate() const { return needRecalculate_; }
