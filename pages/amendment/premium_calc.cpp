@@ -432,6 +432,7 @@ void ApplyRatedFirstPart(AmendmentEntryState& s, const std::vector<BStr>& v) {
   r.GrossPremium = At(v, 18);
   r.AdminField70 = At(v, 19);
   r.AdminField71 = At(v, 20);
+  covernote::premium_calc::ClearLoadings(r);
   // The answer carries no NCD amount: the one its figures imply, so that the note's printouts,
   // which sum the tariff premium and loading less the NCD, come to the premium after the NCD.
   r.NCDAmount = covernote::premium_calc::ImpliedNCDAmount(r.NCDPercentage, r.TariffPremium, r.LoadAmount,

@@ -58,6 +58,8 @@ void TakeExtendedCovers(AmendmentComponent& cx, bool& recalculate) {
   bool changed = false;
   cx.ExtCoverGrid->GetExtCover(e.ExtCode, e.ExtMethod, e.ExtPercentage, e.ExtPremium, e.ExtMinPremium,
                                e.ExtSumInsured, s.UserInExtPrm, changed);
+  // The grid gives its flags by row: one flag for each cover, as the other lists.
+  s.UserInExtPrm.resize(static_cast<std::size_t>(n), false);
   if (changed) recalculate = true;
 }
 

@@ -222,6 +222,7 @@ void StoreRated(CoverNoteComponent& cx, const CalcPages& pages, const std::vecto
   }
   for (const auto& t : kRatedCharges) r.*t.field = Item(charges, t.item);
   if (!s.ExcessEdited) r.ExcessAmount1 = Item(calculated, 26);
+  ClearLoadings(r);
   r.NCDAmount = ImpliedNCDAmount(r.NCDPercentText, r.TariffPremium, r.LoadAmount, r.BasicPremium);
   // The rated answer has no over-the-counter amount: what an earlier calculation or a document
   // read left is not this premium's.

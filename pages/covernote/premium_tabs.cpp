@@ -146,6 +146,8 @@ void CaptureExtendedCovers(CoverNoteEntryState& s, bool& recalculate) {
               r.ExtMinPremiums, r.ExtSumInsureds, s.UserInExtPrms);
   grid.GetExtCover(r.ExtCodes, r.ExtMethods, r.ExtPercentages, r.ExtPremiums, r.ExtMinPremiums, r.ExtSumInsureds,
                    s.UserInExtPrms, recalculate);
+  // The grid gives its flags by row: the seven lists keep one length, one element per cover.
+  s.UserInExtPrms.resize(static_cast<std::size_t>(k), false);
 }
 
 void ExtendedCoverMessage(BStrView text) {

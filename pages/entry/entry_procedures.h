@@ -109,5 +109,16 @@ BStr ImpliedNCDAmount(const BStr& ncdRated, const BStr& tariffPremium, const BSt
 // One item per extended cover, joined by U+FFFD: "0" where the user typed the premium, "1" where
 // the server's stands.
 BStr TypedPremiumFlags(const std::vector<bool>& typed);
+// A rated answer prices no loading: the loadings a tariff calculation or the read left are not the
+// rated premium's, and every printout adds the loading to the premium. Each becomes "0", as a new
+// entry holds it, in the records that hold the five loadings with their total (cover note,
+// amendment).
+template <class Record>
+void ClearLoadings(Record& r) {
+  for (BStr* loading : {&r.LoadVehAgePercentage, &r.LoadVehAgeAmount, &r.LoadInsAgePercentage, &r.LoadInsAgeAmount,
+                        &r.LoadClmExpPercentage, &r.LoadClmExpAmount, &r.LoadHiPerfPercentage, &r.LoadHiPerfAmount,
+                        &r.LoadOthPct, &r.LoadOthAmt, &r.LoadPercentage, &r.LoadAmount})
+    *loading = u"0";
+}
 
 }  // namespace pelmar::covernote::premium_calc

@@ -413,6 +413,9 @@ void ApplyRatedPremiumResult(ProposalComponent& cx, dom::Window& frame, const BS
   // amount, so what an earlier calculation or a read left is not this premium's.
   if (!cx.State.UserExcess) r.ExcessAmt = Amount(a[26], 0);
   r.OTCAmount = u"0.00";
+  // Nor does it price a loading: what a tariff calculation or a read left is not this premium's.
+  r.LoadingPct = u"0";
+  r.LoadingAmt = u"0";
   // The rated record sends the NCD level, not its percentage (which the rated page leaves as it is).
   r.NCDAmt = covernote::premium_calc::ImpliedNCDAmount(r.NCDYears, r.TariffPremium, r.LoadingAmt, r.BasicPremium);
   r.TotalExtSumInsured = vb::FormatNumber(Variant(SumExtSumsInsured(r.ExtSumsInsured)), 0);

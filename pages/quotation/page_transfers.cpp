@@ -178,6 +178,8 @@ void SavePremiumPage(QuotationComponent& cx, const dom::DocumentPtr& page) {
     bool recalculate = false;
     grid->GetExtCover(r.ExtCodes, r.ExtMethods, r.ExtPercentages, r.ExtPremiums, r.ExtMinPremiums, r.ExtSumsInsured,
                       cx.State.ExtUserPremiumFlags, recalculate);
+    // The grid gives its flags by row: one flag for each cover, as the other lists.
+    cx.State.ExtUserPremiumFlags.resize(n, false);
     cx.State.ExtCoverChanged = recalculate;
   }
   SyncDriversWithCovers(cx);

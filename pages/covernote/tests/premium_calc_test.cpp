@@ -684,21 +684,24 @@ TEST_F(PremiumCalcTest, ResultItemsGoToTheirFields) {
   EXPECT_EQ(r.RMTUseRate + u"|" + r.RMTRate + u"|" + r.RatedResultAmount1 + u"|" + r.TotalPremium, u"2004|2013|2019|2025");
   EXPECT_EQ(r.ExcessAmount1, u"TYPED");
   EXPECT_EQ(r.ExtPremiums, (TextList{u"120.50", u"7.00", u"30.00"}));
-  // The answer has no NCD amount and no over-the-counter amount: the NCD is the tariff premium
-  // (3) and the loading less the premium after the NCD (14) where an NCD was rated, else none; an
-  // over-the-counter amount read with a document does not outlive the calculation.
+  // The answer has no NCD amount, no loading and no over-the-counter amount: the NCD is the tariff
+  // premium (3) less the premium after the NCD (14) where an NCD was rated, else none; a loading
+  // or an over-the-counter amount read with a document or left by a tariff calculation does not
+  // outlive the calculation, nor enter the NCD.
   struct NCDCase {
     const char16_t *percentage, *loading, *ncd;
   };
-  for (const NCDCase& c : {NCDCase{u"38.33", u"0.00", u"753.00"}, NCDCase{u"25", u"154.00", u"907.00"},
-                           NCDCase{u"0", u"0.00", u"0.00"}}) {
+  for (const NCDCase& c : {NCDCase{u"38.33", u"0.00", u"753.00"}, NCDCase{u"25", u"154.00", u"753.00"},
+                           NCDCase{u"0", u"154.00", u"0.00"}}) {
     r.NCDPercentText = c.percentage;
-    r.LoadAmount = c.loading;
+    r.LoadPercentage = r.LoadOthPct = u"10";
+    r.LoadAmount = r.LoadOthAmt = c.loading;
     r.NCDAmount = u"123.45";
     r.OTCAmount = u"400.00";
     ApplyRatedResult(cx(), pages, Join(rated, F));
     EXPECT_EQ(r.NCDAmount, c.ncd) << ToUtf8(c.percentage);
     EXPECT_EQ(r.OTCAmount, u"0.00");
+    EXPECT_EQ(r.LoadPercentage + u"|" + r.LoadAmount + u"|" + r.LoadOthPct + u"|" + r.LoadOthAmt, u"0|0|0|0");
   }
 
   // A rated change: rates from the calculated record, charges from the charged one.

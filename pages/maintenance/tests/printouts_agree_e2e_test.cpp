@@ -39,7 +39,8 @@ namespace {
 namespace road = covernote::road;
 
 // A proposal its save left with the excess in its over-the-counter amount (400 at 108 and 165),
-// as the proposal's rated calculation once stored it, paid in cash.
+// as the proposal's rated calculation once stored it, and with the loading of a tariff calculation
+// (10 %, 166.00 at 88 and 89), paid in cash.
 constexpr char16_t kExcessProposal[] = u"P0105";
 
 double Amount(const std::u16string& text) {
@@ -66,6 +67,8 @@ class EveryPrintoutOfANote : public covernote::testing::RoadFixture {
     peers::FixtureDocument excess = documents.proposals.at(u"A0001/P0004");
     excess.fields[108] = u"400";
     excess.fields[165] = u"400.00";
+    excess.fields[88] = u"10.00";
+    excess.fields[89] = u"166.00";
     excess.fields[138] = u"";
     documents.proposals[u"A0001/" + std::u16string(kExcessProposal)] = excess;
     peers::InstallDocumentReadHandlers(*server, documents);
@@ -172,9 +175,9 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
        u"PA", From::Proposal, u"P0004", true},
       {"rated, an extended cover, handed over from a proposal, paid online", false, false, u"PA", From::HandedOver,
        u"P0004", true},
-      {"rated, read from a proposal with an excess, cash", false, false, nullptr, From::Proposal, kExcessProposal,
-       false},
-      {"tariff, read from a proposal with an excess, cash", true, false, nullptr, From::Proposal,
+      {"rated, read from a proposal with an excess and a loading, cash", false, false, nullptr, From::Proposal,
+       kExcessProposal, false},
+      {"tariff, read from a proposal with an excess and a loading, cash", true, false, nullptr, From::Proposal,
        kExcessProposal, false},
   };
   std::size_t writes = 0;

@@ -58,9 +58,12 @@ void SaveExtendedCovers(ProposalComponent& cx) {
                          &r.ExtSumsInsured})
     list->assign(size, BStr());
   cx.State.ExtUserPremium.assign(size, false);
-  if (n > 0)
+  if (n > 0) {
     grid.GetExtCover(r.ExtCodes, r.ExtMethods, r.ExtPercentages, r.ExtPremiums, r.ExtMinPremiums, r.ExtSumsInsured,
                      cx.State.ExtUserPremium, cx.State.ExtCoverChanged);
+    // The grid gives its flags by row: one flag for each cover, as the other lists.
+    cx.State.ExtUserPremium.resize(size, false);
+  }
 }
 
 // The sums-insured boxes of a premium page by the scope of cover and the trailer.

@@ -264,15 +264,19 @@ TEST_F(PremiumCalcTest, TheAnswersIntoTheRecord) {
   for (const auto& [field, value] : rated) EXPECT_EQ(*field, value);
   EXPECT_EQ(r.ExtPremiums, (TextList{u"12.30", u"77.50"}));
   // Item 26 is the excess, never an over-the-counter amount (the answer has none). The answer has
-  // no NCD item: with an NCD level rated, the NCD amount is the tariff premium and loading less
-  // the premium after the NCD; with none, nothing.
+  // no NCD item: with an NCD level rated, the NCD amount is the tariff premium less the premium
+  // after the NCD; with none, nothing. Nor has it a loading: one an earlier tariff answer left is
+  // cleared, and the NCD takes none of it.
   r.NCDYears = u"3";
-  r.LoadingAmt = u"0.00";
+  r.LoadingPct = u"10.00";
+  r.LoadingAmt = u"154.00";
   a[3] = u"1540.00";
   a[14] = u"949.72";
   premium_calc::ApplyRatedPremiumResult(*component, Frame(), Join(a, F));
   EXPECT_EQ(r.NCDAmt, u"590.28");
   EXPECT_EQ(r.OTCAmount, u"0.00");
+  EXPECT_EQ(r.LoadingPct, u"0");
+  EXPECT_EQ(r.LoadingAmt, u"0");
   r.NCDYears = u"0";
   premium_calc::ApplyRatedPremiumResult(*component, Frame(), Join(a, F));
   EXPECT_EQ(r.NCDAmt, u"0.00");
