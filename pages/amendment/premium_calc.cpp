@@ -140,15 +140,7 @@ TariffRoad TariffRoadOf(const BStr& type) {
 BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
   AmendmentEntryState& s = cx.State;
   const BStr type = s.Record.TransactionType;
-  const bool keepLoading = s.KeepLoading, keepExcess = s.KeepExcess;
-  struct Restore {
-    AmendmentEntryState& s;
-    bool loading, excess;
-    ~Restore() {
-      s.KeepLoading = loading;
-      s.KeepExcess = excess;
-    }
-  } restore{s, keepLoading, keepExcess};
+  const covernote::premium_calc::RestoredFlags restore(s.KeepLoading, s.KeepExcess);
   if (rated) {
     BStr record = BuildRatedInput(cx);
     if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});

@@ -245,14 +245,7 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
   const BStr type = r.TransactionType;
-  struct Restore {
-    CoverNoteEntryState& s;
-    bool loading, excess;
-    ~Restore() {
-      s.LoadingEdited = loading;
-      s.ExcessEdited = excess;
-    }
-  } restore{s, s.LoadingEdited, s.ExcessEdited};
+  const RestoredFlags restore(s.LoadingEdited, s.ExcessEdited);
   if (rated) {
     BStr record = BuildRatedCalcRecord(cx);
     if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});

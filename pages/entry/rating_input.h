@@ -21,6 +21,24 @@
 
 namespace pelmar::covernote::premium_calc {
 
+// The flags a calculation sets before it builds its input (the loading and the excess kept or
+// typed), put back as they were when the building of an input to compare ends.
+class RestoredFlags {
+ public:
+  RestoredFlags(bool& loading, bool& excess) : loading_(loading), excess_(excess), loadingWas_(loading), excessWas_(excess) {}
+  RestoredFlags(const RestoredFlags&) = delete;
+  RestoredFlags& operator=(const RestoredFlags&) = delete;
+  ~RestoredFlags() {
+    loading_ = loadingWas_;
+    excess_ = excessWas_;
+  }
+
+ private:
+  bool& loading_;
+  bool& excess_;
+  bool loadingWas_, excessWas_;
+};
+
 class KeptRatingInput {
  public:
   // A field left out of the comparison: its parameter and its field position (kWhole: the whole

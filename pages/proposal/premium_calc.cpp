@@ -426,14 +426,7 @@ BStr RatingInputOf(ProposalComponent& cx, bool rated) {
   ProposalState& s = cx.State;
   const ProposalRecord& r = cx.Record;
   if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx));
-  struct Restore {
-    ProposalState& s;
-    bool loading, excess;
-    ~Restore() {
-      s.UserLoadingPct = loading;
-      s.UserExcess = excess;
-    }
-  } restore{s, s.UserLoadingPct, s.UserExcess};
+  const covernote::premium_calc::RestoredFlags restore(s.UserLoadingPct, s.UserExcess);
   if (r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1001)) s.UserLoadingPct = false;
   if (s.ProposalCategory == kMotorcycle && r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1006))
     s.UserExcess = false;

@@ -44,6 +44,17 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
     RoadFixture::TearDown();
   }
+  // The road's note issued by agent01 on the cover-note screen: calculated, the write answering
+  // for approval, the referral page approved (A-000501, status "R").
+  void IssueReferredNote() {
+    covernote::road::IssueEntry entry;
+    ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
+    ASSERT_TRUE(road_->Calculate()) << Boxes();
+    issue.write->answers.push_back({9, u"RR000001"});
+    issue.write->answers.push_back({0, u""});
+    fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+    ASSERT_TRUE(road_->Issue()) << Boxes();
+  }
   // The session login leaves for a user of the amendment screen.
   void SessionOf(const std::u16string& userId, const std::u16string& password) {
     LogIn(userId, password);
@@ -162,13 +173,7 @@ TEST_F(AmendmentReadEndToEnd, ANoteIssuedOnTheCoverNoteScreenIsReadForAmendment)
 // amendment screen, chooses the note in the Enquiry dialog, switches tabs, changes the rated premium
 // tab, calculates, saves, and the re-read shows the note as saved.
 TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   ASSERT_EQ(answers->Seen(u"Cover Note [A-000501] has been submitted for approval."), 1) << Boxes();
 
   SessionOf(u"clerk01", u"Clerk001");
@@ -262,13 +267,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
 // line that held text, in order, trimmed, in upper case, none over 25 characters.
 TEST_F(AmendmentReadEndToEnd, TheAddressTable) {
   using toolkit::testing::BoxAction;
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
   AmendmentComponent& cx = OpenAmendment();
   int sumInsured = 50000;
@@ -455,13 +454,7 @@ TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScr
 // else its sum insured x its percentage, on the tariff tab at least the minimum of the stand-in's
 // own catalogue; plus service tax and stamp duty).
 TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
   const std::u16string number = u"A-000501";
 
@@ -717,13 +710,7 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
 // the premium after the NCD), which the schedule and the cover note print; a level of none again
 // writes none.
 TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
   struct Row {
@@ -761,13 +748,7 @@ TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
 // tab: the recalculation is announced and the note written carries the stand-in's premium for the
 // sum insured written.
 TEST_F(AmendmentReadEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheSave) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
   for (const bool tariffTab : {false, true}) {
@@ -810,13 +791,7 @@ TEST_F(AmendmentReadEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheSave) {
 // Cover tab and saved, then renumbered again and saved, on either premium tab, is written each time
 // with the premium read, no recalculation announced and no calculation asked of the server.
 TEST_F(AmendmentReadEndToEnd, ASaveWithoutAChangedFactorWritesThePremiumRead) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
 
   struct Row {
@@ -863,13 +838,7 @@ TEST_F(AmendmentReadEndToEnd, ASaveWithoutAChangedFactorWritesThePremiumRead) {
 // A new number typed in lower case: the note is written under the number in upper case and read
 // again under that number.
 TEST_F(AmendmentReadEndToEnd, ANewNumberTypedInLowerCaseIsReadAgainAsWritten) {
-  covernote::road::IssueEntry entry;
-  ASSERT_TRUE(road_->FillAll(entry).empty()) << Boxes();
-  ASSERT_TRUE(road_->Calculate()) << Boxes();
-  issue.write->answers.push_back({9, u"RR000001"});
-  issue.write->answers.push_back({0, u""});
-  fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-  ASSERT_TRUE(road_->Issue()) << Boxes();
+  ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
 
   SessionOf(u"clerk01", u"Clerk001");
   AmendmentComponent& cx = OpenAmendment();
