@@ -238,17 +238,15 @@ Outcome CalculateTariffPremium(AmendmentComponent& cx, const CalcPages& pages) {
 
   s.DeclineCode = 99;
   using Road = TariffRoad;
-  Road road = Road::None;
+  const Road road = TariffRoadOf(type);
   std::int32_t status = 0;
   BStr reply;
-  if (TariffRoadOf(type) == Road::Plain) {
-    road = Road::Plain;
+  if (road == Road::Plain) {
     s.KeepLoading = true;
     s.KeepExcess = true;
     BStr input = Params({BuildTariffInput(cx), u"0"});
     status = CallClientProxy(u"Cavrel.Premium.ComputeV10", input, reply);
-  } else if (TariffRoadOf(type) == Road::Ex) {
-    road = Road::Ex;
+  } else if (road == Road::Ex) {
     BStr change = TariffChangeCode(s);
     s.KeepLoading = true;
     BStr entry = BuildTariffExInput(cx);

@@ -239,6 +239,21 @@ const KeptRatingInput::LeftOut& LeftOut() {
   return leftOut;
 }
 
+// The plain tariff call ("N", "B", "R", "P", "I", "M", "S", "F"): the marks it sets before the
+// record is built (the loading is the server's only on a new note of parameter 1001's cover not
+// read from a policy; a motorcycle's excess under parameter 1006's cover is the server's), and its
+// option.
+BStr PrepareTariffCall(CoverNoteComponent& cx) {
+  CoverNoteEntryState& s = cx.Entry();
+  const CoverNoteRecord& r = s.Record;
+  const BStr& type = r.TransactionType;
+  s.LoadingEdited = !(type == u"N" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1001) &&
+                      !s.DocumentIsPolicy);
+  if (r.ClassGroup == u"MOTORCYCLE" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1006))
+    s.ExcessEdited = false;
+  return type == u"M" ? u"3" : type == u"I" ? u"4" : u"0";
+}
+
 }  // namespace
 
 BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
@@ -253,11 +268,7 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
     return Params({u"Cavrel.Premium.ComputeEX", base, record, GetRatingStartDate(cx), EndorsementOption(s)});
   }
   if (IsTypeOf(type, {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})) {
-    BStr option = type == u"M" ? u"3" : type == u"I" ? u"4" : u"0";
-    s.LoadingEdited = !(type == u"N" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1001) &&
-                        !s.DocumentIsPolicy);
-    if (r.ClassGroup == u"MOTORCYCLE" && r.MotorCoverCode == GetSysParameterValue(cx.Toolkit(), 1006))
-      s.ExcessEdited = false;
+    BStr option = PrepareTariffCall(cx);
     return Params({u"Cavrel.Premium.ComputeV10", BuildTariffCalcRecord(cx), option});
   }
   if (IsTypeOf(type, {u"E", u"T", u"D"})) {
@@ -291,8 +302,6 @@ void CalculatePremium(CoverNoteComponent& cx, const CalcPages& pages) {
 void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
-  BStr cover1001 = GetSysParameterValue(cx.Toolkit(), 1001);
-  BStr cover1006 = GetSysParameterValue(cx.Toolkit(), 1006);
   const BStr type = r.TransactionType;
   if (type == u"O") return;
   if (!modCoverNote::SavePageState(cx, s.CurrentPage, pages.tab)) return;
@@ -302,9 +311,7 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   std::int32_t code = 0;
   BStr reply;
   if (IsTypeOf(type, {u"N", u"B", u"R", u"P", u"I", u"M", u"S", u"F"})) {
-    BStr option = type == u"M" ? u"3" : type == u"I" ? u"4" : u"0";
-    s.LoadingEdited = !(type == u"N" && r.MotorCoverCode == cover1001 && !s.DocumentIsPolicy);
-    if (r.ClassGroup == u"MOTORCYCLE" && r.MotorCoverCode == cover1006) s.ExcessEdited = false;
+    BStr option = PrepareTariffCall(cx);
     BStr record = BuildTariffCalcRecord(cx);
     code = CallClientProxy(u"Cavrel.Premium.ComputeV10", Params({record, option}), reply);
     BStr log = u"ComputeV10 : " + r.CoverNoteNumber + kCrLf + u"sCalcInStr : " + kCrLf + record + kCrLf +

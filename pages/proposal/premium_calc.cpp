@@ -422,14 +422,25 @@ void ApplyRatedPremiumResult(ProposalComponent& cx, dom::Window& frame, const BS
   RefreshShownPage(cx, frame, kTabRatedPremium);
 }
 
-BStr RatingInputOf(ProposalComponent& cx, bool rated) {
+namespace {
+
+// The marks the tariff call sets before its input is built: under parameter 1001's cover the
+// loading is the server's, and a motorcycle's excess under parameter 1006's cover too.
+void PrepareTariffCall(ProposalComponent& cx) {
   ProposalState& s = cx.State;
   const ProposalRecord& r = cx.Record;
-  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx));
-  const covernote::premium_calc::RestoredFlags restore(s.UserLoadingPct, s.UserExcess);
   if (r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1001)) s.UserLoadingPct = false;
   if (s.ProposalCategory == kMotorcycle && r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1006))
     s.UserExcess = false;
+}
+
+}  // namespace
+
+BStr RatingInputOf(ProposalComponent& cx, bool rated) {
+  ProposalState& s = cx.State;
+  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx));
+  const covernote::premium_calc::RestoredFlags restore(s.UserLoadingPct, s.UserExcess);
+  PrepareTariffCall(cx);
   return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx));
 }
 
@@ -453,11 +464,8 @@ bool RatingInputChanged(ProposalComponent& cx, bool rated) {
 
 bool CalculateTariffPremium(ProposalComponent& cx, dom::Window& frame) {
   ProposalState& s = cx.State;
-  const ProposalRecord& r = cx.Record;
   try {
-    if (r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1001)) s.UserLoadingPct = false;
-    if (s.ProposalCategory == kMotorcycle && r.ScopeOfCover == ui_::GetSysParameterValue(cx.Toolkit(), 1006))
-      s.UserExcess = false;
+    PrepareTariffCall(cx);
     if (!CheckCalculationInputs(cx, frame) || !CheckSumsInsured(cx, frame)) return false;
     BStr input = CallInput(BuildTariffInput(cx));
     s.LastTariffStatus = kCallUnderWay;

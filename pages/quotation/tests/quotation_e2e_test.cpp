@@ -81,6 +81,28 @@ class QuotationEndToEnd : public covernote::testing::PrintFixture {
     dom::user::Choose(e, value);
     fe->Settle();
   }
+  // A private car quotation entered up to its sum insured on the Premium page.
+  void EnterQuotation() {
+    Type(u"txtName", u"tan ah kow");
+    Type(u"txtVehNo", u"WQT88");
+    Choose(u"selUOM", u"C");
+    Type(u"txtVehCap", u"1598");
+    Type(u"txtSeat", u"5");
+    Type(u"txtYearMake", u"2020");
+    Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
+    ASSERT_TRUE(fe->ChooseTab(u"Premium"));
+    Type(u"txtVehSI", u"50000");
+  }
+  // The same, calculated and saved.
+  void EnterCalculateAndSave() {
+    ASSERT_NO_FATAL_FAILURE(EnterQuotation());
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
+    fe->Settle();
+    ui->ClearTranscript();
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
+    fe->Settle();
+    ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  }
   std::vector<BStr> BoxTexts() const {
     std::vector<BStr> texts;
     for (const auto& b : ui->Transcript()) texts.push_back(b.text);
@@ -96,15 +118,7 @@ class QuotationEndToEnd : public covernote::testing::PrintFixture {
 
 TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
   ASSERT_EQ(fe->CurrentTabPage(), u"QttCover.htm");
-  Type(u"txtName", u"tan ah kow");
-  Type(u"txtVehNo", u"WQT88");
-  Choose(u"selUOM", u"C");
-  Type(u"txtVehCap", u"1598");
-  Type(u"txtSeat", u"5");
-  Type(u"txtYearMake", u"2020");
-  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
-  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
-  Type(u"txtVehSI", u"50000");
+  ASSERT_NO_FATAL_FAILURE(EnterQuotation());
   ui->ClearTranscript();
   ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
   fe->Settle();
@@ -192,21 +206,7 @@ TEST_F(QuotationEndToEnd, EnterCalculatePrintAndReadBack) {
 // stored line that held text, in order, trimmed, in upper case, none over 25 characters.
 TEST_F(QuotationEndToEnd, TheAddressTable) {
   using toolkit::testing::BoxAction;
-  Type(u"txtName", u"tan ah kow");
-  Type(u"txtVehNo", u"WQT88");
-  Choose(u"selUOM", u"C");
-  Type(u"txtVehCap", u"1598");
-  Type(u"txtSeat", u"5");
-  Type(u"txtYearMake", u"2020");
-  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
-  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
-  Type(u"txtVehSI", u"50000");
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
-  fe->Settle();
-  ui->ClearTranscript();
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
-  fe->Settle();
-  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
   const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
   auto storedAddress = [&] { return BStr(quotations->Find(key)->fields[kQdAddress]); };
   const char16_t* boxes[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
@@ -245,21 +245,7 @@ TEST_F(QuotationEndToEnd, TheAddressTable) {
 // A line over 25 characters left in the joined fourth box is refused at the save with the
 // entry screens' message, the Cover tab shown, and nothing written.
 TEST_F(QuotationEndToEnd, ALineOverTwentyFiveCharactersIsRefusedAtTheSave) {
-  Type(u"txtName", u"tan ah kow");
-  Type(u"txtVehNo", u"WQT88");
-  Choose(u"selUOM", u"C");
-  Type(u"txtVehCap", u"1598");
-  Type(u"txtSeat", u"5");
-  Type(u"txtYearMake", u"2020");
-  Choose(u"cboNationality", El(u"cboNationality")->Options().back()->Value());
-  ASSERT_TRUE(fe->ChooseTab(u"Premium"));
-  Type(u"txtVehSI", u"50000");
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdCalculate"));
-  fe->Settle();
-  ui->ClearTranscript();
-  ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
-  fe->Settle();
-  ASSERT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
   const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
   const std::u16string stored =
       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
