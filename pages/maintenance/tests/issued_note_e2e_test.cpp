@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pages/covernote/component.h"
-#include "pages/covernote/tests/road_fixture.h"
+#include "pages/maintenance/tests/road_maintenance_fixture.h"
 #include "pages/maintenance/cn_maint_class.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
@@ -24,59 +24,25 @@
 namespace pelmar::maintenance::testing {
 namespace {
 
-class IssuedNoteMaintenance : public covernote::testing::RoadFixture {
+class IssuedNoteMaintenance : public RoadMaintenanceFixture {
  protected:
   void SetUp() override {
-    RoadFixture::SetUp();
+    RoadMaintenanceFixture::SetUp();
     if (HasFatalFailure()) return;
-    ThreadState<CNMaintModule>::Reset();
-    ClassRegistry::Instance().Register(CNMaintClass::Class());
-    peers::InstallMaintenanceHandlers(*server, issue.stored, issue.dialogs->Requests(), issue.ism);
-    peers::InstallUIUtilityHandlers(*server);  // the number check asks for the series
-    fe->AddPageFamily(u"maintenance");
     // The office asks ISM for the NCD of new business (system parameter 1124); the screen reads
     // its settings when it opens, so it is opened again.
     issue.frontEnd->parameters->SetValue(u"1124", u"1");
-    // This workstation issues automatically printed cover notes.
-    auto registry = toolkit::CreateRegistryComponent();
-    for (const char16_t* name : {u"Cover Note Issue Manual", u"Cover Note Issue Auto", u"Cover Note Issue Computerised",
-                                 u"Cover Note Issue DigiSign", u"Cover Note Issue ECNote"})
-      registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, BStr(toolkit::modStdUI::kUiKey), name,
-                            name == std::u16string_view(u"Cover Note Issue Auto") ? u"1" : u"0");
+    IssueAutomaticallyPrinted();
     ASSERT_TRUE(road_->OpenFromMenu(u"AGENT"));
   }
-  void TearDown() override {
-    ThreadState<CNMaintModule>::Reset();
-    ClassRegistry::Instance().Unregister(CLSID_CNMaintClass);
-    RoadFixture::TearDown();
-  }
 
-  std::string Transcript() const {
-    std::string out;
-    for (const auto& box : ui->Transcript()) out += "box: " + ToUtf8(box.text) + "\n";
-    for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
-    for (const auto& failure : road_->Failures()) out += "road: " + failure + "\n";
-    return out;
-  }
   std::vector<std::u16string> Texts() {
     std::vector<std::u16string> texts;
     for (const auto& box : ui->Transcript()) texts.push_back(box.text);
     ui->ClearTranscript();
     return texts;
   }
-  dom::ElementPtr El(const char16_t* id) { return fe->MainDocument()->GetElementById(id); }
-  // Types the number and presses Go on the screen shown; its script error, if any.
-  std::u16string Go(const std::u16string& number) {
-    El(u"txtCoverNoteNo")->SetValue(number);
-    dom::user::Click(El(u"cmdGo"));
-    fe->Settle();
-    return El(u"lblScriptError")->InnerText();
-  }
   std::u16string Position(int i) { return El((u"lblPos" + ToText(i)).c_str())->InnerText(); }
-  void Press(const char16_t* id) {
-    dom::user::Click(El(id));
-    fe->Settle();
-  }
 };
 
 TEST_F(IssuedNoteMaintenance, ANoteIssuedWithItsNCDConfirmedAndPaidOnlineIsReprintedAndCancelled) {

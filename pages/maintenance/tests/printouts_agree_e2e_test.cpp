@@ -18,7 +18,7 @@
 #include <string>
 
 #include "pages/covernote/component.h"
-#include "pages/covernote/tests/road_fixture.h"
+#include "pages/maintenance/tests/road_maintenance_fixture.h"
 #include "pages/maintenance/cn_maint_class.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/server_calls.h"
@@ -52,15 +52,11 @@ double Amount(const std::u16string& text) {
 
 std::u16string Two(double value) { return vb::FormatNumber(Variant(value), 2); }
 
-class EveryPrintoutOfANote : public covernote::testing::RoadFixture {
+class EveryPrintoutOfANote : public RoadMaintenanceFixture {
  protected:
   void SetUp() override {
-    RoadFixture::SetUp();
+    RoadMaintenanceFixture::SetUp();
     if (HasFatalFailure()) return;
-    ThreadState<CNMaintModule>::Reset();
-    ClassRegistry::Instance().Register(CNMaintClass::Class());
-    peers::InstallMaintenanceHandlers(*server, issue.stored, issue.dialogs->Requests(), issue.ism);
-    peers::InstallUIUtilityHandlers(*server);
     // The stand-in's documents and one more proposal: P0004's insured and car under another
     // number, paid in cash, with the excess its save left as over-the-counter amount.
     peers::DocumentReadData documents = peers::FixtureDocumentReadData();
@@ -72,12 +68,7 @@ class EveryPrintoutOfANote : public covernote::testing::RoadFixture {
     excess.fields[138] = u"";
     documents.proposals[u"A0001/" + std::u16string(kExcessProposal)] = excess;
     peers::InstallDocumentReadHandlers(*server, documents);
-    fe->AddPageFamily(u"maintenance");
-    auto registry = toolkit::CreateRegistryComponent();
-    for (const char16_t* name : {u"Cover Note Issue Manual", u"Cover Note Issue Auto", u"Cover Note Issue Computerised",
-                                 u"Cover Note Issue DigiSign", u"Cover Note Issue ECNote"})
-      registry->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, BStr(toolkit::modStdUI::kUiKey), name,
-                            name == std::u16string_view(u"Cover Note Issue Auto") ? u"1" : u"0");
+    IssueAutomaticallyPrinted();
     answers->When(u"Proceed to issue Cover Note", ui::IDOK);
     answers->When(u"Proceed to print payment acknowledgment receipt", ui::IDOK);
     answers->When(u"Proceed to print Cover Note", ui::IDOK);
@@ -91,12 +82,6 @@ class EveryPrintoutOfANote : public covernote::testing::RoadFixture {
                      u"\uFFFD14-Dec-2026\uFFFD4111222233334444");
     });
   }
-  void TearDown() override {
-    ThreadState<CNMaintModule>::Reset();
-    ClassRegistry::Instance().Unregister(CLSID_CNMaintClass);
-    RoadFixture::TearDown();
-  }
-
   // A report's data file: its header's columns and its row's values, by column name.
   static std::map<std::u16string, std::u16string> DataRow(std::u16string_view file) {
     std::map<std::u16string, std::u16string> row;
@@ -106,24 +91,6 @@ class EveryPrintoutOfANote : public covernote::testing::RoadFixture {
     std::vector<std::u16string> names = SplitText(lines[0], u"\t"), values = SplitText(lines[1], u"\t");
     for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) row[names[i]] = values[i];
     return row;
-  }
-  std::string Transcript() const {
-    std::string out;
-    for (const auto& box : ui->Transcript()) out += "box: " + ToUtf8(box.text) + "\n";
-    for (const auto& line : fe->Transcript()) out += "front end: " + ToUtf8(line) + "\n";
-    for (const auto& failure : road_->Failures()) out += "road: " + failure + "\n";
-    return out;
-  }
-  dom::ElementPtr El(const char16_t* id) { return fe->MainDocument()->GetElementById(id); }
-  std::u16string Go(const std::u16string& number) {
-    El(u"txtCoverNoteNo")->SetValue(number);
-    dom::user::Click(El(u"cmdGo"));
-    fe->Settle();
-    return El(u"lblScriptError")->InnerText();
-  }
-  void Press(const char16_t* id) {
-    dom::user::Click(El(id));
-    fe->Settle();
   }
   // The printer texts handed to the spool folder since the last look.
   std::vector<std::string> NewPrinterTexts() {
