@@ -604,13 +604,17 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
             EXPECT_EQ(Written().size(), writes) << where << ": written after a recalculation that priced nothing";
             EXPECT_EQ(Spooled().size(), printouts) << where << ": printed after a recalculation that priced nothing";
             ASSERT_FALSE(boxes.empty()) << where;
-            if (!row.tariffTab && (step.answer == Answer::Unlisted || step.answer == Answer::Failed))
+            if (!row.tariffTab && (step.answer == Answer::Unlisted || step.answer == Answer::Failed)) {
               EXPECT_EQ(boxes.back(), u"An unknown error has occurred. Please consult your system administrator immediately.")
                   << where;
-            if (row.tariffTab && step.answer == Answer::Declined)
+            }
+            if (row.tariffTab && step.answer == Answer::Declined) {
               EXPECT_EQ(boxes.back(), u"Generation of cover note is declined!") << where;
+            }
           }
-          if (Written().size() == writes) EXPECT_EQ(Spooled().size(), printouts) << where << ": printed, not written";
+          if (Written().size() == writes) {
+            EXPECT_EQ(Spooled().size(), printouts) << where << ": printed, not written";
+          }
           break;
         }
       }
