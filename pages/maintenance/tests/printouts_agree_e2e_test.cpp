@@ -116,9 +116,8 @@ class EveryPrintoutOfANote : public RoadMaintenanceFixture {
     for (const ClassInfo& info : amendment::PageClassInfos()) ClassRegistry::Instance().Register(info);
     for (const ClassInfo& info : proposal::PageClassInfos()) ClassRegistry::Instance().Register(info);
     peers::InstallAmendmentHandlers(*server, issue.coverNotes);
-    peers::InstallAmendmentReadHandler(*server, issue.stored,
-                                       std::make_shared<peers::AgentStore>(peers::FixtureAgents(),
-                                                                           peers::FixtureLoginUsers()));
+    peers::InstallAmendmentReadHandler(
+        *server, issue.stored, std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers()));
     fe->AddPageFamily(u"amendment");
     fe->AddPageFamily(u"proposal");
     IssueAutomaticallyPrinted();
@@ -448,9 +447,8 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
         << where << ": the form's premium\n" << forms[0];
     EXPECT_EQ(AmountOnForm(printedForm, kOffsetY + kStampDutyRow, kOffsetX + kAmountColumn), ToUtf8(Two(stamp)))
         << where << ": the form's stamp duty\n" << forms[0];
-    EXPECT_EQ(printedForm.size() > kOffsetY + kServiceTaxRow
-                  ? printedForm[kOffsetY + kServiceTaxRow].substr(0, kOffsetX + 43)
-                                                       : std::string(),
+    ASSERT_GT(printedForm.size(), kOffsetY + kServiceTaxRow) << where << forms[0];
+    EXPECT_EQ(printedForm[kOffsetY + kServiceTaxRow].substr(0, kOffsetX + kAmountColumn),
               std::string(kOffsetX + 29, ' ') + "Service Tax RM")
         << where;
     EXPECT_EQ(AmountOnForm(printedForm, kOffsetY + kServiceTaxRow, kOffsetX + kAmountColumn), ToUtf8(Two(tax)))
@@ -466,7 +464,8 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
     Press(u"cmdPrintCNote");
     ASSERT_EQ(El(u"lblScriptError")->InnerText(), u"") << where << Transcript();
     // The acknowledgement reprinted with the cover note of a note paid online tells the amount paid.
-    EXPECT_EQ(AcknowledgedAmount(), row.online ? Two(total) : u"(none printed)") << where << ": the acknowledgement reprinted";
+    EXPECT_EQ(AcknowledgedAmount(), row.online ? Two(total) : u"(none printed)")
+        << where << ": the acknowledgement reprinted";
     auto note = DataRow(u"CoverNote.txt");
     ASSERT_FALSE(note.empty()) << where << Transcript();
     EXPECT_EQ(vb::Replace(note[u"COVERNOTENUM"], u"-", u""), vb::Replace(number, u"-", u"")) << where;
