@@ -7,6 +7,7 @@
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
 #include "platform/registry/store.h"
+#include "platform/report/print_record.h"
 #include "platform/report/render.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
@@ -124,6 +125,42 @@ void PrintDocument(const Document& document) {
   std::error_code ec;
   std::filesystem::remove(file, ec);
   if (*code != 0) RaisePrintoutLost();
+  PrintRecord::Keep(document);
+}
+
+namespace {
+std::mutex g_recordMutex;
+PrintRecord* g_record = nullptr;
+}  // namespace
+
+PrintRecord::PrintRecord() {
+  std::lock_guard lock(g_recordMutex);
+  previous_ = g_record;
+  g_record = this;
+}
+
+PrintRecord::~PrintRecord() {
+  std::lock_guard lock(g_recordMutex);
+  if (g_record == this) g_record = previous_;
+}
+
+std::vector<Document> PrintRecord::Documents() const {
+  std::lock_guard lock(mutex_);
+  return documents_;
+}
+
+std::optional<Document> PrintRecord::Last(BStrView title) const {
+  std::lock_guard lock(mutex_);
+  for (auto it = documents_.rbegin(); it != documents_.rend(); ++it)
+    if (it->title == title) return *it;
+  return std::nullopt;
+}
+
+void PrintRecord::Keep(const Document& document) {
+  std::lock_guard lock(g_recordMutex);
+  if (!g_record) return;
+  std::lock_guard own(g_record->mutex_);
+  g_record->documents_.push_back(document);
 }
 
 void HeadlessPreview::Answer(PreviewAction action) {

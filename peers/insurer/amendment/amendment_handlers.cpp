@@ -133,6 +133,25 @@ std::u16string AdminReadState::NextVersion() {
 
 namespace {
 
+// The note itself amended as the administrator wrote it: the read fields the written record carries
+// (its fields 0 to 167 at their read positions; field 1, the write's version stamp, is the
+// administrator's own), kept under the number now. Every other read of the note (the reprint's, the
+// enquiry's) then answers the amended note.
+void AmendNote(CoverNoteStore& store, const std::u16string& numberRead, const std::u16string& number,
+               const std::vector<std::u16string>& record) {
+  std::lock_guard lock(store.mutex);
+  auto it = store.data.coverNotes.find(numberRead);
+  if (it == store.data.coverNotes.end()) return;
+  FixturePrintedCoverNote note = it->second;
+  if (note.fields.size() < kCoverNoteReadFieldCount) note.fields.resize(kCoverNoteReadFieldCount);
+  for (std::size_t i = 0; i < 90; ++i)
+    if (i != 1) note.fields[i] = record[i];
+  for (const auto& [to, from] : kMovedFields)
+    if (to < kAdminWriteFieldCount) note.fields[from] = record[to];
+  if (numberRead != number) store.data.coverNotes.erase(it);
+  store.data.coverNotes[number] = std::move(note);
+}
+
 bool MayAmend(const AdminReadState& state, const std::u16string& userId) {
   std::optional<LoginUser> user = state.agents ? state.agents->User(userId) : std::nullopt;
   bool amending = false;
@@ -171,6 +190,7 @@ HandlerResult WriteCoverNoteForAdmin(AdminReadState& state, const std::u16string
   std::vector<std::u16string> record = *current;
   std::copy(fields.begin(), fields.end(), record.begin());
   record[1] = state.NextVersion();
+  if (state.notes) AmendNote(*state.notes, p[1], p[2], record);
   state.KeepWritten(p[1], p[2], std::move(record));
   return {0, u""};
 }

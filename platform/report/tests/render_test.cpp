@@ -10,6 +10,7 @@
 
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
+#include "platform/report/print_record.h"
 #include "platform/report/report.h"
 #include "platform/report/report_files.h"
 #include "platform/testsupport/testsupport.h"
@@ -285,6 +286,46 @@ TEST_F(ReportTest, PreviewRecordsWhatItShowedAndPrintsOnRequest) {
   pdfs = 0;
   for (const auto& e : fs::directory_iterator(spool)) pdfs += e.path().extension() == ".pdf";
   EXPECT_EQ(pdfs, 2);
+}
+
+// The print record keeps every document the printer took, printed at once or from a preview, and
+// nothing a closed preview showed, a failed print lost or a print made while no record lived.
+TEST_F(ReportTest, ThePrintRecordKeepsEveryDocumentThePrinterTook) {
+  Report report = Bound(
+      "report rptTest caption=\"Receipt\"\nsection d kind=Detail height=500\n"
+      "  textbox t left=0 top=0 width=3000 height=240 field=A\n",
+      "A\r\nfirst");
+  HeadlessPreview preview;
+  ScopedPreviewHost scope(preview);
+  report.PrintReport();  // no record yet
+  std::optional<PrintRecord> record(std::in_place);
+  report.PrintReport();  // at once
+  report.Show();         // closed
+  std::ofstream(data_ / "T.txt", std::ios::binary) << "A\r\nsecond";
+  OpenReportData(de_, u"T.txt");
+  report.Refresh();
+  preview.Answer(PreviewAction::Print);
+  report.Show();  // printed from the preview
+  auto& store = registry::Current();
+  std::u16string command;
+  store.GetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                  &command);
+  store.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                  u"pelmar_cmd /c copy /b C:\\none.pdf C:\\Spool");
+  EXPECT_EQ(test::ErrorOf([&] { report.PrintReport(); }), VbErrorHr(482));  // the printer took nothing
+  store.SetString(registry::Root::LocalMachine, u"Software\\Torvane\\Ulvo\\Pelmar\\Report", u"Print Command",
+                  command);
+  const std::vector<Document> printed = record->Documents();
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].Find(u"t")->Text(), u"first");
+  EXPECT_EQ(printed[1].Find(u"t")->Text(), u"second");
+  ASSERT_TRUE(record->Last(u"Receipt"));
+  EXPECT_EQ(record->Last(u"Receipt")->Find(u"t")->Text(), u"second");
+  EXPECT_FALSE(record->Last(u"Another"));
+  record.reset();
+  report.PrintReport();  // the record ended: printed, kept nowhere
+  PrintRecord after;
+  EXPECT_TRUE(after.Documents().empty());
 }
 
 // The largest of "/MediaBox [ 0 0 W H ]" of a PDF: whether its pages stand upright.

@@ -114,14 +114,21 @@ struct AdminWriteFixture {
     AddFixtureStock(notes->stock);
     state = InstallAmendmentReadHandler(server, notes, agents);
   }
+  // The note as the store keeps it (every other read answers from it); empty when it holds none.
+  std::vector<std::u16string> Stored(const std::u16string& number) {
+    std::lock_guard lock(notes->mutex);
+    auto it = notes->data.coverNotes.find(number);
+    return it == notes->data.coverNotes.end() ? std::vector<std::u16string>{} : it->second.fields;
+  }
   std::vector<std::u16string> Read(const std::u16string& number) {
     HandlerResult r = ReadCoverNoteForAdmin(*state, u"clerk01", number + u"\uFFFBA0001\uFFFB0");
     return r.error == 0 ? SplitAt(r.returnValue, u'\uFFFE') : std::vector<std::u16string>{};
   }
-  // The write of a record read, with the name changed.
+  // The write of a record read, with the name and the amount at position 154 (read field 159) changed.
   std::u16string Input(const std::vector<std::u16string>& read, const std::u16string& from, const std::u16string& to) {
     std::vector<std::u16string> record(read.begin(), read.begin() + kAdminWriteFieldCount);
     record[3] = u"TAN AH KOW BIN ALI";
+    record[154] = u"7.50";
     return u"clerk01\uFFFB" + from + u"\uFFFB" + to + u"\uFFFB" + Joined(record, u'\uFFFE');
   }
 
@@ -186,8 +193,19 @@ TEST(AmendmentHandlers, TheAdministratorsWriteAndTheReRead) {
       EXPECT_EQ(now[177], u"KL");  // beyond the write: kept
       EXPECT_NE(now[1], read[1]);  // a new version
       EXPECT_EQ(f.Read(c.from).empty(), c.from != c.to);
+      // The note itself is amended under the number now: what the write carries at its read
+      // positions, the rest kept, its own field 1.
+      const std::vector<std::u16string> stored = f.Stored(c.to);
+      ASSERT_EQ(stored.size(), kCoverNoteReadFieldCount);
+      EXPECT_EQ(stored[3], u"TAN AH KOW BIN ALI");
+      EXPECT_EQ(stored[159], u"7.50");
+      EXPECT_EQ(stored[205], u"KL");
+      EXPECT_EQ(stored[1], u"");
+      EXPECT_EQ(f.Stored(c.from).empty(), c.from != c.to);
     } else if (!c.stale && c.to == c.from && c.status != 1) {
       EXPECT_EQ(now[3], u"TAN AH KOW");
+      EXPECT_EQ(f.Stored(c.from)[3], u"TAN AH KOW");
+      EXPECT_EQ(f.Stored(c.from)[159], u"");
     }
   }
   // A request of another shape.
