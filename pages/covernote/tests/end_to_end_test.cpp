@@ -434,8 +434,7 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
 
 // Every road that fills the Cover tab's address boxes, alone and with a client look-up after it: a
 // five-line address read from a proposal (new business), or the proposal handed over from the
-// proposal screen; a client found by identity number into empty
-// boxes. The look-up (the identity number of CL0001 typed, whose address has two lines) fills only
+// proposal screen; a client found by identity number into empty boxes. The look-up (the identity number of CL0001 typed, whose address has two lines) fills only
 // empty boxes, so after a read the boxes keep the document's address. After the tab's save the
 // address held is the one the boxes show, every line of it, and the check passes on it (a
 // look-up after a read once held the client's address under the document's boxes: the save wrote
@@ -445,13 +444,11 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
   const BStr fiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
   const std::vector<BStr> fiveLinesShown = {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"BANDAR BARU",
                                             u"OFF JALAN TUN RAZAK KUALA LUMPUR"};
-  // The documents of a new client: the five-line address, no client code.
+  // The proposal of a new client: the five-line address, no client code.
   peers::DocumentReadData data = peers::FixtureDocumentReadData();
-  auto newClient = [&](std::vector<std::u16string>& f, std::size_t address, std::size_t client) {
-    f[address] = fiveLines;
-    f[client] = u"";
-  };
-  newClient(data.proposals[u"A0001/P0004"].fields, 3, 140);
+  std::vector<std::u16string>& proposal = data.proposals[u"A0001/P0004"].fields;
+  proposal[3] = fiveLines;
+  proposal[140] = u"";
   peers::InstallDocumentReadHandlers(*server, data);
   enum class Fill { None, Read, HandOver };
   struct Road {
