@@ -275,8 +275,10 @@ BStr ClientWriteInput(const AmendmentEntryState& s) {
   for (F::Field i : {F::Address, F::Town, F::Postal, F::State, F::Field13, F::HouseTel, F::BizTel, F::MobileTel,
                      F::Email, F::InsuredType, F::NatBiz, F::EmpName, F::Field22})
     f[i] = w[i];
-  // An address shown as the client's stored one goes back as stored: its lines as they are.
-  if (SameAddressShown(w[F::Address], rd[F::Address])) f[F::Address] = rd[F::Address];
+  // The address the note holds, as the Cover tab's save writes it: every line that holds text,
+  // trimmed, in upper case (a note read and written without its Cover tab saved holds its lines
+  // as read).
+  f[F::Address] = toolkit::AddressWritten(w[F::Address], toolkit::UpperAddressLine);
   return w[F::ClientCode] + ParamSeparator() + s.UserId + ParamSeparator() + JoinText(f, u"\uFFFE");
 }
 

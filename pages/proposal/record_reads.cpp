@@ -335,7 +335,8 @@ void StoreClient(ProposalComponent& cx, const BStr& clientRecord) {
   r.DateOfBirth = c.DateOfBirth;
   r.MaritalStatus = c.MaritalStatus;
   r.Nationality = c.Nationality;
-  r.Address = c.Address;
+  // The address held is not the client's: it goes with the boxes, and only what fills the boxes
+  // holds it (a client merged into boxes that already show an address leaves both as they are).
   r.City = c.City;
   r.PostCode = c.PostCode;
   r.StateCode = c.StateCode;

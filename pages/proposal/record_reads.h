@@ -19,7 +19,9 @@ ProposalRecord MapProposalRecord(ProposalComponent& cx, const std::vector<BStr>&
 // the quotation's as trailer number for a trailer class.
 ProposalRecord MapQuotationRecord(ProposalComponent& cx, const std::vector<BStr>& fields, const BStr& number);
 
-// A client record text into StoredClient and the insured members of the component's record.
+// A client record text into StoredClient and the insured members of the component's record, all
+// but the address: the record's address is the one the Proposer page's boxes show, held by what
+// fills them.
 void StoreClient(ProposalComponent& cx, const BStr& clientRecord);
 
 // The client record (25 slots) as the server holds it; `proposalReadForm` is the proposal

@@ -35,6 +35,13 @@ std::vector<BStr> AddressLines(BStrView stored) {
 BStr TrimmedAddressLine(const BStr& line) { return vb::Trim(line); }
 BStr UpperAddressLine(const BStr& line) { return vb::UCase(vb::Trim(line)); }
 
+BStr AddressWritten(BStrView stored, const std::function<BStr(const BStr&)>& rule) {
+  std::vector<BStr> lines;
+  for (const BStr& line : AddressLines(stored))
+    if (BStr formed = rule(line); !vb::Trim(formed).empty()) lines.push_back(std::move(formed));
+  return JoinText(lines, u"\r\n");
+}
+
 std::vector<BStr> AddressInLines(BStrView stored, std::size_t count) {
   return AddressBoxes(BStr(stored), count).Shown();
 }

@@ -28,6 +28,11 @@ std::vector<BStr> AddressLines(BStrView stored);
 BStr TrimmedAddressLine(const BStr& line);
 BStr UpperAddressLine(const BStr& line);
 
+// An address as a save writes it when no box was changed: every line that holds text, in order,
+// through `rule` (`TrimmedAddressLine` or `UpperAddressLine`), joined by CR LF; a blank line is no
+// line. What a page sends on of an address it holds (the amendment's client write).
+BStr AddressWritten(BStrView stored, const std::function<BStr(const BStr&)>& rule);
+
 // The address in `count` lines, as the boxes show it: for a printout with a fixed number of
 // lines, the lines beyond the last joined into it.
 std::vector<BStr> AddressInLines(BStrView stored, std::size_t count);

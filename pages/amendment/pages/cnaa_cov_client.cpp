@@ -36,10 +36,12 @@ BStr WithoutDashes(BStr text) {
   return text;
 }
 
-// The address in the four boxes: a fifth and further lines join the fourth, separated by blanks,
-// so no line of the client's address is lost from the page, and the save, finding the boxes as
-// shown, writes every line of it.
-void ShowAddressLines(const dom::DocumentPtr& p, const BStr& address) {
+// A client's address in the four boxes, held as the note's address in upper case (as the client
+// read keeps it): a fifth and further lines join the fourth, separated by blanks, so no line of
+// the client's address is lost from the page, and the save, finding the boxes as shown, writes
+// every line of it. Only what fills the boxes holds the address, so the two never part.
+void ShowAddressLines(CoverNoteAmendmentRecord& r, const dom::DocumentPtr& p, const BStr& address) {
+  r.Address = vb::UCase(address);
   toolkit::AddressBoxes boxes(address, kAddressBoxIds.size());
   for (std::size_t i = 0; i < kAddressBoxIds.size(); ++i) page::SetValue(p, kAddressBoxIds[i], boxes.Shown()[i]);
 }
@@ -139,7 +141,7 @@ void CNAACov::FillClientFields(const BStr& record) {
 }
 
 void CNAACov::FillAddressBoxes(const BStr& address) {
-  ShowAddressLines(GetDocument(), address);
+  ShowAddressLines(Component().State.Record, GetDocument(), address);
 }
 
 void CNAACov::StoreClientRecord(const BStr& record) {
@@ -157,7 +159,8 @@ void CNAACov::StoreClientRecord(const BStr& record) {
   r.DOB = c[AmendmentClient::DOB];
   r.MaritalStat = c[AmendmentClient::MaritalStat];
   r.Nationality = c[AmendmentClient::Nationality];
-  r.Address = c[AmendmentClient::Address];
+  // The note's address goes with the address boxes, held by what fills them (a client found by
+  // identity number while the boxes show an address leaves both as they are).
   r.Town = c[AmendmentClient::Town];
   r.Postal = c[AmendmentClient::Postal];
   r.State = c[AmendmentClient::State];
@@ -223,8 +226,7 @@ void CNAACov::RestoreClientAddress() {
   const AmendmentClient& c = Component().State.ClientRead;
   dom::DocumentPtr p = GetDocument();
   page::SetValue(p, u"txtClientCode", c.PageClientCode);
-  const BStr& address = c[AmendmentClient::Address];
-  ShowAddressLines(p, address);
+  ShowAddressLines(Component().State.Record, p, c[AmendmentClient::Address]);
   page::SetValue(p, u"txtPostal", c[AmendmentClient::Postal]);
   page::SetValue(p, u"txtTown", c[AmendmentClient::Town]);
   page::SetValue(p, u"cboState", c[AmendmentClient::State]);

@@ -292,7 +292,7 @@ TEST_F(AdminWriteTest, ClientWrittenOnlyForContactOrIdentityChanges) {
     r.InsuredType = u"P";
     EXPECT_EQ(adminwrite::ClientChanged(s), c.written);
   }
-  // The identity fields as read, the contact fields as written.
+  // The identity fields as read, the contact fields as written (the address in upper case).
   for (std::size_t i = 0; i < F::kCount; ++i) {
     s.ClientRead.Fields[i] = u"r" + N(i);
     s.ClientWrite.Fields[i] = u"w" + N(i);
@@ -305,45 +305,57 @@ TEST_F(AdminWriteTest, ClientWrittenOnlyForContactOrIdentityChanges) {
   std::vector<BStr> f = Split(params[2], FieldSeparator());
   ASSERT_EQ(f.size(), adminwrite::kClientWriteFieldCount);
   for (std::size_t i = 0; i < f.size(); ++i)
-    EXPECT_EQ(f[i], ((i <= 8 || i == 18) ? u"r" : u"w") + N(i)) << i;
+    EXPECT_EQ(f[i], i == F::Address ? BStr(u"W9") : ((i <= 8 || i == 18) ? u"r" : u"w") + N(i)) << i;
 }
 
-// The client's address of five lines, and the same as the Cover tab's four boxes would give it back
-// joined: no change of address. A client written for another change gets its address as stored.
-TEST_F(AdminWriteTest, AnAddressDifferingOnlyByTheJoinedLastBoxIsNoChangedClient) {
+// The client's address of five lines as read, and the note's address: the same as the Cover tab's
+// four boxes would give it back joined, or read in small letters with lone line feeds, is no change
+// of address. A client written (here for a new telephone number) gets the address the note holds,
+// every line that holds text trimmed and in upper case, never the client read's own text.
+TEST_F(AdminWriteTest, TheClientWriteSendsTheNotesAddressTrimmedInUpperCase) {
   using F = AmendmentClient;
   const BStr stored = u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
   struct Case {
     const char* name;
-    BStr written;
+    BStr read;     // the client's address as the client read kept it
+    BStr written;  // the note's address
     bool changed;
+    BStr sent;
   };
   const Case cases[] = {
-      {"as stored", stored, false},
-      {"the fifth line joined to the fourth",
-       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK KUALA LUMPUR", false},
-      {"lone line feeds, small letters",
-       u"no. 12, jalan mawar 3\ntaman bunga raya\nseksyen 7\noff jalan tun razak\nkuala lumpur", false},
-      {"the fifth line dropped", u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK",
-       true},
-      {"the third line changed",
-       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 8\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR", true},
+      {"as stored", stored, stored, false, stored},
+      {"the client read in small letters, lone line feeds and blanks",
+       u"no. 12, jalan mawar 3 \ntaman bunga raya\n  seksyen 7\noff jalan tun razak\nkuala lumpur ", stored, false,
+       stored},
+      {"the note's lines as read: lone line feeds, small letters",
+       stored, u"no. 12, jalan mawar 3\ntaman bunga raya\nseksyen 7\noff jalan tun razak\nkuala lumpur", false,
+       stored},
+      {"the fifth line joined to the fourth", stored,
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK KUALA LUMPUR", false,
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK KUALA LUMPUR"},
+      {"the fifth line dropped", stored, u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK",
+       true, u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 7\r\nOFF JALAN TUN RAZAK"},
+      {"the third line changed", stored,
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 8\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR", true,
+       u"NO. 12, JALAN MAWAR 3\r\nTAMAN BUNGA RAYA\r\nSEKSYEN 8\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR"},
+      {"a blank line and blanks around the lines in the note's address", stored,
+       u" no. 12, jalan mawar 3\r\n\r\ntaman bunga raya \r\nseksyen 7\r\noff jalan tun razak\r\nkuala lumpur", true,
+       stored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.ClientRead = AmendmentClient{};
     s.ClientRead[F::ClientCode] = u"C001";
-    s.ClientRead[F::Address] = stored;
+    s.ClientRead[F::Address] = c.read;
     s.ClientWrite = s.ClientRead;
     s.ClientWrite[F::Address] = c.written;
     r.InsuredType = u"P";
     EXPECT_EQ(adminwrite::ClientChanged(s), c.changed);
-    // Written for a new telephone number: the address as stored unless it was changed.
     s.ClientWrite[F::HouseTel] = u"0312345678";
     EXPECT_TRUE(adminwrite::ClientChanged(s));
     std::vector<BStr> params = Split(adminwrite::ClientWriteInput(s), u"\uFFFB");
     ASSERT_EQ(params.size(), 3u);
-    EXPECT_EQ(Split(params[2], FieldSeparator())[F::Address], c.changed ? c.written : stored);
+    EXPECT_EQ(Split(params[2], FieldSeparator())[F::Address], c.sent);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "pages/amendment/pages/cnaa_cov.h"
 #include "pages/amendment/tests/issued_note.h"
 #include "pages/amendment/tests/screen_fixture.h"
+#include "pages/toolkit/address_boxes.h"
 #include "platform/dom/user_input.h"
 
 namespace pelmar::amendment::test {
@@ -580,7 +581,34 @@ TEST_F(CoverTabTest, TheNewAddressBoxClearsAndRestoresTheClientsAddress) {
     EXPECT_EQ(Value(u"txtAddress3"), c.boxes[2]);
     EXPECT_EQ(Value(u"txtAddress4"), c.boxes[3]);
     EXPECT_EQ(Value(u"txtPostal"), u"50000");
+    // The note's address is the one the boxes show again.
+    EXPECT_EQ(St().Record.Address, c.address);
   }
+}
+
+// A client found by identity number while the boxes show the note's five-line address: the boxes
+// keep it, and so does the note (it once took the client's two lines, under boxes that showed
+// five: the save wrote the joined fourth box as one line, over 25 characters, and was refused).
+TEST_F(CoverTabTest, AClientFoundKeepsTheAddressTheBoxesShow) {
+  const BStr fiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  const BStr one = ClientRecordText({{0, u"C7"}, {1, u"O'NEIL"}, {3, u"800111-01-1123"}, {9, u"9 JALAN\nTAMAN Q"}});
+  server.Answer(u"UlvoGlobal.Client.Read", u"C7", one);
+  server.Answer(u"UlvoGlobal.Client.Validate", u"O''NEIL\uFFFB800111-01-1123", one);
+  St().Record.Address = fiveLines;
+  St().Record.Name = u"";
+  El(u"optPersonalType")->SetChecked(true);
+  const BStr shown[] = {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"BANDAR BARU", u"OFF JALAN TUN RAZAK KUALA LUMPUR"};
+  for (std::size_t i = 0; i < 4; ++i) El(kAddressBoxIds[i])->SetValue(shown[i]);
+  El(u"txtClientCode")->SetValue(u"");
+  El(u"txtName")->SetValue(u"O'NEIL ");
+  El(u"txtNRIC")->SetValue(u"800111011123");
+  Page().txtNRIC_onblur();
+  fe.Settle();
+  ASSERT_EQ(Value(u"txtClientCode"), u"C7");
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(Value(kAddressBoxIds[i]), shown[i]) << i;
+  EXPECT_EQ(St().Record.Address, fiveLines);
+  EXPECT_EQ(St().ClientRead[AmendmentClient::Address], u"9 JALAN\nTAMAN Q");
+  EXPECT_EQ(toolkit::EntryAddressFault(St().Record.Address), std::nullopt);
 }
 
 TEST_F(CoverTabTest, ReadingAndSearchingAClient) {

@@ -18,8 +18,10 @@
 #include "peers/insurer/amendment/amendment_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/covernote/covernote_issue_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/document_read_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "platform/automation/vb.h"
@@ -264,23 +266,34 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
 // each stored address put in the stand-in's amendment store as its write keeps it, read, the
 // boxes (read-only on this tab: the user can leave them or tab through them) left or tabbed
 // through, and saved. The save is never refused (no address message), and writes every stored
-// line that held text, in order, trimmed, in upper case, none over 25 characters.
+// line that held text, in order, trimmed, in upper case, none over 25 characters. The note names
+// client CL0001, whose stored address is the same text and whose house telephone differs from the
+// note's: the client is written too, with the note's address as the note's write has it (once the
+// client's own text went back, its blanks around a line and all).
 TEST_F(AmendmentReadEndToEnd, TheAddressTable) {
   using toolkit::testing::BoxAction;
   ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
+  // The clients the screen reads, from here on.
+  std::shared_ptr<peers::DocumentReadStore> documents = peers::InstallDocumentReadHandlers(*server);
   SessionOf(u"clerk01", u"Clerk001");
   AmendmentComponent& cx = OpenAmendment();
   int sumInsured = 50000;
-  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+  for (const toolkit::testing::StoredAddress& row : toolkit::testing::StoredAddresses()) {
+    const BStr& stored = row.stored;
     for (BoxAction action : {BoxAction::SaveUntouched, BoxAction::TabThrough}) {
-      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      SCOPED_TRACE(std::string(row.name) + ", " + toolkit::testing::ActionName(action));
       std::vector<std::u16string> held = *adminRead->RecordOf(u"A-000501");
       held[4] = stored;
+      held[113] = u"CL0001";
       adminRead->KeepWritten(u"A-000501", u"A-000501", held);
+      {
+        std::lock_guard lock(documents->mutex);
+        documents->data.clients[u"CL0001"][9] = stored;
+      }
       Read(u"A-000501");
       ASSERT_EQ(cx.State.Record.CoverNoteNumber, u"A-000501") << Boxes();
       dom::DocumentPtr cover = fe->TabDocument();
-      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      const std::vector<BStr>& shown = row.fourBoxes;
       for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(cover->GetElementById(kAddressBoxIds[i])->Value(), shown[i]);
       if (action == BoxAction::TabThrough) {
         for (const char16_t* box : kAddressBoxIds) dom::user::Focus(cover->GetElementById(box));
@@ -302,7 +315,15 @@ TEST_F(AmendmentReadEndToEnd, TheAddressTable) {
       for (const auto& box : ui->Transcript()) EXPECT_EQ(box.text.find(u"address"), std::u16string::npos) << Boxes();
       auto written = adminRead->RecordOf(u"A-000501");
       ASSERT_TRUE(written);
-      toolkit::testing::ExpectWritten(written->at(4), stored, action, {4, true, 25});
+      toolkit::testing::ExpectWritten(written->at(4), row, action, toolkit::testing::AddressPage::UpperCase4);
+      std::lock_guard lock(issue.checks->mutex);
+      ASSERT_FALSE(issue.checks->clientWrites.empty());
+      const peers::ClientWriteRecord& client = issue.checks->clientWrites.back();
+      EXPECT_EQ(client.clientCode, u"CL0001");
+      ASSERT_GT(client.fields.size(), 9u);
+      EXPECT_EQ(client.fields[9],
+                toolkit::testing::ExpectedAddress(row, action, toolkit::testing::AddressPage::UpperCase4));
+      issue.checks->clientWrites.clear();
     }
   }
 }

@@ -332,21 +332,23 @@ TEST_F(CodeMasterEndToEnd, TheAddressTableOnEveryPage) {
     std::function<std::u16string()> storedAddress;
   };
   const Page pages[] = {
-      {u"optAgent", u"txtAgentCode", u"A0002", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, {3, false, 0},
+      {u"optAgent", u"txtAgentCode", u"A0002", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"},
+       toolkit::testing::AddressPage::KeptCase3,
        [&](const std::u16string& address) {
          peers::AgentRecord agent = *agents->Agent(u"A0002");
          agent.address = address;
          agents->PutAgent(agent);
        },
        [&] { return agents->Agent(u"A0002")->address; }},
-      {u"optBranch", u"txtBranchCode", u"KL", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"}, {3, false, 0},
+      {u"optBranch", u"txtBranchCode", u"KL", u"lnkGo", {u"txtAddress", u"txtAddress2", u"txtAddress3"},
+       toolkit::testing::AddressPage::KeptCase3,
        [&](const std::u16string& address) {
          ASSERT_TRUE(store->Put(u"Branch",
                                 {u"KL", {u"Kuala Lumpur", address, u"50000", u"03-2000 0000", u"03-2000 0001", u"KL"}}));
        },
        [&] { return (*store->Record(u"Branch", u"KL"))[2]; }},
       {u"optMortgagee", u"txtMortCode", u"MBB", u"lnkGoBttn", {u"txtMortAdd", u"txtMortAdd2", u"txtMortAdd3"},
-       {3, true, 0},
+       toolkit::testing::AddressPage::UpperCase3,
        [&](const std::u16string& address) {
          ASSERT_TRUE(store->Put(u"Mortgagee", {u"MBB", {u"MAYBANK BERHAD", address, u"50450", u"KUALA LUMPUR", u"14"}}));
        },
@@ -355,19 +357,19 @@ TEST_F(CodeMasterEndToEnd, TheAddressTableOnEveryPage) {
   fe->Show(u"CDMMain.htm");
   fe->Settle();
   for (const Page& p : pages) {
-    for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+    for (const toolkit::testing::StoredAddress& row : toolkit::testing::StoredAddresses()) {
+      const BStr& stored = row.stored;
       for (BoxAction action : toolkit::testing::kBoxActions) {
-        SCOPED_TRACE(ToUtf8(p.option) + ", " + name + ", " + toolkit::testing::ActionName(action));
+        SCOPED_TRACE(ToUtf8(p.option) + ", " + row.name + ", " + toolkit::testing::ActionName(action));
         p.store(stored);
         Open(p.option);
         Enter(p.codeBox, p.code);
         Click(p.goLink);
-        const std::vector<BStr> shown = toolkit::AddressInLines(stored, 3);
+        const std::vector<BStr>& shown = toolkit::testing::ShownBoxes(row, p.rule);
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(E(p.boxes[i])->Value(), shown[i]);
         // Back right after the read asks nothing; the branch page compares the record built with
         // the record read, so there only when the stored address is in the page's form already.
-        const bool formed = toolkit::AddressLines(stored) ==
-                            toolkit::testing::ExpectedLines(stored, BoxAction::SaveUntouched, p.rule);
+        const bool formed = toolkit::testing::ExpectedAddress(row, BoxAction::SaveUntouched, p.rule) == stored;
         if (action == BoxAction::SaveUntouched) {
           if (formed || p.option != BStr(u"optBranch")) {
             ui->ClearTranscript();
@@ -389,7 +391,7 @@ TEST_F(CodeMasterEndToEnd, TheAddressTableOnEveryPage) {
         ui->ClearTranscript();
         Command(u"cmdSaveBttn");
         EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
-        toolkit::testing::ExpectWritten(p.storedAddress(), stored, action, p.rule);
+        toolkit::testing::ExpectWritten(p.storedAddress(), row, action, p.rule);
         Command(u"cmdBackBttn");
         ASSERT_EQ(fe->CurrentPage(), u"CDMMain.htm");
       }

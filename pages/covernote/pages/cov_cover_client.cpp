@@ -229,7 +229,8 @@ void COVCover::StoreClient(const BStr& record) {
   r.DOB = c.DOB;
   r.MaritalStat = c.MaritalStat;
   r.Nationality = c.Nationality;
-  r.Address = c.Address;
+  // The entry's address is not the client's: it goes with the address boxes, held by what fills
+  // them (a client found by identity number while the boxes show an address leaves both as they are).
   r.Town = c.Town;
   r.Postal = c.Postal;
   r.State = c.State;

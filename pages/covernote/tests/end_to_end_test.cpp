@@ -395,9 +395,10 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
   auto tab = fe.TabDocument();
   auto el = [&tab](std::u16string_view id) { return tab->GetElementById(id); };
   const auto& boxes = modCoverNote::kAddressBoxIds;
-  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+  for (const toolkit::testing::StoredAddress& row : toolkit::testing::StoredAddresses()) {
+    const BStr& stored = row.stored;
     for (BoxAction action : toolkit::testing::kBoxActions) {
-      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      SCOPED_TRACE(std::string(row.name) + ", " + toolkit::testing::ActionName(action));
       {
         std::lock_guard lock(documents->mutex);
         documents->data.clients[u"CL0002"][9] = stored;
@@ -407,7 +408,7 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
       dom::user::Click(el(u"cmdReadClientCode"));
       fe.Settle();
       ASSERT_EQ(s.ReadClient.ClientId, u"CL0002");
-      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      const std::vector<BStr>& shown = row.fourBoxes;
       for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(boxes[i])->Value(), shown[i]);
       if (action == BoxAction::TabThrough) {
         for (const char16_t* box : boxes) dom::user::Focus(el(box));
@@ -420,7 +421,7 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
         fe.Settle();
       }
       ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", tab));
-      toolkit::testing::ExpectWritten(s.Record.Address, stored, action, {4, true, 25});
+      toolkit::testing::ExpectWritten(s.Record.Address, row, action, toolkit::testing::AddressPage::UpperCase4);
       EXPECT_EQ(toolkit::EntryAddressFault(s.Record.Address), std::nullopt);
       EXPECT_TRUE(ui->Transcript().empty()) << ToUtf8(ui->Transcript()[0].text);
       // Saved again from the same boxes (now showing the address written): the same address.
@@ -428,6 +429,90 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
       ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", tab));
       EXPECT_EQ(s.Record.Address, written);
     }
+  }
+}
+
+// Every road that fills the Cover tab's address boxes, alone and with a client look-up after it: a
+// five-line address read from a proposal (new business), or the proposal handed over from the
+// proposal screen; a client found by identity number into empty boxes. The look-up (the identity number of CL0001 typed, whose address has two lines) fills only
+// empty boxes, so after a read the boxes keep the document's address. After the tab's save the
+// address held is the one the boxes show, every line of it, and the issue's check passes on it (a
+// look-up after a read once held the client's address under the document's boxes: the save wrote
+// the joined fourth box as one line and Issue stopped on "Each address field must not be more than
+// 25 characters long!").
+TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
+  const BStr fiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  const std::vector<BStr> fiveLinesShown = {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"BANDAR BARU",
+                                            u"OFF JALAN TUN RAZAK KUALA LUMPUR"};
+  // The proposal of a new client: the five-line address, no client code.
+  peers::DocumentReadData data = peers::FixtureDocumentReadData();
+  std::vector<std::u16string>& proposal = data.proposals[u"A0001/P0004"].fields;
+  proposal[3] = fiveLines;
+  proposal[140] = u"";
+  peers::InstallDocumentReadHandlers(*server, data);
+  enum class Fill { None, Read, HandOver };
+  struct Road {
+    const char* name;
+    Fill fill;
+    const char16_t* type;  // the transaction type of the read
+    const char16_t* number;
+    bool lookUp;
+    std::vector<BStr> boxes;
+    BStr held;
+  };
+  const Road roads[] = {
+      {"a client found by identity number", Fill::None, u"", u"", true,
+       {u"12, Jalan Mawar 3", u"Taman Mawar", u"", u""}, u"12, JALAN MAWAR 3\r\nTAMAN MAWAR"},
+      {"a proposal read", Fill::Read, u"N", u"P0004", false, fiveLinesShown, fiveLines},
+      {"a proposal read, then a client found", Fill::Read, u"N", u"P0004", true, fiveLinesShown, fiveLines},
+      {"the proposal handed over", Fill::HandOver, u"", u"P0004", false, fiveLinesShown, fiveLines},
+      {"the proposal handed over, then a client found", Fill::HandOver, u"", u"P0004", true, fiveLinesShown,
+       fiveLines},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    frontend::FrontEnd fe;
+    fe.AddPageFamily(u"covernote");
+    fe.Cookies().Set(u"Cover Note", u"IssueCN");
+    if (road.fill == Fill::HandOver) {
+      // As Print Cover Note of the proposal screen leaves them.
+      fe.Cookies().Set(u"CNote", u"3");
+      fe.Cookies().Set(u"CoverNoteNumber", road.number);
+      fe.Cookies().Set(u"FromProposal", u"1");
+    }
+    ui->ClearTranscript();
+    fe.Show(u"COVMain.htm");
+    fe.Settle();
+    auto component = std::dynamic_pointer_cast<CoverNoteComponent>(fe.CurrentPageClass()->Context());
+    ASSERT_TRUE(component);
+    CoverNoteEntryState& s = component->Entry();
+    auto el = [&fe](std::u16string_view id) { return fe.TabDocument()->GetElementById(id); };
+    if (road.fill == Fill::Read) {
+      ASSERT_TRUE(dom::user::Choose(el(u"cboTransactionType"), road.type));
+      fe.Settle();
+      el(u"txtDocumentNumber")->SetValue(road.number);
+      dom::user::Click(el(u"cmdReadDocNo"));
+      fe.Settle();
+    }
+    if (road.fill != Fill::None) {
+      ASSERT_EQ(s.Record.DocumentNumber, road.number);
+      ASSERT_EQ(el(u"txtClientCode")->Value(), u"");
+    } else {
+      dom::user::Click(el(u"optPersonalType"));
+      dom::user::Enter(el(u"txtName"), u"tan mei ling");
+    }
+    if (road.lookUp) {
+      ASSERT_TRUE(el(u"optPersonalType")->Checked());
+      dom::user::Enter(el(u"txtNRIC"), u"800111011123");
+      fe.Settle();
+      ASSERT_EQ(el(u"txtClientCode")->Value(), u"CL0001");
+      ASSERT_EQ(s.ReadClient.ClientId, u"CL0001");
+    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(modCoverNote::kAddressBoxIds[i])->Value(), road.boxes[i]) << i;
+    ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", fe.TabDocument()));
+    EXPECT_EQ(s.Record.Address, road.held);
+    EXPECT_EQ(toolkit::EntryAddressFault(s.Record.Address), std::nullopt);
+    for (const auto& box : ui->Transcript()) ADD_FAILURE() << ToUtf8(box.text);
   }
 }
 

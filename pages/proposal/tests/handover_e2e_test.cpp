@@ -399,9 +399,10 @@ TEST_F(HandOverEndToEnd, TheAddressTable) {
   ASSERT_NE(at, fields.end());
   const std::size_t slot = static_cast<std::size_t>(at - fields.begin());
   const auto& boxes = modProposal::kAddressBoxIds;
-  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+  for (const toolkit::testing::StoredAddress& row : toolkit::testing::StoredAddresses()) {
+    const BStr& stored = row.stored;
     for (BoxAction action : toolkit::testing::kBoxActions) {
-      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      SCOPED_TRACE(std::string(row.name) + ", " + toolkit::testing::ActionName(action));
       peers::FixtureDocument document = *documents->proposals->Find(key);
       document.fields[slot] = stored;
       documents->proposals->Put(key, document);
@@ -413,8 +414,9 @@ TEST_F(HandOverEndToEnd, TheAddressTable) {
       page->GetElementById(u"lnkGo")->Click();
       fe->Settle();
       ASSERT_EQ(proposal->Record.ProposalNo, number) << ToUtf8(JoinText(BoxTexts(), u"|"));
-      const std::vector<BStr> shown = toolkit::AddressInLines(vb::UCase(stored), 4);
-      for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(vb::UCase(page->GetElementById(boxes[i])->Value()), shown[i]);
+      const std::vector<BStr>& shown = row.fourBoxes;
+      for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(vb::UCase(page->GetElementById(boxes[i])->Value()), vb::UCase(shown[i]));
       if (action == BoxAction::TabThrough) {
         for (const char16_t* box : boxes) dom::user::Focus(page->GetElementById(box));
         dom::user::Blur(page);
@@ -429,8 +431,96 @@ TEST_F(HandOverEndToEnd, TheAddressTable) {
       ASSERT_TRUE(fe->ChooseCommand(u"cmdMPSave"));
       fe->Settle();
       EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Proposal is saved."});
-      toolkit::testing::ExpectWritten(documents->proposals->Find(key)->fields[slot], stored, action, {4, true, 25});
+      toolkit::testing::ExpectWritten(documents->proposals->Find(key)->fields[slot], row, action,
+                                      toolkit::testing::AddressPage::UpperCase4);
     }
+  }
+}
+
+// The roads that fill the Proposer page's address boxes, alone and with a client look-up after
+// them: a five-line address read from a quotation (lnkGo1) or from a proposal (lnkGo; a proposal
+// read looks up no client); a client found by identity number into empty boxes. The look-up (the
+// identity number of CL0001 typed, whose address has two lines) fills only empty boxes, so after
+// a read the boxes keep the document's address. The page's save then holds the address the boxes
+// show, every line of it, and the entry's check passes on it (a look-up after a quotation read
+// once held the client's address under the quotation's boxes: the save wrote the joined fourth box
+// as one line and refused the proposal with "Each address field must not be more than 25
+// characters long!").
+TEST_F(HandOverEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
+  const BStr fiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
+  const std::vector<BStr> fiveLinesShown = {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"BANDAR BARU",
+                                            u"OFF JALAN TUN RAZAK KUALA LUMPUR"};
+  ASSERT_NO_FATAL_FAILURE(EnterCalculateAndSave());
+  // The saved proposal and a quotation of the entry, both with the five-line address.
+  const BStr proposalNo = proposal->Record.ProposalNo;
+  {
+    const std::u16string key = u"A0001/" + proposalNo;
+    peers::FixtureDocument document = *documents->proposals->Find(key);
+    document.fields[3] = fiveLines;
+    documents->proposals->Put(key, document);
+  }
+  auto quotations = InstallQuotations();
+  const BStr quotationNo = SaveQuotationOfTheEntry(quotations);
+  {
+    const std::u16string key = u"A0001/" + quotationNo;
+    peers::FixtureDocument document = *quotations->Find(key);
+    document.fields[65] = fiveLines;
+    quotations->Put(key, document);
+  }
+  enum class Fill { None, Quotation, Proposal };
+  struct Road {
+    const char* name;
+    Fill fill;
+    bool lookUp;
+    std::vector<BStr> boxes;
+    BStr held;
+  };
+  const Road roads[] = {
+      {"a client found by identity number", Fill::None, true, {u"12, Jalan Mawar 3", u"Taman Mawar", u"", u""},
+       u"12, JALAN MAWAR 3\r\nTAMAN MAWAR"},
+      {"a quotation read", Fill::Quotation, false, fiveLinesShown, fiveLines},
+      {"a quotation read, then a client found", Fill::Quotation, true, fiveLinesShown, fiveLines},
+      {"a proposal read", Fill::Proposal, false, fiveLinesShown, fiveLines},
+  };
+  const auto& ids = modProposal::kAddressBoxIds;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    answers->When(u"Are you sure you want to proceed?", ui::IDOK);
+    ASSERT_TRUE(fe->ChooseCommand(u"cmdMPReset"));
+    fe->Settle();
+    if (fe->FocusedTab() != u"Proposer") {
+      ASSERT_TRUE(fe->ChooseTab(u"Proposer"));
+      fe->Settle();
+    }
+    ui->ClearTranscript();
+    auto el = [this](std::u16string_view id) { return fe->TabDocument()->GetElementById(id); };
+    if (road.fill == Fill::Quotation) {
+      el(u"txtQuotationNo")->SetValue(quotationNo);
+      el(u"lnkGo1")->Click();
+    } else if (road.fill == Fill::Proposal) {
+      el(u"txtProposalNo")->SetValue(proposalNo);
+      el(u"lnkGo")->Click();
+    } else {
+      dom::user::Click(el(u"optPersonal"));
+      dom::user::Enter(el(u"txtInsuredName"), u"tan mei ling");
+    }
+    fe->Settle();
+    ASSERT_EQ(BoxTexts(), std::vector<BStr>{});
+    ASSERT_EQ(el(u"txtClientCode")->Value(), u"");
+    if (road.lookUp) {
+      ASSERT_TRUE(el(u"optPersonal")->Checked());
+      dom::user::Enter(el(u"txtNRIC"), u"800111011123");
+      fe->Settle();
+      ASSERT_EQ(el(u"txtClientCode")->Value(), u"CL0001");
+    }
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(ids[i])->Value(), road.boxes[i]) << i;
+    // The page's save, as leaving the page does.
+    modProposal::SaveProposerPage(*proposal, fe->TabDocument());
+    EXPECT_EQ(proposal->Record.Address, road.held);
+    EXPECT_EQ(toolkit::EntryAddressFault(proposal->Record.Address), std::nullopt);
+    // The boxes then show the address written: the same lines, in upper case.
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(ids[i])->Value(), vb::UCase(road.boxes[i])) << i;
+    EXPECT_EQ(BoxTexts(), std::vector<BStr>{});
   }
 }
 

@@ -210,9 +210,10 @@ TEST_F(QuotationEndToEnd, TheAddressTable) {
   const std::u16string key = u"A0001/" + cx->Record.QuotationNo;
   auto storedAddress = [&] { return BStr(quotations->Find(key)->fields[kQdAddress]); };
   const char16_t* boxes[] = {u"txtAddress", u"txtAddress2", u"txtAddress3", u"txtAddress4"};
-  for (const auto& [name, stored] : toolkit::testing::StoredAddresses()) {
+  for (const toolkit::testing::StoredAddress& row : toolkit::testing::StoredAddresses()) {
+    const BStr& stored = row.stored;
     for (BoxAction action : toolkit::testing::kBoxActions) {
-      SCOPED_TRACE(std::string(name) + ", " + toolkit::testing::ActionName(action));
+      SCOPED_TRACE(std::string(row.name) + ", " + toolkit::testing::ActionName(action));
       auto q = quotations->Find(key);
       ASSERT_TRUE(q);
       q->fields[kQdAddress] = stored;
@@ -223,7 +224,7 @@ TEST_F(QuotationEndToEnd, TheAddressTable) {
       Type(u"txtQuotationNo", key.substr(6));
       dom::user::Click(El(u"lnkGo"));
       fe->Settle();
-      const std::vector<BStr> shown = toolkit::AddressInLines(stored, 4);
+      const std::vector<BStr>& shown = row.fourBoxes;
       for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(El(boxes[i])->Value(), shown[i]);
       if (action == BoxAction::TabThrough) {
         for (const char16_t* box : boxes) dom::user::Focus(El(box));
@@ -237,7 +238,7 @@ TEST_F(QuotationEndToEnd, TheAddressTable) {
       ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
       fe->Settle();
       EXPECT_EQ(BoxTexts(), std::vector<BStr>{u"Quotation is saved."});
-      toolkit::testing::ExpectWritten(storedAddress(), stored, action, {4, true, 25});
+      toolkit::testing::ExpectWritten(storedAddress(), row, action, toolkit::testing::AddressPage::UpperCase4);
     }
   }
 }

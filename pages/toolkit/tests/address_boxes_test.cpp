@@ -128,5 +128,27 @@ TEST(AddressBoxes, TwoAddressesLookAlikeAndTheEntryScreensCheck) {
   }
 }
 
+// An address as a save writes it when no box changed: every line that holds text, in order, by
+// the rule, joined by CR LF, whatever breaks its lines and however many it has.
+TEST(AddressBoxes, AnAddressWrittenByThePagesRule) {
+  struct Case {
+    const char* name;
+    BStr stored;
+    AddressBoxes::LineRule rule;
+    BStr written;
+  };
+  const Case cases[] = {
+      {"none", u"", UpperAddressLine, u""},
+      {"five lines as they are", kFiveLines, UpperAddressLine, kFiveLines},
+      {"lone line feeds, small letters, blanks", u" no. 12, jalan mawar 3 \ntaman q\r\n\n  \npetaling jaya",
+       UpperAddressLine, u"NO. 12, JALAN MAWAR 3\r\nTAMAN Q\r\nPETALING JAYA"},
+      {"the case kept", u" No. 12 \r\n\r\nTaman Q", TrimmedAddressLine, u"No. 12\r\nTaman Q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AddressWritten(c.stored, c.rule), c.written);
+  }
+}
+
 }  // namespace
 }  // namespace pelmar::toolkit::test
