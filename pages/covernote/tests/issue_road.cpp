@@ -65,6 +65,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
   peers::PremiumRates rates = peers::FixturePremiumRates();
   for (const auto* rated : {u"P01", u"PC01", u"C01"}) rates.classes[rated] = rates.classes[u"PC"];
+  installed.rates = rates;
   installed.premium = peers::InstallPremiumHandlers(server, rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
