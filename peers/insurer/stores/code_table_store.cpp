@@ -123,7 +123,9 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE", u"C"}), Row(u"MC", {u"MOTORCYCLE", u"M"}),
                        Row(u"PC", {u"PRIVATE CAR", u"P"})}},
       {u"Region", {Row(u"W1", {u"PENINSULAR", u"W"}), Row(u"E1", {u"BORNEO", u"E"})}},
-      {u"MotorExtendedCover", {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", u"C", u"10", u"100.00", u"50.00", u""})}},
+      // The windscreen's rate row under the default cover of motor_cover.h.
+      {u"MotorExtendedCover",
+       {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", DefaultCoverCode(), u"10", u"100.00", u"50.00", u""})}},
       {u"ShortPeriod", {Row(u"P", {u"1\uFFFD3", u"M\uFFFDM", u"25\uFFFD50"})}},
       {u"PIAMVehicleMake", {Row(u"PM01", {u"PROTON"}), Row(u"PM02", {u"PERODUA"}), Row(u"PM03", {u"HONDA"})}},
       {u"PIAMVehicleModel", {Row(u"PM0101", {u"SAGA", u"PM01"}), Row(u"PM0102", {u"PERSONA", u"PM01"}),
