@@ -451,8 +451,8 @@ bool IssueOne(frontend::FrontEnd& fe, road::IssueRoad& road, ui::HeadlessUi& ui,
   Outcome(!total.empty() && total != u"0.00",
           "the stand-in's rate" + std::string(entry.classCode == u"Goods Vehicle" ? " (a goods vehicle rated as the private cars are)" : "") +
               ": (500 + 20 per thousand of the sum "
-          "insured " + U8(entry.sumInsured) + ") x 1.1 on the rated tab, with the tax and stamp duty of the "
-          "premium tab");
+          "insured " + U8(entry.sumInsured) + " + what each factor of the entry adds) x 1.1 on the rated tab, with "
+          "the tax and stamp duty of the premium tab");
 
   Step("Issue");
   const bool pressed = road.Issue();

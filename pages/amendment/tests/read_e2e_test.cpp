@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "pages/amendment/admin_record.h"
@@ -56,6 +57,27 @@ class AmendmentReadEndToEnd : public covernote::testing::RoadFixture {
     issue.write->answers.push_back({0, u""});
     fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
     ASSERT_TRUE(road_->Issue()) << Boxes();
+  }
+  // The profile's amount the stand-in adds to this note's tariff premium on one premium tab
+  // (peers/insurer premium_handlers.h; the note's factors other than its sum insured and covers stay
+  // through these tests): its own rating of the last request of that tab, less the class's 500 +
+  // 20 per thousand of the sum insured that request rated (the rated premium before its 1.1).
+  double Profile(bool tariffTab) {
+    const std::u16string appId = tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute";
+    const std::vector<peers::RequestRecord> requests = server->Requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+      if (it->appId != appId) continue;
+      const std::vector<std::u16string> record = SplitText(SplitText(it->input, u"\uFFFB")[0], u"\uFFFE");
+      const std::vector<std::u16string> items = SplitText(
+          (tariffTab ? peers::ComputeTariff(issue.rates, it->input) : peers::ComputeRated(issue.rates, it->input))
+              .returnValue,
+          u"\uFFFE");
+      const double sumInsured = vb::CDbl(Variant(BStr(record[tariffTab ? 5 : 12])));
+      const double tariff = vb::CDbl(Variant(BStr(items[tariffTab ? 0 : 1]))) / (tariffTab ? 1 : 1.1);
+      return std::round((tariff - 500 - sumInsured * 20 / 1000) * 100) / 100;
+    }
+    ADD_FAILURE() << "no " << ToUtf8(appId) << " request";
+    return 0;
   }
   // The session login leaves for a user of the amendment screen.
   void SessionOf(const std::u16string& userId, const std::u16string& password) {
@@ -215,7 +237,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   EXPECT_TRUE(ui->Transcript().empty()) << Boxes();
   const BStr calculated = rated->GetElementById(u"lblGrossPremium")->InnerText();
   EXPECT_NE(calculated, grossBefore);
-  EXPECT_EQ(calculated, u"1,650.00");
+  EXPECT_EQ(calculated, u"2,227.12");  // (500 + 50 x 20 + the note's profile 524.65) x 1.1
 
   // Saved as calculated (no recalculation of another premium), then read again on the Cover tab.
   ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
@@ -226,9 +248,9 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   auto stored = adminRead->RecordOf(u"A-000501");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->at(32), u"50,000.00");
-  EXPECT_EQ(stored->at(58), u"1,650.00");
+  EXPECT_EQ(stored->at(58), u"2,227.12");
   EXPECT_EQ(r.VehicleSumInsured, u"50,000.00");
-  EXPECT_EQ(r.GrossPremium, u"1,650.00");
+  EXPECT_EQ(r.GrossPremium, u"2,227.12");
   EXPECT_EQ(r.Name, u"TAN AH KOW");
   EXPECT_EQ(r.CNStatus, u"R");
   EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"A-000501");
@@ -241,7 +263,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   fe->Settle();
   ASSERT_FALSE(ui->Transcript().empty());
   EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
-  EXPECT_EQ(adminRead->RecordOf(u"A-000501")->at(58), u"1,650.00");
+  EXPECT_EQ(adminRead->RecordOf(u"A-000501")->at(58), u"2,227.12");
 
   // A recalculation whose status applies nothing stops the save: nothing is written.
   {
@@ -470,10 +492,10 @@ TEST_F(AmendmentReadEndToEnd, ATransferIsRatedOverTheNoteIssuedOnTheCoverNoteScr
 // of sequences over a referred note issued on the cover-note screen, on either premium tab. After
 // every step either nothing was written, or the note as written carries the stand-in's premium for
 // its sum insured, loading, NCD and extended covers (peers/insurer premium_handlers.h, the road's
-// private car rated as "PC": 500 + 20 per thousand, x 1.1 on the rated tab; on the tariff tab the
-// loading written on top; less the NCD; plus each extended cover written: the premium typed for it,
-// else its sum insured x its percentage, on the tariff tab at least the minimum of the stand-in's
-// own catalogue; plus service tax and stamp duty).
+// private car rated as "PC": 500 + 20 per thousand and the note's profile (`Profile`), x 1.1 on the
+// rated tab; on the tariff tab the loading written on top; less the NCD; plus each extended cover
+// written: the premium typed for it, else its sum insured x its percentage, on the tariff tab at
+// least the minimum of the stand-in's own catalogue; plus service tax and stamp duty).
 TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   ASSERT_NO_FATAL_FAILURE(IssueReferredNote());
   SessionOf(u"clerk01", u"Clerk001");
@@ -573,7 +595,7 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     ++writes;
     const std::u16string chosen = JoinText(covers, u"\uFFFD");
     ASSERT_EQ(w[62], chosen) << where << ": the extended covers written are not the ones on the screen";
-    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    double tariff = 500 + amount(w[32]) * 20 / 1000 + Profile(tariffTab);
     if (!tariffTab) tariff *= 1.1;
     const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
     double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
@@ -736,9 +758,9 @@ TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
   struct Row {
     const char16_t* level;
-    double ncd;  // the stand-in's: (500 + 45 x 20) x 1.1 = 1,540 at the level's percentage
+    double percentage;  // the stand-in's NCD: (500 + 45 x 20 + the profile) x 1.1 at the level's percentage
   };
-  for (const Row& row : {Row{u"3", 590.28}, Row{u"0", 0}}) {
+  for (const Row& row : {Row{u"3", 38.33}, Row{u"0", 0}}) {
     SCOPED_TRACE(ToUtf8(row.level));
     AmendmentComponent& cx = OpenAmendment();
     Read(u"A-000501");
@@ -756,8 +778,10 @@ TEST_F(AmendmentReadEndToEnd, ARatedNCDIsWrittenAsTheAnswerImpliesIt) {
     std::optional<std::vector<std::u16string>> written = adminRead->RecordOf(u"A-000501");
     ASSERT_TRUE(written) << Boxes();
     const std::vector<std::u16string>& w = *written;
-    EXPECT_NEAR(amount(w[48]), 1540, 0.005);
-    EXPECT_NEAR(amount(w[54]), row.ncd, 0.005) << "NCD amount written at " << ToUtf8(w[53]) << "%";
+    const double tariff = (500 + 45000 * 20 / 1000 + Profile(false)) * 1.1;
+    EXPECT_NEAR(amount(w[48]), tariff, 0.005);
+    EXPECT_NEAR(amount(w[54]), tariff * row.percentage / 100, 0.011)
+        << "NCD amount written at " << ToUtf8(w[53]) << "%";
     EXPECT_NEAR(amount(w[48]) + amount(w[51]) - amount(w[54]), amount(w[55]), 0.005);
     EXPECT_EQ(amount(w[156]), 0) << "a rated answer has no over-the-counter amount";
   }
@@ -798,7 +822,7 @@ TEST_F(AmendmentReadEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheSave) {
     ASSERT_TRUE(written);
     const std::vector<std::u16string>& w = *written;
     EXPECT_EQ(amount(w[32]), amount(sum));
-    double tariff = 500 + amount(w[32]) * 20 / 1000;
+    double tariff = 500 + amount(w[32]) * 20 / 1000 + Profile(tariffTab);
     if (!tariffTab) tariff *= 1.1;
     const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
     const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);

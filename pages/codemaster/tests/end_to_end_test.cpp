@@ -562,13 +562,13 @@ TEST_F(CodeMasterEndToEnd, TheGridPagesEditDetailRowsAgainstTheStandIn) {
   auto row2 = E(u"Row2");
   ASSERT_TRUE(row2);
   dom::user::Choose(row2->All(u"CMClassCode"), u"CV01");
-  dom::user::Choose(row2->All(u"CMCoverCode"), u"T");
+  dom::user::Choose(row2->All(u"CMCoverCode"), u"TP");
   Command(u"cmdSaveBttn");
   EXPECT_EQ(LastBox(), u"Record has been saved successfully.");
   auto record = store->Record(u"MotorExtendedCover", u"WS");
   ASSERT_TRUE(record);
   EXPECT_EQ((*record)[3], u"PC01\uFFFDCV01");
-  EXPECT_EQ((*record)[4], u"C\uFFFDT");
+  EXPECT_EQ((*record)[4], u"CO\uFFFDTP");
   // Both rows removed and saved: no detail rows stored.
   for (int i = 0; i < 2; ++i) {
     Click(u"Row1");

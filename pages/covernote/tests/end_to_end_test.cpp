@@ -558,13 +558,15 @@ TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
 
   premium_calc::CalculateTariffPremium(cx, pages);
   EXPECT_EQ(s.PremiumDeclineCode, 0);
-  EXPECT_EQ(r.GrossPremium, u"1,387.50");
-  EXPECT_EQ(r.TotalPremium, u"1,480.75");
+  // The stand-in's tariff premium 1,500 plus this record's profile (premium_handlers.h) 477.10,
+  // with 10% loading, less 25% NCD, plus the cover's 150.
+  EXPECT_EQ(r.GrossPremium, u"1,781.11");
+  EXPECT_EQ(r.TotalPremium, u"1,897.97");
   EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
 
   s.IsRatedPremiumTab = true;
   premium_calc::CalculateRatedPremium(cx, pages);
-  EXPECT_EQ(r.TariffPremium, u"1650.00");
+  EXPECT_EQ(r.TariffPremium, u"2084.72");  // (1,500 + the rated record's profile 395.20) x 1.1
   EXPECT_EQ(r.RMTStateRate, u"1.10");
   EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
 

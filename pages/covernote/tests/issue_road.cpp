@@ -16,6 +16,7 @@
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/covernote/proposal_form_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "platform/automation/ustring.h"
 #include "platform/dom/user_input.h"
 #include "frontend/dialogs.h"
@@ -34,22 +35,21 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   peers::InstallToolkitHandlers(server);
   peers::FrontEndData data = peers::FixtureFrontEndData();
   const std::u16string F(client::FieldSeparator), R(client::RecordSeparator), P(client::ParamSeparator);
-  // The screen's parameters: the covers (default comprehensive "CO", third party "TP", named
-  // drivers "TF"), service tax 6%, stamp duty RM10, the placeholder of an unregistered vehicle, the
-  // extended covers the rules name (windscreen, additional named driver, all drivers, NCD relief,
-  // overturning), and how the office prints.
-  for (auto [code, value] : {std::pair{u"1011", u"CO"}, {u"1001", u"TP"}, {u"1006", u"05"}, {u"1061", u"TF"}, {u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
+  // The screen's parameters: the stand-in's covers (peers/insurer/stores/motor_cover.h: third
+  // party "TP" 1001, comprehensive "CO;TF" 1006, named drivers "TF" 1061, as the fixture set holds
+  // them) with the default one, service tax 6%, stamp duty RM10, the placeholder of an unregistered
+  // vehicle, the extended covers the rules name (windscreen, additional named driver, all drivers,
+  // NCD relief, overturning), and how the office prints.
+  data.systemParameters[u"1011"] = peers::DefaultCoverCode();
+  for (auto [code, value] : {std::pair{u"1025", u"6"}, {u"1026", u"10"}, {u"1031", u"NEWREG"},
                              {u"1003", u"WS"}, {u"1008", u"ND"}, {u"1021", u"AD"}, {u"1069", u"NR"}, {u"1071", u"OV"},
                              {u"1030", u"INSURED"}, {u"1065", u"01"}, {u"1066", u"02"}})
     data.systemParameters[code] = value;
   data.systemParameters[u"1047"] = print == PrintKind::PrePrintedForm ? u"0" : u"1";
   // The vehicle makes as the model search knows them.
   data.lists[u"Cavrel.Find.Browse:0"] = u"01" + F + u"PROTON" + R + u"02" + F + u"PERODUA";
-  // The motor covers as the cover-note lookups know them (CO and TF comprehensive), each with its
-  // Malay text, which the schedule's Malay page prints.
-  data.lists[u"Cavrel.Find.Browse:3"] = u"CO" + F + u"Comprehensive" + F + u"Komprehensif" + R + u"TF" + F +
-                                        u"Third party, fire and theft" + F + u"Pihak ketiga, kebakaran dan kecurian" +
-                                        R + u"TP" + F + u"Third party" + F + u"Pihak ketiga";
+  // The motor covers are the fixture's list (CO, TF, TP), each with its Malay text, which the
+  // schedule's Malay page prints.
   // The security devices with the flag that asks for a maintenance period (an immobiliser).
   data.lists[u"Find.Browse:7"] = u"01" + F + u"ALARM" + F + u"0" + R + u"02" + F + u"IMMOBILISER" + F + u"1";
   for (const auto* privateCar : {u"P01", u"PC01"})
@@ -65,6 +65,7 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
   installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
   peers::PremiumRates rates = peers::FixturePremiumRates();
   for (const auto* rated : {u"P01", u"PC01", u"C01"}) rates.classes[rated] = rates.classes[u"PC"];
+  installed.rates = rates;
   installed.premium = peers::InstallPremiumHandlers(server, rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);

@@ -18,6 +18,7 @@
 
 #include "frontend/frontend.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/ui/headless.h"
 
@@ -48,6 +49,7 @@ struct IssueServer {
   std::shared_ptr<peers::CoverNoteIssueState> checks;  // the clients written
   std::shared_ptr<peers::ProposalFormState> proposalForms;  // the notes whose proposal form was printed
   std::shared_ptr<peers::PremiumRequests> premium;  // statuses and answers a test asks of the premium operations
+  peers::PremiumRates rates;  // the rates the premium operations answer from
   std::vector<peers::IsmNcdScenario> ism;  // ISM's answers, by agent, vehicle and identity number
 };
 

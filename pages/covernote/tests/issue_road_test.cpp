@@ -96,6 +96,30 @@ class IssueEndToEnd : public RoadFixture {
     std::lock_guard lock(issue.write->mutex);
     return issue.write->written;
   }
+  // What priced the last note written: the stand-in's own rating of the last premium request
+  // before the last write in the request log (its gross premium), and the sum insured and the
+  // extended covers that request rated.
+  struct Pricing {
+    std::u16string gross, sumInsured, covers;
+  };
+  Pricing PricingOfLastWrite() {
+    const std::vector<peers::RequestRecord> requests = server->Requests();
+    const peers::RequestRecord *last = nullptr, *priced = nullptr;
+    for (const peers::RequestRecord& request : requests) {
+      if (request.appId == u"Cavrel.Premium.ComputeV10" || request.appId == u"Cavrel.Premium.Compute")
+        last = &request;
+      else if (request.appId == u"UlvoGIUWR.CoverNote.Write")
+        priced = last;
+    }
+    if (!priced) return {};
+    const bool tariff = priced->appId == u"Cavrel.Premium.ComputeV10";
+    const std::vector<std::u16string> record = SplitText(SplitText(priced->input, u"\uFFFB")[0], u"\uFFFE");
+    const peers::HandlerResult rated =
+        tariff ? peers::ComputeTariff(issue.rates, priced->input) : peers::ComputeRated(issue.rates, priced->input);
+    const std::vector<std::u16string> items = SplitText(rated.returnValue, u"\uFFFE");
+    if (items.size() < 19) return {};
+    return {items[tariff ? 7 : 18], record[tariff ? 5 : 12], record[tariff ? 25 : 22]};
+  }
   peers::StockMark Mark(const std::u16string& number) {
     std::lock_guard lock(issue.coverNotes->mutex);
     return issue.coverNotes->MarkOf(number);
@@ -371,11 +395,9 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 
 // The premium written belongs to the values written, whatever the user did before Issue: one table
 // of sequences on either premium tab. After every step either nothing was written, or the note as
-// written carries the stand-in's premium for its sum insured, loading and NCD (peers/insurer
-// premium_handlers.h, the road's private car rated as "PC": 500 + 20 per thousand, x 1.1 on the
-// rated tab; on the tariff tab the loading written on top; less the NCD; plus each extended cover
-// written, its sum insured x its percentage, on the tariff tab at least the catalogue's minimum
-// (the rated record sends none); plus tax and stamp duty).
+// written carries the stand-in's premium (peers/insurer premium_handlers.h, its own rating of the
+// request that priced the note) for a request that rated the sum insured and the extended covers
+// written, and its total is that premium plus tax and stamp duty.
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // ExtAdd: a row added to the premium tab's extended-cover grid, the cover chosen; ExtRemove: the
   // row of the cover highlighted and removed, the question answered Yes.
@@ -479,19 +501,11 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     for (; seen < written.size(); ++seen) {
       const std::vector<std::u16string>& w = written[seen].fields;
       ASSERT_EQ(w[62], covers) << where << ": the extended covers written are not the ones chosen";
-      double tariff = 500 + amount(w[32]) * 20 / 1000;
-      if (!tariffTab) tariff *= 1.1;
-      const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
-      double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
-      const std::vector<std::u16string> codes = SplitText(w[62], u"\uFFFD"), sums = SplitText(w[63], u"\uFFFD"),
-                                        percentages = SplitText(w[64], u"\uFFFD");
-      for (std::size_t i = 0; i < codes.size() && !w[62].empty(); ++i) {
-        double minimum = 0;
-        for (const peers::FixtureExtendedCover& c : peers::FixtureCoverNoteData().extendedCovers.at(u"CO"))
-          if (c.code == codes[i] && tariffTab) minimum = amount(c.minimumPremium);
-        gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
-                                       amount(i < percentages.size() ? percentages[i] : u"") / 100);
-      }
+      // The premium written is the stand-in's rating of the sum insured and the covers written.
+      const Pricing pricing = PricingOfLastWrite();
+      EXPECT_EQ(amount(pricing.sumInsured), amount(w[32])) << where;
+      EXPECT_EQ(pricing.covers, w[62]) << where;
+      const double gross = amount(pricing.gross);
       EXPECT_NEAR(amount(w[58]), gross, 0.005) << where << ": sum insured " << ToUtf8(w[32]) << ", loading "
                                                << ToUtf8(w[51]);
       EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011) << where;
@@ -655,10 +669,9 @@ TEST_F(IssueEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheIssue) {
     ASSERT_EQ(written.size(), before + 1);
     const std::vector<std::u16string>& w = written.back().fields;
     EXPECT_EQ(amount(w[32]), 52000);
-    double tariff = 500 + amount(w[32]) * 20 / 1000;
-    if (!tariffTab) tariff *= 1.1;
-    const double loading = tariffTab ? tariff * amount(w[50]) / 100 : 0;
-    const double gross = (tariff + loading) * (1 - amount(w[53]) / 100);
+    const Pricing pricing = PricingOfLastWrite();
+    EXPECT_EQ(amount(pricing.sumInsured), 52000);
+    const double gross = amount(pricing.gross);
     EXPECT_NEAR(amount(w[58]), gross, 0.005);
     EXPECT_NEAR(amount(w[24]), gross + gross * amount(w[21]) / 100 + amount(w[23]), 0.011);
     road_->Reset();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "peers/insurer/stores/parameter_store.h"
 #include "platform/automation/ustring.h"
 
@@ -42,6 +43,13 @@ std::u16string BilingualCodeList(
 std::u16string CodeList(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> rows) {
   std::vector<std::u16string> out;
   for (const auto& [code, text] : rows) out.push_back(Fields({code, text}));
+  return Rows(out);
+}
+
+// The motor covers (code, English, Malay) of motor_cover.h: the Cover tab's list.
+std::u16string MotorCoverList() {
+  std::vector<std::u16string> out;
+  for (const MotorCover& cover : FixtureMotorCovers()) out.push_back(Fields({cover.code, cover.english, cover.malay}));
   return Rows(out);
 }
 
@@ -198,10 +206,7 @@ FrontEndData FixtureFrontEndData() {
       {u"Find.Browse:11", CodeList({{u"012", u"Maxis"}, {u"013", u"Celcom"}, {u"016", u"Digi"}, {u"019", u"Celcom"}})},
       {u"DazoRodazaded.Maintenance.BrowseClaimGroup", CodeList({{u"OD", u"Own damage"}, {u"TP", u"Third party"},
                                                                 {u"WS", u"Windscreen"}})},
-      {u"Cavrel.Find.Browse:3", BilingualCodeList({{u"C", u"Comprehensive", u"Komprehensif"},
-                                                   {u"T", u"Third party", u"Pihak ketiga"},
-                                                   {u"TF", u"Third party, fire and theft",
-                                                    u"Pihak ketiga, kebakaran dan kecurian"}})},
+      {u"Cavrel.Find.Browse:3", MotorCoverList()},
       {u"UlvoGlobal.Client.Find", CodeList({{u"MY", u"Malaysia"}, {u"SG", u"Singapore"}})},
       // The cover-note screen's start-up lists ("3" states, and the makes, bodies and units of
       // "Cavrel.Find.Browse" 0 to 2, are views of the code tables).

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "platform/automation/vb.h"
 #include "platform/automation/whole_number.h"
 
@@ -127,8 +128,9 @@ GlbDlgsData FixtureGlbDlgsData() {
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"1000"}},
       {{u"VehicleModelCode", u"P02MYVI"}, {u"MotorCoverCode", u"TF"}, {u"EffDate", u"01-Jan-2020"},
        {u"ExpDate", u"31-Dec-2030"}, {u"SI", u"900"}}};
-  d.tables[u"MotorCover"] = {{{u"MotorCoverCode", u"CO"}, {u"PIAMMotorCover", u"COMP"}},
-                             {{u"MotorCoverCode", u"TP"}, {u"PIAMMotorCover", u"TP"}}};
+  // The motor covers of motor_cover.h with their PIAM covers.
+  for (const MotorCover& cover : FixtureMotorCovers())
+    d.tables[u"MotorCover"].push_back({{u"MotorCoverCode", cover.code}, {u"PIAMMotorCover", cover.piamCover}});
   // The report pages' tables: reports by role, the roles, the card types and the issuing banks.
   d.tables[u"uRpt"] = {
       {{u"ID", u"1"}, {u"Name", u"Daily issue"}, {u"DivID", u"D1"}, {u"OptID", u"1"}, {u"RoleKey", u"AGENT;ADMIN"}, {u"Active", u"1"}},

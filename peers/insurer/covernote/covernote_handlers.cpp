@@ -1,4 +1,5 @@
 #include "peers/insurer/covernote/covernote_handlers.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "peers/insurer/stores/ncd_request_store.h"
 
 #include <utility>
@@ -21,7 +22,8 @@ constexpr std::u16string_view kField = u"\uFFFE";
 const CoverNoteData& FixtureCoverNoteData() {
   static const CoverNoteData data = [] {
     CoverNoteData d;
-    d.comprehensiveCovers = {u"CO", u"TF"};
+    for (const MotorCover& cover : FixtureMotorCovers())
+      if (cover.comprehensive) d.comprehensiveCovers.push_back(cover.code);
     const std::vector<std::pair<std::u16string, std::u16string>> levels = PrivateCarNcdScale();
     for (auto cls : {u"P01", u"P02", u"C01", u"C02"}) d.ncdLevels[cls] = levels;
     d.ncdLevels[u"M01"] = {{u"0", u"0"}, {u"1", u"15"}};

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "peers/insurer/stores/ncd_request_store.h"
 #include "platform/automation/ustring.h"
+#include "platform/automation/variant.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 namespace {
@@ -48,6 +51,7 @@ struct Quote {
 struct QuoteInput {
   std::u16string classCode;
   double sumInsured = 0;
+  double risk = 0;  // the profile's amount (RiskAmount), part of the server's tariff premium
   std::u16string loading;  // "-1": the server's
   double ncdPct = 0;
   std::u16string typedTariff;  // "-1": the server's
@@ -62,8 +66,9 @@ Quote Price(const PremiumRates& rates, const QuoteInput& in) {
   PremiumClassRate rate;
   if (auto it = rates.classes.find(in.classCode); it != rates.classes.end()) rate = it->second;
   q.sumInsured = in.sumInsured;
-  q.tariff = in.typedTariff == u"-1" ? (rate.basePremium + in.sumInsured * rate.ratePerThousand / 1000) * in.rateFactor
-                                     : Num(in.typedTariff);
+  q.tariff = in.typedTariff == u"-1"
+                 ? (rate.basePremium + in.sumInsured * rate.ratePerThousand / 1000 + in.risk) * in.rateFactor
+                 : Num(in.typedTariff);
   q.loadingPct = in.loading == u"-1" ? rates.loadingPercentage : Num(in.loading);
   q.loading = in.classCode == rates.declinedClass ? -9999 : q.tariff * q.loadingPct / 100;
   q.ncd = (q.tariff + std::max(q.loading, 0.0)) * in.ncdPct / 100;
@@ -103,6 +108,148 @@ std::vector<bool> Bools(const std::vector<std::u16string>& flags) {
   return out;
 }
 
+// The profile: what every factor the user sets on a screen adds to the server's tariff premium
+// (before the loading, the NCD and the rate factors), so that a change of any one of them changes
+// the premium. No factor is counted to today's date: a date counts by its distance to another date
+// of the record, an age by the year of birth it gives against the record's own start date, years
+// of driving by the licence year they give against the server's year (the year the client counted
+// them to), each then counted as at the rating year kRatingYear.
+constexpr int kRatingYear = 2025;
+
+enum class Factor {
+  Number,   // weight x the number
+  Year,     // weight x (the year - 2000); nothing when empty
+  Text,     // weight x the text's checksum (PositionSum, below 997)
+  Period,   // weight x the days from this date to the date at `other`, every month counted as 31
+            // days, so that a year less a day is 371 in every year (nothing when either is no date)
+  Age,      // weight x the age at kRatingYear of one aged this at the start date at `other`; the 26
+            // the client sends for an unknown date of birth, or no start date, counts as it is
+  Driving,  // weight x the years of driving at kRatingYear; 0 (no licence date) and empty nothing
+};
+
+struct Counted {
+  std::size_t at;
+  Factor factor;
+  double weight;
+  std::size_t other = 0;
+};
+
+// A checksum that any change of one character moves: the sum of each character times its place,
+// modulo the prime 997.
+int PositionSum(const std::u16string& text) {
+  long sum = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) sum = (sum + static_cast<long>(i + 1) * text[i]) % 997;
+  return static_cast<int>(sum);
+}
+
+std::optional<double> DateOf(const std::u16string& text) {
+  if (text.empty()) return std::nullopt;
+  try {
+    const Variant value(text);
+    if (!vb::IsDate(value)) return std::nullopt;
+    return std::floor(vb::CDate(value));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+double Contribution(const std::vector<std::u16string>& f, const Counted& c) {
+  const std::u16string& text = f[c.at];
+  switch (c.factor) {
+    case Factor::Number:
+      return c.weight * Num(text);
+    case Factor::Year:
+      return text.empty() ? 0 : c.weight * (Num(text) - 2000);
+    case Factor::Text:
+      return c.weight * PositionSum(text);
+    case Factor::Period: {
+      std::optional<double> from = DateOf(text), to = DateOf(f[c.other]);
+      if (!from || !to) return 0;
+      return c.weight * ((vb::Year(*to) - vb::Year(*from)) * 372 + (vb::Month(*to) - vb::Month(*from)) * 31 +
+                         vb::Day(*to) - vb::Day(*from));
+    }
+    case Factor::Age: {
+      if (text.empty()) return 0;
+      double age = Num(text);
+      std::optional<double> start = DateOf(f[c.other]);
+      if (age == 26 || !start) return c.weight * age;
+      return c.weight * (age + kRatingYear - vb::Year(*start));
+    }
+    case Factor::Driving: {
+      double years = Num(text);
+      if (years == 0) return 0;
+      return c.weight * (years + kRatingYear - vb::Year(vb::Now()));
+    }
+  }
+  return 0;
+}
+
+double RiskAmount(const std::vector<std::u16string>& f, const std::vector<Counted>& counted) {
+  double amount = 0;
+  for (const Counted& c : counted)
+    if (c.at < f.size()) amount += Contribution(f, c);
+  return std::round(amount * 100) / 100;
+}
+
+// The factors of each record, by position. Left out: what the user does not set (the agent, the
+// fixed "0" fields, the date of issue, the vehicle's age, the next NCD date and the document's
+// effective date), and what the client takes back from an answer and sends again (the total sum
+// insured, the excess, the loading's components, the transfer fee and the covers' premiums the
+// server computed); the sums insured, loading, NCD, typed premiums, service tax and stamp duty
+// count through their own figures, and so do the extended covers (each cover's premium: its sum
+// insured x its percentage, at least its minimum, or the premium typed), the class through its
+// rates as well.
+const std::vector<Counted>& TariffFactors() {
+  static const std::vector<Counted> counted = {
+      {0, Factor::Text, 0.1},     {1, Factor::Text, 0.1},     {3, Factor::Number, 0.05},
+      {4, Factor::Text, 0.1},     {6, Factor::Number, 25},    {7, Factor::Number, 0.002},
+      {8, Factor::Period, 0.1, 9}, {10, Factor::Number, 50},  {11, Factor::Age, 2, 8},
+      {12, Factor::Driving, -2},  {13, Factor::Year, 2},      {19, Factor::Text, 0.1},
+      {22, Factor::Number, 10},   {23, Factor::Number, 5},    {33, Factor::Text, 0.1},
+      {35, Factor::Text, 0.1},
+      {36, Factor::Text, 0.1},    {38, Factor::Number, 25},   {39, Factor::Number, 1},
+      {41, Factor::Text, 0.1},    {46, Factor::Text, 0.1},    {47, Factor::Text, 0.1},
+      {48, Factor::Age, 1, 8},    {49, Factor::Driving, -1},  {51, Factor::Text, 0.1},
+      {57, Factor::Text, 0.1},    {58, Factor::Text, 0.1},    {59, Factor::Text, 0.1},
+      {60, Factor::Text, 0.1},    {61, Factor::Text, 0.1},    {62, Factor::Text, 0.1},
+  };
+  return counted;
+}
+
+const std::vector<Counted>& EndorsementFactors() {
+  static const std::vector<Counted> counted = {
+      {1, Factor::Text, 0.1},     {2, Factor::Text, 0.1},     {3, Factor::Text, 0.1},
+      {5, Factor::Period, 0.1, 6}, {7, Factor::Number, 10},   {8, Factor::Number, 25},
+      {10, Factor::Number, 0.002}, {11, Factor::Year, 2},     {12, Factor::Number, 0.05},
+      {13, Factor::Text, 0.1},    {14, Factor::Number, 5},    {28, Factor::Number, 50},   {29, Factor::Age, 2, 5},    {30, Factor::Driving, -2},
+      {31, Factor::Text, 0.1},    {32, Factor::Text, 0.1},    {33, Factor::Number, 1},
+      {35, Factor::Number, 25},   {36, Factor::Text, 0.1},    {37, Factor::Text, 0.1},
+      {39, Factor::Text, 0.1},    {40, Factor::Text, 0.1},    {41, Factor::Text, 0.1},
+      {42, Factor::Text, 0.1},    {43, Factor::Text, 0.1},    {44, Factor::Text, 0.1},
+      {45, Factor::Text, 0.1},    {46, Factor::Text, 0.1},    {47, Factor::Text, 0.1},
+      {48, Factor::Text, 0.1},
+  };
+  return counted;
+}
+
+// The cover note's 44 fields; the proposal's 32 are its first 32. The PIAM class and use codes
+// (10, 11) follow from the class, which counts (the proposal's save fills them in); the NCD year
+// (19) counts through the NCD percentage it comes with (37; the proposal's, the percentage of its
+// level).
+const std::vector<Counted>& RatedFactors() {
+  static const std::vector<Counted> counted = {
+      {1, Factor::Text, 0.1},     {2, Factor::Text, 0.1},     {3, Factor::Text, 0.1},
+      {4, Factor::Text, 0.1},     {5, Factor::Text, 0.1},     {6, Factor::Period, 0.1, 7},
+      {8, Factor::Number, 10},    {9, Factor::Number, 25},    {13, Factor::Number, 0.002},
+      {14, Factor::Text, 0.1},
+      {15, Factor::Year, 2},      {16, Factor::Number, 0.05}, {17, Factor::Text, 0.1},
+      {18, Factor::Number, 5},    {30, Factor::Text, 0.1},    {31, Factor::Text, 0.1},    {32, Factor::Text, 0.1},
+      {36, Factor::Age, 2, 6},    {38, Factor::Number, 50},   {39, Factor::Driving, -2},
+      {40, Factor::Text, 0.1},    {41, Factor::Age, 1, 6},    {42, Factor::Driving, -1},
+  };
+  return counted;
+}
+
 // The tariff record's input: 0 class, 5 sum insured, 14 loading, 15 NCD, 21 tariff premium, 24
 // methods, 26 to 29 the covers' sums, percentages, premiums and minimums, 31 tax, 32 stamp duty.
 QuoteInput TariffInput(const std::vector<std::u16string>& f) {
@@ -119,6 +266,7 @@ QuoteInput TariffInput(const std::vector<std::u16string>& f) {
   in.extMins = Items(f[29]);
   in.stPct = Num(f[31]);
   in.stamp = Num(f[32]);
+  in.risk = RiskAmount(f, TariffFactors());
   if (f[25].empty()) in.extSums.clear();
   return in;
 }
@@ -138,6 +286,7 @@ QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
   in.extTyped = Bools(TypedFlags(f[24], u"0"));
   in.stPct = Num(f[26]);
   in.stamp = Num(f[27]);
+  in.risk = RiskAmount(f, EndorsementFactors());
   if (f[20].empty()) in.extSums.clear();
   return in;
 }
@@ -159,6 +308,7 @@ QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16strin
   in.stPct = Num(f[28]);
   in.stamp = Num(f[29]);
   for (double factor : rates.rmtFactors) in.rateFactor *= factor;
+  in.risk = RiskAmount(f, RatedFactors());
   if (f[22].empty()) in.extSums.clear();
   return in;
 }

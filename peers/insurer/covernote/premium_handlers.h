@@ -20,13 +20,36 @@
 // Input with too few fields or parameters answers kBadPremiumInput and "".
 //
 // Figures (two decimals, no grouping), per class: tariff premium = base + sum insured x rate per
-// thousand (the typed premium when the record sends one); loading = the loading sent, or the
+// thousand + the profile's amount (the typed premium when the record sends one); loading = the loading sent, or the
 // fixture's loading percentage when "-1"; NCD = (tariff + loading) x NCD per cent; basic = tariff +
 // loading - NCD; each extended cover = the typed premium sent ("-1" method) or its sum insured x its
 // percentage, at least its minimum premium; gross = basic + covers; service tax = gross x the
 // percentage sent; total = gross + service tax + stamp duty. The rated premium multiplies the
 // tariff premium by the product of the fixture's ten rate factors. An endorsement's charged record
 // holds the difference of the gross premiums of the new and the base record.
+//
+// The profile's amount (rounded to cents): every factor of the record the user sets on a screen
+// adds to it, so that a change of any one changes every premium; none is counted to today's date.
+// Numbers count at a weight per unit (capacity 0.05, trailer sum insured 0.002, claims 50, named
+// drivers 10, seats 5, trailer and open-cover flags 25, other charges 1, the motorcycle flag 25);
+// the year made 2 per year after 2000; texts (class, cover, unit, insured type, hazard, transaction
+// type, region, class use, gender, identity, make, model, GST number, town, nationality, vehicle
+// number, date of birth, risk location, document number, state) 0.1 x the sum of each character
+// times its place, modulo 997; the period 0.1 per day from start to end with every month 31 days (a
+// year less a day: 371); the insured's age 2 (the first named driver's 1) per year of the age at
+// 2025 of one of that age at the record's start date (26, what the client sends for an unknown date
+// of birth, as it is); the years of driving -2 (the first named driver's -1) per year of driving at
+// 2025 of a licence that many years before the server's year (0, no licence date, nothing). Left
+// out: the agent, the fixed "0" fields, the date of issue, the vehicle's age, the next NCD date and
+// the document's effective date (none set by the user), and what the client takes back from an
+// answer and sends again (the total sum insured, the excess, the loading's five components, the
+// transfer fee, the premiums of covers the server computed); the extended covers count through
+// their own premiums (sum insured x percentage, at least the minimum, or the premium typed), the
+// PIAM codes through the class and the NCD year through the NCD percentage. The tariff record's
+// factors are at 0, 1, 3, 4, 6 to 13, 19, 22, 23, 33, 35, 36, 38, 39, 41, 46 to 49, 51 and 57 to
+// 62; the endorsement record's at 1 to 3, 5 to 8, 10 to 14, 28 to 33, 35 to 37 and 39 to 48; the
+// rated record's at 1 to 9, 13 to 18, 30 to 32, 36 and 38 to 42 (the proposal's 32 fields: those
+// below 32).
 #include <map>
 #include <memory>
 #include <mutex>

@@ -3,20 +3,23 @@
 #include <mutex>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/motor_cover.h"
 
 namespace pelmar::peers {
 
 const std::map<std::u16string, std::u16string>& ProposalParameters() {
   static const std::map<std::u16string, std::u16string> parameters = {
-      {u"1001", u"TP"},           // third-party scopes of cover
+      // The scopes of cover: motor_cover.h's third-party, comprehensive, default and named-driver ones.
+      {u"1001", ThirdPartyCoverCodes()},
+      {u"1006", ComprehensiveCoverCodes()},
+      {u"1011", DefaultCoverCode()},
+      {u"1061", NamedDriverCoverCodes()},
       {u"1002", u"SRCC"},         // the special covers printed on their own
       {u"1003", u"WS"},
       {u"1005", u"PA"},
-      {u"1006", u"CO;NC"},        // comprehensive scopes of cover
       {u"1007", u"AR"},           // all riders
       {u"1008", u"AN"},           // add named driver
       {u"1009", u"99"},           // default occupation
-      {u"1011", u"CO"},           // default scope of cover
       {u"1021", u"AD"},           // all drivers
       {u"1025", u"6"},            // default service tax
       {u"1026", u"10"},           // default stamp duty
@@ -26,7 +29,6 @@ const std::map<std::u16string, std::u16string>& ProposalParameters() {
       {u"1040", u"TR01"},         // trailer classes
       {u"1047", u"0"},            // cover notes printed on the pre-printed form
       {u"1060", u"#;*;,"},        // characters refused in identity numbers
-      {u"1061", u"NC"},           // named-driver scopes of cover
       {u"1062", u"ANY AUTHORISED DRIVER"},
       {u"1063", u".;@;-"},        // characters refused first in an e-mail address
       {u"1064", u"01"},           // the security device of a motorcycle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "peers/insurer/stores/motor_cover.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 
@@ -56,6 +57,13 @@ std::vector<std::u16string> Padded(const CodeTableRule& rule, const CodeTableRow
   return fields;
 }
 
+// The covers of motor_cover.h, each with its English text.
+std::vector<CodeTableRow> MotorCoverRows() {
+  std::vector<CodeTableRow> rows;
+  for (const MotorCover& cover : FixtureMotorCovers()) rows.push_back(Row(cover.code, {cover.english}));
+  return rows;
+}
+
 }  // namespace
 
 std::vector<CodeTableRule> CodeMasterTableRules() {
@@ -98,8 +106,7 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"AgentType", {Row(u"A", {u"AGENT"}), Row(u"B", {u"BROKER"}), Row(u"H", {u"HEAD OFFICE"})}},
       {u"ClassType", {Row(u"P", {u"PRIVATE"}), Row(u"M", {u"MOTORCYCLE"}), Row(u"C", {u"COMMERCIAL"})}},
       {u"Industry", {Row(u"I01", {u"MANUFACTURING"}), Row(u"I02", {u"RETAIL"}), Row(u"I03", {u"CONSTRUCTION"})}},
-      {u"MotorCover", {Row(u"C", {u"Comprehensive"}), Row(u"T", {u"Third party"}),
-                       Row(u"TF", {u"Third party, fire and theft"})}},
+      {u"MotorCover", MotorCoverRows()},
       {u"SourceGroup", {Row(u"SG1", {u"DIRECT"}), Row(u"SG2", {u"BROKER"}), Row(u"SG3", {u"BANCASSURANCE"})}},
       {u"VehicleBody", {Row(u"SAL", {u"SALOON"}), Row(u"MPV", {u"MULTI PURPOSE"}), Row(u"LOR", {u"LORRY"})}},
       {u"VehicleMake", {Row(u"PRO", {u"PROTON"}), Row(u"PER", {u"PERODUA"}), Row(u"HON", {u"HONDA"})}},
@@ -116,7 +123,9 @@ std::map<std::u16string, std::vector<CodeTableRow>> FixtureCodeTables() {
       {u"ClassGroup", {Row(u"CV", {u"COMMERCIAL VEHICLE", u"C"}), Row(u"MC", {u"MOTORCYCLE", u"M"}),
                        Row(u"PC", {u"PRIVATE CAR", u"P"})}},
       {u"Region", {Row(u"W1", {u"PENINSULAR", u"W"}), Row(u"E1", {u"BORNEO", u"E"})}},
-      {u"MotorExtendedCover", {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", u"C", u"10", u"100.00", u"50.00", u""})}},
+      // The windscreen's rate row under the default cover of motor_cover.h.
+      {u"MotorExtendedCover",
+       {Row(u"WS", {u"WINDSCREEN", u"F", u"PC01", DefaultCoverCode(), u"10", u"100.00", u"50.00", u""})}},
       {u"ShortPeriod", {Row(u"P", {u"1\uFFFD3", u"M\uFFFDM", u"25\uFFFD50"})}},
       {u"PIAMVehicleMake", {Row(u"PM01", {u"PROTON"}), Row(u"PM02", {u"PERODUA"}), Row(u"PM03", {u"HONDA"})}},
       {u"PIAMVehicleModel", {Row(u"PM0101", {u"SAGA", u"PM01"}), Row(u"PM0102", {u"PERSONA", u"PM01"}),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/text/delimited.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "platform/automation/variant.h"
 #include "platform/automation/vb.h"
 
@@ -32,10 +33,7 @@ std::vector<SystemParameter> FixtureSystemParameters() {
   struct Fixture {
     const char16_t *code, *description, *value;
   };
-  static constexpr Fixture kFixtures[] = {{u"1001", u"Third-party cover codes", u"0060"},
-          {u"1006", u"", u"T"},
-          {u"1060", u"", u"#;*;,"},
-          {u"1061", u"", u"CN;CO"},
+  static constexpr Fixture kFixtures[] = {{u"1060", u"", u"#;*;,"},
           {u"1063", u"", u".;@;-"},
           // The schedule print: extended covers shown with their sum insured (1091) or value (1092),
           // the all-riders cover (1007); the unregistered vehicle's placeholder number (1031).
@@ -71,7 +69,11 @@ std::vector<SystemParameter> FixtureSystemParameters() {
           {u"1009", u"Occupation not shown", u"D03"},
           // The cover notes of one cover-note book (the used-cover-notes listing).
           {u"1036", u"Cover notes per book", u"50"}};
-  std::vector<SystemParameter> parameters;
+  // The motor covers: the third-party cover, the comprehensive ones, those with named drivers.
+  std::vector<SystemParameter> parameters = {
+      {u"1001", u"Third-party cover codes", ThirdPartyCoverCodes(), kFixtureParameterStamp},
+      {u"1006", u"Comprehensive cover codes", ComprehensiveCoverCodes(), kFixtureParameterStamp},
+      {u"1061", u"Covers with named drivers", NamedDriverCoverCodes(), kFixtureParameterStamp}};
   for (const Fixture& f : kFixtures) parameters.push_back({f.code, f.description, f.value, kFixtureParameterStamp});
   return parameters;
 }

@@ -30,9 +30,9 @@ const FieldView<SystemParameter>& ParameterRecord();
 const FieldView<SystemParameter>& ParameterListRow();
 
 // The stand-in's one parameter set, which the front end's list and the global dialogs' reads both
-// answer from: 1001 "0060" (the third-party cover codes; a numeric text the parameter read
-// rewrites), 1006 "T", 1060 "#;*;,", 1061 "CN;CO", 1063 ".;@;-", 1120 "90", 1123 "5"; described
-// are 1001, 1120 and 1123.
+// answer from: the covers of motor_cover.h (1001 "TP" the third-party cover, 1006 "CO;TF" the
+// comprehensive covers, 1061 "TF" the covers with named drivers; all three described), 1060
+// "#;*;,", 1063 ".;@;-", 1120 "90", 1123 "5"; described are also 1120 and 1123.
 std::vector<SystemParameter> FixtureSystemParameters();
 
 // Thread-safe; parameters are handed out as copies, in code order.

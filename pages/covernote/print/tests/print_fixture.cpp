@@ -8,6 +8,7 @@
 #include "client/proxy/client_proxy.h"
 #include "client/text/delimited.h"
 #include "pages/toolkit/registry_component.h"
+#include "peers/insurer/stores/motor_cover.h"
 #include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/covernote_print_handlers.h"
 #include "peers/insurer/common/toolkit_handlers.h"
@@ -38,6 +39,9 @@ void PrintFixture::SetUp() {
   data.systemParameters[u"1047"] = u"0";
   data.systemParameters[u"1031"] = u"NEWREG";
   data.systemParameters[u"1003"] = u"WS";
+  // The printed private cars are comprehensive notes with named drivers: here the default cover of
+  // the stand-in's set (peers/insurer/stores/motor_cover.h) carries named drivers too.
+  data.systemParameters[u"1061"] = peers::DefaultCoverCode() + u";" + peers::NamedDriverCoverCodes();
   data.lists[u"Cavrel.Find.Browse:2"] = u"CC" + F + u"Cubic Centimetres" + R + u"KG" + F + u"Kilogrammes";
   // The uses with their Malay texts, which the schedule's Malay page prints.
   data.lists[u"Cavrel.Find.Browse:6" + P + u"P01"] = u"01" + F + u"Private use" + F + u"Kegunaan persendirian" + R +

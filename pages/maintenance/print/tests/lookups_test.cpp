@@ -36,7 +36,7 @@ TEST_F(ScheduleLookupsTest, ListsGiveTheMalayTexts) {
   } cases[] = {
       {u"Cavrel.Find.FindMotorClass", u"0", u"P01", 4, u"Kereta Persendirian"},
       {u"Cavrel.Find.FindMotorClass", u"1", u"M01", 4, u"Motosikal"},
-      {u"Cavrel.Find.Browse", u"3", u"C", 2, u"Komprehensif"},
+      {u"Cavrel.Find.Browse", u"3", u"CO", 2, u"Komprehensif"},
       {u"DazoRodazaded.Find.Browse", u"0", u"D01", 2, u"Pemandu"},
       {u"Cavrel.Find.Browse", u"6" + ParamSeparator() + u"M01", u"01", 2, u"Kegunaan persendirian"},
       {u"Cavrel.Find.Browse", u"6" + ParamSeparator() + u"C02", u"12", 1, u"Haulage"},

@@ -72,7 +72,7 @@ TEST_F(SystemParameterHandlersTest, TheListByPartOfACode) {
   HandlerResult all = Run(u"BrowseSystemParameter", u"");
   EXPECT_EQ(all.error, 0);
   EXPECT_EQ(all.returnValue.substr(0, all.returnValue.find(R)),
-            u"1001" + F + u"Third-party cover codes" + F + u"0060" + F + kFixtureParameterStamp);
+            u"1001" + F + u"Third-party cover codes" + F + u"TP" + F + kFixtureParameterStamp);
   HandlerResult part = Run(u"BrowseSystemParameter", u"112");
   std::vector<std::u16string> codes;
   for (std::size_t start = 0; start <= part.returnValue.size();) {

@@ -25,7 +25,7 @@ TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
   const Case cases[] = {
       {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.2.17", 0, u""},
       {u"CavrelLoginServer.ServerLogin.CheckVersion", u"5.1", kVersionOutdated, u"5.2.17"},
-      {u"DazoRodazaded.Find.FindSystemParameter", u"1001", 0, u"0060"},
+      {u"DazoRodazaded.Find.FindSystemParameter", u"1001", 0, u"TP"},
       {u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"1123", 0,
        u"1123" + F + u"Seconds to wait for ISM" + F + u"5" + F + kFixtureParameterStamp},
       {u"DazoRodazaded.Maintenance.ReadSystemParameterByCode", u"9999", kNotFound, u""},

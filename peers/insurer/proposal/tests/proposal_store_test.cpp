@@ -55,9 +55,9 @@ namespace {
 
 TEST(ProposalParameters, AddedWhereTheFrontEndLacksThem) {
   FrontEndData data = FixtureFrontEndData();
-  const std::u16string namedDriverScopes = data.systemParameters.at(u"1061");
+  data.systemParameters[u"1061"] = u"ND";
   AddProposalParameters(data);
-  EXPECT_EQ(data.systemParameters.at(u"1061"), namedDriverScopes);  // the front end's own value stays
+  EXPECT_EQ(data.systemParameters.at(u"1061"), u"ND");  // the front end's own value stays
   for (const char16_t* code : {u"1007", u"1008", u"1009", u"1011", u"1021", u"1025", u"1026", u"1030", u"1031",
                                u"1062", u"1065", u"1066", u"1127"})
     EXPECT_FALSE(data.systemParameters[code].empty()) << ToUtf8(code);
