@@ -33,6 +33,8 @@ BStr Fit(BStr text, std::int32_t width) { return toolkit::modPrintFunc::FitToWid
 BStr Right(const BStr& text, std::int32_t width) {
   return toolkit::modPrintFunc::PadLeftWith(text, u' ', width);
 }
+// At most `end` columns: the rest is not printed.
+BStr CutAt(const BStr& line, std::size_t end) { return line.substr(0, end); }
 BStr Underscores(std::int32_t n) { return BStr(static_cast<std::size_t>(n), u'_'); }
 BStr At(const std::vector<BStr>& list, std::size_t i) { return i < list.size() ? list[i] : BStr(); }
 // A yes/no mark keeps its column: an empty mark prints as one blank.
@@ -88,7 +90,7 @@ BStr BuildProposerSection(const ProposalPrintData& d) {
   BStr t = Spacing7() + Heading(u"A.", u"PARTICUALARS OF PROPOSER") + kCrLf + Spacing8();
   t += TwoItems(LabelValueLine(1, u"Name", 16, d.ProposerName), LabelValueLine(2, u"IC No", 16, d.NRIC)) + kCrLf;
   std::vector<BStr> address = WrapWords(d.Address, 105);
-  t += LabelValueLine(3, u"Address", 16, address[0]) + At(address, 1) + kCrLf;
+  t += CutAt(LabelValueLine(3, u"Address", 16, address[0]) + At(address, 1), kCondensedLineEnd) + kCrLf;
   t += Spaces(24) + d.PostCode + kCrLf;
   t += LabelValueLine(4, u"Tel. No", 16, d.HouseTel) + kCrLf;
   t += TwoItems(LabelValueLine(5, u"Age", 16, d.Age), LabelValueLine(6, u"Nationality", 25, d.Nationality)) + kCrLf;
@@ -265,8 +267,8 @@ BStr BuildLetterAddress(const ProposalPrintData& d) {
   std::vector<BStr> lines = toolkit::AddressInLines(d.Address, 4);
   BStr t;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (i == 0 || !lines[i].empty()) t += Spaces(100) + lines[i] + kCrLf;
-  return t + Spaces(100) + d.PostCode + kCrLf;
+    if (i == 0 || !lines[i].empty()) t += CutAt(Spaces(100) + lines[i], kCondensedLineEnd) + kCrLf;
+  return t + CutAt(Spaces(100) + d.PostCode, kCondensedLineEnd) + kCrLf;
 }
 
 BStr BuildLetterHead() {

@@ -5,6 +5,7 @@
 // text goes to a new "Prop" n ".txt" file of the installation folder, handed to "Print.bat"
 // without waiting. The insurer's heading and legal lines come from the insurer's texts
 // (print_resources::InsurerText).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct ProposalPrintData {
 };
 
 namespace modPrintProp {
+
+// The last column of a condensed line: the address of the form and of the letter is cut there, so
+// that the printer never wraps it onto the line below (the proposal keeps every line).
+inline constexpr std::size_t kCondensedLineEnd = 137;
 
 // ---- printer control strings ----
 BStr BoldOn();

@@ -143,6 +143,14 @@ void DrawPage(cairo_t* cr, const Page& page) {
 
 }  // namespace
 
+double TextBottom(const Font& font, size_t lines, double top) {
+  if (lines == 0) return top;
+  const fonts::Metrics m = fonts::MetricsOf(font);
+  return top + static_cast<double>(lines - 1) * m.lineHeight + m.ascent + m.descent;
+}
+
+double TextBottom(const PageItem& item) { return TextBottom(item.font, item.lines.size(), item.y); }
+
 BStr PageItem::Text() const {
   BStr out;
   for (size_t i = 0; i < lines.size(); ++i) {

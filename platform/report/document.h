@@ -29,6 +29,12 @@ struct PageItem {
   BStr Text() const;
 };
 
+// The lowest point of a text's drawn lines (the last line's descent), in twips on the paper: the
+// measure a text that fits its box keeps above the box's bottom (the item's y + height). A text of
+// `lines` lines in `font` laid from `top`.
+double TextBottom(const Font& font, size_t lines, double top = 0);
+double TextBottom(const PageItem& item);
+
 struct Page {
   std::vector<PageItem> items;
 };

@@ -149,6 +149,7 @@ void ControlOption(ControlLayout& c, const Token& t, const ResourceTable& resour
   const std::string& k = t.key;
   if (k.empty()) {
     if (t.value == "grow") c.grow = true;
+    else if (t.value == "fit") c.fit = true;
     else if (t.value == "nowrap") c.wrap = false;
     else if (t.value == "hidden") c.visible = false;
     else if (t.value == "border") c.border = true;

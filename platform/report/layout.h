@@ -6,7 +6,7 @@
 //   report NAME caption="…" paper=A4 orientation=portrait margins=L,T,R,B font="Arial" size=8
 //   section NAME kind=Detail height=12205 [group=COL,COL] [pagebreak=before|after] [keeptogether]
 //     label NAME left=… top=… width=… height=… caption="…" [align=left|right|center] [bold] [italic]
-//           [underline] [font="Arial Narrow"] [size=7.5] [grow] [nowrap] [hidden] [border]
+//           [underline] [font="Arial Narrow"] [size=7.5] [grow] [fit] [nowrap] [hidden] [border]
 //     textbox NAME … field=COLUMN [format="#,##0.00"] …     (the row's value under that column)
 //     function NAME … field=COLUMN op=sum|count [format=…]  (over the group's or report's rows)
 //     line NAME left top width height [weight=15]           (from (left,top) to (left+width,top+height))
@@ -20,6 +20,10 @@
 // kept as CR LF), \t, \" and \\. A value "@Name" stands for the entry Name of the resource table (the
 // insurer's own texts and pictures); a label caption may hold %p (page), %P (pages), %i (the
 // report's caption) and %% as the report runtime shows them.
+// A text that grows pushes down what lies below it; a text that fits stays inside its box whatever
+// it holds: a smaller size down to kFitFloor points, then its lines joined (one blank between them,
+// blank lines left out), and where even that cannot hold it, the lines beyond the last that fits
+// joined into that one and cut at the box's right edge.
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +40,10 @@ enum class Align { Left, Right, Center };
 enum class Fill { None, Black, Gray };
 enum class Aggregate { Sum, Count };
 enum class PageOrientation { Portrait, Landscape };
+
+// The smallest size (points) a text that fits its box is shrunk to, and the step it shrinks by.
+inline constexpr double kFitFloor = 6;
+inline constexpr double kFitStep = 0.5;
 
 struct Font {
   std::u16string name = u"Arial";
@@ -56,6 +64,7 @@ struct ControlLayout {
   Align align = Align::Left;
   Font font;
   bool grow = false;
+  bool fit = false;  // kept inside its box (see above)
   bool wrap = true;
   bool visible = true;
   bool border = false;

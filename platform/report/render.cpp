@@ -70,6 +70,70 @@ std::vector<BStr> WrapText(const Font& font, BStrView text, double width, bool w
   return lines;
 }
 
+// Whether n lines of the font stay inside a box of that height.
+bool LinesHold(const Font& font, size_t n, int height) { return TextBottom(font, n) <= height; }
+
+// The lines with text (blank ones left out), packed: each line of the box takes as many of them
+// as fit its width, one blank between them; one wider than the box is broken as WrapText breaks it.
+std::vector<BStr> JoinedLines(const Font& font, BStrView text, double width) {
+  std::vector<BStr> packed;
+  BStr current;
+  for (BStr& paragraph : Paragraphs(text)) {
+    if (paragraph.find_first_not_of(u' ') == BStr::npos) continue;
+    BStr candidate = current.empty() ? paragraph : current + u" " + paragraph;
+    if (current.empty() || fonts::TextWidth(font, candidate) <= width) {
+      current = std::move(candidate);
+    } else {
+      packed.push_back(std::move(current));
+      current = std::move(paragraph);
+    }
+  }
+  if (!current.empty()) packed.push_back(std::move(current));
+  std::vector<BStr> lines;
+  for (const BStr& line : packed)
+    for (BStr& piece : WrapText(font, line, width, true)) lines.push_back(std::move(piece));
+  return lines;
+}
+
+// A text kept inside its box (layout.h): the size it is drawn at and its lines.
+void FitText(const ControlLayout& c, BStrView text, PageItem& item) {
+  const double width = std::max(1, c.width);
+  Font font = c.font;
+  const double designed = c.font.size;
+  const double floor = std::min(designed, kFitFloor);
+  auto sizes = [&](auto&& tryAt) {
+    for (double size = designed; size >= floor - 1e-9; size -= kFitStep) {
+      font.size = std::max(size, floor);
+      if (tryAt()) return true;
+    }
+    return false;
+  };
+  // Its own lines at a smaller size; then its lines joined; then, at the floor, cut.
+  if (sizes([&] {
+        item.lines = WrapText(font, text, width, c.wrap);
+        return LinesHold(font, item.lines.size(), c.height);
+      }) ||
+      sizes([&] {
+        item.lines = JoinedLines(font, text, width);
+        return LinesHold(font, item.lines.size(), c.height);
+      })) {
+    item.font = font;
+    return;
+  }
+  font.size = floor;
+  item.font = font;
+  item.lines = JoinedLines(font, text, width);
+  size_t room = 1;
+  while (room < item.lines.size() && LinesHold(font, room + 1, c.height)) ++room;
+  BStr last = item.lines[room - 1];
+  for (size_t i = room; i < item.lines.size(); ++i) last += u" " + item.lines[i];
+  item.lines.resize(room);
+  size_t keep = last.size();
+  while (keep > 0 && fonts::TextWidth(font, BStrView(last).substr(0, keep)) > width) --keep;
+  while (keep > 0 && last[keep - 1] == u' ') --keep;
+  item.lines.back() = last.substr(0, keep);
+}
+
 BStr FormatValue(const BStr& value, const BStr& format) {
   if (format.empty() || value.empty()) return value;
   const Variant v(value);
@@ -205,8 +269,9 @@ class Engine {
         case ControlKind::Function: {
           const BStr text = c.kind == ControlKind::Label ? c.caption : ValueOf(c, row, from, to);
           tokens = c.kind == ControlKind::Label && text.find(u'%') != BStr::npos;
-          item.lines = WrapText(c.font, text, std::max(1, c.width), c.wrap);
-          if (c.grow) {
+          if (c.fit) FitText(c, text, item);
+          else item.lines = WrapText(c.font, text, std::max(1, c.width), c.wrap);
+          if (c.grow && !c.fit) {
             const double lineHeight = fonts::MetricsOf(c.font).lineHeight;
             const int needed = static_cast<int>(std::ceil(lineHeight * static_cast<double>(item.lines.size())));
             if (needed > c.height) growths.push_back({c.top + c.height, needed - c.height}), item.height = needed;

@@ -9,6 +9,7 @@
 #include "pages/codemaster/tests/codemaster_testkit.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
@@ -383,6 +384,25 @@ TEST_F(PinLetterTest, TheDataFileIsOneHeaderAndOneDataLineOfTenColumns) {
     SCOPED_TRACE(c.name);
     report::ReplaceReportDataFile(kPinLetterDataFile, rptPINLetter::DataFileText(c.record));
     EXPECT_EQ(FileBytes(report::ReportDataFile(kPinLetterDataFile)), header + c.line);
+  }
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h) on the PIN letter: one line a
+// box, the lines past the seventh joined into it; a long line grows downward and pushes the letter
+// below, so no address line covers another item.
+TEST_F(PinLetterTest, NoPrintedAddressCoversAnotherItem) {
+  for (const auto& c : toolkit::testing::PrintedAddresses()) {
+    SCOPED_TRACE(c.name);
+    AgentFields a;
+    a.name = u"TAN AGENCY";
+    a.address = c.address;
+    ReadAgent(u"a1", a);
+    server.Answer(BStr(kGeneratePinAppId), u"A1", u"PIN-4711");
+    Command(u"cmdPINLetterBttn");
+    const report::Document doc = PinLetterReport().Report().Render();
+    for (const char16_t* control : {u"txtAddress1", u"txtAddress2", u"txtAddress3", u"txtAddress4", u"txtAddress5",
+                                    u"txtAddress6", u"txtAddress7"})
+      toolkit::testing::ExpectAddressInsideItsBox(doc, control);
   }
 }
 

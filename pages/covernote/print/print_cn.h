@@ -12,6 +12,7 @@
 //   "Cavrel.Find.FindExtendedCoverDetails"           class code U+FFFB scope code
 //   "Cavrel.Find.Browse"                             "2" (units of measure), "6" U+FFFB class (uses)
 //   "UlvoGIUWR.CoverNote.GetECNoteStatus"            cover note U+FFFB vehicle number
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -118,7 +119,9 @@ PrintOffsets ReadPrintOffsets();
 // that folder on it through the file association, without waiting. Errors are raised to the
 // caller; a form that cannot be built is not printed.
 void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode);
-// The pre-printed form's text for the record.
+// The pre-printed form's text for the record. Its address prints two lines a row from column 10;
+// a row ends at column 61 at the latest (the rest is cut: the record keeps every line).
+inline constexpr std::size_t kAddressRowEnd = 61;
 BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& record);
 // The e-Cover Note Receipt's text for the record; the reason of a new cover note looks at the
 // vehicle number as read (the raw print has blanked an unregistered vehicle's number by then).

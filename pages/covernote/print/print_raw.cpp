@@ -77,11 +77,15 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
     t += LineBreaks(21) + PaperFeeds(15, 1);
   }
   t += col(10) + r.InsuredName + LineBreaks(2);
-  // Four lines, the fifth and further joined into the fourth, as the boxes show them.
+  // Four lines, the fifth and further joined into the fourth, as the boxes show them; two a row,
+  // each row cut at the form's column 61 so that a printer never wraps it onto the next field.
   std::vector<BStr> address = toolkit::AddressInLines(r.Address, 4);
-  t += col(10) + address[0] + u" " + address[1] + crlf;
+  auto addressRow = [&](const BStr& a, const BStr& b) {
+    return col(10) + BStr(BStrView(a + u" " + b).substr(0, kAddressRowEnd - 10)) + crlf;
+  };
+  t += addressRow(address[0], address[1]);
   if (!address[2].empty() || !address[3].empty()) {
-    t += col(10) + address[2] + u" " + address[3] + crlf;
+    t += addressRow(address[2], address[3]);
     t += col(10) + r.Postal + crlf;
   } else {
     t += col(10) + r.Postal + LineBreaks(2);

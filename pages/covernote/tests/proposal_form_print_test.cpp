@@ -9,6 +9,8 @@
 #include "pages/covernote/proposal_form_print.h"
 #include "pages/covernote/tests/covernote_testkit.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 
 namespace pelmar::covernote::test {
@@ -158,6 +160,26 @@ TEST_F(ProposalFormPrintTest, AFiveLineAddressIsPrintedWhole) {
   const BStr row = ProposalFormReport::GetPrintDetails(Fill());
   for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
     EXPECT_NE(row.find(line), BStr::npos) << ToUtf8(line);
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h): the form's data row laid out
+// in its layout; whatever the address, in English and in Malay, it stays inside its box within the
+// proposer's frame, whose edges do not stretch, so it neither grows nor covers the postcode row
+// below it or anything else of the page. The box is wide: a nineteen-line address besides the
+// table's fills it.
+TEST_F(ProposalFormPrintTest, NoPrintedAddressCoversAnotherItem) {
+  auto cases = toolkit::testing::PrintedAddresses();
+  BStr nineteen = cases[0].address;
+  for (int i = 0; i < 2; ++i) nineteen += u"\r\n" + cases[1].address;
+  cases.push_back({"nineteen lines", nineteen, u"50450", u"KUALA LUMPUR"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Record().Address = c.address;
+    const BStr file = ProposalFormReport::GetDataFileHeader() + u"\r\n" + ProposalFormReport::GetPrintDetails(Fill());
+    const report::Document doc = report::RenderReport(ProposalFormLayout(), report::ParseTextTable(ToUtf8(file)), u"");
+    for (BStrView control : {u"txtADDRESS", u"txtADDRESSBM"})
+      toolkit::testing::ExpectAddressInsideItsBox(doc, control, 440);
+  }
 }
 
 TEST_F(ProposalFormPrintTest, TicksFollowTheCodesOfTheEntry) {

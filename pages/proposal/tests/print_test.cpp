@@ -11,6 +11,7 @@
 #include "pages/proposal/tests/proposal_testkit.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/automation/codepage.h"
 
 namespace pelmar::proposal::test {
@@ -199,6 +200,46 @@ TEST_F(PrintTextTest, AFiveLineAddressIsPrintedWholeOnTheFormAndTheLetter) {
     EXPECT_NE(ncdLetter.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
   }
   EXPECT_NE(ncdLetter.find(std::string(100, ' ') + "50450 KUALA LUMPUR\r\n"), std::string::npos);
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h) on the form and the letter,
+// printed in condensed pitch: no address line runs past column 137, where a printer would wrap it
+// onto the line below; the letter keeps its address block of four lines and the postcode.
+TEST_F(PrintTextTest, NoPrintedAddressLineRunsPastColumn137) {
+  const std::string blanks(100, ' ');
+  const std::vector<std::string> formLines = {
+      "3.   Address         :  LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA OFF JALAN TUN RAZAK UTARA BANDAR "
+      "BARU SERI PETALINGSEKSYEN 7 ",
+      "3.   Address         :  LOT 5, JALAN AMPANG TAMAN U-THANT BANDAR BARU OFF JALAN TUN RAZAK KAMPUNG BARU WILAYAH "
+      "PERSEKUTUAN KUALALUMPUR",
+      "3.   Address         :  LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA OFF JALAN TUN RAZAK UTARA BANDAR "
+      "BARU SERI PETALINGSEKSYEN 7 ",
+      "3.   Address         :  NO. 12, JALAN MAWAR 3  PETALING JAYA",
+  };
+  const std::vector<std::vector<std::string>> letterLines = {
+      {"LOT 1234, JALAN PERDANA 8", "TAMAN MELAWATI INDAH JAYA", "OFF JALAN TUN RAZAK UTARA",
+       "BANDAR BARU SERI PETALING SEKSYEN 7 K", "50450"},
+      {"LOT 5, JALAN AMPANG", "TAMAN U-THANT", "BANDAR BARU", "OFF JALAN TUN RAZAK KAMPUNG BARU WILA", "50450"},
+      {"LOT 1234, JALAN PERDANA 8", "TAMAN MELAWATI INDAH JAYA", "OFF JALAN TUN RAZAK UTARA",
+       "BANDAR BARU SERI PETALING SEKSYEN 7 K", "50450"},
+      {"NO. 12, JALAN MAWAR 3", "PETALING JAYA", "46000"},
+  };
+  const auto table = toolkit::testing::PrintedAddresses();
+  for (size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(table[i].name);
+    r.Address = table[i].address;
+    r.PostCode = table[i].postal;
+    r.NCDYears = u"2";
+    const std::string bytes = Text();
+    EXPECT_NE(bytes.find("\r\n" + formLines[i] + "\r\n"), std::string::npos) << bytes.substr(bytes.find("3.   Address"), 160);
+    EXPECT_LE(formLines[i].size(), modPrintProp::kCondensedLineEnd);
+    std::string block;
+    for (const std::string& line : letterLines[i]) {
+      EXPECT_LE(blanks.size() + line.size(), modPrintProp::kCondensedLineEnd);
+      block += blanks + line + "\r\n";
+    }
+    EXPECT_NE(bytes.find("\x0C" + block + "\r\nTo : "), std::string::npos);
+  }
 }
 
 TEST_F(PrintTextTest, ThreePagesWithTheLetter) {

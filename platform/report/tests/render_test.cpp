@@ -10,6 +10,7 @@
 
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
+#include "platform/report/fonts.h"
 #include "platform/report/print_record.h"
 #include "platform/report/report.h"
 #include "platform/report/report_files.h"
@@ -87,6 +88,54 @@ TEST_F(ReportTest, GrowingTextsPushWhatLiesBelowAndLongWordsBreak) {
   EXPECT_EQ(doc.Find(u"lblBelow")->y, 283 + 300 + grown);
   EXPECT_EQ(doc.Find(u"lblBeside")->y, 283 + 100);  // above the designed bottom: stays
   EXPECT_GT(doc.Find(u"lblNarrow")->lines.size(), 2u);
+}
+
+// A text that fits its box: a text that holds at its size keeps it; a taller one is drawn smaller,
+// down to the floor; then its lines are joined (blank lines left out); what even that cannot hold is
+// joined into the last line that fits and cut at the box's edge. Whatever it holds, its last line
+// ends above the box's bottom and the texts beside and below stay where they were designed.
+TEST_F(ReportTest, AFittedTextStaysInsideItsBox) {
+  struct Case {
+    const char* name;
+    BStr text;
+    double size;
+    std::vector<BStr> lines;
+  } cases[] = {
+      {"three lines hold at the designed size", u"12 JALAN MAWAR\r\nTAMAN BUNGA\r\n47300 PJ", 7.5,
+       {u"12 JALAN MAWAR", u"TAMAN BUNGA", u"47300 PJ"}},
+      {"five lines hold one and a half points smaller",
+       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\nBANDAR BARU\r\n50450 KL", 6,
+       {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"OFF JALAN TUN RAZAK", u"BANDAR BARU", u"50450 KL"}},
+      {"seven short lines are joined at the designed size, the blank one left out",
+       u"NO. 7\r\nJALAN 2\r\n\r\nTAMAN\r\nINDAH\r\nSEKSYEN 7\r\n50450\r\nK. LUMPUR", 7.5,
+       {u"NO. 7 JALAN 2 TAMAN", u"INDAH SEKSYEN 7 50450", u"K. LUMPUR"}},
+      {"seven long lines are cut at the floor",
+       u"LOT 1234, JALAN PERDANA 8\r\nTAMAN MELAWATI INDAH JAYA\r\nOFF JALAN TUN RAZAK UTARA\r\n"
+       u"BANDAR BARU SERI PETALING\r\nSEKSYEN 7 KAWASAN PERUSAH\r\nWILAYAH PERSEKUTUAN K.L.\r\n50450 KUALA LUMPUR",
+       6,
+       {u"LOT 1234, JALAN PERDANA 8", u"TAMAN MELAWATI INDAH JAYA", u"OFF JALAN TUN RAZAK UTARA",
+        u"BANDAR BARU SERI PETALING", u"SEKSYEN 7 KAWASAN PERUSAH"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Report report = Bound(
+        "report r font=\"Arial\" size=7.5\nsection d kind=Detail height=1000\n"
+        "  label lblAddress left=0 top=0 width=2000 height=700 fit\n"
+        "  label lblBelow left=0 top=720 width=2000 height=230 caption=\"From 14/12/2026\"\n"
+        "  label lblBeside left=2050 top=0 width=2000 height=230 caption=\"beside\"\n",
+        "A\r\n1");
+    report.Sections(u"d").Controls(u"lblAddress").SetCaption(c.text);
+    const Document doc = report.Render();
+    const PageItem* address = doc.Find(u"lblAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->font.size, c.size);
+    EXPECT_EQ(address->lines, c.lines);
+    EXPECT_EQ(address->height, 700);
+    EXPECT_LE(TextBottom(*address), address->y + address->height);
+    for (const BStr& line : address->lines) EXPECT_LE(fonts::TextWidth(address->font, line), 2000) << ToUtf8(line);
+    EXPECT_EQ(doc.Find(u"lblBelow")->y, 283 + 720);
+    EXPECT_EQ(doc.Find(u"lblBeside")->y, 283);
+  }
 }
 
 TEST_F(ReportTest, GroupsSumsAndPageNumbersOverManyRows) {

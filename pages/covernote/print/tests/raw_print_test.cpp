@@ -6,7 +6,9 @@
 
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
@@ -132,6 +134,49 @@ TEST_F(RawPrintTest, AFiveLineAddressIsPrintedWhole) {
   for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
     EXPECT_NE(bytes.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
   EXPECT_NE(bytes.find("OFF JALAN TUN RAZAK 50450 KUALA LUMPUR\r\n"), std::string::npos);
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h) on the pre-printed form: two
+// address lines a row from column 10, each row ending at column 61 at the latest, so that no printer
+// wraps it and the vehicle row stays on its line of the form.
+TEST_F(RawPrintTest, NoPrintedAddressRowRunsPastColumn61) {
+  SetOffsets(u"0", u"0");
+  const BStr pad(10, u' ');
+  const std::vector<std::vector<BStr>> rows = {
+      {pad + u"LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA", pad + u"OFF JALAN TUN RAZAK UTARA BANDAR BARU SERI PETALING",
+       pad + u"50450"},
+      {pad + u"LOT 5, JALAN AMPANG TAMAN U-THANT", pad + u"BANDAR BARU OFF JALAN TUN RAZAK KAMPUNG BARU WILAYA",
+       pad + u"50450"},
+      {pad + u"LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA", pad + u"OFF JALAN TUN RAZAK UTARA BANDAR BARU SERI PETALING",
+       pad + u"50450"},
+      {pad + u"NO. 12, JALAN MAWAR 3 ", pad + u"PETALING JAYA ", pad + u"46000"},
+  };
+  auto lines = [&](const BStr& address, const BStr& postal) {
+    CoverNotePrintRecord r;
+    r.InsuredName = u"TAN MEI LING";
+    r.Address = address;
+    r.Postal = postal;
+    r.VehicleNo = u"WXY1234";
+    return toolkit::modStdFunc::Split(BuildPrePrintedFormText(*module, r), u"\r\n");
+  };
+  auto lineOf = [](const std::vector<BStr>& text, BStrView start) {
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i].find(start) != BStr::npos) return i;
+    return text.size();
+  };
+  const std::vector<BStr> shortForm = lines(u"12 JALAN MAWAR", u"47300");
+  const size_t vehicleRow = lineOf(shortForm, pad + u"WXY1234");
+  ASSERT_LT(vehicleRow, shortForm.size());
+  const auto table = toolkit::testing::PrintedAddresses();
+  for (size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(table[i].name);
+    const std::vector<BStr> form = lines(table[i].address, table[i].postal);
+    const size_t name = lineOf(form, pad + u"TAN MEI LING");
+    ASSERT_LT(name + 5, form.size());
+    EXPECT_EQ((std::vector<BStr>{form[name + 2], form[name + 3], form[name + 4]}), rows[i]);
+    for (size_t row = name + 2; row < name + 5; ++row) EXPECT_LE(form[row].size(), kAddressRowEnd) << ToUtf8(form[row]);
+    EXPECT_EQ(lineOf(form, pad + u"WXY1234"), vehicleRow);
+  }
 }
 
 TEST_F(RawPrintTest, AmountsLongerThanTheirFieldPrintWhole) {

@@ -8,6 +8,7 @@
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
@@ -116,6 +117,24 @@ TEST_F(ReportPrintTest, AFiveLineAddressIsPrintedWhole) {
   const BStr shown = TextOf(PrintOne(u"A-000200").document, u"lblAddress");
   for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
     EXPECT_NE(shown.find(line), BStr::npos) << ToUtf8(line);
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h): whatever the address, it stays
+// inside the address row of the cover note's frame and covers neither the registration row below
+// it nor anything else of the page.
+TEST_F(ReportPrintTest, NoPrintedAddressCoversAnotherItem) {
+  for (const auto& c : toolkit::testing::PrintedAddresses()) {
+    SCOPED_TRACE(c.name);
+    {
+      std::lock_guard lock(printStore->mutex);
+      printStore->data.coverNotes.at(u"A-000200").fields.at(4) = c.address;
+      printStore->data.coverNotes.at(u"A-000200").fields.at(5) = c.postal;
+    }
+    PrintCoverNote(*module, u"agent01", u"A-000200", u"A0001", kIssueComputerised);
+    const auto records = preview.Records();
+    ASSERT_FALSE(records.empty());
+    toolkit::testing::ExpectAddressInsideItsBox(records.back().document, u"lblAddress", 840);
+  }
 }
 
 TEST_F(ReportPrintTest, TheTallDetailsSectionRunsOntoAPrivacyClausePage) {

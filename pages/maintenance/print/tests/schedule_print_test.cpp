@@ -7,6 +7,7 @@
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/files/machine.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
@@ -268,6 +269,23 @@ TEST_F(SchedulePrintTest, AFiveLineAddressIsPrintedWhole) {
       for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
         EXPECT_NE(Caption(kind, control).find(line), BStr::npos) << ToUtf8(control) << ": " << ToUtf8(line);
   }
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h): whatever the address, on both
+// layouts, in English and in Malay, it stays inside its box and covers neither the policy period
+// below it nor anything else of its page.
+TEST_F(SchedulePrintTest, NoPrintedAddressCoversAnotherItem) {
+  for (ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle})
+    for (const auto& c : toolkit::testing::PrintedAddresses()) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(kind)) + ": " + c.name);
+      SchedulePrintValues v = Values(kind);
+      v.Address = c.address;
+      v.Postal = c.postal;
+      v.Town = c.town;
+      const report::Document doc = Print(v, kind);
+      for (BStrView control : {u"lblAddress", u"lblAddressBM"})
+        toolkit::testing::ExpectAddressInsideItsBox(doc, control, 700);
+    }
 }
 
 TEST_F(SchedulePrintTest, ASecondPrintOfAnotherCoverNoteStartsItsColumnsEmpty) {

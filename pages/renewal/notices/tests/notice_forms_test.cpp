@@ -4,6 +4,7 @@
 
 #include "pages/renewal/notices/notice_choice.h"
 #include "pages/toolkit/tests/address_table.h"
+#include "pages/toolkit/tests/printed_address.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::renewal::testing {
@@ -146,6 +147,23 @@ TEST_F(NoticeTest, AFiveLineAddressIsPrintedWhole) {
   for (const BStr& line : lines) {
     EXPECT_NE(printed.find(line), BStr::npos) << ToUtf8(line);
     EXPECT_NE(data.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
+  }
+}
+
+// The printed-address table (pages/toolkit/tests/printed_address.h) in the record's five address
+// fields (lines past the fifth joined into it): the notice's address lines and the reply form's
+// mailing address grow downward and push what lies below, so none covers another item.
+TEST_F(NoticeTest, NoPrintedAddressCoversAnotherItem) {
+  for (const auto& c : toolkit::testing::PrintedAddresses()) {
+    SCOPED_TRACE(c.name);
+    auto fields = SampleFields();
+    const std::vector<BStr> lines = toolkit::AddressInLines(c.address, 5);
+    for (std::size_t i = 0; i < 5; ++i) fields[28 + i] = lines[i];
+    frmNewRenNotice2().PrintRenNotice(Join(fields));
+    const report::Document document = frmNewRenNotice2().Report().Render();
+    for (const char16_t* control : {u"txtClientAdd1", u"txtClientAdd2", u"txtClientAdd3", u"txtClientAdd4",
+                                    u"txtClientAdd5", u"lblAdd1", u"lblAdd2", u"lblAdd3"})
+      toolkit::testing::ExpectAddressInsideItsBox(document, control);
   }
 }
 
