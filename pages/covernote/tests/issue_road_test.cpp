@@ -379,7 +379,9 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // ExtAdd: a row added to the premium tab's extended-cover grid, the cover chosen; ExtRemove: the
   // row of the cover highlighted and removed, the question answered Yes.
-  enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue };
+  // NextEntry: the road's entry typed again on the screen as it stands (after an issue, the new
+  // entry the screen reset to).
+  enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue, NextEntry };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
   // Unknown: the server's 99; Failed: the reply never reaches the screen.
   enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
@@ -394,7 +396,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     std::vector<Step> steps;
     std::optional<bool> written;  // the row ends with a note written (nullopt: either, the invariant holds)
   };
-  const Step issueIt{Act::Issue}, calculate{Act::Calculate};
+  const Step issueIt{Act::Issue}, calculate{Act::Calculate}, nextEntry{Act::NextEntry};
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
   auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
   auto add = [](const char16_t* cover) { return Step{Act::ExtAdd, cover}; };
@@ -436,6 +438,11 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
        {add(u"AR"), add(u"PA"), calculate, remove(u"PA"), issueIt}, true},
       {"rated: cover added, failed call, issued", false, {calculate, add(u"PA"), calc(Answer::Failed), issueIt},
        false},
+      // The entry the screen starts after an issue is a new note: its calculation is applied.
+      {"tariff: issued, the next note typed, calculated, issued", true,
+       {calculate, issueIt, nextEntry, calculate, issueIt}, std::nullopt},
+      {"rated: issued, the next note typed, calculated, issued", false,
+       {calculate, issueIt, nextEntry, calculate, issueIt}, std::nullopt},
   };
 
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
@@ -558,6 +565,12 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
           road_->Issue();
           fe->Settle();
           break;
+        case Act::NextEntry: {
+          road::Problems typed = road_->FillAll(entry);
+          ASSERT_TRUE(typed.empty()) << where << ": " << typed.front();
+          covers.clear();
+          break;
+        }
       }
       check(where, row.tariffTab);
     }
