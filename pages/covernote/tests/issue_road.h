@@ -18,6 +18,7 @@
 
 #include "frontend/frontend.h"
 #include "peers/insurer/common/glbdlgs_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/ui/headless.h"
 
@@ -70,6 +71,10 @@ enum class PrintKind { PrePrintedForm, Report };
 // fixture's twenty by default), the document reads, the client write and the issue's checks.
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm,
                                  int numbers = 20);
+
+// The rates the road's premium operations answer with: the stand-in's fixture rates, the private
+// cars "P01" and "PC01" and the goods vehicle "C01" rated as "PC".
+peers::PremiumRates RoadPremiumRates();
 
 // The session values login leaves for the pages (user, agent A0001 of type "A", no read-only,
 // no transaction password).
