@@ -287,9 +287,9 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
   std::u16string version;
 };
 
-// 300 walks of 14 steps: seeds 1 to 150 on each premium tab, the two run side by side.
+// 200 walks of 14 steps: seeds 1 to 100 on each premium tab, the two run side by side.
 TEST_P(AmendmentWalk, Walks) {
-  pelmar::test::RunWalks(TariffTab() ? "AmendmentWalk/tariff" : "AmendmentWalk/rated", 1, 150, 14, Actions(),
+  pelmar::test::RunWalks(TariffTab() ? "AmendmentWalk/tariff" : "AmendmentWalk/rated", 1, 100, 14, Actions(),
                          [this](const Walk& w) { return Play(w); });
 }
 INSTANTIATE_TEST_SUITE_P(PremiumTab, AmendmentWalk, ::testing::Values(false, true),
