@@ -61,6 +61,8 @@ void ResetEntryState(CoverNoteComponent& cx, dom::Window& window, const dom::Doc
     s.LoadingEdited = s.TariffPremiumEdited = s.ExcessEdited = false;
     s.PremiumFactorsChanged = s.ExtCoverFactorsChanged = false;
     s.ReissueDateBlocked = s.IsReissueNoteRead = s.PremiumPageLoaded = s.IsPremiumCalculated = false;
+    // A new entry is no note issued: its tariff calculation is applied again.
+    s.IsCoverNoteIssued = false;
     s.RatingInput.Forget();
     s.PremiumDeclineCode = 0;
     s.ReissueReadValue1.clear();

@@ -63,16 +63,20 @@ IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print, 
     if (range.agent != kAgentCode) store->stock.AddRange(range.agent, range.series, range.from, range.to);
   store->stock.AddRange(kAgentCode, u"A", 501, 500 + numbers);
   installed.coverNotes = peers::InstallCoverNoteHandlers(server, peers::FixtureCoverNoteData(), store);
-  peers::PremiumRates rates = peers::FixturePremiumRates();
-  for (const auto* rated : {u"P01", u"PC01", u"C01"}) rates.classes[rated] = rates.classes[u"PC"];
-  installed.rates = rates;
-  installed.premium = peers::InstallPremiumHandlers(server, rates);
+  installed.rates = RoadPremiumRates();
+  installed.premium = peers::InstallPremiumHandlers(server, installed.rates);
   installed.stored = peers::InstallCoverNotePrintHandlers(server, peers::FixtureCoverNotePrintData(), store);
   installed.write = peers::InstallCoverNoteWriteHandlers(server, installed.coverNotes, installed.stored);
   // The client write and the issue's checks (anti-money-laundering details, road-tax cover notes).
   installed.checks = peers::InstallCoverNoteIssueHandlers(server, peers::InstallDocumentReadHandlers(server));
   installed.proposalForms = peers::InstallProposalFormHandlers(server);
   return installed;
+}
+
+peers::PremiumRates RoadPremiumRates() {
+  peers::PremiumRates rates = peers::FixturePremiumRates();
+  for (const auto* rated : {u"P01", u"PC01", u"C01"}) rates.classes[rated] = rates.classes[u"PC"];
+  return rates;
 }
 
 void WriteSession() { client::testing::WriteSessionValues({kUserId, kAgentCode, u"A"}); }

@@ -73,6 +73,10 @@ enum class PrintKind { PrePrintedForm, Report };
 IssueServer InstallIssueHandlers(peers::InsurerServer& server, PrintKind print = PrintKind::PrePrintedForm,
                                  int numbers = 20);
 
+// The rates the road's premium operations answer with: the stand-in's fixture rates, the private
+// cars "P01" and "PC01" and the goods vehicle "C01" rated as "PC".
+peers::PremiumRates RoadPremiumRates();
+
 // The session values login leaves for the pages (user, agent A0001 of type "A", no read-only,
 // no transaction password).
 void WriteSession();

@@ -401,7 +401,9 @@ TEST_F(IssueEndToEnd, ThePremiumIssuedIsThePremiumCalculated) {
 TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // ExtAdd: a row added to the premium tab's extended-cover grid, the cover chosen; ExtRemove: the
   // row of the cover highlighted and removed, the question answered Yes.
-  enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue };
+  // NextEntry: the road's entry typed again on the screen as it stands (after an issue, the new
+  // entry the screen reset to).
+  enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue, NextEntry };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
   // Unknown: the server's 99; Unlisted: a code neither calculation's table lists (42); Failed: the
   // reply never reaches the screen.
@@ -417,7 +419,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     std::vector<Step> steps;
     std::optional<bool> written;  // the row ends with a note written (nullopt: either, the invariant holds)
   };
-  const Step issueIt{Act::Issue}, calculate{Act::Calculate};
+  const Step issueIt{Act::Issue}, calculate{Act::Calculate}, nextEntry{Act::NextEntry};
   // Issue, its own recalculation answered so.
   auto issueAnswered = [](Answer answer) { return Step{Act::Issue, u"", answer}; };
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
@@ -491,6 +493,11 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
        {calculate, sum(u"53000"), issueAnswered(Answer::Failed)}, false},
       {"tariff: changed, the issue's recalculation declined by its loading", true,
        {calculate, sum(u"53000"), issueAnswered(Answer::Declined)}, false},
+      // The entry the screen starts after an issue is a new note: its calculation is applied.
+      {"tariff: issued, the next note typed, calculated, issued", true,
+       {calculate, issueIt, nextEntry, calculate, issueIt}, std::nullopt},
+      {"rated: issued, the next note typed, calculated, issued", false,
+       {calculate, issueIt, nextEntry, calculate, issueIt}, std::nullopt},
   };
 
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
@@ -629,6 +636,12 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
           if (Written().size() == writes) {
             EXPECT_EQ(Spooled().size(), printouts) << where << ": printed, not written";
           }
+          break;
+        }
+        case Act::NextEntry: {
+          road::Problems typed = road_->FillAll(entry);
+          ASSERT_TRUE(typed.empty()) << where << ": " << typed.front();
+          covers.clear();
           break;
         }
       }

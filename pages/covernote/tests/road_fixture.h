@@ -20,6 +20,8 @@ class RoadFixture : public PrintFixture {
  protected:
   // How the office prints cover notes (chosen before the stand-in starts).
   virtual road::PrintKind Kind() const { return road::PrintKind::PrePrintedForm; }
+  // How many numbers the agent's stock holds (from A-000501).
+  virtual int Numbers() const { return 20; }
   void SetUp() override {
     PrintFixture::SetUp();
     if (HasFatalFailure()) return;
@@ -29,7 +31,7 @@ class RoadFixture : public PrintFixture {
     classes.Register(services::Security::Class());    // the menu
     classes.Register(services::clsGlbDlgs::Class());  // the search dialog's rows
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
-    issue = road::InstallIssueHandlers(*server, Kind());
+    issue = road::InstallIssueHandlers(*server, Kind(), Numbers());
     road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");

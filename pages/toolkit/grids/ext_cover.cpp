@@ -241,10 +241,12 @@ void ExtCover::CoverTypeChanged(std::int16_t row) {
   for (const auto& record : sourceArray_) {
     auto fields = Fields(record);
     if (FieldAt(fields, 0) != code) continue;
-    pct->SetValue(AmountText(FieldAt(fields, 2), 2));
+    // An amount the catalogue leaves empty (a cover the insurer prices itself) counts as 0.
+    auto amount = [](const BStr& text) { return vb::Trim(text).empty() ? BStr(u"0") : text; };
+    pct->SetValue(AmountText(amount(FieldAt(fields, 2)), 2));
     si->SetValue(u"0.00");
-    const BStr& defaultPremium = FieldAt(fields, 3);
-    const BStr& minPremium = FieldAt(fields, 4);
+    const BStr defaultPremium = amount(FieldAt(fields, 3));
+    const BStr minPremium = amount(FieldAt(fields, 4));
     bool belowMinimum = vb::CCur(Variant(defaultPremium)) < vb::CCur(Variant(minPremium));
     prem->SetValue(AmountText(belowMinimum ? minPremium : defaultPremium, 2));
     ApplyMethod(FieldAt(fields, 5), r);

@@ -15,6 +15,7 @@ const std::vector<BStr> kCatalogue = {
     u"NR\uFFFENCD Relief\uFFFE15\uFFFE0\uFFFE30\uFFFES",
     u"LP\uFFFELow default\uFFFE5\uFFFE50\uFFFE100\uFFFEE",
     u"HP\uFFFEHigh default\uFFFE5\uFFFE150\uFFFE100\uFFFEE",
+    u"SR\uFFFEStrike, Riot & Civil Commotion\uFFFE\uFFFE\uFFFE\uFFFE",  // no amounts, no method
 };
 
 class ExtCoverGridTest : public GridTest {
@@ -128,6 +129,8 @@ TEST_F(ExtCoverGridTest, ChoosingACoverFillsItsFiguresAndMethod) {
       {u"HP", u"5.00", u"150.00", u"0,0,0", u"txtSumInsured"},
       {u"NR", u"15.00", u"30.00", u"1,0,0", u"txtPercentage"},
       {u"AD", u"0.00", u"100.00", u"1,1,0", u"txtPremium"},
+      // Empty amounts count as 0; no method opens no amount, so the list keeps the focus.
+      {u"SR", u"0.00", u"0.00", u"1,1,1", u"cboExtendedCoverType"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToUtf8(c.code));
@@ -140,7 +143,7 @@ TEST_F(ExtCoverGridTest, ChoosingACoverFillsItsFiguresAndMethod) {
     EXPECT_EQ(Value(0, u"txtPremium"), c.premium);
     EXPECT_EQ(States(0), c.states);
     EXPECT_EQ(Doc()->ActiveElement(), F(0, c.focused));
-    EXPECT_TRUE(Doc()->ActiveElement()->IsTextSelected());
+    if (BStr(c.focused) != u"cboExtendedCoverType") EXPECT_TRUE(Doc()->ActiveElement()->IsTextSelected());
   }
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(grid->NeedRecalculate());

@@ -1,0 +1,299 @@
+// Seeded random walks over what a user does on the amendment screen, on the real pages over
+// loopback HTTP against the insurer-server stand-in: a referred note issued by agent01 on the
+// cover-note screen (on the rated tab, or on the tariff tab before the rated premiums start) is
+// read by clerk01, who then types rating fields through the pages' own events (the sum insured, the
+// loading, the stamp duty, the licence date, the effective date, the named drivers and their
+// licence dates, the extended covers), changes tabs, reads the note again or a number no note
+// bears, resets, calculates and saves, each calculation answered accepted, declined, 99, an
+// unlisted code, lost in transit, declined by its loading or warned.
+//
+// After every step, when the note was written again: the premium written is the stand-in's own
+// rating of the last rating the screen asked for (the note's own when it asked for none), asked
+// for exactly the values written, and the record does not contradict itself
+// (pages/covernote/tests/premium_walk.h). A Save that writes nothing has told the user why. A
+// failure names its seed and the shortest walk that still fails (PELMAR_WALK replays it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pages/amendment/amendment_state.h"
+#include "pages/amendment/pages/page_classes.h"
+#include "pages/covernote/tests/premium_walk.h"
+#include "pages/covernote/tests/road_fixture.h"
+#include "peers/insurer/amendment/amendment_handlers.h"
+#include "peers/insurer/common/uiutility_handlers.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "platform/dom/user_input.h"
+#include "platform/testsupport/random_walk.h"
+
+namespace pelmar::amendment::test {
+namespace {
+
+using covernote::walk::Answer;
+using pelmar::test::Walk;
+using pelmar::test::WalkAction;
+namespace walk = covernote::walk;
+
+constexpr char16_t kNumber[] = u"A-000501";
+constexpr std::size_t kLicenceAt = 93;  // the licence date in the administrator's record
+
+enum Act : std::size_t {
+  kSumInsured,
+  kLoading,
+  kStampDuty,
+  kLicenceDate,
+  kEffectiveDate,
+  kDriverAdd,
+  kDriverLicence,
+  kDriverRemove,
+  kExtAdd,
+  kExtSumInsured,
+  kExtRemove,
+  kTab,
+  kRead,
+  kCalculate,
+  kSave,
+  kReset,
+};
+
+const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
+const std::u16string kLoadings[] = {u"0", u"10", u"15", u"25"};
+const std::u16string kStamps[] = {u"10", u"20"};
+const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
+const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"28/12/2026"};
+const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
+const std::u16string kReads[] = {kNumber, kNumber, u"A-000599"};
+const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+
+std::vector<WalkAction> Actions() {
+  auto pick = [](auto& list) {
+    return [&list](std::uint32_t c) {
+      const std::u16string& v = list[c % std::size(list)];
+      return v.empty() ? std::string("(emptied)") : ToUtf8(v);
+    };
+  };
+  auto row = [](std::uint32_t c) { return "row " + std::to_string(c % 4); };
+  return {
+      {"sum insured", 4, pick(kSums)},
+      {"loading", 2, pick(kLoadings)},
+      {"stamp duty", 1, pick(kStamps)},
+      {"licence date", 3, pick(kLicenceDates)},
+      {"effective date", 1, pick(kEffectiveDates)},
+      {"named driver added", 2, pick(kLicenceDates)},
+      {"named driver's licence date", 2,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kLicenceDates[(c / 4) % 5]); }},
+      {"named driver removed", 1, row},
+      {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
+      {"extended cover's sum insured", 1,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
+      {"extended cover removed", 1, row},
+      {"tab", 2, pick(kTabs)},
+      {"note read", 1, pick(kReads)},
+      {"Calculate", 4, walk::AnswerName},
+      {"Save, its recalculation", 3, walk::AnswerName},
+      {"Reset", 1, nullptr},
+  };
+}
+
+// The rated premiums start in 2020 (the note issued and amended on the rated tab) or in 2099 (on
+// the tariff tab).
+class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool TariffTab() const { return GetParam(); }
+  void SetUp() override {
+    RoadFixture::SetUp();
+    if (HasFatalFailure()) return;
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Register(info);
+    auto agents = std::make_shared<peers::AgentStore>(peers::FixtureAgents(), peers::FixtureLoginUsers());
+    peers::InstallUIUtilityHandlers(*server);
+    peers::InstallAmendmentHandlers(*server, issue.coverNotes);
+    adminRead = peers::InstallAmendmentReadHandler(*server, issue.stored, agents);
+    fe->AddPageFamily(u"amendment");
+    // The road's note issued by agent01, the write answering for approval, the referral approved.
+    issue.dialogs->Parameters()->SetValue(u"1127", TariffTab() ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<covernote::road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    covernote::road::IssueEntry entry;
+    ASSERT_TRUE(road_->FillAll(entry).empty());
+    ASSERT_TRUE(road_->Calculate());
+    issue.write->answers.push_back({9, u"RR000001"});
+    issue.write->answers.push_back({0, u""});
+    fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+    ASSERT_TRUE(road_->Issue());
+    asIssued = walk::LastRating(*server);
+    ASSERT_TRUE(asIssued);
+    std::optional<std::vector<std::u16string>> record = adminRead->RecordOf(kNumber);
+    ASSERT_TRUE(record);
+    issued = *record;
+    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(), kLicenceAt), "");
+    // clerk01's session.
+    LogIn(u"clerk01", u"Clerk001");
+    Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");
+    Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentType", u"H");
+  }
+  void TearDown() override {
+    for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
+    RoadFixture::TearDown();
+  }
+
+  std::string failure;
+  void Fail(const std::string& what) {
+    if (failure.empty()) failure = what;
+  }
+  std::string Transcript() const {
+    std::string out;
+    for (const auto& box : ui->Transcript()) out += "  box: " + ToUtf8(box.text) + "\n";
+    return out;
+  }
+  std::u16string Version() {
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    return w ? (*w)[1] : u"";
+  }
+  // The number typed and read; a note read brings the premium stored, so the ratings asked for
+  // before it count no more.
+  void ReadNote(const std::u16string& number) {
+    walk::Hand hand(*fe, *answers, *road_);
+    if (!hand.OnTab(u"COVCover")) return;
+    if (auto box = fe->TabDocument()->GetElementById(u"txtCoverNoteNumber"); box && !box->Disabled()) {
+      box->SetValue(number);
+      if (auto read = hand.Open(u"cmdReadCNoteNo")) {
+        if (number == kNumber) ratingsFrom = server->Requests().size();
+        dom::user::Click(read);
+      }
+      fe->Settle();
+    }
+  }
+
+  void Start() {
+    failure.clear();
+    walk::Ask(*server, *issue.premium, Answer::Accepted);
+    answers->Clear();
+    adminRead->KeepWritten(kNumber, kNumber, issued);
+    asStored = asIssued;
+    version = Version();
+    fe->Show(u"CNAAMain.htm");
+    fe->Settle();
+    if (fe->CurrentPage() != u"CNAAMain.htm") return Fail("the amendment screen did not open");
+    server->ClearRequests();
+    ReadNote(kNumber);
+    const std::u16string premiumTab = TariffTab() ? u"COVPrem" : u"COVNPrem";
+    if (road_->PremiumTab() != premiumTab) Fail("the note was read on " + ToUtf8(road_->PremiumTab()));
+  }
+
+  void Step(const pelmar::test::WalkStep& step) {
+    const std::uint32_t c = step.choice;
+    walk::Hand hand(*fe, *answers, *road_);
+    auto blurred = [&] {
+      if (auto doc = fe->TabDocument()) dom::user::Blur(doc);
+      fe->Settle();
+    };
+    switch (static_cast<Act>(step.action)) {
+      case kSumInsured:
+        hand.Type(u"premium", u"txtVehicleSumInsured", kSums[c % std::size(kSums)]);
+        return blurred();
+      case kLoading:
+        hand.Type(u"premium", u"txtLoadPercentage", kLoadings[c % std::size(kLoadings)]);
+        return blurred();
+      case kStampDuty:
+        hand.Type(u"premium", u"txtStampDuty", kStamps[c % std::size(kStamps)]);
+        return blurred();
+      case kLicenceDate:
+        return hand.Type(u"COVCover", u"txtLicenseDate", kLicenceDates[c % std::size(kLicenceDates)]);
+      case kEffectiveDate:
+        return hand.Type(u"COVCover", u"txtEffectiveDate", kEffectiveDates[c % std::size(kEffectiveDates)]);
+      case kDriverAdd: {
+        static const char16_t* const names[] = {u"LIM AH SENG", u"SITI BINTI ALI", u"RAJ KUMAR"};
+        if (hand.OnTab(u"COVVeh")) hand.AddDriver(names[c % 3], kLicenceDates[1 + c % (std::size(kLicenceDates) - 1)]);
+        return;
+      }
+      case kDriverLicence: {
+        if (!hand.OnTab(u"COVVeh")) return;
+        auto rows = hand.Rows(u"rowDrv");
+        if (!rows.empty())
+          hand.TypeCell(rows[(c % 4) % rows.size()], u"txtLicenceDate", kLicenceDates[(c / 4) % std::size(kLicenceDates)]);
+        return;
+      }
+      case kDriverRemove:
+        if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
+        return;
+      case kExtAdd:
+        if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
+        return;
+      case kExtSumInsured: {
+        if (!hand.OnTab(u"premium")) return;
+        auto rows = hand.Rows(u"ExtendedCover");
+        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], u"txtSumInsured", kExtSums[(c / 4) % std::size(kExtSums)]);
+        return;
+      }
+      case kExtRemove:
+        if (hand.OnTab(u"premium")) hand.RemoveRow(u"ExtendedCover", u"cboExtendedCoverType", u"lnkExtDelete", c);
+        return;
+      case kTab:
+        hand.OnTab(kTabs[c % std::size(kTabs)]);
+        return;
+      case kRead:
+        return ReadNote(kReads[c % std::size(kReads)]);
+      case kCalculate:
+        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
+        hand.Press(u"cmdCalculate");
+        walk::Ask(*server, *issue.premium, Answer::Accepted);
+        return;
+      case kSave: {
+        const std::u16string before = Version();
+        const std::size_t boxes = ui->Transcript().size();
+        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
+        const bool pressed = hand.Press(u"cmdSave");
+        walk::Ask(*server, *issue.premium, Answer::Accepted);
+        if (pressed && Version() == before && ui->Transcript().size() == boxes)
+          Fail("Save wrote nothing and told the user nothing");
+        return;
+      }
+      case kReset:
+        answers->When(u"Reset", ui::IDYES);
+        hand.Press(u"cmdReset");
+        return;
+    }
+  }
+
+  void Check(const std::string& where) {
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    if (!w || (*w)[1] == version) return;
+    version = (*w)[1];
+    std::optional<peers::RequestRecord> rating = walk::LastRating(*server, ratingsFrom);
+    if (!rating) rating = asStored;
+    if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), kLicenceAt);
+        !wrong.empty())
+      Fail(where + ": the premium written is not the rating of the values written" + wrong);
+    asStored = rating;
+  }
+
+  std::string Play(const Walk& steps) {
+    Start();
+    for (std::size_t i = 0; i < steps.size() && failure.empty(); ++i) {
+      ui->ClearTranscript();
+      Step(steps[i]);
+      Check("step " + std::to_string(i + 1));
+      if (!failure.empty()) failure += "\n" + Transcript();
+    }
+    return failure;
+  }
+
+  std::shared_ptr<peers::AdminReadState> adminRead;
+  std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
+  std::optional<peers::RequestRecord> asStored;  // the rating of the note as the server holds it
+  std::size_t ratingsFrom = 0;                   // the ratings asked since the note was last read
+  std::vector<std::u16string> issued;           // the note as issued
+  std::u16string version;
+};
+
+// 200 walks of 14 steps: seeds 1 to 100 on each premium tab, the two run side by side.
+TEST_P(AmendmentWalk, Walks) {
+  pelmar::test::RunWalks(TariffTab() ? "AmendmentWalk/tariff" : "AmendmentWalk/rated", 1, 100, 14, Actions(),
+                         [this](const Walk& w) { return Play(w); });
+}
+INSTANTIATE_TEST_SUITE_P(PremiumTab, AmendmentWalk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tariff" : "Rated"; });
+
+}  // namespace
+}  // namespace pelmar::amendment::test

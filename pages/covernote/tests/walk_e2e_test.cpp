@@ -1,0 +1,276 @@
+// Seeded random walks over what a user does on the cover-note screen, on the real pages over
+// loopback HTTP against the insurer-server stand-in (the issue road's fixture): every walk opens the
+// screen, enters the road's private car and calculates it (accepted), then types rating fields through the pages' own events
+// (the sum insured, the licence date, the effective date across the start of the rated premiums,
+// the motor cover, the named drivers and their licence dates, the extended covers), changes tabs,
+// reads documents, resets, calculates and issues, each calculation answered accepted, declined,
+// 99, an unlisted code, lost in transit, declined by its loading or warned.
+//
+// After every step, for every note the stand-in filed since: the premium written is the
+// stand-in's own rating of the last rating the screen asked for, and that rating was asked for
+// exactly the values written (sum insured, NCD, loading, extended covers, the years of driving of
+// the licence dates written); the record does not contradict itself (tariff premium + loading -
+// NCD amount = premium after NCD, no note declined by its loading); the printout of the issue
+// shows the gross premium and service tax written. An Issue that writes nothing has told the user why.
+// A failure names its seed and the shortest walk that still fails (PELMAR_WALK replays it).
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "pages/covernote/component.h"
+#include "pages/covernote/tests/premium_walk.h"
+#include "pages/covernote/tests/road_fixture.h"
+#include "peers/insurer/covernote/covernote_write_handlers.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "platform/automation/ustring.h"
+#include "platform/automation/vb.h"
+#include "platform/dom/user_input.h"
+#include "platform/shell/shell.h"
+#include "platform/testsupport/random_walk.h"
+
+namespace pelmar::covernote::testing {
+namespace {
+
+using pelmar::test::Walk;
+using pelmar::test::WalkAction;
+using walk::Answer;
+
+// The rated premiums start on 20 December 2026; the screen opens on 14 December 2026 on the tariff tab.
+constexpr char16_t kNewPremiumDate[] = u"20/Dec/2026";
+
+enum Act : std::size_t {
+  kSumInsured,
+  kLicenceDate,
+  kEffectiveDate,
+  kMotorCover,
+  kDriverAdd,
+  kDriverLicence,
+  kDriverRemove,
+  kExtAdd,
+  kExtSumInsured,
+  kExtRemove,
+  kTab,
+  kRead,
+  kCalculate,
+  kIssue,
+  kReset,
+  kEnterAgain,
+};
+
+const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
+const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
+const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"20/12/2026", u"28/12/2026"};
+const std::u16string kCovers[] = {u"Comprehensive", u"Third party, fire and theft", u"Third party"};
+const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
+// Transaction type and document number: a proposal, a number no document bears, a renewal, a policy.
+const std::pair<std::u16string, std::u16string> kDocuments[] = {
+    {u"N", u"P0004"}, {u"N", u"P9999"}, {u"R", u"VPR0000200"}, {u"P", u"VPC0000100"}};
+const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+
+std::vector<WalkAction> Actions() {
+  auto pick = [](auto& list) {
+    return [&list](std::uint32_t c) { return ToUtf8(std::u16string(list[c % std::size(list)])); };
+  };
+  auto number = [](std::uint32_t c) { return "row " + std::to_string(c % 4); };
+  return {
+      {"sum insured", 4, pick(kSums)},
+      {"licence date", 3, [](std::uint32_t c) {
+         const auto& d = kLicenceDates[c % std::size(kLicenceDates)];
+         return d.empty() ? std::string("(emptied)") : ToUtf8(d);
+       }},
+      {"effective date", 2, pick(kEffectiveDates)},
+      {"motor cover", 1, pick(kCovers)},
+      {"named driver added", 2, pick(kLicenceDates)},
+      {"named driver's licence date", 2,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kLicenceDates[(c / 4) % 5]); }},
+      {"named driver removed", 1, number},
+      {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
+      {"extended cover's sum insured", 1,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
+      {"extended cover removed", 1, number},
+      {"tab", 1, pick(kTabs)},
+      {"document read", 1,
+       [](std::uint32_t c) {
+         const auto& d = kDocuments[c % std::size(kDocuments)];
+         return ToUtf8(d.first) + " " + ToUtf8(d.second);
+       }},
+      {"Calculate", 6, walk::AnswerName},
+      {"Issue, its recalculation", 6, walk::AnswerName},
+      {"Reset and the entry typed again", 1, nullptr},
+      {"the entry typed again", 1, nullptr},
+  };
+}
+
+class CoverNoteWalk : public RoadFixture {
+ protected:
+  int Numbers() const override { return 400; }
+
+  // What the walk has to say when something did not hold ("" while everything held).
+  std::string failure;
+  void Fail(const std::string& what) {
+    if (failure.empty()) failure = what;
+  }
+
+  std::vector<peers::WrittenCoverNote> Written() {
+    std::lock_guard lock(issue.write->mutex);
+    return issue.write->written;
+  }
+  std::vector<std::filesystem::path> Spooled() {
+    shell::WaitForStartedProcesses();
+    return FilesIn(u"C:\\Spool");
+  }
+  std::string Transcript() const {
+    std::string out;
+    for (const auto& box : ui->Transcript()) out += "  box: " + ToUtf8(box.text) + "\n";
+    return out;
+  }
+
+  // The road's private car typed on every tab; `calculate`: and calculated (accepted).
+  void EnterTheEntry(bool calculate = false) {
+    road::IssueEntry entry;
+    // What the screen does not open to the user (a document read locks its fields) stays as it is.
+    road_->FillAll(entry);
+    if (calculate) walk::Hand(*fe, *answers, *road_).Press(u"cmdCalculate");
+  }
+
+  void Start() {
+    failure.clear();
+    walk::Ask(*server, *issue.premium, Answer::Accepted);
+    answers->Clear();
+    issue.dialogs->Parameters()->SetValue(u"1127", kNewPremiumDate);
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    if (!road_->OpenScreen()) return Fail("the screen did not open");
+    fe->Settle();
+    checked = Written().size();
+    for (const auto& file : Spooled()) std::filesystem::remove(file);
+    server->ClearRequests();
+    EnterTheEntry(true);
+  }
+
+  void Step(const pelmar::test::WalkStep& step) {
+    const std::uint32_t c = step.choice;
+    walk::Hand hand(*fe, *answers, *road_);
+    switch (static_cast<Act>(step.action)) {
+      case kSumInsured:
+        return hand.Type(u"premium", u"txtVehicleSumInsured", kSums[c % std::size(kSums)]);
+      case kLicenceDate:
+        return hand.Type(u"COVCover", u"txtLicenseDate", kLicenceDates[c % std::size(kLicenceDates)]);
+      case kEffectiveDate:
+        return hand.Type(u"COVCover", u"txtEffectiveDate", kEffectiveDates[c % std::size(kEffectiveDates)]);
+      case kMotorCover:
+        return hand.ChooseText(u"COVCover", u"cboMotorCoverCode", kCovers[c % std::size(kCovers)]);
+      case kDriverAdd: {
+        static const char16_t* const names[] = {u"LIM AH SENG", u"SITI BINTI ALI", u"RAJ KUMAR"};
+        if (hand.OnTab(u"COVVeh")) hand.AddDriver(names[c % 3], kLicenceDates[1 + c % (std::size(kLicenceDates) - 1)]);
+        return;
+      }
+      case kDriverLicence: {
+        if (!hand.OnTab(u"COVVeh")) return;
+        auto rows = hand.Rows(u"rowDrv");
+        if (!rows.empty())
+          hand.TypeCell(rows[(c % 4) % rows.size()], u"txtLicenceDate", kLicenceDates[(c / 4) % std::size(kLicenceDates)]);
+        return;
+      }
+      case kDriverRemove:
+        if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
+        return;
+      case kExtAdd:
+        if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
+        return;
+      case kExtSumInsured: {
+        if (!hand.OnTab(u"premium")) return;
+        auto rows = hand.Rows(u"ExtendedCover");
+        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], u"txtSumInsured", kExtSums[(c / 4) % std::size(kExtSums)]);
+        return;
+      }
+      case kExtRemove:
+        if (hand.OnTab(u"premium")) hand.RemoveRow(u"ExtendedCover", u"cboExtendedCoverType", u"lnkExtDelete", c);
+        return;
+      case kTab:
+        hand.OnTab(kTabs[c % std::size(kTabs)]);
+        return;
+      case kRead: {
+        const auto& [type, number] = kDocuments[c % std::size(kDocuments)];
+        if (!hand.OnTab(u"COVCover")) return;
+        if (auto list = hand.Open(u"cboTransactionType"); list && list->Value() != type) {
+          dom::user::Choose(list, type);
+          fe->Settle();
+        }
+        return hand.Type(u"COVCover", u"txtDocumentNumber", number);
+      }
+      case kCalculate:
+        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
+        hand.Press(u"cmdCalculate");
+        walk::Ask(*server, *issue.premium, Answer::Accepted);
+        return;
+      case kIssue: {
+        const std::size_t written = Written().size(), boxes = ui->Transcript().size();
+        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
+        const bool pressed = hand.Press(u"cmdPrint");
+        walk::Ask(*server, *issue.premium, Answer::Accepted);
+        if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
+          Fail("Issue wrote nothing and told the user nothing");
+        // The note written checked, then the next note typed on the new entry.
+        Check(where);
+        if (Written().size() > written) EnterTheEntry(true);
+        return;
+      }
+      case kReset:
+        answers->When(u"reset", ui::IDYES);
+        hand.Press(u"cmdReset");
+        EnterTheEntry();
+        return;
+      case kEnterAgain:
+        EnterTheEntry();
+        return;
+    }
+  }
+
+  // Every note filed since the last check.
+  void Check(const std::string& where) {
+    const std::vector<peers::WrittenCoverNote> written = Written();
+    for (; checked < written.size(); ++checked) {
+      const std::vector<std::u16string>& w = written[checked].fields;
+      const std::string note = where + ", note " + ToUtf8(written[checked].number) + ": ";
+      if (std::string wrong = walk::CheckWrittenNote(w, walk::LastRating(*server), road::RoadPremiumRates()); !wrong.empty())
+        Fail(note + "the premium written is not the rating of the values written" + wrong);
+      // The printout of the issue shows the premiums written.
+      std::string printed;
+      for (const auto& file : Spooled()) {
+        printed += Bytes(file);
+        std::filesystem::remove(file);
+      }
+      for (auto [what, at] : {std::pair{"gross premium", 58}, std::pair{"service tax", 22}})
+        if (walk::Amount(w[at]) != 0 && printed.find(walk::Printed(walk::Amount(w[at]))) == std::string::npos)
+          Fail(note + "the printout does not show the " + what + " written " + walk::Printed(walk::Amount(w[at])));
+    }
+  }
+
+  std::string Play(const Walk& steps) {
+    Start();
+    for (std::size_t i = 0; i < steps.size() && failure.empty(); ++i) {
+      ui->ClearTranscript();
+      where = "step " + std::to_string(i + 1);
+      Step(steps[i]);
+      Check(where);
+      if (!failure.empty()) failure += "\n" + Transcript();
+    }
+    road_->Reset();
+    fe->Settle();
+    return failure;
+  }
+
+  std::size_t checked = 0;  // the notes written that were checked
+  std::string where;        // the step played
+};
+
+// 200 walks of 14 steps: seeds 1 to 100 and 1001 to 1100, two parts that run side by side.
+TEST_F(CoverNoteWalk, WalksOfSeeds1To100) {
+  pelmar::test::RunWalks("CoverNoteWalk", 1, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
+}
+TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
+  pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
+}
+
+}  // namespace
+}  // namespace pelmar::covernote::testing
