@@ -143,7 +143,10 @@ enum Act : std::size_t {
 
 const char* const kReads[] = {"the proposal saved at the start", "P9999 (none)",
                               "a quotation of the entry with its premium",
-                              "a quotation of the entry saved without a premium", "Q9999 (none)"};
+                              "a quotation of the entry saved without a premium",
+                              "a quotation of the entry with its premium, starting on the rated premium's start",
+                              "Q9999 (none)"};
+constexpr std::uint32_t kReadCount = sizeof(kReads) / sizeof(kReads[0]);
 const char16_t* const kTabs[] = {u"Proposer", u"Vehicle", u"NCD", u"*"};
 
 std::vector<WalkAction> Actions() {
@@ -170,7 +173,7 @@ std::vector<WalkAction> Actions() {
       {"named driver removed", 1, [](std::uint32_t c) { return "row " + std::to_string(c % 3); }},
       {"tab", 2, [](std::uint32_t c) { return ToUtf8(kTabs[c % 4]); }},
       {"Calculate", 6, answer},
-      {"read", 4, [](std::uint32_t c) { return std::string(kReads[c % 5]); }},
+      {"read", 4, [](std::uint32_t c) { return std::string(kReads[c % kReadCount]); }},
       {"Reset", 1, nullptr},
       {"Save", 5, answer},
       {"Print", 2, answer},
@@ -282,7 +285,7 @@ class ProposalWalk : public covernote::testing::PrintFixture {
 
   // A quotation of the entry as it stands, written through the stand-in's own quotation write: the
   // premium figures of the entry, or none (as the stand-in's own quotations keep them).
-  BStr QuotationOfTheEntry(bool withPremium) {
+  BStr QuotationOfTheEntry(bool withPremium, bool rated = false) {
     const ProposalRecord& r = cx->Record;
     std::vector<std::u16string> f = quotations->Find(u"A0001/Q0001")->fields;
     auto date = [](const BStr& text) { return vb::Format(Variant::Date(vb::CDate(Variant(text))), u"dd-MMM-yyyy"); };
@@ -291,14 +294,16 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     f[4] = r.InsuredType;
     f[5] = r.ClassCode;
     f[6] = r.ScopeOfCover;
-    f[7] = date(r.EffectiveDate);
-    f[8] = date(r.ExpiryDate);
+    f[7] = rated ? BStr(u"28-Dec-2026") : date(r.EffectiveDate);
+    f[8] = rated ? BStr(u"27-Dec-2027") : date(r.ExpiryDate);
+    f[10] = r.Gender;
     f[11] = r.MakeCode;
     f[12] = r.ModelCode;
     f[13] = r.YearOfMake;
     f[14] = r.Capacity;
     f[15] = r.CapacityUOM;
     f[16] = r.SeatCapacity;
+    f[17] = r.NoOfClaims;
     f[21] = r.VehicleSumInsured;
     f[59] = r.UseCode;
     f[60] = r.FTZInd;
@@ -321,6 +326,26 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         peers::QuotationWriteHandler(quotations)(u"agent01", p + u"agent01" + p + u"A0001" + p + JoinText(f, u"\uFFFE"));
     const BStr key = SplitText(answer.returnValue, p).front();
     return key.size() > 6 ? key.substr(6) : key;
+  }
+
+  // What a quotation does not carry and a proposal needs, given as the start gave it (the insured's
+  // identity, birth date, contacts and occupation, the vehicle's papers), then the Proposer page
+  // drawn from the record: the user completes the entry read from a quotation before saving it.
+  void CompleteWhatAQuotationLacks() {
+    ProposalRecord& r = cx->Record;
+    for (BStr ProposalRecord::*field :
+         {&ProposalRecord::Nationality, &ProposalRecord::PostCode, &ProposalRecord::Address, &ProposalRecord::NRIC, &ProposalRecord::OldIC, &ProposalRecord::DateOfBirth, &ProposalRecord::LicenceDate,
+          &ProposalRecord::HouseTel, &ProposalRecord::Email, &ProposalRecord::GSTRegistered,
+          &ProposalRecord::VehicleForBusiness, &ProposalRecord::Model, &ProposalRecord::BodyType,
+          &ProposalRecord::EngineNo, &ProposalRecord::ChassisNo, &ProposalRecord::LogbookNo,
+          &ProposalRecord::SecurityDevice, &ProposalRecord::Gender, &ProposalRecord::MaritalStatus,
+          &ProposalRecord::Occupation, &ProposalRecord::OccupationCode, &ProposalRecord::GarageCode,
+          &ProposalRecord::MakeCode, &ProposalRecord::ModelCode, &ProposalRecord::Capacity, &ProposalRecord::CapacityUOM,
+          &ProposalRecord::SeatCapacity, &ProposalRecord::YearOfMake, &ProposalRecord::NoOfClaims})
+      if ((r.*field).empty()) r.*field = started.*field;
+    if (cx->State.CurrentTab == kTabProposer)
+      modProposal::RestorePageFromRecord(*cx, kTabProposer, fe->TabDocument(), *fe->MainWindow());
+    fe->Settle();
   }
 
   // A private-car proposal entered over its tabs (the tariff tab in use), calculated and saved.
@@ -381,8 +406,10 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     Command(u"cmdMPSave", 0);
     if (r.ProposalNo.empty()) return "the start was not saved: " + Boxes();
     saved = r.ProposalNo;
+    started = r;
     withPremium = QuotationOfTheEntry(true);
     withoutPremium = QuotationOfTheEntry(false);
+    ratedWithPremium = QuotationOfTheEntry(true, true);
     {
       std::lock_guard lock(writtenMutex);
       written.clear();
@@ -495,13 +522,16 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         break;
       case kRead: {
         if (!Tab(u"Proposer")) break;
-        const std::uint32_t which = c % 5;
+        const std::uint32_t which = c % kReadCount;
         if (which < 2) {
           Enter(Need(u"txtProposalNo"), which == 0 ? saved : BStr(u"P9999"));
           dom::user::Click(Need(u"lnkGo"));
         } else {
-          Enter(Need(u"txtQuotationNo"), which == 2 ? withPremium : which == 3 ? withoutPremium : BStr(u"Q9999"));
+          const BStr quotation[] = {withPremium, withoutPremium, ratedWithPremium, u"Q9999"};
+          Enter(Need(u"txtQuotationNo"), quotation[which - 2]);
           dom::user::Click(Need(u"lnkGo1"));
+          fe->Settle();
+          CompleteWhatAQuotationLacks();
         }
         fe->Settle();
         break;
@@ -625,13 +655,18 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         return failure;
     }
     if (printed && !last.empty()) {
-      // The proposal form prints each extended cover's premium as the record written holds it.
+      // The proposal form prints each extended cover's premium as the record written holds it (the
+      // all-riders cover, parameter 1007, is not listed there).
+      const std::vector<std::u16string> codes = SplitText(last[kSavedExtCodes], u"\uFFFD");
       const std::vector<std::u16string> premiums = SplitText(last[kSavedExtCodes + 3], u"\uFFFD");
+      const BStr allRiders = toolkit::modStdUI::GetSysParameterValue(cx->Toolkit(), 1007);
       for (const auto& file : FilesIn(u"C:\\Spool")) {
         const std::string form = Bytes(file);
-        for (const std::u16string& premium : premiums)
-          if (!premium.empty() && form.find(ToUtf8(premium)) == std::string::npos)
-            return "the proposal form does not show the cover premium " + ToUtf8(premium) + " written";
+        for (std::size_t i = 0; i < premiums.size() && i < codes.size(); ++i)
+          if (const std::u16string& premium = premiums[i];
+              codes[i] != allRiders && !premium.empty() && form.find(ToUtf8(premium)) == std::string::npos)
+            return "the proposal form does not show the cover premium " + ToUtf8(premium) + " written (covers " +
+                   ToUtf8(last[kSavedExtCodes]) + "): " + form.substr(form.find("EXTENDED COVERS"), 400);
       }
     }
     for (const auto& file : FilesIn(u"C:\\Spool")) std::filesystem::remove(file);
@@ -657,7 +692,6 @@ class ProposalWalk : public covernote::testing::PrintFixture {
           PlayStep(step);
         } catch (const NotOffered&) {
         }
-        if (std::getenv("WALK_DEBUG")) std::cerr << "  " << step.action << " tab " << ToUtf8(cx->State.CurrentTab) << " rated " << cx->State.RatedPremiumTab << " " << Boxes(boxes) << "\n";
         const bool commanded = (pressed && (step.action == kSave || step.action == kPrint)) || step.action == kIssue;
         if (std::string failure = CheckWrites(commanded, boxes, step.action == kPrint); !failure.empty())
           return "step " + std::to_string(n) + ": " + failure;
@@ -688,11 +722,12 @@ class ProposalWalk : public covernote::testing::PrintFixture {
   std::mutex writtenMutex;
   std::vector<std::u16string> written;
   std::size_t checked = 0, notesChecked = 0;
-  BStr saved, withPremium, withoutPremium;
+  BStr saved, withPremium, withoutPremium, ratedWithPremium;
+  ProposalRecord started;  // the entry as the start saved it
 };
 
 TEST_F(ProposalWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
-  pelmar::test::RunWalks("ProposalWalk", 1, 20, 14, Actions(), [this](const Walk& walk) { return Play(walk); });
+  pelmar::test::RunWalks("ProposalWalk", 1, 200, 16, Actions(), [this](const Walk& walk) { return Play(walk); });
   Summary("ProposalWalk");
 }
 

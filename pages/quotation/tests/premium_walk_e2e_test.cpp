@@ -497,7 +497,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
 };
 
 TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
-  pelmar::test::RunWalks("QuotationWalk", 1, 20, 14, Actions(), [this](const Walk& walk) { return Play(walk); });
+  pelmar::test::RunWalks("QuotationWalk", 1, 200, 16, Actions(), [this](const Walk& walk) { return Play(walk); });
   Summary("QuotationWalk");
 }
 
