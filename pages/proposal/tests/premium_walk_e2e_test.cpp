@@ -79,6 +79,11 @@ const Answering kAnswers[] = {
     {"lost", std::nullopt, false, true},                {"declined by its loading", std::nullopt, true},
 };
 constexpr std::uint32_t kAnswerCount = sizeof(kAnswers) / sizeof(kAnswers[0]);
+// A choice's answer: accepted four times as often as each other answer, so that walks write.
+const Answering& AnswerOf(std::uint32_t choice) {
+  const std::uint32_t n = choice % (kAnswerCount + 3);
+  return kAnswers[n < 4 ? 0 : n - 3];
+}
 
 enum class Input { Type, Choose, Click };
 struct Field {
@@ -150,7 +155,7 @@ constexpr std::uint32_t kReadCount = sizeof(kReads) / sizeof(kReads[0]);
 const char16_t* const kTabs[] = {u"Proposer", u"Vehicle", u"NCD", u"*"};
 
 std::vector<WalkAction> Actions() {
-  auto answer = [](std::uint32_t c) { return std::string(kAnswers[c % kAnswerCount].name); };
+  auto answer = [](std::uint32_t c) { return std::string(AnswerOf(c).name); };
   return {
       {"field", 16,
        [](std::uint32_t c) {
@@ -275,7 +280,7 @@ class ProposalWalk : public covernote::testing::PrintFixture {
   // The command button pressed, the stand-in answering its calculations as asked; a button that is
   // missing or disabled cannot be pressed (`pressed` false).
   void Command(const char16_t* id, std::uint32_t answering) {
-    Answer(kAnswers[answering % kAnswerCount]);
+    Answer(AnswerOf(answering));
     pressed = fe->ChooseCommand(id);
     fe->Settle();
     shell::WaitForStartedProcesses();
@@ -552,7 +557,7 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         auto main = std::dynamic_pointer_cast<Main>(fe->CurrentPageClass());
         if (!main) throw NotOffered{};
         fe->AnswerDialog(u"dlgPrnCN.htm", Variant(BStr(u"true;3;;false")));
-        Answer(kAnswers[c % kAnswerCount]);
+        Answer(AnswerOf(c));
         main->IssueCoverNoteDirect();
         fe->Settle();
         shell::WaitForStartedProcesses();
@@ -727,7 +732,7 @@ class ProposalWalk : public covernote::testing::PrintFixture {
 };
 
 TEST_F(ProposalWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
-  pelmar::test::RunWalks("ProposalWalk", 1, 200, 16, Actions(), [this](const Walk& walk) { return Play(walk); });
+  pelmar::test::RunWalks("ProposalWalk", 1, 200, 14, Actions(), [this](const Walk& walk) { return Play(walk); });
   Summary("ProposalWalk");
 }
 

@@ -68,6 +68,11 @@ const Answering kAnswers[] = {
     {"declined by its loading", std::nullopt, true},
 };
 constexpr std::uint32_t kAnswerCount = sizeof(kAnswers) / sizeof(kAnswers[0]);
+// A choice's answer: accepted four times as often as each other answer, so that walks write.
+const Answering& AnswerOf(std::uint32_t choice) {
+  const std::uint32_t n = choice % (kAnswerCount + 3);
+  return kAnswers[n < 4 ? 0 : n - 3];
+}
 
 // A rating field as the user gives it: typed text, an option of a list, or a click.
 enum class Input { Type, Choose, Click };
@@ -121,7 +126,7 @@ const char* const kReads[] = {"the quotation saved at the start", "Q0001 (saved 
                               "the last quotation written", "Q9999 (none)"};
 
 std::vector<WalkAction> Actions() {
-  auto answer = [](std::uint32_t c) { return std::string(kAnswers[c % kAnswerCount].name); };
+  auto answer = [](std::uint32_t c) { return std::string(AnswerOf(c).name); };
   return {
       {"field", 16,
        [](std::uint32_t c) {
@@ -236,7 +241,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
   // The command button pressed, the stand-in answering its calculations as asked; a button that is
   // missing or disabled cannot be pressed (`pressed` false).
   void Command(const char16_t* id, std::uint32_t answering) {
-    Answer(kAnswers[answering % kAnswerCount]);
+    Answer(AnswerOf(answering));
     pressed = fe->ChooseCommand(id);
     fe->Settle();
     shell::WaitForStartedProcesses();
@@ -273,7 +278,8 @@ class QuotationWalk : public covernote::testing::PrintFixture {
     Command(u"cmdCalculate", 0);
     Command(u"cmdSave", 0);
     if (cx->Record.QuotationNo.empty()) return "the start was not saved: " + Boxes();
-    saved = cx->Record.QuotationNo;
+    saved = lastWritten = cx->Record.QuotationNo;
+    tariffTyped = false;
     {
       std::lock_guard lock(writtenMutex);
       written.clear();
@@ -294,6 +300,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         dom::ElementPtr e = Need(f.id);
         if (f.input == Input::Type) {
           dom::user::Enter(e, f.values[v % f.values.size()]);
+          tariffTyped |= BStr(f.id) == u"txtTariffPrem";
         } else if (f.input == Input::Choose) {
           std::vector<dom::ElementPtr> options = e->Options();
           if (!options.empty()) dom::user::Choose(e, options[v % options.size()]->Value());
@@ -367,13 +374,22 @@ class QuotationWalk : public covernote::testing::PrintFixture {
 
   // The stand-in's total and payable amount for the record as it stands: as accepted, and as
   // declined by its loading (a premium the stand-in also gives for these values).
+  // A quotation does not keep whether its tariff premium was typed, and a read takes it as the
+  // server's: once the walk has typed one, the rating of the tariff premium held as typed counts too.
   std::vector<std::pair<double, double>> Ratings() {
     std::vector<std::pair<double, double>> out;
+    std::vector<BStr> inputs = {modQtt::BuildPremiumInput(*cx)};
+    if (tariffTyped && !cx->State.TariffPremiumTyped) {
+      const bool typed = cx->State.TariffPremiumTyped;
+      cx->State.TariffPremiumTyped = true;
+      inputs.push_back(modQtt::BuildPremiumInput(*cx));
+      cx->State.TariffPremiumTyped = typed;
+    }
+    for (const BStr& input : inputs)
     for (bool declined : {false, true}) {
       peers::PremiumRequests asked;
       asked.declined = declined;
-      peers::HandlerResult answer =
-          peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, modQtt::BuildPremiumInput(*cx));
+      peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
       std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
       if (answer.error <= 2 && items.size() >= 18) out.emplace_back(Amount(items[12]), Amount(items[17]));
     }
@@ -494,6 +510,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
   std::vector<std::u16string> written;
   std::size_t checked = 0;
   BStr saved, lastWritten;
+  bool tariffTyped = false;  // a tariff premium typed in this walk
 };
 
 TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
