@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/records/errorlog.h"
+#include "client/records/schema.h"
 #include "client/text/delimited.h"
 #include "client/uiutility/server_call.h"
+#include "platform/db/schema_layout.h"
 
 namespace pelmar::uiutility {
 namespace {
@@ -57,6 +60,28 @@ std::vector<ReplyRow> ReorderedReply(std::u16string_view reply) {
   return rows;
 }
 
+// The declared type CreateLocalTable writes for a type code, without its size; empty for none.
+std::u16string_view WrittenType(std::int32_t code) {
+  switch (code) {
+    case 6: return u"MONEY";
+    case 11: return u"BIT";
+    case 131: return u"FLOAT";
+    case 135: return u"DATETIME";
+    case 202: return u"NVARCHAR";
+    default: return {};
+  }
+}
+
+// A declared type without its size, in capitals ("NVARCHAR(10)" -> "NVARCHAR").
+std::u16string TypeName(std::string_view declared) {
+  std::u16string name;
+  for (char c : declared) {
+    if (c == '(') break;
+    if (c != ' ') name += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return name;
+}
+
 HRESULT FailureOf(const ComError& error) { return Failed(error.Error()) ? error.Error() : E_FAIL; }
 
 }  // namespace
@@ -104,10 +129,29 @@ std::u16string Syncronise::CreateLocalTable(std::u16string_view name, std::u16st
   return sql;
 }
 
+std::vector<std::u16string> Syncronise::CreateStatements(std::u16string_view name, std::u16string_view columns) {
+  // Checks the names and types whichever statement is used.
+  std::u16string fromServer = CreateLocalTable(name, columns);
+  if (!localLayout_) localLayout_ = db::SchemaTables(client::LocalSchemaSql());
+  const db::SchemaTable* local = db::FindSchemaTable(*localLayout_, ToUtf8(name));
+  const std::int32_t count = client::CountFields(columns, client::RecordSeparator);
+  bool same = local && local->columns.size() == static_cast<std::size_t>(count);
+  for (std::int32_t i = 0; same && i < count; ++i) {
+    const std::u16string row = client::GetField(columns, client::RecordSeparator, i);
+    same = EqualsNoCase(client::GetField(row, client::FieldSeparator, 0), FromUtf8(local->columns[i].name)) &&
+           WrittenType(TypeCodeOf(client::GetField(row, client::FieldSeparator, 1))) ==
+               TypeName(local->columns[i].type);
+  }
+  if (!same) return {std::move(fromServer)};
+  std::vector<std::u16string> statements;
+  for (const std::string& statement : local->statements) statements.push_back(FromUtf8(statement));
+  return statements;
+}
+
 void Syncronise::RebuildTable(client::CDBRecord& record, std::u16string_view name, std::u16string_view columns,
                               std::u16string_view data) {
   // Everything is checked before the old table is touched.
-  const std::u16string create = CreateLocalTable(name, columns);
+  const std::vector<std::u16string> create = CreateStatements(name, columns);
   db::Connection* connection = record.GetConnection(&holder_);
   if (!connection) throw ComError(E_UNEXPECTED);
   // The list read at the start must not hold the table while it is replaced.
@@ -120,7 +164,7 @@ void Syncronise::RebuildTable(client::CDBRecord& record, std::u16string_view nam
     } catch (const ComError&) {
       // A table that is not there yet is simply created.
     }
-    connection->Execute(create, nullptr, db::adExecuteNoRecords);
+    for (const std::u16string& statement : create) connection->Execute(statement, nullptr, db::adExecuteNoRecords);
     record.ReOpen(u"select * from [" + std::u16string(name) + u"]");
     if (!record.m_pRecordset || record.m_pRecordset->State() != db::adStateOpen)
       throw ComError(E_FAIL, u"The rebuilt table cannot be opened.");
@@ -211,6 +255,10 @@ HRESULT Syncronise::ClientTable(std::int32_t& Status) {
       try {
         RebuildTable(record, row.name, columns, data);
       } catch (const ComError& failure) {
+        // The table keeps its old rows; the failure is reported for whoever looks after the
+        // workstation.
+        client::ReportEventLogError(16, u"UIUtility", u"Syncronise", u"Syncronise::ClientTable - " + row.name,
+                                    failure.Description().empty() ? NullableBStr() : NullableBStr(failure.Description()));
         Status = FailureOf(failure);
         if (failure.Error() == E_INVALIDARG) return E_INVALIDARG;
         return S_OK;

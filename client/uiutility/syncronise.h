@@ -4,6 +4,7 @@
 // marks as out of date is read from the server and rebuilt, and each table it no longer knows is
 // removed. SystemClientTable itself is handled last.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/automation/com.h"
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
+#include "platform/db/schema_layout.h"
 
 namespace pelmar::uiutility {
 
@@ -34,7 +36,12 @@ inline constexpr std::int32_t kSyncStatusNameSkipped = -96;
 inline constexpr std::int32_t kSyncStatusNoProxy = -97;  // the remote-call component is missing
 //   E_INVALIDARG                a column name that is no plain name, or an unknown column type
 //                               (ClientTable then also returns E_INVALIDARG);
-//   another HRESULT             the local database failed.
+//   another HRESULT             the local database failed, among them DB_E_INTEGRITYVIOLATION when
+//                               the server's rows break the local schema's keys (two rows of one
+//                               key, a key left empty). Each table is rebuilt in one transaction:
+//                               a failed one keeps its old rows, and the failure is written to the
+//                               event log (class "Syncronise", method "Syncronise::ClientTable - "
+//                               and the table's name).
 
 class Syncronise : public AutomationObject, public ISyncronise {
  public:
@@ -57,6 +64,11 @@ class Syncronise : public AutomationObject, public ISyncronise {
   // The CREATE TABLE statement of a table from the server's column list. Raises E_INVALIDARG for
   // an unknown type code, and for a table or column name that is not a plain name.
   static std::u16string CreateLocalTable(std::u16string_view name, std::u16string_view columns);
+  // The statements that make the table: the local schema's own (client/records/schema/local.sql:
+  // its keys, NOT NULL columns and indexes) when the server's columns are that table's, by name and
+  // in order, each of the type CreateLocalTable writes (its size aside); else CreateLocalTable's.
+  // Raises as CreateLocalTable does.
+  std::vector<std::u16string> CreateStatements(std::u16string_view name, std::u16string_view columns);
   // A plain name: a letter or "_", then letters, digits and "_", at most 128 characters.
   static bool IsPlainName(std::u16string_view name);
 
@@ -66,6 +78,7 @@ class Syncronise : public AutomationObject, public ISyncronise {
                     std::u16string_view data);
 
   client::DBConnections holder_;
+  std::optional<std::vector<db::SchemaTable>> localLayout_;  // the local schema's tables, read at first use
 };
 
 }  // namespace pelmar::uiutility

@@ -112,16 +112,20 @@ std::pair<BStr, BStr> TwoParts(const BStr& reply) {
   return {At(parts, 0), At(parts, 1)};
 }
 
-// What changes without the user, left out of the comparison of the inputs: the years counted to
-// the server's year (licence, first driver's licence, vehicle age) and an extension's or transfer's
-// rating start date. Positions: parameter (0 the operation's name), field.
+// What the user does not set, left out of the comparison of the inputs: the vehicle's age (counted
+// to the server's year from the year made, which is compared), the years counted in the original
+// record from the note as read (its licence, its first driver's licence, its vehicle's age) and an
+// extension's or transfer's rating start date. The years of driving of the entry and of its first
+// named driver are compared: they follow the licence dates the user types, and change without the
+// user only on 1 January, when rating again is right. Positions: parameter (0 the operation's
+// name), field.
 const covernote::premium_calc::KeptRatingInput::LeftOut& LeftOut() {
   constexpr std::size_t kAll = covernote::premium_calc::KeptRatingInput::kWhole;
   static const covernote::premium_calc::KeptRatingInput::LeftOut leftOut = {
-      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 49}, {1, 50}}},
-      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {2, 30}, {3, kAll}}},
-      {u"Cavrel.Premium.Compute", {{1, 39}, {1, 42}, {1, 43}}},
-      {u"Cavrel.Premium.ComputeEx", {{2, 39}, {2, 42}, {2, 43}, {3, kAll}}},
+      {u"Cavrel.Premium.ComputeV10", {{1, 50}}},
+      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {3, kAll}}},
+      {u"Cavrel.Premium.Compute", {{1, 43}}},
+      {u"Cavrel.Premium.ComputeEx", {{2, 43}, {3, kAll}}},
   };
   return leftOut;
 }

@@ -40,8 +40,9 @@ BStr RatingInputOf(AmendmentComponent& cx, bool rated);
 // nothing, so the save calculates.
 void KeepRatingInput(AmendmentComponent& cx, bool rated);
 // True when the premium held may not be written for the values held: nothing kept, or the input
-// built now differs from the one kept outside what changes without the user (the years counted to
-// the server's date, the rating start date of an extension or transfer).
+// built now differs from the one kept outside what the user does not set (the vehicle's age
+// counted to the server's date, the original record's years, the rating start date of an
+// extension or transfer).
 bool RatingInputChanged(AmendmentComponent& cx, bool rated);
 
 // ---- checks ----

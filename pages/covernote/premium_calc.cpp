@@ -225,16 +225,20 @@ bool CheckSumsInsured(CoverNoteComponent& cx, const CalcPages& pages) {
 
 namespace {
 
-// What changes without the user, left out of the comparison of the inputs: the years counted to
-// the server's year (licence, first driver's licence, vehicle age) and an endorsement's rating
-// start date. Positions: parameter (0 the operation's name), field.
+// What the user does not set, left out of the comparison of the inputs: the vehicle's age (counted
+// to the server's year from the year made, which is compared), the years counted in the base
+// record of an endorsement from the document as read (its licence, its first driver's licence, its
+// vehicle's age) and an endorsement's rating start date. The years of driving of the entry and of
+// its first named driver are compared: they follow the licence dates the user types, and change
+// without the user only on 1 January, when rating again is right. Positions: parameter (0 the
+// operation's name), field.
 const KeptRatingInput::LeftOut& LeftOut() {
   constexpr std::size_t kAll = KeptRatingInput::kWhole;
   static const KeptRatingInput::LeftOut leftOut = {
-      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 49}, {1, 50}}},
-      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {2, 30}, {3, kAll}}},
-      {u"Cavrel.Premium.Compute", {{1, 39}, {1, 42}, {1, 43}}},
-      {u"Cavrel.Premium.ComputeEX", {{2, 39}, {2, 42}, {2, 43}, {3, kAll}}},
+      {u"Cavrel.Premium.ComputeV10", {{1, 50}}},
+      {u"Cavrel.Premium.ComputeV10Ex", {{1, 52}, {1, 55}, {1, 56}, {3, kAll}}},
+      {u"Cavrel.Premium.Compute", {{1, 43}}},
+      {u"Cavrel.Premium.ComputeEX", {{2, 43}, {3, kAll}}},
   };
   return leftOut;
 }
@@ -299,13 +303,13 @@ void CalculatePremium(CoverNoteComponent& cx, const CalcPages& pages) {
   modCoverNote::ShowCapacityDeclineMessage(cx, pages.window);
 }
 
-void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
+Calculated CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
   const BStr type = r.TransactionType;
-  if (type == u"O") return;
-  if (!modCoverNote::SavePageState(cx, s.CurrentPage, pages.tab)) return;
-  if (!CheckCalculationData(cx, pages) || !CheckSumsInsured(cx, pages)) return;
+  if (type == u"O") return Calculated::Priced;
+  if (!modCoverNote::SavePageState(cx, s.CurrentPage, pages.tab)) return Calculated::Refused;
+  if (!CheckCalculationData(cx, pages) || !CheckSumsInsured(cx, pages)) return Calculated::Refused;
 
   s.PremiumDeclineCode = 99;
   std::int32_t code = 0;
@@ -335,12 +339,17 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
 
   s.IsPremiumCalculated = code >= 0 && code <= 2;
   bool applied = false;
+  // An answer that carries figures prices the values, unless it declines the note by its loading;
+  // an entry already issued takes none by design.
+  Calculated outcome = code >= 0 && code <= 2 ? Calculated::Priced : Calculated::Refused;
   if (code >= 0 && code <= 2 && !s.IsCoverNoteIssued) {
     if (IsTypeOf(type, {u"N", u"R", u"B", u"P", u"I", u"M", u"S", u"F"})) {
       ApplyTariffResult(cx, pages, reply);
+      if (IsDeclinedLoading(r.LoadAmount)) outcome = Calculated::Refused;  // its message was shown
     } else if (IsTypeOf(type, {u"T", u"E", u"D"})) {
       std::vector<BStr> parts = SplitReply(reply);
       ApplyEndorsementResult(cx, pages, Part(parts, 0), Part(parts, 1));
+      if (IsDeclinedLoading(r.LoadAmount)) outcome = Calculated::Unreported;
     }
     applied = true;
   }
@@ -370,15 +379,16 @@ void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages) {
                      u"Invalid Data", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     }
   }
+  return outcome;
 }
 
-void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
+Calculated CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
   const BStr type = r.TransactionType;
-  if (type == u"O") return;
-  if (!modCoverNote::SavePageState(cx, s.CurrentPage, pages.tab)) return;
-  if (!CheckCalculationData(cx, pages) || !CheckSumsInsured(cx, pages)) return;
+  if (type == u"O") return Calculated::Priced;
+  if (!modCoverNote::SavePageState(cx, s.CurrentPage, pages.tab)) return Calculated::Refused;
+  if (!CheckCalculationData(cx, pages) || !CheckSumsInsured(cx, pages)) return Calculated::Refused;
 
   BStr record = BuildRatedCalcRecord(cx);
   BStr base = BuildRatedBaseRecord(cx);
@@ -437,6 +447,8 @@ void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages) {
 
   s.RatedPremiumRecalcNeeded = false;
   ResetExtCoverGrid(s);
+  if (success) return Calculated::Priced;
+  return (code >= 1 && code <= 7) || code == 99 ? Calculated::Refused : Calculated::Unreported;
 }
 
 void FillPreviousInsurerDefaults(CoverNoteComponent& cx, const CalcPages& pages) {

@@ -39,12 +39,24 @@ inline constexpr std::size_t kEndorsementBaseFields = 67;
 inline constexpr std::size_t kRatedRecordFields = 44;
 inline constexpr std::size_t kRatedBaseFields = 52;
 
+// How a calculation left the premium held, for the issue that started it:
+//   Priced      the premium held is calculated for the values held: a reply applied, nothing to
+//               calculate (type "O"), or a tariff answer that applies nothing by design (an entry
+//               already marked issued);
+//   Refused     nothing priced, and the user was told why: a check's message, a rated decline's
+//               message, the tariff answer's decline by its loading, or a tariff result code the
+//               caller reports through ShowCapacityDeclineMessage (3 and above, a lost call);
+//   Unreported  nothing priced and no message says so: a rated call lost in transit or answering a
+//               code its table does not list, an endorsement's tariff answer declined by its loading.
+enum class Calculated { Priced, Refused, Unreported };
+
 // "cmdCalculate": the rated calculation when the rated premium tab is shown, else the tariff one;
 // then the message of the tariff result's decline code. The issue workflow calls the two
 // calculations itself.
 void CalculatePremium(CoverNoteComponent& cx, const CalcPages& pages);
-void CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages);
-void CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages);
+Calculated CalculateTariffPremium(CoverNoteComponent& cx, const CalcPages& pages);
+Calculated CalculateRatedPremium(CoverNoteComponent& cx, const CalcPages& pages);
+// (IsDeclinedLoading, a tariff's decline of the note by its loading, is one of the entry procedures.)
 // The previous insurer of a renewal or extension that carries an NCD, from the document read.
 void FillPreviousInsurerDefaults(CoverNoteComponent& cx, const CalcPages& pages);
 
@@ -56,8 +68,9 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated);
 // Keeps that input as the one the premium held belongs to (a calculation applied its reply).
 void KeepRatingInput(CoverNoteComponent& cx, bool rated);
 // True when the premium held may not be issued for the values held: no calculation applied since
-// the reset, or the input built now differs from the one kept outside what changes without the
-// user (the years counted to the server's year, an endorsement's rating start date).
+// the reset, or the input built now differs from the one kept outside what the user does not set
+// (the vehicle's age counted to the server's year, an endorsement's base record of the document as
+// read and its rating start date).
 bool RatingInputChanged(CoverNoteComponent& cx, bool rated);
 
 // ---- checks ----

@@ -115,6 +115,11 @@ BStr ImpliedNCDAmount(const BStr& ncdRated, const BStr& tariffPremium, const BSt
   return vb::FormatNumber(Variant(ncd), 2);
 }
 
+bool IsDeclinedLoading(const BStr& loadAmount) {
+  double value = 0;
+  return vb::TryParseNumber(loadAmount, value) && value == -9999;
+}
+
 BStr JoinItems(const TextList& list) {
   BStr out;
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -106,6 +106,9 @@ BStr JoinItems(const TextList& list);
 // that is no number counts 0.
 BStr ImpliedNCDAmount(const BStr& ncdRated, const BStr& tariffPremium, const BStr& loadingAmount,
                       const BStr& premiumAfterNCD);
+// A tariff loading of -9999 ("-9,999.00" as shown): the tariff's decline of the note, not an
+// amount. No premium held with it is written or printed.
+bool IsDeclinedLoading(const BStr& loadAmount);
 // One item per extended cover, joined by U+FFFD: "0" where the user typed the premium, "1" where
 // the server's stands.
 BStr TypedPremiumFlags(const std::vector<bool>& typed);

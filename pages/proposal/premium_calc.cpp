@@ -445,12 +445,14 @@ BStr RatingInputOf(ProposalComponent& cx, bool rated) {
 }
 
 void KeepRatingInput(ProposalComponent& cx, bool rated) {
-  // What changes without the user: the years since the licence and the vehicle's age (counted to
-  // the server's year) and today's date of the tariff input; the rated input's two PIAM codes, which
-  // the save derives from the class (the class itself is compared). Positions: parameter (0 the
-  // operation's name), field.
+  // What the user does not set: the vehicle's age (counted to the server's year from the year of
+  // make, which is compared) and today's date of the tariff input; the rated input's two PIAM codes,
+  // which the save derives from the class (the class itself is compared). The years since the
+  // licence are compared: they follow the licence date the user types, and change without the user
+  // only on 1 January, when rating again is right. Positions: parameter (0 the operation's name),
+  // field.
   static const covernote::premium_calc::KeptRatingInput::LeftOut leftOut = {
-      {u"Cavrel.Premium.ComputeV10", {{1, 12}, {1, 43}, {1, 50}}},
+      {u"Cavrel.Premium.ComputeV10", {{1, 43}, {1, 50}}},
       {u"Cavrel.Premium.Compute", {{1, 10}, {1, 11}}},
   };
   ProposalState& s = cx.State;

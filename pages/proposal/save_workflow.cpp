@@ -6,6 +6,7 @@
 #include "client/uiutility/uiutility_ids.h"
 #include "client/uiutility/validation.h"
 #include "pages/proposal/mod_proposal.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/proposal/premium_calc.h"
 #include "pages/toolkit/address_boxes.h"
 #include "pages/toolkit/code_lists.h"
@@ -244,7 +245,14 @@ bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr&
   // A failed tariff call, or a calculation that ran and was not accepted, leaves a premium that
   // is not the record's: nothing is written or printed from it.
   if (s.LastTariffStatus < 0) return false;
-  return !ran || accepted;
+  if (ran && !accepted) return false;
+  // A tariff answer that declines the note by its loading priced nothing either: written or
+  // printed from no road.
+  if (!s.RatedPremiumTab && covernote::premium_calc::IsDeclinedLoading(cx.Record.LoadingAmt)) {
+    Box(u"Generation of cover note is declined!", u"Decline Generation", ui::MB_ICONSTOP);
+    return false;
+  }
+  return true;
 }
 
 bool CheckExtendedCoverRules(ProposalComponent& cx, dom::Window& frame) {

@@ -14,6 +14,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/db/ado.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema_layout.h"
 #include "platform/db/sql_translate.h"
 #include "platform/files/machine.h"
 #include "platform/files/textfile.h"
@@ -128,21 +129,6 @@ std::string Folded(const unsigned char* text) {
   return s;
 }
 
-// A declared type as SQLite keeps a column's values: its type affinity, by SQLite's own rules in
-// their order. Two declarations of one affinity hold the same values ("NVARCHAR(10)" and
-// "TEXT (10)", "MONEY" and "CURRENCY").
-char Affinity(const std::string& folded) {
-  if (folded.find("int") != std::string::npos) return 'i';
-  if (folded.find("char") != std::string::npos || folded.find("clob") != std::string::npos ||
-      folded.find("text") != std::string::npos)
-    return 't';
-  if (folded.empty() || folded.find("blob") != std::string::npos) return 'b';
-  if (folded.find("real") != std::string::npos || folded.find("floa") != std::string::npos ||
-      folded.find("doub") != std::string::npos)
-    return 'r';
-  return 'n';
-}
-
 // A table's columns in order, each as its name (folded to lower case) and type affinity; empty
 // when the database has no such table.
 using Columns = std::vector<std::pair<std::string, char>>;
@@ -153,49 +139,50 @@ bool ColumnsOf(sqlite3* db, const std::string& table, Columns& columns) {
   sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), Affinity(Folded(sqlite3_column_text(stmt, 1))));
+    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), TypeAffinity(Folded(sqlite3_column_text(stmt, 1))));
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE;
 }
 
-// Every table the schema text makes, with its columns; empty when the text makes none or fails.
-std::vector<std::pair<std::string, Columns>> LayoutOf(std::string_view schema) {
-  std::vector<std::pair<std::string, Columns>> layout;
-  if (schema.empty()) return layout;
-  Db made;
-  std::string translated;
-  try {
-    translated = TranslateSql(schema);
-  } catch (const ComError&) {
-    return layout;
-  }
-  if (sqlite3_open_v2(":memory:", &made.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
-      sqlite3_exec(made.db, translated.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    return layout;
-  std::vector<std::string> names;
-  if (Tables(made.db, names) != SQLITE_OK) return {};
-  for (const std::string& name : names) {
-    Columns columns;
-    if (!ColumnsOf(made.db, name, columns)) return {};
-    layout.emplace_back(name, std::move(columns));
+// A table of the expected layout: its columns as ColumnsOf gives them, and the statements that
+// make it.
+struct LayoutTable {
+  std::string name;
+  Columns columns;
+  std::vector<std::string> statements;
+};
+
+// Every table the schema text makes; empty when the text makes none or fails.
+std::vector<LayoutTable> LayoutOf(std::string_view schema) {
+  std::vector<LayoutTable> layout;
+  for (SchemaTable& table : SchemaTables(schema)) {
+    LayoutTable t{table.name, {}, std::move(table.statements)};
+    for (const SchemaColumn& column : table.columns)
+      t.columns.emplace_back(Folded(reinterpret_cast<const unsigned char*>(column.name.c_str())),
+                             TypeAffinity(column.type));
+    layout.push_back(std::move(t));
   }
   return layout;
 }
 
 // True when every table of the layout the database holds has exactly the layout's columns, in
-// order and of the same affinity, and it holds at least one of them. A table of the layout may be
-// missing: the server's code-table refresh removes a table it no longer lists, and rebuilds the
-// others with declared types of its own.
-bool HasLayout(sqlite3* db, const std::vector<std::pair<std::string, Columns>>& layout) {
-  bool any = false;
-  for (const auto& [table, expected] : layout) {
+// order and of the same affinity; missing gets the tables of the layout it lacks.
+bool FitsLayout(sqlite3* db, const std::vector<LayoutTable>& layout, std::vector<const LayoutTable*>& missing) {
+  for (const LayoutTable& table : layout) {
     Columns held;
-    if (!ColumnsOf(db, table, held)) return false;
-    if (held.empty()) continue;
-    if (held != expected) return false;
-    any = true;
+    if (!ColumnsOf(db, table.name, held)) return false;
+    if (held.empty()) missing.push_back(&table);
+    else if (held != table.columns) return false;
   }
-  return any;
+  return true;
+}
+
+std::int32_t ApplicationId(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr) != SQLITE_OK) return 0;
+  const std::int32_t id = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+  sqlite3_finalize(stmt);
+  return id;
 }
 
 bool PassesIntegrityCheck(sqlite3* db) {
@@ -246,8 +233,11 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
         const int rc = sqlite3_backup_step(b, -1);
         done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
       }
-      // One file: the copy leaves the write-ahead log for a plain journal.
-      if (done) done = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      // One file: the copy leaves the write-ahead log for a plain journal. It carries the mark of
+      // this version's backups.
+      const std::string finish =
+          "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kBackupApplicationId) + ";";
+      if (done) done = sqlite3_exec(to.db, finish.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
   }
   if (done) done = ::chmod(temp.c_str(), 0600) == 0;
@@ -276,6 +266,9 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
 // index and journal would be played into the new file: they are removed, under the exclusive lock,
 // before the copy is renamed over the file.
 void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& catalog) {
+  // The connection that found the file damaged may have opened its write-ahead log: closed as the
+  // last one, it would play the log into the file and delete it, also when the restore fails.
+  sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::error_code ec;
   fs::path temp;
   try {
@@ -316,18 +309,57 @@ void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& ca
     dropTemp();
     InUse();
   }
-  // The companions go first: SQLite plays a write-ahead log that is there into whatever file it
-  // finds, so a stop between the two steps must leave the checked copy without the old log.
+  // SQLite plays a write-ahead log that is there into whatever file it finds, so the old file's
+  // log, index and journal are moved aside before the checked copy takes the file's name (a stop
+  // between the two steps leaves the copy without them), removed once it has it, and put back when
+  // the rename fails, so that a failed restore changes nothing.
+  std::vector<std::pair<fs::path, fs::path>> aside;  // companion, where it was moved
+  const auto putBack = [&] {
+    for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
+      std::error_code ignored;
+      fs::rename(it->second, it->first, ignored);
+    }
+  };
   for (const char* companion : {"-wal", "-shm", "-journal"}) {
-    std::error_code ignored;
-    fs::remove(fs::path(catalog.string() + companion), ignored);
+    const fs::path from(catalog.string() + companion);
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(from, missing))) continue;
+    const fs::path to(temp.string() + companion);
+    fs::rename(from, to, ec);
+    if (ec) {
+      putBack();
+      file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
+      dropTemp();
+      RestoreFailed();
+    }
+    aside.emplace_back(from, to);
   }
   fs::rename(temp, catalog, ec);
+  if (ec) putBack();
   file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
   if (ec) {
     dropTemp();
     RestoreFailed();
   }
+  for (const auto& moved : aside) {
+    std::error_code ignored;
+    fs::remove(moved.second, ignored);
+  }
+}
+
+// A backup of this version, which a refresh may have left without some tables of the layout: a
+// copy in memory with those tables made empty, as the installation makes them.
+void FillInMissingTables(sqlite3* backup, const std::vector<const LayoutTable*>& missing, Db& filled) {
+  if (!Open(filled, ":memory:", SQLITE_OPEN_READWRITE)) RestoreFailed();
+  bool done = false;
+  if (sqlite3_backup* b = sqlite3_backup_init(filled.db, "main", backup, "main")) {
+    const int rc = sqlite3_backup_step(b, -1);
+    done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+  }
+  if (!done) RestoreFailed();
+  for (const LayoutTable* table : missing)
+    for (const std::string& statement : table->statements)
+      if (sqlite3_exec(filled.db, statement.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) RestoreFailed();
 }
 
 void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file,
@@ -346,19 +378,31 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
          u"' is incorrectly formed. SQL Server cannot process this media family.\nRESTORE DATABASE is terminating "
          u"abnormally.");
   };
-  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db) || !HasLayout(from.db, layout))
+  // A backup this version took holds every table of the layout it holds with the layout's
+  // columns; the tables it lacks (a code-table refresh removed them) are made empty. Any other
+  // file must hold the whole layout.
+  std::vector<const LayoutTable*> missing;
+  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db) ||
+      !FitsLayout(from.db, layout, missing) ||
+      (!missing.empty() && ApplicationId(from.db) != kBackupApplicationId))
     notABackup();
+  Db filled;
+  sqlite3* copy = from.db;
+  if (!missing.empty()) {
+    FillInMissingTables(from.db, missing, filled);
+    copy = filled.db;
+  }
   if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) RestoreFailed();
   const auto unreadable = [](int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; };
   std::vector<std::string> present;
   const int read = Tables(to.db, present);
   if (unreadable(read)) {
-    ReplaceDamagedCatalog(from.db, to.db, catalog);
+    ReplaceDamagedCatalog(copy, to.db, catalog);
     return;
   }
   if (read != SQLITE_OK) RestoreFailed();
   sqlite3_busy_timeout(to.db, 0);
-  sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
+  sqlite3_backup* b = sqlite3_backup_init(to.db, "main", copy, "main");
   if (!b) RestoreFailed();
   const int rc = sqlite3_backup_step(b, -1);
   const int finish = sqlite3_backup_finish(b);
@@ -366,7 +410,7 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) InUse();
     // The file's pages do not read although its table list did: nothing was written, it is replaced.
     if (unreadable(rc) || unreadable(finish)) {
-      ReplaceDamagedCatalog(from.db, to.db, catalog);
+      ReplaceDamagedCatalog(copy, to.db, catalog);
       return;
     }
     RestoreFailed();

@@ -6,6 +6,8 @@
 #include "client/uiutility/tests/code_tables_fixture.h"
 #include "client/uiutility/tests/fake_proxy.h"
 #include "peers/insurer/common/uiutility_handlers.h"
+#include "platform/db/ado.h"
+#include "platform/db/schema_layout.h"
 #include "platform/automation/oledate.h"
 
 namespace pelmar::uiutility {
@@ -73,6 +75,12 @@ class SyncroniseTest : public test::CodeTablesTest {
   static ProxyAnswer TableT() {
     return {0, Rows({{u"A", u"202", u"10"}, {u"B", u"135"}}) + kP +
                    Rows({{u"x", u"05-Mar-2004 02:07:09 PM"}, {u"y", u""}})};
+  }
+
+  // The table list again, with the local schema's own statement.
+  void CreateTableListAgain() {
+    for (const auto& table : db::SchemaTables(client::LocalSchemaSql()))
+      if (table.name == "SystemClientTable") Exec(FromUtf8(table.statements.at(0)));
   }
 
   std::int32_t Run(HRESULT expected = S_OK) {
@@ -278,6 +286,60 @@ TEST_F(SyncroniseTest, RebuiltFromTheInsurerStandIn) {
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(proxy.Calls().size(), before + 1);
   EXPECT_EQ(proxy.Calls().back().appId, u"Cavrel.Database.Compare");
+}
+
+// A table of the local schema whose columns the server sends as the schema has them is made from
+// the schema, keys and all: rows breaking its key fail that table's rebuild, which keeps the old
+// table and its rows, and the failure is reported. Columns of another shape make the table from
+// the server's list, as before.
+TEST_F(SyncroniseTest, ATableOfTheLocalSchemaKeepsItsKeys) {
+  const std::u16string makeColumns =
+      Rows({{u"VehicleMakeCode", u"202", u"10"}, {u"Description", u"202", u"100"}, {u"TimeStamp", u"135"}});
+  struct Case {
+    const char* what;
+    std::u16string columns;
+    std::u16string rows;
+    std::int32_t status;
+    const char16_t* makes;  // VehicleMake's codes afterwards
+    const char16_t* key;    // primary-key and not-null flags of VehicleMakeCode afterwards
+    bool reported;
+  } cases[] = {
+      {"the schema's columns", makeColumns, Rows({{u"PRO", u"Proton", u""}, {u"HON", u"Honda", u""}}), 0,
+       u"HON,PRO", u"1|1", false},
+      {"two rows of one key", makeColumns, Rows({{u"PRO", u"Proton", u""}, {u"PRO", u"Proton again", u""}}),
+       db::DB_E_INTEGRITYVIOLATION, u"OLD", u"1|1", true},
+      {"names in capitals, sizes of the server's own",
+       Rows({{u"VEHICLEMAKECODE", u"202", u"20"}, {u"DESCRIPTION", u"202", u"50"}, {u"TIMESTAMP", u"135"}}),
+       Rows({{u"PRO", u"Proton", u""}}), 0, u"PRO", u"1|1", false},
+      {"a column of another type",
+       Rows({{u"VehicleMakeCode", u"202", u"10"}, {u"Description", u"202", u"100"}, {u"TimeStamp", u"202", u"20"}}),
+       Rows({{u"PRO", u"Proton", u"x"}, {u"PRO", u"Proton", u"y"}}), 0, u"PRO,PRO", u"0|0", false},
+      {"a column more", makeColumns + u"\xFFFF" + Rows({{u"Note", u"202", u"10"}}),
+       Rows({{u"PRO", u"Proton", u"", u"n"}}), 0, u"PRO", u"0|0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(u"DROP TABLE VehicleMake");
+    for (const auto& statement : db::SchemaTables(client::LocalSchemaSql()))
+      if (statement.name == "VehicleMake") Exec(FromUtf8(statement.statements.at(0)));
+    Exec(u"INSERT INTO VehicleMake (VehicleMakeCode, Description) VALUES ('OLD', 'Old make')");
+    const std::size_t reportsBefore = EventsWithMethod(u"Syncronise::ClientTable - VehicleMake").size();
+    auto proxy = Proxy(Reply({{u"VehicleMake", u"0"}, {u"SystemClientTable", u"1"}}),
+                       {{u"VehicleMake", {0, c.columns + kP + c.rows}}});
+    EXPECT_EQ(Run(), c.status);
+    std::u16string makes;
+    auto rs = connection_->Execute(u"SELECT VehicleMakeCode FROM VehicleMake ORDER BY VehicleMakeCode");
+    for (; !rs->Eof(); rs->MoveNext()) makes += (makes.empty() ? u"" : u",") + rs->GetFields()[0].Value().ToBStr();
+    EXPECT_EQ(makes, c.makes);
+    EXPECT_EQ(Scalar(u"SELECT pk || '|' || \"notnull\" FROM pragma_table_info('VehicleMake') "
+                     u"WHERE name = 'VehicleMakeCode'"),
+              c.key);
+    const auto reports = EventsWithMethod(u"Syncronise::ClientTable - VehicleMake");
+    EXPECT_EQ(reports.size(), reportsBefore + (c.reported ? 1 : 0));
+    // A failed table stops the refresh: the table list, handled last, stays.
+    EXPECT_EQ(TableExists(u"SystemClientTable"), c.reported);
+    if (!TableExists(u"SystemClientTable")) CreateTableListAgain();
+  }
 }
 
 TEST_F(SyncroniseTest, LateBoundRefresh) {

@@ -3,6 +3,8 @@
 // headless front end, on a workstation whose local database is made from the local schema.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
@@ -22,6 +24,7 @@
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema_layout.h"
 #include "platform/db/sql_server.h"
 #include "platform/dom/user_input.h"
 #include "platform/ui/headless.h"
@@ -363,28 +366,37 @@ TEST_F(BackupEndToEnd, CancelAForeignFileAnUnknownServerAndAPageWithoutItsCookie
 }
 
 
-// Every table of the local database with its rows, one text ("table: v|v|…" a row, in order).
-std::u16string AllRows(db::Connection& local) {
+// Every table of the local database with its rows ("v|v|…" a row, in order), by table name.
+std::map<std::u16string, std::u16string> AllRows(db::Connection& local) {
   std::vector<std::u16string> tables;
   auto list = local.Execute(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
   for (; !list->Eof(); list->MoveNext()) tables.push_back(list->GetFields().Item(0).Value().ToBStr());
-  std::u16string text;
+  std::map<std::u16string, std::u16string> all;
   for (const std::u16string& table : tables) {
-    text += table + u":\n";
+    std::u16string& text = all[table];
     auto rs = local.Execute(u"SELECT * FROM [" + table + u"] ORDER BY 1");
     for (; !rs->Eof(); rs->MoveNext()) {
       for (std::int32_t i = 0; i < rs->GetFields().Count(); ++i)
-        text += (i ? u"|" : u"  ") + rs->GetFields().Item(i).Value().ToDisplayText();
+        text += (i ? u"|" : u"") + rs->GetFields().Item(i).Value().ToDisplayText();
       text += u"\n";
     }
   }
-  return text;
+  return all;
 }
 
-// A backup taken after each of this version's own roads that write the local database restores:
-// synchronisation, the code-table refresh (a table rebuilt with the server's columns, the server's
-// table list rebuilt, a table the server no longer lists removed) and the renewal-data download.
-// After each, the backup is taken and restored through the page and every row is as it was.
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::u16string kBackupFile = u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak";
+
+// A backup taken after each of this version's roads that write the local database restores
+// through the page with every row of every table as it was at the backup: a fresh installation,
+// synchronisation, the code-table refresh (tables rebuilt with the server's columns, the server's
+// table list rebuilt, tables the server no longer lists removed, CoverNote among them) and the
+// renewal-data download. The tables the backup lacks are there afterwards, empty, as the
+// installation makes them.
 TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
   peers::InstallUIUtilityHandlers(*server, peers::FixtureCodeTableData());
   // The refresh reaches the local database through its data source, as the installation names it.
@@ -393,28 +405,30 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
   Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Database",
                   u"PelmarClient");
   // The local list of code tables: VehicleMake and the list itself older than the server's,
-  // Mortgagee one the server no longer has.
-  for (const char16_t* table : {u"VehicleMake", u"Mortgagee", u"SystemClientTable"})
+  // Mortgagee and CoverNote tables the server no longer has.
+  for (const char16_t* table : {u"VehicleMake", u"Mortgagee", u"CoverNote", u"SystemClientTable"})
     local->Execute(u"INSERT INTO SystemClientTable (SystemClientTableCode, TimeStamp) VALUES (?, ?)",
                    {Variant(std::u16string(table)), Variant::Date(vb::DateSerial(2020, 1, 1))});
   local->Execute(u"INSERT INTO Mortgagee (MortgageeCode, Name) VALUES ('M1', 'Bank')");
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('A-000100')");
 
   struct Road {
     const char* what;
     std::function<void()> run;
+    std::vector<std::u16string> lacking;  // the layout's tables the backup lacks
   } roads[] = {
-      {"synchronisation", [&] { Synchronise(); }},
+      {"a fresh installation", [] {}, {}},
+      {"synchronisation", [&] { Synchronise(); }, {}},
       {"code-table refresh",
        [&] {
          uiutility::Syncronise refresh;
          std::int32_t status = -1;
          ASSERT_EQ(refresh.ClientTable(status), S_OK);
          ASSERT_EQ(status, 0);
-         auto gone = local->Execute(u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'Mortgagee'");
-         ASSERT_EQ(gone->GetFields().Item(0).Value().ToBStr(), u"0");
          auto makes = local->Execute(u"SELECT COUNT(*) FROM VehicleMake");
          ASSERT_EQ(makes->GetFields().Item(0).Value().ToBStr(), u"3");
-       }},
+       },
+       {u"CoverNote", u"Mortgagee"}},
       {"renewal-data download",
        [&] {
          PolicyLine a;
@@ -429,31 +443,137 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
          dom::user::Click(El(u"cmdDownload"));
          fe->Settle();
          ASSERT_EQ(renewals->Records().size(), 1u);
-       }},
+       },
+       {}},
   };
   for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
     ui->ClearTranscript();
     road.run();
-    const std::u16string before = AllRows(*local);
+    const auto before = AllRows(*local);
+    for (const std::u16string& table : road.lacking) ASSERT_EQ(before.count(table), 0u) << ToUtf8(table);
     ShowDatabasePage(u"Backup");
     ui->ClearTranscript();
     ClickLink();
-    ASSERT_EQ(Boxes().size(), 1u) << road.what;
-    EXPECT_NE(Boxes()[0].find(u"successfully backed-up"), std::u16string::npos) << road.what;
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find(u"successfully backed-up"), std::u16string::npos);
     // Rows written after the backup, in the tables the roads wrote.
     local->Execute(u"DELETE FROM State");
     local->Execute(u"DELETE FROM [User] WHERE UserId <> 'agent01'");
     local->Execute(u"INSERT INTO VehicleMake (VehicleMakeCode, Description) VALUES ('NEW', 'After the backup')");
-    ASSERT_NE(AllRows(*local), before) << road.what;
+    ASSERT_NE(AllRows(*local), before);
     ShowDatabasePage(u"Restore");
     ui->ClearTranscript();
     ClickLink();
-    ASSERT_EQ(ui->Transcript().size(), 2u) << road.what;
+    ASSERT_EQ(ui->Transcript().size(), 2u);
     EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
-              u"Restore: Database is restored completely")
-        << road.what;
-    EXPECT_EQ(AllRows(*local), before) << road.what;
+              u"Restore: Database is restored completely");
+    auto expected = before;
+    for (const std::u16string& table : road.lacking) expected[table] = u"";
+    EXPECT_EQ(AllRows(*local), expected);
+    // A screen that reads a table the backup lacked finds it.
+    for (const std::u16string& table : road.lacking)
+      EXPECT_EQ(local->Execute(u"SELECT COUNT(*) FROM [" + table + u"]")->GetFields().Item(0).Value().ToBStr(), u"0");
   }
+}
+
+// Any file but a backup of this version's layout is refused with the restore's error, and the
+// local database, its write-ahead log and its index stay byte for byte as they were: a file without
+// this version's mark lacking any one table of the local schema; a file with or without it where
+// one table of the schema has a column missing, renamed or of another affinity (each table in
+// turn); an empty file, a file cut short, a text file, another application's database.
+TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
+  Synchronise();
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const auto bak = files::ToLocalPath(kBackupFile);
+  const std::string good = Bytes(bak);
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('A-000100')");
+  const auto file = db::DatabaseFile(u"(local)", u"PelmarClient");
+  const auto liveFiles = [&] {
+    return std::vector<std::string>{Bytes(file), Bytes(file.string() + "-wal"), Bytes(file.string() + "-shm")};
+  };
+  const auto rowsBefore = AllRows(*local);
+  const auto bytesBefore = liveFiles();
+  ASSERT_FALSE(bytesBefore[1].empty());
+  ASSERT_FALSE(bytesBefore[2].empty());
+
+  // The good backup changed by statements on a copy of it.
+  const auto changed = [&](const std::vector<std::u16string>& statements, const std::string& from) {
+    const auto scratch = db::DatabaseFile(u"(local)", u"Scratch");
+    std::ofstream(scratch, std::ios::binary | std::ios::trunc).write(from.data(), static_cast<std::streamsize>(from.size()));
+    {
+      auto c = db::Connection::Create();
+      c->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=Scratch");
+      c->Execute(u"PRAGMA synchronous = OFF");
+      for (const std::u16string& statement : statements) c->Execute(statement);
+      c->Execute(u"PRAGMA journal_mode=DELETE");
+      c->Close();
+    }
+    return Bytes(scratch);
+  };
+  const std::u16string unmark = u"PRAGMA application_id = 0";
+  struct Refused {
+    std::string what;
+    std::string bytes;
+  };
+  std::vector<Refused> refused = {
+      {"an empty file", ""},
+      {"a file cut short", good.substr(0, good.size() / 2)},
+      {"a text file", "State\t01\tJohor\r\n"},
+      {"another application's database",
+       changed({u"PRAGMA application_id = 1179603300", u"CREATE TABLE Notes (Id INT, Body NVARCHAR(100))",
+                u"CREATE TABLE State (StateCode NVARCHAR(10), Description NVARCHAR(100), TimeStamp DATETIME)"},
+               "")},
+  };
+  // Every table of the local schema in turn.
+  const auto tables = db::SchemaTables(client::LocalSchemaSql());
+  ASSERT_EQ(tables.size(), 34u);
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const db::SchemaTable& table = tables[t];
+    const std::u16string name = u"[" + FromUtf8(table.name) + u"]";
+    refused.push_back({"without the mark, no " + table.name, changed({u"DROP TABLE " + name, unmark}, good)});
+    // One column of the table, another for each table.
+    const std::size_t k = t % table.columns.size();
+    const auto remade = [&](const char* how) {
+      std::u16string columns;
+      for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        std::u16string column = u"[" + FromUtf8(table.columns[i].name) + u"] " + FromUtf8(table.columns[i].type);
+        if (i == k) {
+          if (std::string(how) == "missing") continue;
+          if (std::string(how) == "renamed")
+            column = u"[" + FromUtf8(table.columns[i].name) + u"Old] " + FromUtf8(table.columns[i].type);
+          else
+            column = u"[" + FromUtf8(table.columns[i].name) + u"] " +
+                     (db::TypeAffinity(table.columns[i].type) == 't' ? u"INT" : u"NVARCHAR(10)");
+        }
+        columns += (columns.empty() ? u"" : u", ") + column;
+      }
+      return std::vector<std::u16string>{u"DROP TABLE " + name, u"CREATE TABLE " + name + u" (" + columns + u")"};
+    };
+    for (const char* how : {"missing", "renamed", "of another affinity"}) {
+      auto statements = remade(how);
+      const std::string what = table.name + "." + table.columns[k].name + " " + how;
+      refused.push_back({"with the mark, " + what, changed(statements, good)});
+      statements.push_back(unmark);
+      refused.push_back({"without the mark, " + what, changed(statements, good)});
+    }
+  }
+  ASSERT_EQ(refused.size(), 4u + 34u * 7u);
+
+  ShowDatabasePage(u"Restore");
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u);
+    EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
+    EXPECT_NE(ui->Transcript()[1].text.find(u"is incorrectly formed"), std::u16string::npos)
+        << ToUtf8(ui->Transcript()[1].text);
+    EXPECT_TRUE(liveFiles() == bytesBefore);
+  }
+  EXPECT_EQ(AllRows(*local), rowsBefore);
 }
 
 // The restore checks the backup against the local schema itself: a backup whose State table has

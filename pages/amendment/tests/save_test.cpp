@@ -211,6 +211,40 @@ TEST_F(SaveTest, RecalculationOutcomeAndWriteStatusDecideTheSave) {
   }
 }
 
+// The years of driving follow the licence dates the user types: a licence of the insured or of the
+// first named driver changed after the premium held, with no flag raised, is rated before the save
+// writes, and the calculation sends the years of the licence written (the clock's 2024 less 2015).
+TEST_F(SaveTest, ALicenceChangedAfterThePremiumHeldIsRatedBeforeTheWrite) {
+  struct Case {
+    const char* name;
+    bool firstDriver;
+    std::size_t field;  // of the tariff record
+  };
+  const Case cases[] = {{"the insured's licence", false, 12}, {"the first named driver's licence", true, 49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    BStr& licence = c.firstDriver ? r.NamedDrivers.LicenceDate[0] : r.LicenseDate;
+    if (c.firstDriver) r.NamedDrivers.NamedDriver[0] = u"TAN AH KOW";
+    licence = u"01/01/2010";
+    premium::KeepRatingInput(cx, false);
+    licence = u"01/01/2015";
+    ops.answers[u"Cavrel.Premium.ComputeV10"] = {0, Fields(38)};
+    ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
+    EXPECT_EQ(Save(), Result::Written);
+    std::vector<BStr> boxes = BoxTexts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), kRecalculated);
+    const std::vector<BStr>& sent = ops.inputs[u"Cavrel.Premium.ComputeV10"];
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<BStr> record =
+        toolkit::modStdFunc::Split(toolkit::modStdFunc::Split(sent[0], u"\uFFFB")[0], u"\uFFFE");
+    ASSERT_GT(record.size(), c.field);
+    EXPECT_EQ(record[c.field], u"9");
+    EXPECT_EQ(Writes(), 1u);
+  }
+}
+
 // What stops a save before anything is written: the address, the sum insured, a changed number
 // outside the series; type "O" is saved without a check of its sums or a recalculation.
 TEST_F(SaveTest, ChecksThatStopASave) {

@@ -543,6 +543,14 @@ void COVCover::txtLicenseDate_onblur() {
     }
   }
   CheckDrivingExperience();
+  // The years of driving are a premium factor: a licence other than the one the entry holds (the
+  // date of a new business, else the years counted from it) is rated again.
+  CoverNoteEntryState& s = cx.Entry();
+  const BStr& held = s.Record.LicenseDate;
+  const BStr type = Value(p, u"cboTransactionType");
+  const bool byDate = type == u"N" || type == u"B";
+  const BStr shown = held.empty() ? BStr() : byDate ? held : ToText(toolkit::modCoverNote::GetYearsSince(held));
+  if (Value(p, u"txtLicenseDate") != shown) s.PremiumFactorsChanged = s.RatedPremiumRecalcNeeded = true;
 }
 
 void COVCover::DHTMLPage_Unload() {

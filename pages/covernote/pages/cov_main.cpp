@@ -665,12 +665,12 @@ void COVMain::ShowIncompleteSection(std::int32_t section) {
   sdk::TabFocus(PageWindow(), section == 0 ? kTabCover : kTabNCD);
 }
 
-void COVMain::CalculateTariffPremium() {
-  premium_calc::CalculateTariffPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
+premium_calc::Calculated COVMain::CalculateTariffPremium() {
+  return premium_calc::CalculateTariffPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
 }
 
-void COVMain::CalculateRatedPremium() {
-  premium_calc::CalculateRatedPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
+premium_calc::Calculated COVMain::CalculateRatedPremium() {
+  return premium_calc::CalculateRatedPremium(Component(), premium_calc::CalcPages{PageWindow(), TabPage()});
 }
 
 void COVMain::CollectNCDRequestData(const BStr& tabId, const dom::DocumentPtr& page) {

@@ -19,8 +19,10 @@
 //   "Cavrel.Find.FindExtendedCoverDetails" class U+FFFB cover   the extended-cover catalogue
 //   "UlvoGIUWR.CoverNote.CancelWithReason" number U+FFFB agent U+FFFB reason U+FFFB "C"
 #include <deque>
+#include <optional>
 
 #include "pages/covernote/pages/page_classes.h"
+#include "pages/covernote/premium_calc.h"
 
 namespace pelmar::covernote {
 
@@ -58,8 +60,9 @@ class COVMain : public CoverNotePage {
   // The save, issue and reissue workflow ("cmdPrint", "cmdReprint", "cmdSave").
   virtual void SaveCoverNote();
   // The premium calculations of "cmdCalculate": the rated one on "COVNPrem", else the tariff one.
-  virtual void CalculateTariffPremium();
-  virtual void CalculateRatedPremium();
+  // Each tells the issue that starts it whether the premium held is now that of the values held.
+  virtual premium_calc::Calculated CalculateTariffPremium();
+  virtual premium_calc::Calculated CalculateRatedPremium();
   // The proposal form after the issue of a commercial cover note.
   virtual void PrintProposalForm();
   // The ISM NCD request items of the tab being left.
@@ -100,6 +103,10 @@ class COVMain : public CoverNotePage {
   // Each stretch answers true to go on; false means it has told the user and the run stops.
   bool CheckEntryFields();
   bool CheckDuplicatesAndPremium();
+  // After the recalculation an issue started (none: nothing to calculate), true when the premium
+  // held is calculated for the values about to be written; else the message no one has shown yet
+  // (the unknown error of a rated call, the decline of a tariff's loading) and false.
+  bool PremiumPricedForIssue(std::optional<premium_calc::Calculated> outcome, bool rated);
   bool SettleCoverNoteNumber(IssueRun& run);
   bool ConfirmAndBuildRecord(IssueRun& run);
   // The document of the entry (a policy or a renewal) exists for the transaction type.

@@ -8,6 +8,7 @@
 //   "UlvoGlobal.Client.Write"  client code U+FFFB user U+FFFB the 26-field client record
 //   (and, through the toolkit, "UlvoGIUWR.CoverNote.CheckDuplicateEx" and "…CheckOpenCoverDuplicate")
 #include <array>
+#include <optional>
 
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
@@ -385,21 +386,27 @@ bool COVMain::CheckDuplicatesAndPremium() {
 
   // Beside the flags, the values about to be issued are held to the rating input of the premium
   // held: another input, or no calculation applied, calculates as a raised flag does.
+  // The issue goes on only with a premium calculated for the values about to be written: a
+  // recalculation that priced nothing stops it after its own message (a rated call lost or
+  // answering a code without a message of its own shows the unknown error).
   if (r.TransactionType != u"O" && !s.IsOtherPremiumPending) {
-    if (s.IsRatedPremiumTab) {
+    const bool rated = s.IsRatedPremiumTab;
+    std::optional<premium_calc::Calculated> outcome;
+    if (rated) {
       if (s.RatedPremiumRecalcNeeded || s.RatedExtCoverChanged || premium_calc::RatingInputChanged(cx, true)) {
         Inform(kRecalculated, kPrintCoverNote);
-        CalculateRatedPremium();
+        outcome = CalculateRatedPremium();
       }
     } else if (s.PremiumFactorsChanged || s.ExtCoverFactorsChanged || premium_calc::RatingInputChanged(cx, false)) {
       Inform(kRecalculated, kPrintCoverNote);
-      CalculateTariffPremium();
+      outcome = CalculateTariffPremium();
     }
     modCoverNote::ShowCapacityDeclineMessage(cx, w);
     if (s.PremiumDeclineCode > 2) {
       ShowFieldOnTab(kTabVehicle, u"txtCapacity");
       return false;
     }
+    if (!PremiumPricedForIssue(outcome, rated)) return false;
   }
 
   auto extendedCoverRule = [&](const char16_t* message) {
@@ -436,6 +443,28 @@ bool COVMain::CheckDuplicatesAndPremium() {
     if (!IsTrue(items[0])) return false;
     r.ReadItem115 = u"R";  // the replacement: a reissue
     r.ReadItem116 = Item(items, 1);
+  }
+  return true;
+}
+
+bool COVMain::PremiumPricedForIssue(std::optional<premium_calc::Calculated> outcome, bool rated) {
+  using premium_calc::Calculated;
+  const CoverNoteRecord& r = Component().Entry().Record;
+  auto declined = [] {
+    Box(u"Generation of cover note is declined!", u"Decline Generation", ui::MB_OK | ui::MB_ICONSTOP);
+  };
+  if (outcome == Calculated::Unreported) {
+    if (rated)
+      Exclaim(kUnknownError, kPrintCoverNote);
+    else
+      declined();
+    return false;
+  }
+  if (outcome == Calculated::Refused) return false;
+  // No recalculation: the premium held may still be a tariff's decline of the note.
+  if (!outcome && !rated && premium_calc::IsDeclinedLoading(r.LoadAmount)) {
+    declined();
+    return false;
   }
   return true;
 }
@@ -590,9 +619,13 @@ bool COVMain::ConfirmAndBuildRecord(IssueRun& run) {
   s.ISMConfirmRef2.clear();
   s.ISMConfirmRef.clear();
 
+  // The NCD ISM confirmed (or the 0% the user accepted) rated again: a calculation that priced
+  // nothing ends the issue after its message.
   auto recalculate = [&] {
-    CalculateTariffPremium();
+    premium_calc::Calculated outcome = CalculateTariffPremium();
     if (auto tab = TabPage(); tab && !s.CurrentPage.empty()) modCoverNote::RestorePageState(cx, s.CurrentPage, tab);
+    modCoverNote::ShowCapacityDeclineMessage(cx, w);
+    return PremiumPricedForIssue(outcome, false);
   };
   if (!ui_::IsTrailerClass(cx.Toolkit(), r.ClassCode) && modCoverNote::IsISMEnquiryEnabled(cx) &&
       s.ISMConfirmationToSend) {
@@ -614,7 +647,7 @@ bool COVMain::ConfirmAndBuildRecord(IssueRun& run) {
       }
       if (r.TransactionType != u"R") ResetNCDToZero();
       Inform(kRecalculated, kPrintCoverNote);
-      recalculate();
+      if (!recalculate()) return false;
       if (!confirm()) {
         Inform(u"Transaction aborted", kPrintCoverNote);
         sdk::DisableCmdButton(w, kCmdPrint);
@@ -622,7 +655,7 @@ bool COVMain::ConfirmAndBuildRecord(IssueRun& run) {
       }
       record = BuildCoverNoteRecord();
     } else if (s.IsISMNCDApplied) {
-      recalculate();
+      if (!recalculate()) return false;
       record = BuildCoverNoteRecord();
     }
   }

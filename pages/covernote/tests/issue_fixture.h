@@ -18,6 +18,8 @@ struct IssueLog {
   std::function<void(CoverNoteEntryState&)> ismOutcome;
   // Runs inside the write (a refused write leaves the entry as the write found it).
   std::function<void(COVMain&, COVMain::IssueRun&)> onWrite;
+  // What the tariff calculation tells the issue that started it.
+  premium_calc::Calculated tariffOutcome = premium_calc::Calculated::Priced;
 };
 inline IssueLog* issueLog = nullptr;
 
@@ -32,8 +34,14 @@ class IssueMain : public COVMain {
     issueLog->calls.push_back(u"ISM confirmation");
     if (issueLog->ismOutcome) issueLog->ismOutcome(Component().Entry());
   }
-  void CalculateTariffPremium() override { issueLog->calls.push_back(u"tariff"); }
-  void CalculateRatedPremium() override { issueLog->calls.push_back(u"rated"); }
+  premium_calc::Calculated CalculateTariffPremium() override {
+    issueLog->calls.push_back(u"tariff");
+    return issueLog->tariffOutcome;
+  }
+  premium_calc::Calculated CalculateRatedPremium() override {
+    issueLog->calls.push_back(u"rated");
+    return premium_calc::Calculated::Priced;
+  }
   bool CheckSumsInsured() override {
     issueLog->calls.push_back(u"sums insured");
     return issueLog->sumsInsuredValid;

@@ -381,8 +381,9 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
   // row of the cover highlighted and removed, the question answered Yes.
   enum class Act { SumInsured, ReadNothing, ExtAdd, ExtRemove, Calculate, Issue };
   // Declined: the tariff's loading -9999; Stops: a status that applies nothing (rated 1, tariff 3);
-  // Unknown: the server's 99; Failed: the reply never reaches the screen.
-  enum class Answer { Accepted, Declined, Stops, Unknown, Failed };
+  // Unknown: the server's 99; Unlisted: a code neither calculation's table lists (42); Failed: the
+  // reply never reaches the screen.
+  enum class Answer { Accepted, Declined, Stops, Unknown, Unlisted, Failed };
   struct Step {
     Act act;
     std::u16string value = u"";
@@ -395,6 +396,8 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     std::optional<bool> written;  // the row ends with a note written (nullopt: either, the invariant holds)
   };
   const Step issueIt{Act::Issue}, calculate{Act::Calculate};
+  // Issue, its own recalculation answered so.
+  auto issueAnswered = [](Answer answer) { return Step{Act::Issue, u"", answer}; };
   auto sum = [](const char16_t* value) { return Step{Act::SumInsured, value}; };
   auto calc = [](Answer answer) { return Step{Act::Calculate, u"", answer}; };
   auto add = [](const char16_t* cover) { return Step{Act::ExtAdd, cover}; };
@@ -436,6 +439,36 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
        {add(u"AR"), add(u"PA"), calculate, remove(u"PA"), issueIt}, true},
       {"rated: cover added, failed call, issued", false, {calculate, add(u"PA"), calc(Answer::Failed), issueIt},
        false},
+      // The issue's own recalculation of a change made after Calculate, answered every way: only a
+      // premium calculated for the values issued is written; any other answer stops the issue after
+      // its message, nothing written and nothing printed. The rated answer carries no loading, so
+      // the tariff's loading decline does not reach it.
+      {"rated: changed, the issue's recalculation accepted", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Accepted)}, true},
+      {"rated: changed, the issue's recalculation declined (1)", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Stops)}, false},
+      {"rated: changed, the issue's recalculation answered 99", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Unknown)}, false},
+      {"rated: changed, the issue's recalculation answered an unlisted code", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Unlisted)}, false},
+      {"rated: changed, the issue's recalculation lost", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Failed)}, false},
+      {"rated: changed, the issue's recalculation under a tariff loading decline", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Declined)}, true},
+      {"rated: changed, the issue's recalculation lost, calculated, issued", false,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Failed), calculate, issueIt}, true},
+      {"tariff: changed, the issue's recalculation accepted", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Accepted)}, true},
+      {"tariff: changed, the issue's recalculation declined (3)", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Stops)}, false},
+      {"tariff: changed, the issue's recalculation answered 99", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Unknown)}, false},
+      {"tariff: changed, the issue's recalculation answered an unlisted code", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Unlisted)}, false},
+      {"tariff: changed, the issue's recalculation lost", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Failed)}, false},
+      {"tariff: changed, the issue's recalculation declined by its loading", true,
+       {calculate, sum(u"53000"), issueAnswered(Answer::Declined)}, false},
   };
 
   auto amount = [](const std::u16string& text) { return text.empty() ? 0.0 : vb::CDbl(Variant(BStr(text))); };
@@ -474,6 +507,7 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
     std::optional<int>& status = tariffTab ? issue.premium->tariffStatus : issue.premium->ratedStatus;
     if (answer == Answer::Stops) status = tariffTab ? 3 : 1;
     if (answer == Answer::Unknown) status = 99;
+    if (answer == Answer::Unlisted) status = 42;
     issue.premium->declined = answer == Answer::Declined;
   };
 
@@ -553,11 +587,36 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
           fe->Settle();
           ask(Answer::Accepted, row.tariffTab);
           break;
-        case Act::Issue:
+        case Act::Issue: {
+          const std::size_t writes = Written().size(), printouts = Spooled().size();
+          ask(step.answer, row.tariffTab);
+          if (step.answer == Answer::Failed)
+            server->BreakNextReplyOf(row.tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute");
+          ui->ClearTranscript();
           road_->ExpectRecalculation();
           road_->Issue();
           fe->Settle();
+          ask(Answer::Accepted, row.tariffTab);
+          // What the user is told of a refused recalculation: its own message, or the screen's.
+          const bool refused = step.answer != Answer::Accepted && (row.tariffTab || step.answer != Answer::Declined);
+          const auto boxes = BoxTexts();
+          if (refused) {
+            EXPECT_EQ(Written().size(), writes) << where << ": written after a recalculation that priced nothing";
+            EXPECT_EQ(Spooled().size(), printouts) << where << ": printed after a recalculation that priced nothing";
+            ASSERT_FALSE(boxes.empty()) << where;
+            if (!row.tariffTab && (step.answer == Answer::Unlisted || step.answer == Answer::Failed)) {
+              EXPECT_EQ(boxes.back(), u"An unknown error has occurred. Please consult your system administrator immediately.")
+                  << where;
+            }
+            if (row.tariffTab && step.answer == Answer::Declined) {
+              EXPECT_EQ(boxes.back(), u"Generation of cover note is declined!") << where;
+            }
+          }
+          if (Written().size() == writes) {
+            EXPECT_EQ(Spooled().size(), printouts) << where << ": printed, not written";
+          }
           break;
+        }
       }
       check(where, row.tariffTab);
     }
@@ -608,6 +667,73 @@ TEST_F(IssueEndToEnd, AFactorNoFlagMarkedIsRatedBeforeTheIssue) {
   issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
 }
 
+// The years of driving follow the licence date the user types: a licence changed after Calculate,
+// typed (its blur marks the factors) or written into its box without an event (no flag: the
+// backstop compares the years), is rated again by the issue, on either premium tab, and the
+// recalculation sends the stand-in the years of the licence issued (the clock's 2026 less 2015).
+TEST_F(IssueEndToEnd, ALicenceChangedAfterCalculateIsRatedAgainByTheIssue) {
+  struct Row {
+    const char* name;
+    bool tariffTab;
+    bool typed;
+  };
+  const Row rows[] = {{"rated tab, typed", false, true},
+                      {"rated tab, written without an event", false, false},
+                      {"tariff tab, typed", true, true},
+                      {"tariff tab, written without an event", true, false}};
+  // The years of driving of every premium request of the operation the stand-in received.
+  auto yearsSent = [&](bool tariffTab) {
+    std::vector<std::u16string> years;
+    for (const peers::RequestRecord& request : server->Requests()) {
+      if (request.appId != (tariffTab ? u"Cavrel.Premium.ComputeV10" : u"Cavrel.Premium.Compute")) continue;
+      std::vector<std::u16string> record = SplitText(SplitText(request.input, u"\uFFFB")[0], u"\uFFFE");
+      const std::size_t field = tariffTab ? 12 : 39;
+      years.push_back(field < record.size() ? record[field] : u"(none)");
+    }
+    return years;
+  };
+  auto licenceBox = [&] {
+    if (fe->FocusedTab() != u"COVCover") EXPECT_TRUE(fe->ChooseTab(u"COVCover"));
+    fe->Settle();
+    return fe->TabDocument()->GetElementById(u"txtLicenseDate");
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = Written().size();
+    issue.dialogs->Parameters()->SetValue(u"1127", row.tariffTab ? u"01/Jan/2099" : u"01/Jan/2020");
+    road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
+    ASSERT_TRUE(road_->OpenScreen());
+    ASSERT_EQ(road_->PremiumTab(), row.tariffTab ? u"COVPrem" : u"COVNPrem");
+    road::IssueEntry entry;
+    road::Problems problems = road_->FillAll(entry);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    dom::user::Enter(licenceBox(), u"01/01/2010");
+    fe->Settle();
+    ASSERT_TRUE(fe->ChooseTab(road_->PremiumTab()));
+    fe->Settle();
+    server->ClearRequests();
+    ASSERT_TRUE(road_->Calculate()) << Failures() << Transcript();
+    ASSERT_EQ(yearsSent(row.tariffTab), std::vector<std::u16string>{u"16"}) << Transcript();
+
+    dom::ElementPtr licence = licenceBox();
+    ASSERT_TRUE(licence);
+    if (row.typed)
+      dom::user::Enter(licence, u"01/01/2015");
+    else
+      licence->SetValue(u"01/01/2015");
+    fe->Settle();
+    server->ClearRequests();
+    const int recalculations = answers->Seen(road::kRecalculated);
+    road_->ExpectRecalculation();
+    ASSERT_TRUE(road_->Issue()) << Failures() << Transcript();
+    EXPECT_EQ(answers->Seen(road::kRecalculated), recalculations + 1) << Transcript();
+    EXPECT_EQ(yearsSent(row.tariffTab), std::vector<std::u16string>{u"11"}) << Transcript();
+    EXPECT_EQ(Written().size(), before + 1) << Transcript();
+    road_->Reset();
+    fe->Settle();
+  }
+  issue.dialogs->Parameters()->SetValue(u"1127", u"01/Jan/2020");
+}
 
 // Two notes issued while the spool folder is missing, then two while it is read-only: each note is
 // written and stays saved, and the user is told, before the save is confirmed, that its printout

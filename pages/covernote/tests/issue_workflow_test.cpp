@@ -324,6 +324,8 @@ TEST_F(IssueWorkflowTest, TheISMConfirmationDecidesTheNCDTheQuestionAndTheSecond
     std::vector<BStr> calls;
     std::vector<BStr> boxes;   // the boxes after the first confirmation
     bool printDisabled;
+    // What the recalculation of the NCD confirmed tells the issue.
+    premium_calc::Calculated recalculation = premium_calc::Calculated::Priced;
   };
   const BStr write = u"write A-000001";
   const BStr recalculated = u"Some premium factors was changed. This premium will be recalculated automatically.";
@@ -344,6 +346,15 @@ TEST_F(IssueWorkflowTest, TheISMConfirmationDecidesTheNCDTheQuestionAndTheSecond
       {"renewal timed out", u"R", false, true, false, {ui::IDOK, ui::IDNO}, {u"ISM confirmation"},
        {u"ISM Confirmation Timeout. Proceed issuance with ISM% NCD?"}, true},
       {"renewal failed", u"R", false, false, false, {ui::IDOK, ui::IDNO}, {u"ISM confirmation"}, {kISMQuestion}, true},
+      // A recalculation that priced nothing ends the issue after its own message: nothing written.
+      {"confirmed with another NCD, the recalculation refused", u"N", true, false, true, {ui::IDOK},
+       {u"ISM confirmation", u"tariff"}, {}, false, premium_calc::Calculated::Refused},
+      {"confirmed with another NCD, the recalculation declined by its loading unreported", u"N", true, false, true,
+       {ui::IDOK}, {u"ISM confirmation", u"tariff"}, {u"Generation of cover note is declined!"}, false,
+       premium_calc::Calculated::Unreported},
+      {"timed out, Yes, the recalculation refused", u"N", false, true, false, {ui::IDOK, ui::IDYES, ui::IDOK},
+       {u"ISM confirmation", u"tariff"}, {u"ISM Confirmation Timeout. Proceed issuance with 0% NCD?", recalculated},
+       false, premium_calc::Calculated::Refused},
   };
   server.Answer(u"Cavrel.Renewal.Read", u"VPR0000200" + I + u"AG001" + I + u"0", u"", 0);
   for (const Case& c : cases) {
@@ -359,6 +370,7 @@ TEST_F(IssueWorkflowTest, TheISMConfirmationDecidesTheNCDTheQuestionAndTheSecond
       s.IsISMNCDApplied = c.applied;
     };
     State().ISMConfirmRef = u"OLD";
+    issue.tariffOutcome = c.recalculation;
     for (int answer : c.answers) ui->Answer(answer);
     Issue();
     std::vector<BStr> calls = {u"sums insured"};

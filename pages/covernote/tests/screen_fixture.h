@@ -29,8 +29,14 @@ class RecordingMain : public COVMain {
     screenLog->calls.push_back(u"save");
     if (screenLog->onSave) screenLog->onSave(*this);
   }
-  void CalculateTariffPremium() override { screenLog->calls.push_back(u"tariff"); }
-  void CalculateRatedPremium() override { screenLog->calls.push_back(u"rated"); }
+  premium_calc::Calculated CalculateTariffPremium() override {
+    screenLog->calls.push_back(u"tariff");
+    return premium_calc::Calculated::Priced;
+  }
+  premium_calc::Calculated CalculateRatedPremium() override {
+    screenLog->calls.push_back(u"rated");
+    return premium_calc::Calculated::Priced;
+  }
   void PrintProposalForm() override {
     const CoverNoteRecord& r = Component().Entry().Record;
     screenLog->calls.push_back(u"proposal form " + r.CoverNoteNumber + u" for " + r.Name);

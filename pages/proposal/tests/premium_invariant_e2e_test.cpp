@@ -74,6 +74,9 @@ enum class Step {
   Stops,          // from now on the stand-in answers a status that stops, then Calculate
   Fails,          // Calculate whose answer never arrives
   Accepting,      // the stand-in answers in full again
+  Answering,      // the next calculations (the write's own) answered as the value says, nothing
+                  // calculated now: "accepted", "declined" (tariff 3, rated 6), "99", "unlisted"
+                  // (42), "lost" (the next answer never arrives), "loading" (the tariff's -9999)
   Save,
   Print,
   Issue,          // the direct cover-note issue, its choices answered (the last step of a row)
@@ -233,6 +236,12 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
     ui->ClearTranscript();
   }
 
+  // The printouts handed to the stand-in printers so far.
+  std::size_t Printouts() {
+    shell::WaitForStartedProcesses();
+    return FilesIn(u"C:\\Spool").size();
+  }
+
   std::string BoxTexts() const {
     std::string texts;
     for (const auto& b : ui->Transcript()) texts += "[" + ToUtf8(b.text) + "] ";
@@ -346,6 +355,22 @@ class ProposalPremiumInvariant : public covernote::testing::PrintFixture {
         dom::user::Click(El(u"lnkGo1"));
         fe->Settle();
         break;
+      case Step::Answering: {
+        const BStr answer = a.value;
+        std::lock_guard lock(requests->mutex);
+        requests->declined = answer == u"loading";
+        requests->tariffStatus.reset();
+        requests->ratedStatus.reset();
+        if (answer == u"declined") {
+          requests->tariffStatus = 3;
+          requests->ratedStatus = 6;
+        } else if (answer == u"99" || answer == u"unlisted") {
+          requests->tariffStatus = requests->ratedStatus = answer == u"99" ? 99 : 42;
+        } else if (answer == u"lost") {
+          server->BreakNextReplyOf(s.RatedPremiumTab ? u"Cavrel.Premium.Compute" : u"Cavrel.Premium.ComputeV10");
+        }
+        break;
+      }
       case Step::Declined:
       case Step::Stops:
       case Step::Accepting: {
@@ -545,8 +570,10 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
        {{S::SumInsured, u"60000"}, {S::ReadSaved}, {S::Save}, {S::SumInsured, u"70000"}, {S::Print}}, 2},
       {"rated: factor, the saved proposal read, save", kRated, kSaved,
        {{S::SumInsured, u"60000"}, {S::ReadSaved}, {S::Save}, {S::SumInsured, u"70000"}, {S::Save}}, 2},
-      // Declined with loading -9999.
-      {"tariff: declined, save", kTariff, kSaved, {{S::SumInsured, u"60000"}, {S::Declined}, {S::Save}, {S::Print}}, 2},
+      // Declined with loading -9999: a decline of the note, no premium of the values; written and
+      // printed from no road.
+      {"tariff: declined, save", kTariff, kSaved,
+       {{S::SumInsured, u"60000"}, {S::Declined}, {S::Save}, {S::Print}, {S::Issue}}, 0},
       // A status that stops: nothing is written until the stand-in answers again.
       {"tariff: stops, save", kTariff, kSaved,
        {{S::SumInsured, u"60000"}, {S::Stops}, {S::Save}, {S::Print}, {S::Accepting}, {S::Calculate}, {S::Save}}, 1},
@@ -563,7 +590,24 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"rated: factor, fails, save", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Fails}, {S::Save}, {S::Print}}, 2},
       {"rated: factor, fails, issue", kRated, kSaved, {{S::SumInsured, u"60000"}, {S::Fails}, {S::Issue}}, 1},
   };
-  for (const Sequence& sequence : sequences) {
+  // The write's own recalculation, after a change, answered every way on every road and tab: only
+  // a premium calculated for the values written is written (the rated answer carries no loading, so
+  // the tariff's loading decline does not reach it); any other stops the write after its message,
+  // nothing written and nothing printed.
+  std::vector<Sequence> all(std::begin(sequences), std::end(sequences));
+  std::vector<std::string> names;
+  names.reserve(36);
+  for (const bool rated : {kTariff, kRated})
+    for (const Step road : {S::Save, S::Print, S::Issue})
+      for (const char16_t* answer : {u"accepted", u"declined", u"99", u"unlisted", u"lost", u"loading"}) {
+        const bool priced = BStr(answer) == u"accepted" || (rated && BStr(answer) == u"loading");
+        names.push_back(std::string(rated ? "rated" : "tariff") + ": factor, " +
+                        (road == S::Save ? "save" : road == S::Print ? "print" : "issue") +
+                        " recalculation answered " + ToUtf8(answer));
+        all.push_back({names.back().c_str(), rated, kSaved,
+                       {{S::SumInsured, u"60000"}, {S::Answering, answer}, {road}}, priced ? 1u : 0u});
+      }
+  for (const Sequence& sequence : all) {
     SCOPED_TRACE(sequence.name);
     ASSERT_NO_FATAL_FAILURE(Start(sequence));
     ASSERT_NO_FATAL_FAILURE(CheckWrites(std::string(sequence.name) + ", the start"));
@@ -571,8 +615,13 @@ TEST_F(ProposalPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
     int n = 0;
     for (const Action& action : sequence.actions) {
       ++n;
+      const std::size_t writes = checked + notesChecked, printouts = Printouts();
       ASSERT_NO_FATAL_FAILURE(Play(action));
       ASSERT_NO_FATAL_FAILURE(CheckWrites(std::string(sequence.name) + ", step " + std::to_string(n)));
+      // Nothing is printed that was not written.
+      if (checked + notesChecked == writes) {
+        EXPECT_EQ(Printouts(), printouts) << sequence.name << ", step " << n << ": printed, nothing written";
+      }
     }
     EXPECT_EQ(checked + notesChecked - before, sequence.writes) << BoxTexts();
   }

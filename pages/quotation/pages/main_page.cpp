@@ -2,6 +2,7 @@
 
 #include "client/message/message.h"
 #include "client/uiutility/find.h"
+#include "pages/entry/entry_procedures.h"
 #include "pages/entry/page_access.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/print_qt.h"
@@ -335,6 +336,31 @@ void Main::RefreshQuotationCoverDetails() {
   }
 }
 
+bool Main::PremiumPriced(bool calculated) {
+  QuotationComponent& cx = Component();
+  QuotationState& s = cx.State;
+  dom::Window& w = FrameWindow();
+  modQtt::ShowDeclineMessage(cx, w);
+  if (s.LastComputeStatus > 2 || s.LastComputeStatus < 0) {
+    if (s.CurrentTab != kTabCover) {
+      sdk::TabFocus(w, kTabCover);
+    } else if (dom::DocumentPtr page = TabPage()) {
+      dom::ElementPtr capacity = covernote::page::El(page, u"txtVehCap");
+      capacity->Select();
+      capacity->Focus();
+    }
+    return false;
+  }
+  // The tariff's decline of the note by its loading: shown by the calculation that answered it,
+  // else here; never written.
+  if (covernote::premium_calc::IsDeclinedLoading(cx.Record.LoadingAmt)) {
+    if (!calculated)
+      Show(u"Generation of cover note is declined!", u"Decline Generation", ui::MB_ICONSTOP);
+    return false;
+  }
+  return true;
+}
+
 bool Main::SaveQuotation() {
   QuotationComponent& cx = Component();
   QuotationRecord& r = cx.Record;
@@ -353,22 +379,14 @@ bool Main::SaveQuotation() {
     RefreshQuotationCoverDetails();
     // Beside the flags, the values about to be written are held to the rating input of the premium
     // held: another input, or none kept, calculates as a raised flag does.
+    bool calculated = false;
     if (s.PremiumFactorsChanged || s.ExtCoverChanged || modQtt::RatingInputChanged(cx)) {
       Show(kRecalculated, kSaveTitle, ui::MB_ICONINFORMATION);
       // Its check stopped the calculation (and said why): the premium from before is not written.
       if (!modQtt::CalculatePremium(cx, w, TabPage())) return false;
+      calculated = true;
     }
-    modQtt::ShowDeclineMessage(cx, w);
-    if (s.LastComputeStatus > 2) {
-      if (s.CurrentTab != kTabCover) {
-        sdk::TabFocus(w, kTabCover);
-      } else if (dom::DocumentPtr page = TabPage()) {
-        dom::ElementPtr capacity = covernote::page::El(page, u"txtVehCap");
-        capacity->Select();
-        capacity->Focus();
-      }
-      return false;
-    }
+    if (!PremiumPriced(calculated)) return false;
     const BStr relief = ui_::GetSysParameterValue(cx.Toolkit(), 1069);
     bool hasRelief = false;
     for (const BStr& code : r.ExtCodes) hasRelief = hasRelief || (!relief.empty() && code == relief);
@@ -421,7 +439,9 @@ void Main::PrintQuotation() {
     if (!ValidateSumsInsured()) return;
     if (s.PremiumFactorsChanged || s.ExtCoverChanged || modQtt::RatingInputChanged(cx)) {
       Show(kRecalculated, u"Print Quotation", ui::MB_ICONINFORMATION);
-      modQtt::CalculatePremium(cx, w, TabPage());
+      // A calculation that priced nothing ends the print after its message: nothing is written or
+      // printed.
+      if (!modQtt::CalculatePremium(cx, w, TabPage()) || !PremiumPriced(true)) return;
     }
     if (!SaveQuotation()) return;
     // Built after the write, so a new quotation prints the number it was given.

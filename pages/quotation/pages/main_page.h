@@ -29,6 +29,10 @@ class Main : public QuotationPage {
   void RefreshAfterReset();
   // True when the quotation was written.
   bool SaveQuotation();
+  // Before a write: true when the premium held is calculated for the values about to be written;
+  // else the decline (or unknown-error) message of the last status, or the decline of a tariff's
+  // loading unless the calculation this command ran showed it, and false.
+  bool PremiumPriced(bool calculated);
   void PrintQuotation();
   bool ValidateSumsInsured();
   void RefreshQuotationCoverDetails();

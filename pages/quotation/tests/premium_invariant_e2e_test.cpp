@@ -55,6 +55,9 @@ enum class Step {
   Stops,          // from now on the stand-in answers status 3, then Calculate
   Fails,          // Calculate whose answer never arrives
   Accepting,      // the stand-in answers in full again
+  Answering,      // the next calculations (the write's own) answered as the value says, nothing
+                  // calculated now: "accepted", "declined" (3), "99", "unlisted" (42), "lost" (the
+                  // next answer never arrives), "loading" (-9999)
   Save,
   Print,
 };
@@ -236,6 +239,17 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
         if (a.step == Step::ReadSaved) enteredSumInsured = cx->Record.VehicleSumInsured;
         break;
       }
+      case Step::Answering: {
+        const BStr answer = a.value;
+        std::lock_guard lock(requests->mutex);
+        requests->declined = answer == u"loading";
+        requests->tariffStatus.reset();
+        if (answer == u"declined") requests->tariffStatus = 3;
+        if (answer == u"99") requests->tariffStatus = 99;
+        if (answer == u"unlisted") requests->tariffStatus = 42;
+        if (answer == u"lost") server->BreakNextReplyOf(kCompute);
+        break;
+      }
       case Step::Declined:
       case Step::Stops:
       case Step::Accepting: {
@@ -299,6 +313,12 @@ class QuotationPremiumInvariant : public covernote::testing::PrintFixture {
     }
   }
 
+  // The printouts handed to the stand-in printers so far.
+  std::size_t Printouts() {
+    shell::WaitForStartedProcesses();
+    return FilesIn(u"C:\\Spool").size();
+  }
+
   std::unique_ptr<frontend::FrontEnd> fe;
   covernote::road::IssueServer issue;
   peers::PremiumRates rates;
@@ -344,9 +364,11 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       // A read that applied a quotation brings its own premium.
       {"factor, the saved quotation read, save", {{S::SumInsured, u"60000"}, {S::ReadSaved}, {S::Save}}, 1},
       {"a read, factor, save", {{S::ReadSaved}, {S::SumInsured, u"70000"}, {S::Save}, {S::Print}}, 2},
-      // Declined with loading -9999: saved, with the answer for the values saved.
-      {"declined, save", {{S::SumInsured, u"60000"}, {S::Declined}, {S::Save}}, 1},
-      {"declined, factor, save", {{S::Declined}, {S::SumInsured, u"80000"}, {S::Save}, {S::Print}}, 2},
+      // Declined with loading -9999: a decline of the note, no premium of the values; neither saved
+      // nor printed.
+      {"declined, save", {{S::SumInsured, u"60000"}, {S::Declined}, {S::Save}}, 0},
+      {"declined, factor, save", {{S::Declined}, {S::SumInsured, u"80000"}, {S::Save}, {S::Print}}, 0},
+      {"declined, accepting, calculate, save", {{S::Declined}, {S::Accepting}, {S::Calculate}, {S::Save}}, 1},
       // A status that stops: nothing is written until the stand-in answers again; then the save
       // rates the values it writes (the premium held is not theirs).
       {"stops, save", {{S::SumInsured, u"60000"}, {S::Stops}, {S::Save}, {S::Print}, {S::Accepting}, {S::Save}}, 1},
@@ -358,7 +380,20 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
       {"fails, print", {{S::SumInsured, u"60000"}, {S::Fails}, {S::Print}}, 1},
       {"accepted, fails unchanged, save", {{S::Fails}, {S::Save}}, 0},
   };
-  for (const Sequence& sequence : sequences) {
+  // The write's own recalculation, after a change, answered every way on Save and Print: only a
+  // premium calculated for the values written is written; any other stops the write after its
+  // message, nothing written and nothing printed.
+  std::vector<Sequence> all(std::begin(sequences), std::end(sequences));
+  std::vector<std::string> names;
+  names.reserve(12);
+  for (const Step road : {S::Save, S::Print})
+    for (const char16_t* answer : {u"accepted", u"declined", u"99", u"unlisted", u"lost", u"loading"}) {
+      names.push_back(std::string("factor, ") + (road == S::Save ? "save" : "print") +
+                      " recalculation answered " + ToUtf8(answer));
+      all.push_back({names.back().c_str(), {{S::SumInsured, u"60000"}, {S::Answering, answer}, {road}},
+                     BStr(answer) == u"accepted" ? 1u : 0u});
+    }
+  for (const Sequence& sequence : all) {
     SCOPED_TRACE(sequence.name);
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(CheckWrites("the first save"));
@@ -366,8 +401,13 @@ TEST_F(QuotationPremiumInvariant, ThePremiumWrittenBelongsToTheValuesWritten) {
     int n = 0;
     for (const Action& action : sequence.actions) {
       ++n;
+      const std::size_t writes = checked, printouts = Printouts();
       ASSERT_NO_FATAL_FAILURE(Play(action));
       ASSERT_NO_FATAL_FAILURE(CheckWrites(std::string(sequence.name) + ", step " + std::to_string(n)));
+      // Nothing is printed that was not written.
+      if (checked == writes) {
+        EXPECT_EQ(Printouts(), printouts) << sequence.name << ", step " << n << ": printed, nothing written";
+      }
     }
     EXPECT_EQ(checked - before, sequence.writes);
   }

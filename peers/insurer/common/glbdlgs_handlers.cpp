@@ -468,7 +468,10 @@ HandlerResult GlbDlgsHandlers::Search(const std::u16string& appId, const std::u1
     } else {
       std::size_t skip = 0;
       bool digits = !b.empty() && std::all_of(b.begin(), b.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-      if (digits) skip = static_cast<std::size_t>(vb::Val(b));
+      // A count no whole number holds skips past every row: an empty page.
+      std::optional<std::int32_t> whole;
+      if (digits) whole = vb::WholeNumber(vb::Val(b));
+      if (digits) skip = whole ? static_cast<std::size_t>(*whole) : found.size();
       for (const SearchRow* row : found) {
         if (!b.empty() && b[0] == u'>' && !(row->columns.at(0) > key)) continue;
         if (skip > 0) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/automation/error.h"
@@ -118,6 +119,8 @@ TEST_F(AdminStatementsTest, BackupThenRestoreBringsTheRowsBack) {
   struct stat st {};
   ASSERT_EQ(::stat(BackupFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The backup carries this version's mark in its header ("PLMR" at offset 68).
+  EXPECT_EQ(Bytes(BackupFile()).substr(68, 4), "PLMR");
   client->Execute(u"INSERT INTO Policy VALUES ('P3', 'Written after the backup')");
   client->Execute(u"UPDATE Policy SET Insured = 'Changed' WHERE PolicyNumber = 'P1'");
   master->Execute(kRestore);
@@ -266,21 +269,46 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
     EXPECT_EQ(Dump(), before) << c.what;
   }
   // Names compare without regard to case, types by the affinity SQLite keeps, tables the layout does
-  // not name are no matter, and a table of the layout may be missing (the server's code-table
-  // refresh removes the tables it no longer lists).
-  const char* accepted[] = {
-      "CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
-      "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other');",
-      "CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE Agent "
-      "(AgentCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
-      "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); INSERT INTO Policy VALUES ('Q1', 'Other');",
+  // not name are no matter. A table of the layout may be missing only from a file marked as this
+  // version's backup (the server's code-table refresh removes the tables it no longer lists): it is
+  // made empty. A file without the mark must hold them all.
+  struct Accepted {
+    const char* sql;
+    bool marked;
+    const char16_t* agents;  // the rows of Agent afterwards
+  } accepted[] = {
+      {"CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
+       "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other'); INSERT INTO agent VALUES ('A1');",
+       false, u"1"},
+      {"CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE Agent "
+       "(AgentCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
+       false, u"0"},
+      {"CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); INSERT INTO Policy VALUES ('Q1', 'Other');"
+       "PRAGMA application_id = 1347177810;",
+       true, u"0"},
   };
-  for (const char* sql : accepted) {
-    MakeDatabase(BackupFile(), sql);
-    EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << sql << " " << ToUtf8(FirstError(*master));
+  for (const Accepted& c : accepted) {
+    client->Execute(u"INSERT INTO Agent VALUES ('Written after the backup')");
+    MakeDatabase(BackupFile(), c.sql);
+    EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << c.sql << " " << ToUtf8(FirstError(*master));
     auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
-    ASSERT_FALSE(rs->Eof()) << sql;
-    EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1") << sql;
+    ASSERT_FALSE(rs->Eof()) << c.sql;
+    EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1") << c.sql;
+    EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM Agent")->GetFields().Item(0).Value().ToBStr(), c.agents) << c.sql;
+  }
+  // The table made for the marked file is the layout's own.
+  EXPECT_EQ(ToUtf8(client->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'Agent'")
+                       ->GetFields().Item(0).Value().ToBStr()),
+            "CREATE TABLE Agent (AgentCode TEXT COLLATE NOCASE)");
+  // The same file without the mark, or with another application's id, is refused.
+  client->Execute(u"INSERT INTO Policy VALUES ('Q2', 'Kept')");
+  const std::string kept = Dump();
+  for (const char* id : {"0", "1347177811"}) {
+    MakeDatabase(BackupFile(), (std::string("CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); "
+                                            "PRAGMA application_id = ") + id + ";").c_str());
+    EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << id;
+    EXPECT_NE(FirstError(*master).find(u"incorrectly formed"), std::u16string::npos) << id;
+    EXPECT_EQ(Dump(), kept) << id;
   }
   // Without a layout to check against nothing is restored.
   master->SetRestoreSchema("");
@@ -364,6 +392,57 @@ TEST_F(AdminStatementsTest, ACatalogThatNoLongerReadsIsReplacedByTheCheckedBacku
     for (const auto& e : fs::directory_iterator(catalog.parent_path()))
       EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
   }
+}
+
+// The checked copy cannot take the damaged file's name (a file held open, a permission): the
+// restore fails and the file and its write-ahead log are as they were, its index beside them.
+TEST_F(AdminStatementsTest, AFailedRenameOverADamagedCatalogChangesNothing) {
+  const fs::path catalog = DatabaseFile(u"(local)", u"PelmarClient");
+  master->Execute(kBackup);
+  client->Close();
+  sqlite3* db = nullptr;
+  sqlite3_open(catalog.c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; INSERT INTO Policy VALUES ('P8', 'Only in the log')", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  std::string bytes = Bytes(catalog);
+  for (std::size_t i = 0; i < 100; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i & 0x3F));
+  std::ofstream(catalog, std::ios::binary | std::ios::trunc) << bytes;
+  // Every file of the catalog's folder with its bytes.
+  const auto folder = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(catalog.parent_path())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("master", 0) == 0) continue;
+      // The index beside the log is SQLite's own, written again by every connection that opens the
+      // log (the restore's too, finding the file damaged): it must be there, its bytes are no matter.
+      files[name] = name.ends_with("-shm") ? "" : Bytes(e.path());
+    }
+    return files;
+  };
+  const auto before = folder();
+  ASSERT_EQ(before.count("pelmarclient.db-wal"), 1u);
+  ASSERT_EQ(before.count("pelmarclient.db-shm"), 1u);
+  g_failRename = true;
+  EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK);
+  g_failRename = false;
+  EXPECT_NE(FirstError(*master).find(u"RESTORE DATABASE is terminating abnormally."), std::u16string::npos);
+  // The names of the files whose bytes differ, or that came or went.
+  const auto changedFiles = [&](const std::map<std::string, std::string>& now) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before)
+      if (!now.count(name) || now.at(name) != bytes) names.push_back(name);
+    for (const auto& [name, bytes] : now)
+      if (!before.count(name)) names.push_back(name);
+    return names;
+  };
+  EXPECT_EQ(changedFiles(folder()), std::vector<std::string>{});
+  // Once the rename goes through, the copy is there without the old companions.
+  master->Execute(kRestore);
+  EXPECT_FALSE(fs::exists(catalog.string() + "-wal"));
+  client->Open(kClient);
+  EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM Policy")->GetFields().Item(0).Value().ToBStr(), u"2");
 }
 
 TEST_F(AdminStatementsTest, AReadableCatalogIsRestoredWhileAnotherProcessReads) {

@@ -55,6 +55,31 @@ TEST_F(GlbDlgsHandlersTest, OneCallOperations) {
   }
 }
 
+// The four paged searches: a bookmark of digits skips that many rows; one that no whole number
+// holds skips past them all and answers an empty page.
+TEST_F(GlbDlgsHandlersTest, ABookmarkOfDigitsSkipsRowsAndOneOutOfRangeAnswersAnEmptyPage) {
+  const std::u16string criteria[][2] = {
+      {u"Cavrel.Renewal.FindEx", u"A-" + P + u"AG001" + P + u"0" + P},
+      {u"UlvoGIUWR.CoverNote.BrowseEx", u"u" + P + u"A-" + P + u"AG001" + P + u"0" + P + u"0" + P},
+      {u"Cavrel.Policy.FindEx", u"A-" + P + u"AG001" + P + u"0" + P},
+      {u"Cavrel.Proposal.FindEx", u"A-" + P + u"" + P + u"AG001" + P + u"0" + P},
+  };
+  for (const auto& [appId, input] : criteria) {
+    SCOPED_TRACE(ToUtf8(appId));
+    HandlerResult first = Call(appId, input + u"0");
+    EXPECT_EQ(first.error, 0);
+    EXPECT_EQ(client::GetField(first.returnValue, F, 0), u"A-000100");
+    HandlerResult second = Call(appId, input + u"1");
+    EXPECT_EQ(second.error, 0);
+    EXPECT_EQ(client::GetField(second.returnValue, F, 0), u"A-000101");
+    for (const char16_t* bookmark : {u"9999999999999999999999999", u"2147483648"}) {
+      HandlerResult past = Call(appId, input + bookmark);
+      EXPECT_EQ(past.error, 0) << ToUtf8(bookmark);
+      EXPECT_EQ(past.returnValue, u"") << ToUtf8(bookmark);
+    }
+  }
+}
+
 TEST_F(GlbDlgsHandlersTest, SearchesAndPages) {
   // Insured name (code 4) holding "TAN" with the agent's own rows.
   auto r = Call(u"Cavrel.Renewal.Find", u"TAN" + P + u"AG001" + P + u"4");
