@@ -385,13 +385,14 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       inputs.push_back(modQtt::BuildPremiumInput(*cx));
       cx->State.TariffPremiumTyped = typed;
     }
-    for (const BStr& input : inputs)
-    for (bool declined : {false, true}) {
-      peers::PremiumRequests asked;
-      asked.declined = declined;
-      peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
-      std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-      if (answer.error <= 2 && items.size() >= 18) out.emplace_back(Amount(items[12]), Amount(items[17]));
+    for (const BStr& input : inputs) {
+      for (bool declined : {false, true}) {
+        peers::PremiumRequests asked;
+        asked.declined = declined;
+        peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
+        std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
+        if (answer.error <= 2 && items.size() >= 18) out.emplace_back(Amount(items[12]), Amount(items[17]));
+      }
     }
     return out;
   }
