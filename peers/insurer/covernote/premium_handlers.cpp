@@ -61,6 +61,8 @@ struct QuoteInput {
   double rateFactor = 1;
 };
 
+double Cents(double amount) { return std::round(amount * 100) / 100; }
+
 Quote Price(const PremiumRates& rates, const QuoteInput& in) {
   Quote q;
   PremiumClassRate rate;
@@ -70,8 +72,11 @@ Quote Price(const PremiumRates& rates, const QuoteInput& in) {
                  ? (rate.basePremium + in.sumInsured * rate.ratePerThousand / 1000 + in.risk) * in.rateFactor
                  : Num(in.typedTariff);
   q.loadingPct = in.loading == u"-1" ? rates.loadingPercentage : Num(in.loading);
-  q.loading = in.classCode == rates.declinedClass ? -9999 : q.tariff * q.loadingPct / 100;
-  q.ncd = (q.tariff + std::max(q.loading, 0.0)) * in.ncdPct / 100;
+  // Each amount in cents before the next is counted from it, as a premium is charged: the figures
+  // of an answer add up to the cent (an NCD of 38.33% falls between cents).
+  q.tariff = Cents(q.tariff);
+  q.loading = in.classCode == rates.declinedClass ? -9999 : Cents(q.tariff * q.loadingPct / 100);
+  q.ncd = Cents((q.tariff + std::max(q.loading, 0.0)) * in.ncdPct / 100);
   q.basic = q.tariff + std::max(q.loading, 0.0) - q.ncd;
   for (std::size_t i = 0; i < in.extSums.size(); ++i) {
     auto at = [](const std::vector<std::u16string>& v, std::size_t n) { return n < v.size() ? v[n] : u""; };
@@ -79,13 +84,13 @@ Quote Price(const PremiumRates& rates, const QuoteInput& in) {
     if (i < in.extTyped.size() && in.extTyped[i])
       premium = Num(at(in.extPremiums, i));
     else
-      premium = std::max(Num(at(in.extMins, i)), Num(at(in.extSums, i)) * Num(at(in.extPcts, i)) / 100);
+      premium = Cents(std::max(Num(at(in.extMins, i)), Num(at(in.extSums, i)) * Num(at(in.extPcts, i)) / 100));
     q.extPremiums.push_back(Text(premium));
     q.extTotal += premium;
   }
   q.gross = q.basic + q.extTotal;
   q.stPct = in.stPct;
-  q.st = q.gross * in.stPct / 100;
+  q.st = Cents(q.gross * in.stPct / 100);
   q.stamp = in.stamp;
   q.total = q.gross + q.st + q.stamp;
   q.excess = rate.excess;

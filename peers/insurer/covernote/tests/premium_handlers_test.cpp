@@ -212,6 +212,22 @@ TEST(PremiumFactors, TheSameEntryRatesTheSameEveryYear) {
       EXPECT_EQ(premiums[i], first[i]) << i;
     }
   }
+
+// Each amount is charged in cents before the next is counted from it, so an answer's figures add up
+// as the screens show them: PC at 50,000 is 1,500 + a loading of 150; an NCD of 38.33% of 1,650 is
+// 632.4450, charged 632.45; the premium after the NCD 1,017.55; service tax 6% of it 61.0530,
+// charged 61.05; with stamp duty 10 the total is 1,088.60 (not 1,088.61 from the unrounded figures).
+TEST(PremiumHandlers, TheFiguresOfAnAnswerAddUpToTheCent) {
+  auto in = Record(63, {{0, u"PC"}, {5, u"50000"}, {14, u"-1"}, {15, u"38.33"}, {21, u"-1"}, {31, u"6"}, {32, u"10"}}) +
+            u"\uFFFB0";
+  auto v = Items(ComputeTariff(FixturePremiumRates(), in).returnValue);
+  ASSERT_EQ(v.size(), 51u);
+  EXPECT_EQ(v[0], u"1500.00");
+  EXPECT_EQ(v[4], u"150.00");
+  EXPECT_EQ(v[5], u"632.45");
+  EXPECT_EQ(v[6], u"1017.55");
+  EXPECT_EQ(v[7], u"1017.55");
+  EXPECT_EQ(v[17], u"1088.60");
 }
 
 TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {

@@ -1,0 +1,523 @@
+// Seeded random walks over what a user does on the quotation screen, played in the headless front end
+// against the insurer-server stand-in over loopback: any rating field typed or chosen through the
+// page's own events, extended covers added, edited and removed, tabs changed, Calculate, Save and
+// Print with the stand-in answering accepted, status 1, a status that stops, 99, a code no table
+// lists, never, or declined by its loading; quotations read (the one saved at the start, one saved
+// without a premium, one that does not exist) and Reset. After every step each quotation written
+// holds the stand-in's own premium for the values written (its rating of the record as it stands
+// after the write), its money adds up, and every slip printed shows the money of the quotation
+// written. A Save or Print that writes nothing says why.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <mutex>
+
+#include "client/uiutility/formatting.h"
+#include "client/uiutility/validation.h"
+#include "frontend/dialogs.h"
+#include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/covernote/tests/issue_road.h"
+#include "pages/quotation/mod_qtt.h"
+#include "pages/quotation/pages/page_classes.h"
+#include "pages/quotation/quotation_record.h"
+#include "pages/toolkit/registry_component.h"
+#include "peers/insurer/covernote/premium_handlers.h"
+#include "peers/insurer/quotation/quotation_store.h"
+#include "platform/automation/ustring.h"
+#include "platform/dom/user_input.h"
+#include "platform/shell/shell.h"
+#include "platform/testsupport/random_walk.h"
+#include "services/global_dialogs/glb_dlgs.h"
+
+namespace pelmar::quotation::test {
+namespace {
+
+using pelmar::test::Walk;
+using pelmar::test::WalkAction;
+
+constexpr char16_t kCompute[] = u"Cavrel.Premium.ComputeV10";
+
+double Amount(const std::u16string& text) {
+  std::string ascii;
+  for (char16_t c : text)
+    if (c != u',' && c != u' ') ascii += static_cast<char>(c);
+  return ascii.empty() ? 0 : std::strtod(ascii.c_str(), nullptr);
+}
+
+// A step that cannot be played as written (an element missing): the walk ends with it.
+struct Broke {
+  std::string what;
+};
+// A step the screen does not offer now (its element is not on the page shown): the user cannot take
+// it, and the walk goes on.
+struct NotOffered {};
+
+// How the stand-in answers the calculations a command makes.
+struct Answering {
+  const char* name;
+  std::optional<int> status;
+  bool declined = false;  // the loading -9999
+  bool lost = false;      // the reply never arrives
+};
+const Answering kAnswers[] = {
+    {"accepted", std::nullopt},      {"status 1", 1},          {"status 3 (stops)", 3}, {"99", 99},
+    {"an unlisted code 57", 57},     {"lost", std::nullopt, false, true},
+    {"declined by its loading", std::nullopt, true},
+};
+constexpr std::uint32_t kAnswerCount = sizeof(kAnswers) / sizeof(kAnswers[0]);
+// A choice's answer: accepted four times as often as each other answer, so that walks write.
+const Answering& AnswerOf(std::uint32_t choice) {
+  const std::uint32_t n = choice % (kAnswerCount + 3);
+  return kAnswers[n < 4 ? 0 : n - 3];
+}
+
+// A rating field as the user gives it: typed text, an option of a list, or a click.
+enum class Input { Type, Choose, Click };
+struct Field {
+  const char16_t* tab;
+  const char16_t* id;
+  Input input;
+  std::vector<const char16_t*> values;  // typed texts; unused for a list or a click
+};
+const std::vector<Field>& Fields() {
+  static const std::vector<Field> fields = {
+      {u"Cover", u"txtVehCap", Input::Type, {u"1598", u"1998", u"2500", u"998"}},
+      {u"Cover", u"txtSeat", Input::Type, {u"5", u"7", u"2"}},
+      {u"Cover", u"txtYearMake", Input::Type, {u"2020", u"2015", u"2008"}},
+      {u"Cover", u"txtNoDrivers", Input::Type, {u"1", u"2", u"3", u"4"}},
+      {u"Cover", u"txtNoOfClaims", Input::Type, {u"0", u"1", u"2"}},
+      {u"Cover", u"txtNoOfDrvExp", Input::Type, {u"1", u"5", u"12"}},
+      {u"Cover", u"txtEffDate", Input::Type, {u"14/12/2026", u"20/12/2026", u"05/01/2027"}},
+      {u"Cover", u"txtExpDate", Input::Type, {u"13/12/2027", u"19/12/2027"}},
+      {u"Cover", u"txtVehNo", Input::Type, {u"WQT88", u"BJK 4411"}},
+      {u"Cover", u"txtGSTNo", Input::Type, {u"", u"GST-0042"}},
+      {u"Cover", u"selClass", Input::Choose, {}},
+      {u"Cover", u"selSOC", Input::Choose, {}},
+      {u"Cover", u"selUOM", Input::Choose, {}},
+      {u"Cover", u"selUse", Input::Choose, {}},
+      {u"Cover", u"cboNationality", Input::Choose, {}},
+      {u"Cover", u"cboRiskLoc", Input::Choose, {}},
+      {u"Cover", u"cboTownArea", Input::Choose, {}},
+      {u"Cover", u"chkHazard", Input::Click, {}},
+      {u"Cover", u"chkTrailer", Input::Click, {}},
+      {u"Cover", u"optPersonal", Input::Click, {}},
+      {u"Cover", u"optCompany", Input::Click, {}},
+      {u"Cover", u"optGSTYes", Input::Click, {}},
+      {u"Cover", u"optGSTNo", Input::Click, {}},
+      {u"Premium", u"txtVehSI", Input::Type, {u"45000", u"53000", u"60000", u"0", u""}},
+      {u"Premium", u"txtTrlSI", Input::Type, {u"0", u"5000"}},
+      {u"Premium", u"txtLoadPct", Input::Type, {u"0", u"25", u""}},
+      {u"Premium", u"selNCDPct", Input::Choose, {}},
+      {u"Premium", u"selRegion", Input::Choose, {}},
+      {u"Premium", u"txtTariffPrem", Input::Type, {u"900", u"1200.50"}},
+      {u"Premium", u"txtExAmt", Input::Type, {u"0", u"500"}},
+      {u"Premium", u"txtStamp", Input::Type, {u"10", u"20"}},
+      {u"Premium", u"txtStaxPct", Input::Type, {u"6", u"8"}},
+  };
+  return fields;
+}
+
+enum Act : std::size_t { kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint };
+
+const char* const kReads[] = {"the quotation saved at the start", "Q0001 (saved without a premium)",
+                              "the last quotation written", "Q9999 (none)"};
+
+std::vector<WalkAction> Actions() {
+  auto answer = [](std::uint32_t c) { return std::string(AnswerOf(c).name); };
+  return {
+      {"field", 16,
+       [](std::uint32_t c) {
+         const Field& f = Fields()[c % Fields().size()];
+         std::string text = ToUtf8(f.tab) + " " + ToUtf8(f.id);
+         const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
+         if (f.input == Input::Type) return text + " typed \"" + ToUtf8(f.values[v % f.values.size()]) + "\"";
+         if (f.input == Input::Choose) return text + " option " + std::to_string(v % 8);
+         return text + " clicked";
+       }},
+      {"extended cover added", 4, [](std::uint32_t c) { return "option " + std::to_string(c % 8); }},
+      {"extended cover edited", 2,
+       [](std::uint32_t c) {
+         return "row " + std::to_string(c % 4) + (c / 4 % 2 ? " premium typed 75" : " sum insured typed 3000");
+       }},
+      {"extended cover removed", 2, [](std::uint32_t c) { return "row " + std::to_string(c % 4); }},
+      {"tab", 2, [](std::uint32_t c) { return std::string(c % 2 ? "Premium" : "Cover"); }},
+      {"Calculate", 6, answer},
+      {"read", 3, [](std::uint32_t c) { return std::string(kReads[c % 4]); }},
+      {"Reset", 1, nullptr},
+      {"Save", 5, answer},
+      {"Print", 3, answer},
+  };
+}
+
+class QuotationWalk : public covernote::testing::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    if (HasFatalFailure()) return;
+    auto& classes = ClassRegistry::Instance();
+    classes.Register(uiutility::Formatting::Class());
+    classes.Register(uiutility::Validation::Class());
+    classes.Register(services::clsGlbDlgs::Class());
+    for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
+    issue = covernote::road::InstallIssueHandlers(*server);
+    rates = peers::FixturePremiumRates();
+    for (const auto* privateCar : {u"P01", u"PC01", u"C01"}) rates.classes[privateCar] = rates.classes[u"PC"];
+    requests = peers::InstallPremiumHandlers(*server, rates);
+    quotations = std::make_shared<peers::QuotationStore>(peers::FixtureQuotations());
+    peers::InstallQuotationHandlers(*server, quotations, std::make_shared<peers::ProposalStore>());
+    server->SetHandler(u"Cavrel.Quotation.Write",
+                       [this, write = peers::QuotationWriteHandler(quotations)](const std::u16string& user,
+                                                                                const std::u16string& input) {
+                         peers::HandlerResult result = write(user, input);
+                         std::lock_guard lock(writtenMutex);
+                         if (result.error == 0) written.push_back(input);
+                         return result;
+                       });
+    covernote::road::WriteSession();
+    const BStr recent = u"Software\\Torvane\\Ulvo\\Pelmar\\UI\\Recent Quotation List";
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Head", u"Item");
+    toolkit::CreateRegistryComponent()->SetKeyValue(toolkit::HKEY_LOCAL_MACHINE, recent, u"Max", u"5");
+  }
+  void TearDown() override {
+    cx.reset();
+    fe.reset();
+    auto& classes = ClassRegistry::Instance();
+    for (const ClassInfo& info : PageClassInfos()) classes.Unregister(info.clsid);
+    classes.Unregister(uiutility::CLSID_Formatting);
+    classes.Unregister(uiutility::CLSID_Validation);
+    classes.Unregister(services::clsGlbDlgs::Class().clsid);
+    PrintFixture::TearDown();
+  }
+
+  dom::ElementPtr El(const BStr& id) { return fe->TabDocument()->GetElementById(id); }
+  dom::ElementPtr Need(const BStr& id) {
+    dom::ElementPtr e = El(id);
+    if (!e) throw NotOffered{};
+    return e;
+  }
+  // False when the tab cannot be shown now.
+  bool Tab(const BStr& tab) {
+    if (cx->State.CurrentTab == tab) return true;
+    if (!fe->ChooseTab(tab)) return false;
+    fe->Settle();
+    return cx->State.CurrentTab == tab;
+  }
+  std::vector<dom::ElementPtr> Rows() {
+    std::vector<dom::ElementPtr> rows;
+    for (int i = 0; i < 40; ++i)
+      if (dom::ElementPtr row = El(u"ExtendedCover" + ToText(i))) rows.push_back(row);
+    return rows;
+  }
+  // Whether a box since `from` said something besides the notice that the premium is calculated again.
+  bool Said(std::size_t from) const {
+    const auto& boxes = ui->Transcript();
+    for (std::size_t i = from; i < boxes.size(); ++i)
+      if (boxes[i].text.find(u"will be recalculated automatically") == std::u16string::npos) return true;
+    return false;
+  }
+  std::string Boxes(std::size_t from = 0) const {
+    std::string texts;
+    const auto& boxes = ui->Transcript();
+    for (std::size_t i = from; i < boxes.size(); ++i) texts += "[" + ToUtf8(boxes[i].text) + "] ";
+    return texts;
+  }
+
+  // The stand-in answers as asked until Answer() puts it back.
+  void Answer(const Answering& a) {
+    std::lock_guard lock(requests->mutex);
+    requests->tariffStatus = a.status;
+    requests->declined = a.declined;
+    if (a.lost) server->BreakNextReplyOf(kCompute);
+  }
+  void Answer() {
+    std::lock_guard lock(requests->mutex);
+    requests->tariffStatus.reset();
+    requests->declined = false;
+    server->BreakNextReplyOf(kCompute, peers::FailMode::None);
+  }
+  // The command button pressed, the stand-in answering its calculations as asked; a button that is
+  // missing or disabled cannot be pressed (`pressed` false).
+  void Command(const char16_t* id, std::uint32_t answering) {
+    Answer(AnswerOf(answering));
+    pressed = fe->ChooseCommand(id);
+    fe->Settle();
+    shell::WaitForStartedProcesses();
+    Answer();
+  }
+  bool pressed = false;
+
+  // A new quotation entered, calculated and saved, as the user does it; the Premium tab shown.
+  std::string Start() {
+    cx.reset();
+    fe = std::make_unique<frontend::FrontEnd>(clock);
+    fe->AddPageFamily(u"quotation");
+    fe->AddDialogPages();
+    fe->Show(u"QttMain.htm");
+    fe->Settle();
+    cx = std::dynamic_pointer_cast<QuotationComponent>(fe->CurrentPageClass()->Context());
+    if (!cx) return "no quotation component";
+    Answer();
+    auto type = [&](const char16_t* id, const char16_t* text) {
+      dom::user::Enter(Need(id), text);
+      fe->Settle();
+    };
+    type(u"txtName", u"tan ah kow");
+    type(u"txtVehNo", u"WQT88");
+    dom::user::Choose(Need(u"selUOM"), u"C");
+    fe->Settle();
+    type(u"txtVehCap", u"1598");
+    type(u"txtSeat", u"5");
+    type(u"txtYearMake", u"2020");
+    dom::user::Choose(Need(u"cboNationality"), Need(u"cboNationality")->Options().back()->Value());
+    fe->Settle();
+    Tab(u"Premium");
+    type(u"txtVehSI", u"50000");
+    Command(u"cmdCalculate", 0);
+    Command(u"cmdSave", 0);
+    if (cx->Record.QuotationNo.empty()) return "the start was not saved: " + Boxes();
+    saved = lastWritten = cx->Record.QuotationNo;
+    tariffTyped = false;
+    {
+      std::lock_guard lock(writtenMutex);
+      written.clear();
+    }
+    checked = 0;
+    for (const auto& file : FilesIn(u"C:\\Spool")) std::filesystem::remove(file);
+    ui->ClearTranscript();
+    return "";
+  }
+
+  void PlayStep(const pelmar::test::WalkStep& step) {
+    const std::uint32_t c = step.choice;
+    switch (static_cast<Act>(step.action)) {
+      case kField: {
+        const Field& f = Fields()[c % Fields().size()];
+        const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
+        if (!Tab(f.tab)) break;
+        dom::ElementPtr e = Need(f.id);
+        if (f.input == Input::Type) {
+          dom::user::Enter(e, f.values[v % f.values.size()]);
+          tariffTyped |= BStr(f.id) == u"txtTariffPrem";
+        } else if (f.input == Input::Choose) {
+          std::vector<dom::ElementPtr> options = e->Options();
+          if (!options.empty()) dom::user::Choose(e, options[v % options.size()]->Value());
+        } else {
+          dom::user::Click(e);
+        }
+        fe->Settle();
+        break;
+      }
+      case kExtAdd: {
+        if (!Tab(u"Premium")) break;
+        dom::user::Click(Need(u"lnkExtAdd"));
+        fe->Settle();
+        std::vector<dom::ElementPtr> rows = Rows();
+        if (rows.empty()) break;
+        dom::ElementPtr type = rows.back()->All(u"cboExtendedCoverType");
+        if (!type) throw Broke{"a cover row without its list"};
+        std::vector<dom::ElementPtr> options = type->Options();
+        if (!options.empty()) dom::user::Choose(type, options[c % options.size()]->Value());
+        fe->Settle();
+        break;
+      }
+      case kExtEdit:
+      case kExtRemove: {
+        if (!Tab(u"Premium")) break;
+        std::vector<dom::ElementPtr> rows = Rows();
+        if (rows.empty()) break;
+        dom::ElementPtr row = rows[c % rows.size()];
+        if (step.action == kExtEdit) {
+          dom::ElementPtr box = row->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured");
+          if (box) dom::user::Enter(box, c / 4 % 2 ? u"75" : u"3000");
+          fe->Settle();
+          break;
+        }
+        if (dom::ElementPtr type = row->All(u"cboExtendedCoverType")) dom::user::Click(type);
+        fe->Settle();
+        ui->AnswerScript(u"Yes");
+        dom::user::Click(Need(u"lnkExtDelete"));
+        fe->Settle();
+        break;
+      }
+      case kTab:
+        Tab(c % 2 ? u"Premium" : u"Cover");
+        break;
+      case kCalculate:
+        Tab(u"Premium");
+        Command(u"cmdCalculate", c);
+        break;
+      case kRead: {
+        if (!Tab(u"Cover")) break;
+        BStr number = c % 4 == 0 ? saved : c % 4 == 1 ? BStr(u"Q0001") : c % 4 == 2 ? lastWritten : BStr(u"Q9999");
+        if (number.empty()) number = saved;
+        dom::user::Enter(Need(u"txtQuotationNo"), number);
+        fe->Settle();
+        dom::user::Click(Need(u"lnkGo"));
+        fe->Settle();
+        break;
+      }
+      case kReset:
+        ui->AnswerScript(u"OK");
+        Command(u"cmdReset", 0);
+        break;
+      case kSave:
+        Command(u"cmdSave", c);
+        break;
+      case kPrint:
+        Command(u"cmdPrint", c);
+        break;
+    }
+  }
+
+  // The stand-in's total and payable amount for the record as it stands: as accepted, and as
+  // declined by its loading (a premium the stand-in also gives for these values).
+  // A quotation does not keep whether its tariff premium was typed, and a read takes it as the
+  // server's: once the walk has typed one, the rating of the tariff premium held as typed counts too.
+  std::vector<std::pair<double, double>> Ratings() {
+    std::vector<std::pair<double, double>> out;
+    std::vector<BStr> inputs = {modQtt::BuildPremiumInput(*cx)};
+    if (tariffTyped && !cx->State.TariffPremiumTyped) {
+      const bool typed = cx->State.TariffPremiumTyped;
+      cx->State.TariffPremiumTyped = true;
+      inputs.push_back(modQtt::BuildPremiumInput(*cx));
+      cx->State.TariffPremiumTyped = typed;
+    }
+    for (const BStr& input : inputs) {
+      for (bool declined : {false, true}) {
+        peers::PremiumRequests asked;
+        asked.declined = declined;
+        peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
+        std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
+        if (answer.error <= 2 && items.size() >= 18) out.emplace_back(Amount(items[12]), Amount(items[17]));
+      }
+    }
+    return out;
+  }
+
+  // Every quotation written since the last look, and the slips printed.
+  std::string CheckWrites(bool commanded, std::size_t boxesBefore, bool printed) {
+    std::vector<std::u16string> fresh;
+    {
+      std::lock_guard lock(writtenMutex);
+      fresh.assign(written.begin() + static_cast<std::ptrdiff_t>(checked), written.end());
+      checked = written.size();
+    }
+    if (commanded && fresh.empty() && !Said(boxesBefore))
+      return "nothing was written and nothing was said but the recalculation notice";
+    played.writes += fresh.size();
+    played.printed += printed && !FilesIn(u"C:\\Spool").empty();
+    std::vector<std::u16string> last;
+    for (const std::u16string& input : fresh) {
+      std::vector<std::u16string> params = SplitText(input, u"\uFFFB");
+      if (params.size() != 4) return "a write of " + std::to_string(params.size()) + " parameters";
+      std::vector<std::u16string> f = SplitText(params[3], u"\uFFFE");
+      if (f.size() != peers::kQuotationFieldCount) return "a quotation of " + std::to_string(f.size()) + " fields";
+      std::vector<std::u16string> now = SplitText(modQtt::BuildQuotationData(*cx), u"\uFFFE");
+      for (std::size_t i = 0; i < f.size() && i < now.size(); ++i)
+        if (i != kQdQuotationDate && f[i] != now[i])
+          return "the quotation written is not the record as it stands: field " + std::to_string(i) + " written \"" +
+                 ToUtf8(f[i]) + "\", held \"" + ToUtf8(now[i]) + "\"";
+      const double total = Amount(f[kQdTotalPremium]), payable = Amount(f[kQdPayableAmount]);
+      bool rated = false;
+      std::string ratings;
+      for (const auto& [t, p] : Ratings()) {
+        rated |= std::abs(total - t) < 0.005 && std::abs(payable - p) < 0.005;
+        ratings += " " + std::to_string(t) + "/" + std::to_string(p);
+      }
+      if (!rated)
+        return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
+               " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values at" +
+               (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
+      const double loading = Amount(f[kQdLoadingAmt]);
+      if (loading >= 0) {
+        const double sum = Amount(f[kQdTariffPremium]) + loading - Amount(f[kQdNCDAmt]) + Amount(f[kQdTotalExtPremium]);
+        if (std::abs(sum - total) > 0.005)
+          return "tariff " + ToUtf8(f[kQdTariffPremium]) + " + loading " + ToUtf8(f[kQdLoadingAmt]) + " - NCD " +
+                 ToUtf8(f[kQdNCDAmt]) + " + covers " + ToUtf8(f[kQdTotalExtPremium]) + " is not the gross premium " +
+                 ToUtf8(f[kQdTotalPremium]);
+      }
+      lastWritten = cx->Record.QuotationNo;
+      last = f;
+    }
+    if (printed) {
+      for (const auto& file : FilesIn(u"C:\\Spool")) {
+        const std::string slip = Bytes(file);
+        std::filesystem::remove(file);
+        if (last.empty()) return "a slip printed without a quotation written";
+        for (auto [label, slot] : {std::pair{"GROSS PREMIUM       ", kQdTotalPremium},
+                                   std::pair{"PREMIUM PAYABLE     ", kQdPayableAmount},
+                                   std::pair{"BASIC               ", kQdTariffPremium}}) {
+          const std::size_t at = slip.find(label);
+          if (at == std::string::npos) return std::string("the slip has no ") + label;
+          const std::size_t colon = slip.find(':', at);
+          const std::string shown = slip.substr(colon + 1, slip.find_first_of("\r\n", colon) - colon - 1);
+          if (std::abs(std::strtod(Amount16(shown).c_str(), nullptr) - Amount(last[slot])) > 0.005)
+            return std::string("the slip's ") + label + "shows" + shown + ", the quotation written " +
+                   ToUtf8(last[slot]);
+        }
+      }
+    }
+    return "";
+  }
+  static std::string Amount16(const std::string& text) {
+    std::string out;
+    for (char c : text)
+      if ((c >= '0' && c <= '9') || c == '.' || c == '-') out += c;
+    return out;
+  }
+
+  std::string Play(const Walk& walk) {
+    ++played.walks;
+    played.steps += walk.size();
+    try {
+      if (std::string failure = Start(); !failure.empty()) return failure;
+      std::size_t n = 0;
+      for (const pelmar::test::WalkStep& step : walk) {
+        ++n;
+        const std::size_t boxes = ui->Transcript().size();
+        pressed = false;
+        try {
+          PlayStep(step);
+        } catch (const NotOffered&) {
+        }
+        const bool commanded = pressed && (step.action == kSave || step.action == kPrint);
+        if (std::string failure = CheckWrites(commanded, boxes, step.action == kPrint); !failure.empty())
+          return "step " + std::to_string(n) + ": " + failure;
+      }
+      return "";
+    } catch (const Broke& b) {
+      return "the walk broke: " + b.what;
+    }
+  }
+
+  // What the walks played, for the summary line (the cutting down of a failure included).
+  struct Played {
+    std::size_t walks = 0, steps = 0, writes = 0, printed = 0;
+  } played;
+  void Summary(const char* walker) const {
+    std::cout << walker << ": " << played.walks << " walks, " << played.steps << " steps, " << played.writes
+              << " writes, " << played.printed << " printing steps\n";
+  }
+  std::unique_ptr<frontend::FrontEnd> fe;
+  covernote::road::IssueServer issue;
+  peers::PremiumRates rates;
+  std::shared_ptr<peers::PremiumRequests> requests;
+  std::shared_ptr<peers::QuotationStore> quotations;
+  std::shared_ptr<QuotationComponent> cx;
+  std::mutex writtenMutex;
+  std::vector<std::u16string> written;
+  std::size_t checked = 0;
+  BStr saved, lastWritten;
+  bool tariffTyped = false;  // a tariff premium typed in this walk
+};
+
+TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
+  pelmar::test::RunWalks("QuotationWalk", 1, 200, 16, Actions(), [this](const Walk& walk) { return Play(walk); });
+  Summary("QuotationWalk");
+}
+
+}  // namespace
+}  // namespace pelmar::quotation::test
