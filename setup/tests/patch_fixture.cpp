@@ -4,8 +4,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/automation/ustring.h"
+#include "platform/files/machine.h"
 #include "platform/registry/store.h"
 
 namespace pelmar::setup::test {
@@ -44,6 +46,18 @@ void MakePackage(const fs::path& package, const PatchContents& contents) {
   write("Html", contents.pages);
   write("Html/Images", contents.images);
   WriteFile(package / "PelmarClientActiveX.reg", "REGEDIT4\r\n");
+}
+
+void InstallRecordingTools() {
+  for (auto [path, tool] : {std::pair{GetRegSvr32Path(), "RegSvr32"}, std::pair{GetRegeditPath(), "Regedit"}}) {
+    const fs::path local = files::ToLocalPath(path);
+    WriteFile(local, "#!/bin/sh\n"
+                     "for a in \"$@\"; do last=\"$a\"; done\n"
+                     "n=$(ls -1 \"$(dirname \"$last\")\" | wc -l)\n"
+                     "printf '%s %s|%s|%s\\n' " + std::string(tool) + " \"$*\" \"$(cat \"$last\")\" $n >> \"$PELMAR_ROOT/tools.log\"\n"
+                     "if [ \"$1\" != /u ] && [ -f \"$PELMAR_ROOT/fail-on\" ] && grep -qxF \"$(basename \"$last\")\" \"$PELMAR_ROOT/fail-on\"; then exit 5; fi\n");
+    fs::permissions(local, fs::perms::owner_all);
+  }
 }
 
 std::u16string InstalledVersion() {

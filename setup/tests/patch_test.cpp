@@ -22,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pelmar::setup::test;
 
-// A stand-in registration tool: records "<tool> <arguments>|<content of the file named last>|<number
-// of visible entries in that file's folder>" and fails with 5 when the file's name is listed in
-// <root>/fail-on (an unregistration never fails).
-std::string ToolScript(const std::string& tool) {
-  return "#!/bin/sh\n"
-         "for a in \"$@\"; do last=\"$a\"; done\n"
-         "n=$(ls -1 \"$(dirname \"$last\")\" | wc -l)\n"
-         "printf '%s %s|%s|%s\\n' " + tool + " \"$*\" \"$(cat \"$last\")\" $n >> \"$PELMAR_ROOT/tools.log\"\n"
-         "if [ \"$1\" != /u ] && [ -f \"$PELMAR_ROOT/fail-on\" ] && grep -qxF \"$(basename \"$last\")\" \"$PELMAR_ROOT/fail-on\"; then exit 5; fi\n";
-}
-
 // The renames into the installation's folders, in the order they happened.
 class CopyWatch {
  public:
@@ -70,11 +59,7 @@ class PatchTest : public ::testing::Test {
     install = files::ToLocalPath(u"C:\\Program Files\\Torvane\\Pelmar");
     package = root / "package";
     MakePackage(package, PatchFiles());
-    for (auto [path, tool] : {std::pair{GetRegSvr32Path(), "RegSvr32"}, std::pair{GetRegeditPath(), "Regedit"}}) {
-      const fs::path local = files::ToLocalPath(path);
-      WriteFile(local, ToolScript(tool));
-      fs::permissions(local, fs::perms::owner_all);
-    }
+    InstallRecordingTools();
   }
   void TearDown() override { ClassRegistry::Instance().Unregister(toolkit::CLSID_RegistryComponent); }
 

@@ -27,7 +27,12 @@
 #include "platform/db/schema_layout.h"
 #include "platform/db/sql_server.h"
 #include "platform/dom/user_input.h"
+#include "platform/files/machine.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/ui/headless.h"
+#include "platform/ui/headless_forms.h"
+#include "setup/patch.h"
+#include "setup/tests/patch_fixture.h"
 
 namespace pelmar::admin::test {
 namespace {
@@ -394,9 +399,11 @@ const std::u16string kBackupFile = u"C:\\Program Files\\Torvane\\Pelmar\\Data\\P
 // A backup taken after each of this version's roads that write the local database restores
 // through the page with every row of every table as it was at the backup: a fresh installation,
 // synchronisation, the code-table refresh (tables rebuilt with the server's columns, the server's
-// table list rebuilt, tables the server no longer lists removed, CoverNote among them) and the
-// renewal-data download. The tables the backup lacks are there afterwards, empty, as the
-// installation makes them.
+// table list rebuilt, tables the server no longer lists removed, CoverNote among them), the
+// renewal-data download and the patch upgrade (the installer's whole run from 2.4.8 to 2.4.9 on this
+// machine, with the installer's recording stand-ins for RegSvr32 and Regedit: the workstation's
+// registry lives in this process, out of a child program's reach). The tables the backup lacks are
+// there afterwards, empty, as the installation makes them.
 TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
   peers::InstallUIUtilityHandlers(*server, peers::FixtureCodeTableData());
   // The refresh reaches the local database through its data source, as the installation names it.
@@ -443,6 +450,27 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
          dom::user::Click(El(u"cmdDownload"));
          fe->Settle();
          ASSERT_EQ(renewals->Records().size(), 1u);
+       },
+       {}},
+      {"patch upgrade",
+       [&] {
+         // The installation of 2.4.8 the patch upgrades, its package beside the installer.
+         const std::u16string install = u"C:\\Program Files\\Torvane\\Pelmar";
+         Reg().SetString(registry::Root::LocalMachine, kPelmarKey, u"Installation Path", install);
+         pelmar::setup::test::SetInstalledVersion(u"2.4.8");
+         files::CreateInstallationFolders(install, u"D:\\Logs\\");
+         const auto package = pelmar::test::TestMachineRoot() / "package";
+         pelmar::setup::test::MakePackage(package, pelmar::setup::PatchFiles());
+         pelmar::setup::test::InstallRecordingTools();
+         ui::ScopedFormHost forms(std::make_shared<ui::HeadlessForms>());
+         ui->AnswerScript(u"OK");
+         ASSERT_EQ(pelmar::setup::RunPatch(package), pelmar::setup::PatchOutcome::Upgraded)
+             << ToUtf8(Boxes().empty() ? u"" : Boxes().back());
+         ASSERT_EQ(Boxes().back(), u"Pelmar Patch Upgrade 2.4.9: Pelmar Patch setup is sucessfully. Please restart "
+                                   u"your system now.");
+         ASSERT_EQ(pelmar::setup::test::InstalledVersion(), u"2.4.9");
+         ASSERT_EQ(pelmar::setup::test::ReadFile(files::ToLocalPath(install + u"\\Html\\COVMain.htm")),
+                   "new COVMain.htm");
        },
        {}},
   };
