@@ -30,10 +30,10 @@ TEST(PremiumHandlers, TariffFiguresFollowTheFixtureRates) {
   EXPECT_EQ(v[0], u"1621.40");
   EXPECT_EQ(v[4], u"162.14");
   EXPECT_EQ(v[5], u"445.89");     // 25% of 1,783.54
-  EXPECT_EQ(v[6], u"1337.66");
+  EXPECT_EQ(v[6], u"1337.65");     // 1,783.54 - 445.89
   EXPECT_EQ(v[22], u"150.00\uFFFD77.00");
-  EXPECT_EQ(v[7], u"1564.66");
-  EXPECT_EQ(v[17], u"1668.53");  // 1,564.655 + 93.879 + 10, each figure rounded on its own
+  EXPECT_EQ(v[7], u"1564.65");
+  EXPECT_EQ(v[17], u"1668.53");  // 1,564.65 + 93.88 (6% of it, 93.879) + 10
   EXPECT_EQ(v[9], u"400.00");
   EXPECT_EQ(v[38], u"2");
 }
@@ -212,22 +212,24 @@ TEST(PremiumFactors, TheSameEntryRatesTheSameEveryYear) {
       EXPECT_EQ(premiums[i], first[i]) << i;
     }
   }
+}
 
 // Each amount is charged in cents before the next is counted from it, so an answer's figures add up
-// as the screens show them: PC at 50,000 is 1,500 + a loading of 150; an NCD of 38.33% of 1,650 is
-// 632.4450, charged 632.45; the premium after the NCD 1,017.55; service tax 6% of it 61.0530,
-// charged 61.05; with stamp duty 10 the total is 1,088.60 (not 1,088.61 from the unrounded figures).
+// as the screens show them: PC at 50,000 is 1,500 + the profile's 21.40 (the class's text, 214 x 0.1)
+// = 1,521.40, + a loading of 152.14; an NCD of 38.33% of 1,673.54 is 641.4678, charged 641.47; the
+// premium after the NCD 1,032.07; service tax 6% of it 61.9242, charged 61.92; with stamp duty 10
+// the total is 1,103.99 (not 1,104.00 from the unrounded figures).
 TEST(PremiumHandlers, TheFiguresOfAnAnswerAddUpToTheCent) {
   auto in = Record(63, {{0, u"PC"}, {5, u"50000"}, {14, u"-1"}, {15, u"38.33"}, {21, u"-1"}, {31, u"6"}, {32, u"10"}}) +
             u"\uFFFB0";
   auto v = Items(ComputeTariff(FixturePremiumRates(), in).returnValue);
   ASSERT_EQ(v.size(), 51u);
-  EXPECT_EQ(v[0], u"1500.00");
-  EXPECT_EQ(v[4], u"150.00");
-  EXPECT_EQ(v[5], u"632.45");
-  EXPECT_EQ(v[6], u"1017.55");
-  EXPECT_EQ(v[7], u"1017.55");
-  EXPECT_EQ(v[17], u"1088.60");
+  EXPECT_EQ(v[0], u"1521.40");
+  EXPECT_EQ(v[4], u"152.14");
+  EXPECT_EQ(v[5], u"641.47");
+  EXPECT_EQ(v[6], u"1032.07");
+  EXPECT_EQ(v[7], u"1032.07");
+  EXPECT_EQ(v[17], u"1103.99");
 }
 
 TEST(PremiumHandlers, EveryResultCodeAndMalformedInput) {
