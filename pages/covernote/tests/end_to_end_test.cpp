@@ -559,9 +559,10 @@ TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
   premium_calc::CalculateTariffPremium(cx, pages);
   EXPECT_EQ(s.PremiumDeclineCode, 0);
   // The stand-in's tariff premium 1,500 plus this record's profile (premium_handlers.h) 477.10,
-  // with 10% loading, less 25% NCD, plus the cover's 150.
+  // with 10% loading, less 25% NCD (543.70), plus the cover's 150; service tax 6% (106.87) and stamp
+  // duty 10, each in cents.
   EXPECT_EQ(r.GrossPremium, u"1,781.11");
-  EXPECT_EQ(r.TotalPremium, u"1,897.97");
+  EXPECT_EQ(r.TotalPremium, u"1,897.98");
   EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
 
   s.IsRatedPremiumTab = true;

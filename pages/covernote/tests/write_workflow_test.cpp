@@ -220,7 +220,9 @@ TEST_F(WriteStatusTest, AWriteWhoseAnswerWasLostIsLookedUpNotWrittenAgain) {
   main->WriteCoverNote(run);
   EXPECT_EQ(wlog.writes.size(), 1u);
   EXPECT_TRUE(Has(wlog.calls, u"print A-000001 in mode 2"));
-  EXPECT_TRUE(State().IsCoverNoteIssued);
+  // ... to its end: the reset begins a new entry, no note issued in it yet.
+  EXPECT_EQ(Record().Name, u"");
+  EXPECT_FALSE(State().IsCoverNoteIssued);
 
   // The server has no such note: a refusal like any other.
   ClearAll();
@@ -251,9 +253,11 @@ TEST_F(AfterWriteTest, AnIssueIsPrintedByTheIssueModeAndTheScreenReset) {
   run.IssueMode = 3;
   Reply(0, u"A-000004");
   BStr nameWhenTheSaveEnded;
+  bool issuedWhenTheSaveEnded = false;
   log.onSave = [&](COVMain& m) {
     m.WriteCoverNote(run);
     nameWhenTheSaveEnded = Record().Name;
+    issuedWhenTheSaveEnded = State().IsCoverNoteIssued;
   };
   Command(u"cmdPrint");
   // The reset waited in the queue until the save had ended.
@@ -263,8 +267,9 @@ TEST_F(AfterWriteTest, AnIssueIsPrintedByTheIssueModeAndTheScreenReset) {
   EXPECT_EQ(BoxTexts().at(0), u"Cover Note [A-000004] has been saved successfully.");
   EXPECT_EQ(Boxes().at(0).caption, u"Save Cover Note");
   EXPECT_TRUE(main->IsCoverNoteSaved);
-  EXPECT_TRUE(State().IsCoverNoteIssued);
-  // The reset ran after the save: a new entry with the next number.
+  EXPECT_TRUE(issuedWhenTheSaveEnded);
+  // The reset ran after the save: a new entry with the next number, no note issued in it yet.
+  EXPECT_FALSE(State().IsCoverNoteIssued);
   EXPECT_FALSE(State().IsResetAfterIssue);
   EXPECT_EQ(Record().Name, u"");
   EXPECT_TRUE(ButtonEnabled(u"cmdPrint"));
@@ -357,9 +362,9 @@ TEST_F(AfterWriteTest, APrintThatFailsIsShownAndTheIssueStillEnds) {
   ASSERT_GE(boxes.size(), 2u);
   EXPECT_NE(boxes[boxes.size() - 2].find(u"the printer is gone"), BStr::npos) << ToUtf8(boxes[boxes.size() - 2]);
   EXPECT_EQ(boxes.back(), u"Cover Note [A-000004] has been saved successfully.");
-  EXPECT_TRUE(State().IsCoverNoteIssued);
   EXPECT_EQ(State().NextCoverNoteNumber, u"A-000005");  // the next number
-  EXPECT_EQ(Record().Name, u"");                           // and the reset
+  EXPECT_EQ(Record().Name, u"");                           // and the reset: a new entry,
+  EXPECT_FALSE(State().IsCoverNoteIssued);                 // no note issued in it yet
 }
 
 TEST_F(AfterWriteTest, NoNextNumberIsReportedAndTheEntryStillReset) {
