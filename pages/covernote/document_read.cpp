@@ -85,6 +85,14 @@ void ActionForIssue(CoverNoteComponent& cx, CoverTabSite& site) {
 
 void Reset(CoverNoteComponent& cx, CoverTabSite& site) { modCoverNote::ResetEntryState(cx, site.Window(), site.page); }
 
+// The reset before a policy or renewal is loaded: the entry is marked as read again (the reset
+// cleared the mark the read command set), so the tab's refresh locks what the document gave
+// instead of presetting the transaction type's commercial trailer class over it.
+void ResetForDocument(CoverNoteComponent& cx, CoverTabSite& site) {
+  Reset(cx, site);
+  cx.Entry().DocumentLoaded = true;
+}
+
 void BareTitle(CoverNoteComponent& cx, CoverTabSite& site) {
   ui_::ShowPageTitle(site.Window(), cx.Entry().PageTitle, BStr());
 }
@@ -207,7 +215,7 @@ std::int32_t ReadPolicy(CoverNoteComponent& cx, CoverTabSite& site, BStr& docume
   switch (status) {
     case 0:
     case 4: {
-      Reset(cx, site);
+      ResetForDocument(cx, site);
       s.DocumentIsPolicyRead = true;
       if (Value(site.page, u"cboTransactionType") == u"I")
         LoadFleetPolicyRecord(cx, site, record);
@@ -271,7 +279,7 @@ std::int32_t ReadRenewal(CoverNoteComponent& cx, CoverTabSite& site, BStr& docum
     }
   }
   auto loadForDisplay = [&] {
-    Reset(cx, site);
+    ResetForDocument(cx, site);
     LoadRenewalRecord(cx, site, record);
     site.Refresh(cx);
     page::DisableField(site.page, u"cboTransactionType");
@@ -279,7 +287,7 @@ std::int32_t ReadRenewal(CoverNoteComponent& cx, CoverTabSite& site, BStr& docum
   };
   switch (status) {
     case 0: {
-      Reset(cx, site);
+      ResetForDocument(cx, site);
       LoadRenewalRecord(cx, site, record);
       site.Refresh(cx);
       page::DisableField(site.page, u"cboTransactionType");

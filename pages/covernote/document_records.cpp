@@ -506,6 +506,9 @@ void LoadRenewalRecord(CoverNoteComponent& cx, CoverTabSite& site, const std::ve
   Guarded(cx, site, [&] {
     CoverNoteEntryState& s = cx.Entry();
     R& r = s.Record;
+    // As for a policy: the reset before the read leaves the new-business type, and the renewal
+    // stays a renewal ("R" chosen on the page), on the tab and in the note written.
+    r.TransactionType = page::Value(site.page, u"cboTransactionType");
     Apply(s, record, RenewalTable());
     if (s.UserAgentType != u"A") s.UserAgentCodeForTypeA = r.AgentCode;
     MovePeriodToToday(r);

@@ -4,6 +4,7 @@
 
 #include "client/message/message.h"
 #include "client/proxy/tests/proxy_fixture.h"
+#include "client/uiutility/formatting.h"
 #include "client/uiutility/validation.h"
 #include "pages/covernote/mod_cover_note.h"
 #include "pages/covernote/pages/cov_main.h"
@@ -104,6 +105,9 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
     classes.Register(client::ClientProxy::Class());
     classes.Register(toolkit::RegistryComponentClass());
     classes.Register(client::MessageClass());
+    // As the program: the document read's cover-note number check and insured-period check.
+    classes.Register(uiutility::Formatting::Class());
+    classes.Register(uiutility::Validation::Class());
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
     peers::InstallGlbDlgsHandlers(*server);
     peers::InstallToolkitHandlers(*server);
@@ -120,6 +124,8 @@ class CoverNoteScreenEndToEnd : public client::testing::ProxyFixture {
   }
   void TearDown() override {
     for (const ClassInfo& info : PageClassInfos()) ClassRegistry::Instance().Unregister(info.clsid);
+    ClassRegistry::Instance().Unregister(uiutility::CLSID_Formatting);
+    ClassRegistry::Instance().Unregister(uiutility::CLSID_Validation);
     ClassRegistry::Instance().Unregister(client::CLSID_Message);
     ClassRegistry::Instance().Unregister(toolkit::CLSID_RegistryComponent);
     ClassRegistry::Instance().Unregister(client::CLSID_ClientProxy);
@@ -434,12 +440,16 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressTable) {
 
 // Every road that fills the Cover tab's address boxes, alone and with a client look-up after it: a
 // five-line address read from a proposal (new business), or the proposal handed over from the
-// proposal screen; a client found by identity number into empty boxes. The look-up (the identity number of CL0001 typed, whose address has two lines) fills only
-// empty boxes, so after a read the boxes keep the document's address. After the tab's save the
-// address held is the one the boxes show, every line of it, and the issue's check passes on it (a
-// look-up after a read once held the client's address under the document's boxes: the save wrote
-// the joined fourth box as one line and Issue stopped on "Each address field must not be more than
-// 25 characters long!").
+// proposal screen; the stand-in's renewal and policy (a transfer) read by their numbers, with their
+// client code (CL0001, read with them) and without one; a client found by identity number into
+// empty boxes. The look-up (the identity number of CL0001 typed, whose address has two lines)
+// fills only empty boxes, so after a read the boxes keep the document's address. After the tab's
+// save the address held is the one the boxes show, every line of it, and the issue's check passes
+// on it (a look-up after a read once held the client's address under the document's boxes: the
+// save wrote the joined fourth box as one line and Issue stopped on "Each address field must not
+// be more than 25 characters long!"). The transaction type chosen stays the one read for (a
+// renewal read once showed and held new business, and the read command left after it read the
+// number as a proposal: "Record Not Found." and the entry emptied).
 TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
   const BStr fiveLines = u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKUALA LUMPUR";
   const std::vector<BStr> fiveLinesShown = {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"BANDAR BARU",
@@ -449,25 +459,54 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
   std::vector<std::u16string>& proposal = data.proposals[u"A0001/P0004"].fields;
   proposal[3] = fiveLines;
   proposal[140] = u"";
+  // The stand-in's renewal and policy as they are, and each again without its client code.
+  peers::FixtureDocument policy = data.policies.at(u"VPC0000100"), renewal = data.renewals.at(u"VPR0000200");
+  policy.number = u"VPC0000190";
+  policy.fields[98] = u"";
+  data.policies[policy.number] = policy;
+  renewal.number = u"VPR0000290";
+  renewal.fields[95] = u"";
+  data.renewals[renewal.number] = renewal;
   peers::InstallDocumentReadHandlers(*server, data);
+  // The trailer classes, as the stand-in program holds them: a renewal or a transfer chosen
+  // presets the first of them.
+  frontEnd->parameters->SetValue(u"1040", u"TR01");
+  const std::vector<BStr> documentShown = {u"12, Jalan Mawar 3", u"Taman Bunga", u"Petaling Jaya", u""};
+  const BStr documentHeld = u"12, JALAN MAWAR 3\r\nTAMAN BUNGA\r\nPETALING JAYA";
   enum class Fill { None, Read, HandOver };
   struct Road {
     const char* name;
     Fill fill;
     const char16_t* type;  // the transaction type of the read
     const char16_t* number;
+    const char16_t* clientCode;  // after the read
     bool lookUp;
     std::vector<BStr> boxes;
     BStr held;
   };
   const Road roads[] = {
-      {"a client found by identity number", Fill::None, u"", u"", true,
+      {"a client found by identity number", Fill::None, u"N", u"", u"", true,
        {u"12, Jalan Mawar 3", u"Taman Mawar", u"", u""}, u"12, JALAN MAWAR 3\r\nTAMAN MAWAR"},
-      {"a proposal read", Fill::Read, u"N", u"P0004", false, fiveLinesShown, fiveLines},
-      {"a proposal read, then a client found", Fill::Read, u"N", u"P0004", true, fiveLinesShown, fiveLines},
-      {"the proposal handed over", Fill::HandOver, u"", u"P0004", false, fiveLinesShown, fiveLines},
-      {"the proposal handed over, then a client found", Fill::HandOver, u"", u"P0004", true, fiveLinesShown,
+      {"a proposal read", Fill::Read, u"N", u"P0004", u"", false, fiveLinesShown, fiveLines},
+      {"a proposal read, then a client found", Fill::Read, u"N", u"P0004", u"", true, fiveLinesShown, fiveLines},
+      {"the proposal handed over", Fill::HandOver, u"N", u"P0004", u"", false, fiveLinesShown, fiveLines},
+      {"the proposal handed over, then a client found", Fill::HandOver, u"N", u"P0004", u"", true, fiveLinesShown,
        fiveLines},
+      {"a renewal read", Fill::Read, u"R", u"VPR0000200", u"CL0001", false, documentShown, documentHeld},
+      {"a renewal read, then its client found", Fill::Read, u"R", u"VPR0000200", u"CL0001", true, documentShown,
+       documentHeld},
+      {"a renewal without a client code read", Fill::Read, u"R", u"VPR0000290", u"", false, documentShown,
+       documentHeld},
+      {"a renewal without a client code read, then a client found", Fill::Read, u"R", u"VPR0000290", u"", true,
+       documentShown, documentHeld},
+      {"a policy read for a transfer", Fill::Read, u"T", u"VPC0000100", u"CL0001", false, documentShown,
+       documentHeld},
+      {"a policy read for a transfer, then its client found", Fill::Read, u"T", u"VPC0000100", u"CL0001", true,
+       documentShown, documentHeld},
+      {"a policy without a client code read for a transfer", Fill::Read, u"T", u"VPC0000190", u"", false,
+       documentShown, documentHeld},
+      {"a policy without a client code read for a transfer, then a client found", Fill::Read, u"T", u"VPC0000190",
+       u"", true, documentShown, documentHeld},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
@@ -488,19 +527,23 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
     CoverNoteEntryState& s = component->Entry();
     auto el = [&fe](std::u16string_view id) { return fe.TabDocument()->GetElementById(id); };
     if (road.fill == Fill::Read) {
-      ASSERT_TRUE(dom::user::Choose(el(u"cboTransactionType"), road.type));
+      if (BStr(road.type) != u"N") ASSERT_TRUE(dom::user::Choose(el(u"cboTransactionType"), road.type));
       fe.Settle();
-      el(u"txtDocumentNumber")->SetValue(road.number);
+      // The number typed, then the read command clicked (leaving the box reads it first).
+      dom::user::Enter(el(u"txtDocumentNumber"), road.number);
+      fe.Settle();
       dom::user::Click(el(u"cmdReadDocNo"));
       fe.Settle();
     }
     if (road.fill != Fill::None) {
       ASSERT_EQ(s.Record.DocumentNumber, road.number);
-      ASSERT_EQ(el(u"txtClientCode")->Value(), u"");
+      ASSERT_EQ(el(u"txtClientCode")->Value(), road.clientCode);
     } else {
       dom::user::Click(el(u"optPersonalType"));
       dom::user::Enter(el(u"txtName"), u"tan mei ling");
     }
+    EXPECT_EQ(el(u"cboTransactionType")->Value(), road.type);
+    EXPECT_EQ(s.Record.TransactionType, road.type);
     if (road.lookUp) {
       ASSERT_TRUE(el(u"optPersonalType")->Checked());
       dom::user::Enter(el(u"txtNRIC"), u"800111011123");
@@ -511,6 +554,7 @@ TEST_F(CoverNoteScreenEndToEnd, TheAddressHeldIsTheOneTheBoxesShowOnEveryRoad) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(el(modCoverNote::kAddressBoxIds[i])->Value(), road.boxes[i]) << i;
     ASSERT_TRUE(modCoverNote::SavePageState(*component, u"COVCover", fe.TabDocument()));
     EXPECT_EQ(s.Record.Address, road.held);
+    EXPECT_EQ(s.Record.TransactionType, road.type);
     EXPECT_EQ(toolkit::EntryAddressFault(s.Record.Address), std::nullopt);
     for (const auto& box : ui->Transcript()) ADD_FAILURE() << ToUtf8(box.text);
   }
