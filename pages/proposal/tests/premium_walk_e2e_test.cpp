@@ -22,6 +22,7 @@
 #include "pages/covernote/pages/page_classes.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "pages/covernote/tests/premium_walk.h"
 #include "pages/proposal/mod_proposal.h"
 #include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/page_classes.h"
@@ -45,19 +46,13 @@ namespace {
 
 using pelmar::test::Walk;
 using pelmar::test::WalkAction;
+using covernote::walk::Amount;
 
 // Slots of the proposal's save string and fields of the cover note the direct issue writes.
 constexpr std::size_t kSavedTotalPremium = 26, kSavedSumInsured = 34, kSavedExtCodes = 115;
 constexpr std::size_t kNoteTotalPremium = 24, kNoteClass = 27, kNoteSumInsured = 32;
 constexpr std::size_t kSavedTariffPremium = 86, kSavedLoading = 89, kSavedNCDAmount = 92, kSavedBasicPremium = 103;
 constexpr std::size_t kNoteTariffPremium = 48, kNoteLoading = 51, kNoteNCDAmount = 54, kNoteBasicPremium = 55;
-
-double Amount(const std::u16string& text) {
-  std::string ascii;
-  for (char16_t c : text)
-    if (c != u',' && c != u' ') ascii += static_cast<char>(c);
-  return ascii.empty() ? 0 : std::strtod(ascii.c_str(), nullptr);
-}
 
 struct Broke {
   std::string what;

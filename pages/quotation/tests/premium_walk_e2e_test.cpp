@@ -20,6 +20,7 @@
 #include "frontend/dialogs.h"
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "pages/covernote/tests/premium_walk.h"
 #include "pages/quotation/mod_qtt.h"
 #include "pages/quotation/pages/page_classes.h"
 #include "pages/quotation/quotation_record.h"
@@ -37,15 +38,9 @@ namespace {
 
 using pelmar::test::Walk;
 using pelmar::test::WalkAction;
+using covernote::walk::Amount;
 
 constexpr char16_t kCompute[] = u"Cavrel.Premium.ComputeV10";
-
-double Amount(const std::u16string& text) {
-  std::string ascii;
-  for (char16_t c : text)
-    if (c != u',' && c != u' ') ascii += static_cast<char>(c);
-  return ascii.empty() ? 0 : std::strtod(ascii.c_str(), nullptr);
-}
 
 // A step that cannot be played as written (an element missing): the walk ends with it.
 struct Broke {
