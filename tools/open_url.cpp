@@ -4,8 +4,8 @@
 // thrown away. The request is bounded in time; redirects are not followed.
 //
 // Exit codes: 0 an answer came (whatever its status), 1 no single http(s) address was given, 2 the
-// request failed or ran out of time, or an option it does not know was given (the usage goes to
-// standard error). --help prints the usage.
+// request failed or ran out of time (standard error says why, in words, with the address), or an
+// option it does not know was given (the usage goes to standard error). --help prints the usage.
 #include <curl/curl.h>
 
 #include <cstddef>
@@ -40,6 +40,27 @@ bool IsWebAddress(std::string_view address) {
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+// Why no answer came, as a person reads it; libcurl's own detail follows in parentheses.
+const char* Reason(CURLcode result) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "the host name is not known";
+    case CURLE_COULDNT_CONNECT:
+      return "nothing answers at that address";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "no answer came in time";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the secure connection could not be made";
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+      return "the connection broke before an answer came";
+    default:
+      return "the request failed";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +69,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 1;
   }
-  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return 2;
-  CURL* curl = curl_easy_init();
-  if (!curl) return 2;
+  CURL* curl = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? curl_easy_init() : nullptr;
+  if (!curl) {
+    std::fprintf(stderr, "pelmar_open_url: could not open %s: the web client library could not start\n", argv[1]);
+    return 2;
+  }
+  char detail[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
   curl_easy_setopt(curl, CURLOPT_URL, argv[1]);
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -62,5 +87,8 @@ int main(int argc, char** argv) {
   const CURLcode result = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   curl_global_cleanup();
-  return result == CURLE_OK ? 0 : 2;
+  if (result == CURLE_OK) return 0;
+  std::fprintf(stderr, "pelmar_open_url: could not open %s: %s (%s)\n", argv[1], Reason(result),
+               detail[0] ? detail : curl_easy_strerror(result));
+  return 2;
 }

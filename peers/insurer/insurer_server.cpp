@@ -11,6 +11,7 @@
 #include "client/text/delimited.h"
 #include "platform/automation/codepage.h"
 #include "platform/automation/error.h"
+#include "platform/http/loopback_port.h"
 
 namespace pelmar::peers {
 
@@ -225,8 +226,8 @@ HttpListener::HttpListener(InsurerServer& server, int port) : impl_(std::make_un
   }
   if (impl_->port <= 0)
     ThrowHr(E_FAIL, port == 0 ? std::u16string(u"The stand-in server could not listen on a free loopback port.")
-                              : u"The stand-in server could not listen on port " + FromUtf8(std::to_string(port)) +
-                                    u": the port is in use or not allowed.");
+                              : u"The stand-in server could not listen on 127.0.0.1: " +
+                                    FromUtf8(http::WhyLoopbackPortRefused(port)) + u".");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

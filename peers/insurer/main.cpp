@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
     int received = 0;
     sigwait(&signals, &received);
   } catch (const ComError& e) {
-    std::cerr << e.what() << "\n";
+    // The words alone: the error code means nothing to the person who started it.
+    std::cerr << "pelmar_insurer_server: " << ToUtf8(e.Description()) << "\n";
     return 1;
   }
   return 0;

@@ -12,6 +12,7 @@
 
 #include "platform/automation/codepage.h"
 #include "platform/automation/ustring.h"
+#include "platform/http/loopback_port.h"
 
 namespace pelmar::peers {
 
@@ -380,7 +381,10 @@ ReportServerListener::ReportServerListener(ReportServer& server, int port) : imp
   });
   impl_->port = port == 0 ? impl_->server.bind_to_any_port("127.0.0.1")
                           : (impl_->server.bind_to_port("127.0.0.1", port) ? port : -1);
-  if (impl_->port <= 0) throw std::runtime_error("the report server cannot listen on 127.0.0.1");
+  if (impl_->port <= 0)
+    throw std::runtime_error(port == 0 ? std::string("the report server could not listen on a free loopback port")
+                                       : "the report server could not listen on 127.0.0.1: " +
+                                             http::WhyLoopbackPortRefused(port));
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

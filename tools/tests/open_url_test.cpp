@@ -75,10 +75,32 @@ TEST(OpenUrl, GetsTheAddressOnceAndEnds) {
   // An option is never taken for an address: the usage, exit code 2.
   EXPECT_EQ(RunProgram(opener, {"-o/tmp/x"}).exitCode, 2);
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// No answer: exit code 2, and standard error says which address and why, in words, never silence
+// or a bare library code.
+TEST(OpenUrl, NoAnswerIsSaidInWords) {
+  const std::string opener = BuildDir() + "/bin/pelmar_open_url";
   RecordingServer* gone = new RecordingServer;
   const std::string closed = gone->Base() + "/x";
   delete gone;
-  EXPECT_EQ(RunProgram(opener, {closed}).exitCode, 2);
+  struct Case {
+    std::string address;
+    std::string said;  // the start of standard error
+  };
+  for (const Case& c : std::vector<Case>{
+           {closed, "pelmar_open_url: could not open " + closed + ": nothing answers at that address ("},
+           {"http://no-such-host.invalid/x",
+            "pelmar_open_url: could not open http://no-such-host.invalid/x: the host name is not known ("},
+       }) {
+    test::RunOptions options;
+    options.separateError = true;
+    const auto r = RunProgram(opener, {c.address}, {}, options);
+    EXPECT_EQ(r.exitCode, 2) << c.address;
+    EXPECT_EQ(r.output, "") << c.address;
+    EXPECT_EQ(r.error.rfind(c.said, 0), 0u) << r.error;
+    EXPECT_EQ(r.error.back(), '\n') << r.error;
+  }
 }
 
 TEST(OpenUrl, AFreshMachineOpensAnAddressThroughTheOpener) {

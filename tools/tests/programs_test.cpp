@@ -2,6 +2,9 @@
 // the exit code, the message, and nothing left on disk (no machine root or registry store made,
 // nothing in a machine or the current folder changed).
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +111,18 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_reportserver", {}, Machine::None, 2, "usage: pelmar_reportserver"},
       {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "80x"}, Machine::None, 2,
        "--port takes a number from 1 to 65535"},
+      // A mail server's address it could never send to is refused at the start, not at the first mail.
+      {"pelmar_reportserver", {"--smtp", "bogus"}, Machine::None, 2,
+       "pelmar_reportserver: --smtp takes the mail server's address as smtp://HOST:PORT (for example "
+       "smtp://127.0.0.1:2525), not \"bogus\""},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1"}, Machine::None, 2, "not \"smtp://127.0.0.1\""},
+      {"pelmar_reportserver", {"--smtp", "smtp://:2525"}, Machine::None, 2, "not \"smtp://:2525\""},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:70000"}, Machine::None, 2,
+       "not \"smtp://127.0.0.1:70000\""},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25x"}, Machine::None, 2, "not \"smtp://127.0.0.1:25x\""},
+      {"pelmar_reportserver", {"--smtp", "http://127.0.0.1:2525"}, Machine::None, 2,
+       "not \"http://127.0.0.1:2525\""},
+      {"pelmar_reportserver", {"--smtp", "smtp://mail host:25"}, Machine::None, 2, "not \"smtp://mail host:25\""},
       {"pelmar_insurer_server", {"--help"}, Machine::None, 0, "usage: pelmar_insurer_server"},
       {"pelmar_insurer_server", {"--bogus"}, Machine::Installed, 2, "usage: pelmar_insurer_server"},
       {"pelmar_insurer_server", {}, Machine::None, 2, "there is no machine at {root}"},
@@ -138,6 +153,8 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
     RunOptions options;
     options.workingDir = work.string();
     options.environment = {{"PELMAR_BUILD", BuildDir()}};
+    // Every row ends by itself; a server that starts where it should refuse is stopped, not waited for.
+    options.timeLimitSeconds = 60;
     if (row.machine == Machine::Installed) {
       options.environment.push_back({"PELMAR_ROOT", root.string()});
       auto made = RunProgram(BuildDir() + "/bin/pelmar_new_machine", {source + "/install/pelmar.reg"}, {}, options);
@@ -173,6 +190,45 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
     ::chmod((fs::path(scratch) / "locked").c_str(), 0755);
     fs::remove_all(scratch);
   }
+}
+
+// A stand-in started on a port another program holds ends with 1 and says so in words: which port,
+// that it is taken, and what to do; never a bare error code.
+TEST(Programs, APortInUseIsSaidInWords) {
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(held, 1), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  test::InstallFreshMachine();  // the insurer's stand-in needs a machine
+  RunOptions options;
+  options.separateError = true;
+  options.environment = {{"PELMAR_ROOT", test::TestMachineRoot().string()}};
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string said;  // all of standard error
+  };
+  for (const Case& c : std::vector<Case>{
+           {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:2525", "--port", port},
+            "pelmar_reportserver: the report server could not listen on 127.0.0.1: port " + port +
+                " is in use by another program (stop it, or choose another port with --port)\n"},
+           {"pelmar_insurer_server", {"--port", port},
+            "pelmar_insurer_server: The stand-in server could not listen on 127.0.0.1: port " + port +
+                " is in use by another program (stop it, or choose another port with --port).\n"},
+       }) {
+    const auto run = RunProgram(BuildDir() + "/bin/" + c.program, c.args, {}, options);
+    EXPECT_EQ(run.exitCode, 1) << c.program << "\n" << run.output << run.error;
+    EXPECT_EQ(run.output, "") << c.program;
+    EXPECT_EQ(run.error, c.said) << c.program;
+  }
+  ::close(held);
 }
 
 // The names in the first two levels of a folder (a build folder's inside is not looked into).

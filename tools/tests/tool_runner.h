@@ -33,6 +33,7 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child
   bool unprivileged = false;  // when the test runs as root, the child obeys file permissions
   bool separateError = false;  // standard error into RunResult::error
+  unsigned timeLimitSeconds = 0;  // a child still running then is killed (exit code -1); 0: no limit
 };
 
 // In the child, before it runs the program: root keeps its identity (so it still reaches a build
@@ -71,6 +72,8 @@ inline RunResult RunProgram(const std::string& program, const std::vector<std::s
     if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     if (options.unprivileged && !ObeyFilePermissions()) _exit(126);
+    // The alarm outlives exec: a program that should have ended but serves on is stopped.
+    if (options.timeLimitSeconds) alarm(options.timeLimitSeconds);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

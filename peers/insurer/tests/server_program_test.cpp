@@ -139,8 +139,8 @@ TEST(InsurerServerProgram, ListensOnTheMachinesPortAndRefusesAPortInUse) {
     const auto second = test::RunProgram(INSURER_SERVER_PROGRAM, args);
     EXPECT_EQ(second.exitCode, 1) << second.output;
     EXPECT_EQ(second.output.find("Listening"), std::string::npos) << second.output;
-    EXPECT_NE(second.output.find("could not listen on port " + p + ": the port is in use"), std::string::npos)
-        << second.output;
+    EXPECT_EQ(second.output, "pelmar_insurer_server: The stand-in server could not listen on 127.0.0.1: port " + p +
+                                 " is in use by another program (stop it, or choose another port with --port).\n");
   }
   EXPECT_EQ(Stop(first.pid), 0);
 
