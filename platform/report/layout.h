@@ -21,9 +21,10 @@
 // insurer's own texts and pictures); a label caption may hold %p (page), %P (pages), %i (the
 // report's caption) and %% as the report runtime shows them.
 // A text that grows pushes down what lies below it; a text that fits stays inside its box whatever
-// it holds: a smaller size down to kFitFloor points, then its lines joined (one blank between them,
-// blank lines left out), and where even that cannot hold it, the lines beyond the last that fits
-// joined into that one and cut at the box's right edge.
+// it holds: the largest size down to kFitFloor points at which it holds, at each size its own lines
+// first, then its lines joined (one blank between them, blank lines left out); where even that
+// cannot hold it at the floor, the lines beyond the last that fits are joined into that one and cut
+// at the box's right edge, before the word the edge would split where the line has another.
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/automation/error.h"
 #include "platform/automation/variant.h"
@@ -101,25 +102,22 @@ void FitText(const ControlLayout& c, BStrView text, PageItem& item) {
   Font font = c.font;
   const double designed = c.font.size;
   const double floor = std::min(designed, kFitFloor);
-  auto sizes = [&](auto&& tryAt) {
-    for (double size = designed; size >= floor - 1e-9; size -= kFitStep) {
-      font.size = std::max(size, floor);
-      if (tryAt()) return true;
+  // The largest size that holds it wins: at each size from the designed one down, its own lines,
+  // then its lines joined. A common address stays large on fewer lines rather than stacked small.
+  for (double size = designed; size >= floor - 1e-9; size -= kFitStep) {
+    font.size = std::max(size, floor);
+    item.lines = WrapText(font, text, width, c.wrap);
+    if (LinesHold(font, item.lines.size(), c.height)) {
+      item.font = font;
+      return;
     }
-    return false;
-  };
-  // Its own lines at a smaller size; then its lines joined; then, at the floor, cut.
-  if (sizes([&] {
-        item.lines = WrapText(font, text, width, c.wrap);
-        return LinesHold(font, item.lines.size(), c.height);
-      }) ||
-      sizes([&] {
-        item.lines = JoinedLines(font, text, width);
-        return LinesHold(font, item.lines.size(), c.height);
-      })) {
-    item.font = font;
-    return;
+    item.lines = JoinedLines(font, text, width);
+    if (LinesHold(font, item.lines.size(), c.height)) {
+      item.font = font;
+      return;
+    }
   }
+  // Not even joined at the floor: cut.
   font.size = floor;
   item.font = font;
   item.lines = JoinedLines(font, text, width);
@@ -130,6 +128,11 @@ void FitText(const ControlLayout& c, BStrView text, PageItem& item) {
   item.lines.resize(room);
   size_t keep = last.size();
   while (keep > 0 && fonts::TextWidth(font, BStrView(last).substr(0, keep)) > width) --keep;
+  // A word the edge cuts goes whole, where the line keeps another word before it.
+  if (keep < last.size() && last[keep] != u' ') {
+    const size_t blank = BStrView(last).substr(0, keep).find_last_of(u' ');
+    if (blank != BStr::npos && BStrView(last).substr(0, blank).find_first_not_of(u' ') != BStr::npos) keep = blank;
+  }
   while (keep > 0 && last[keep - 1] == u' ') --keep;
   item.lines.back() = last.substr(0, keep);
 }
@@ -288,17 +291,25 @@ class Engine {
       band.items.push_back(std::move(item));
       band.pageTokens.push_back(tokens);
     }
-    // A grown text pushes down what lies below its designed bottom; the band grows with it.
+    // A grown text pushes down what lies below its designed bottom; the band grows with it. Texts
+    // side by side that end at the same designed bottom (a row) push by the most any of them grew.
     if (!growths.empty()) {
-      int total = 0;
+      std::map<int, int> byBottom;
+      for (const auto& g : growths) byBottom[g.bottom] = std::max(byBottom[g.bottom], g.extra);
+      // A line running down across a grown text's designed bottom (a table's column line) is
+      // stretched with it, so the table stays closed.
       for (size_t i = 0; i < band.items.size(); ++i) {
-        int shift = 0;
-        for (const auto& g : growths)
-          if (band.items[i].y >= g.bottom) shift += g.extra;
-        band.items[i].y += shift;
+        PageItem& item = band.items[i];
+        const bool down = item.kind == PageItem::Kind::Line && item.width == 0 && item.height > 0;
+        int shift = 0, stretch = 0;
+        for (const auto& [bottom, extra] : byBottom) {
+          if (item.y >= bottom) shift += extra;
+          else if (down && item.y + item.height > bottom) stretch += extra;
+        }
+        item.y += shift;
+        item.height += stretch;
       }
-      for (const auto& g : growths) total += g.extra;
-      band.height += total;
+      for (const auto& [bottom, extra] : byBottom) band.height += extra;
     }
     return band;
   }

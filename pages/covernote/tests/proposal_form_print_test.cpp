@@ -10,6 +10,7 @@
 #include "pages/covernote/tests/covernote_testkit.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/report/render.h"
 #include "platform/report/report.h"
 
@@ -180,6 +181,45 @@ TEST_F(ProposalFormPrintTest, NoPrintedAddressCoversAnotherItem) {
     for (BStrView control : {u"txtADDRESS", u"txtADDRESSBM"})
       toolkit::testing::ExpectAddressInsideItsBox(doc, control, 440);
   }
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the form's data row laid out in its
+// layout with one box of variable length given a common long value and the longest its record
+// holds; in English and in Malay the box keeps its text inside itself and covers neither the row
+// below nor anything else of the page. A common long value prints whole; the longest ends at a word.
+TEST_F(ProposalFormPrintTest, NoLongValueCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  const std::vector<PrintedValueCase> descriptions = toolkit::testing::LongestDescriptions();
+  struct Field {
+    const char* name;
+    BStr ProposalFormPrintData::*column;
+    std::vector<PrintedValueCase> values;
+    BStr control;  // the English box; the Malay one adds "BM"
+  };
+  const Field fields[] = {
+      {"proposer", &ProposalFormPrintData::PROPOSERNAME, toolkit::testing::LongestNames(), u"txtPROPOSERNAME"},
+      {"make and model", &ProposalFormPrintData::MAKEMODEL, toolkit::testing::LongestModels(), u"txtMAKEMODEL"},
+      {"hire-purchase owner", &ProposalFormPrintData::HPOWNER, toolkit::testing::LongestBanks(), u"txtHPOWNER"},
+      {"occupation", &ProposalFormPrintData::OCCUPATION, descriptions, u"txtOCCUPATION"},
+      {"use of vehicle", &ProposalFormPrintData::USEOFVEH, descriptions, u"txtUSEOFVEH"},
+      {"first driver", &ProposalFormPrintData::NAME1, toolkit::testing::LongestNames(), u"txtNAME1"},
+      {"second driver", &ProposalFormPrintData::NAME2, toolkit::testing::LongestNames(), u"txtNAME2"},
+      {"first driver's occupation", &ProposalFormPrintData::OCCUPATION1, descriptions, u"txtOCCUPATION1"},
+      {"second driver's occupation", &ProposalFormPrintData::OCCUPATION2, descriptions, u"txtOCCUPATION2"},
+  };
+  for (const Field& field : fields)
+    for (const PrintedValueCase& value : field.values) {
+      SCOPED_TRACE(std::string(field.name) + ", " + value.name);
+      ProposalFormPrintData d = Fill();
+      d.*field.column = value.value;
+      const BStr file = ProposalFormReport::GetDataFileHeader() + u"\r\n" + ProposalFormReport::GetPrintDetails(d);
+      const report::Document doc = report::RenderReport(ProposalFormLayout(), report::ParseTextTable(ToUtf8(file)), u"");
+      for (const BStr& control : {field.control, field.control + u"BM"}) {
+        SCOPED_TRACE(ToUtf8(control));
+        toolkit::testing::ExpectTextInsideItsBox(doc, control);
+        toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
+      }
+    }
 }
 
 TEST_F(ProposalFormPrintTest, TicksFollowTheCodesOfTheEntry) {

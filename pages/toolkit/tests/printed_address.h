@@ -50,7 +50,10 @@ inline bool Overlap(double l1, double t1, double r1, double b1, double l2, doubl
 // and no other item of its page lies in the text's place (a text's or picture's box, a line, a
 // box's edges or a filled box). A layout whose items stand at fixed places (a frame around the
 // address that does not stretch) gives `designedHeight`: the box keeps it, so nothing is pushed.
-inline void ExpectAddressInsideItsBox(const report::Document& doc, BStrView control, int designedHeight = 0) {
+// `behind` names the items drawn behind the texts by design (a watermark picture), which a text
+// may lie over.
+inline void ExpectTextInsideItsBox(const report::Document& doc, BStrView control, int designedHeight = 0,
+                                   const std::vector<BStr>& behind = {}) {
   const auto items = doc.FindAll(control);
   ASSERT_FALSE(items.empty()) << ToUtf8(control) << " is not printed";
   for (const report::PageItem* address : items) {
@@ -63,6 +66,7 @@ inline void ExpectAddressInsideItsBox(const report::Document& doc, BStrView cont
     const report::Page& page = doc.pages.at(static_cast<size_t>(doc.PageOf(address) - 1));
     for (const report::PageItem& other : page.items) {
       if (&other == address) continue;
+      if (std::find(behind.begin(), behind.end(), other.control) != behind.end()) continue;
       const double x0 = std::min(other.x, other.x + other.width), x1 = std::max(other.x, other.x + other.width);
       const double y0 = std::min(other.y, other.y + other.height), y1 = std::max(other.y, other.y + other.height);
       bool touched = false;
@@ -90,6 +94,11 @@ inline void ExpectAddressInsideItsBox(const report::Document& doc, BStrView cont
                             << "\"";
     }
   }
+}
+
+// The address's box (the same rule as every box of variable length).
+inline void ExpectAddressInsideItsBox(const report::Document& doc, BStrView control, int designedHeight = 0) {
+  ExpectTextInsideItsBox(doc, control, designedHeight);
 }
 
 }  // namespace pelmar::toolkit::testing

@@ -90,6 +90,37 @@ TEST_F(ReportTest, GrowingTextsPushWhatLiesBelowAndLongWordsBreak) {
   EXPECT_GT(doc.Find(u"lblNarrow")->lines.size(), 2u);
 }
 
+// Texts side by side in one row that all grow push what lies below once, by the most any grew;
+// a column line across the row is stretched with it.
+TEST_F(ReportTest, TextsOfOneRowThatGrowPushWhatLiesBelowOnce) {
+  Report report = Bound(
+      "report r\nsection d kind=Detail height=1000\n"
+      "  label lblBenefit left=0 top=0 width=3000 height=240 grow\n"
+      "  label lblCurrency left=3100 top=0 width=500 height=240 grow\n"
+      "  label lblPremium left=3700 top=0 width=1500 height=240 grow\n"
+      "  label lblBelow left=0 top=300 width=3000 height=240 caption=\"below\"\n"
+      "  line linColumn left=3050 top=0 width=0 height=560\n"
+      "  line linRow left=0 top=560 width=5200 height=0\n"
+      "  line linAfter left=5300 top=300 width=0 height=260\n",
+      "A\r\n1");
+  report.Sections(u"d").Controls(u"lblBenefit").SetCaption(u"WINDSCREEN\r\nFLOOD\r\nSTRIKE RIOT");
+  report.Sections(u"d").Controls(u"lblCurrency").SetCaption(u"RM\r\nRM");
+  report.Sections(u"d").Controls(u"lblPremium").SetCaption(u"10.00\r\n20.00\r\n30.00");
+  const Document doc = report.Render();
+  const int grown = doc.Find(u"lblBenefit")->height - 240;
+  ASSERT_GT(grown, 0);
+  EXPECT_EQ(doc.Find(u"lblPremium")->height - 240, grown);
+  EXPECT_LT(doc.Find(u"lblCurrency")->height - 240, grown);
+  EXPECT_EQ(doc.Find(u"lblBelow")->y, 283 + 300 + grown);
+  // The column line across the row is stretched with it and the row line below is pushed, so the
+  // table stays closed; a line below the row moves whole.
+  EXPECT_EQ(doc.Find(u"linColumn")->y, 283);
+  EXPECT_EQ(doc.Find(u"linColumn")->height, 560 + grown);
+  EXPECT_EQ(doc.Find(u"linRow")->y, 283 + 560 + grown);
+  EXPECT_EQ(doc.Find(u"linAfter")->y, 283 + 300 + grown);
+  EXPECT_EQ(doc.Find(u"linAfter")->height, 260);
+}
+
 // A text that fits its box: a text that holds at its size keeps it; a taller one is drawn smaller,
 // down to the floor; then its lines are joined (blank lines left out); what even that cannot hold is
 // joined into the last line that fits and cut at the box's edge. Whatever it holds, its last line
@@ -103,9 +134,12 @@ TEST_F(ReportTest, AFittedTextStaysInsideItsBox) {
   } cases[] = {
       {"three lines hold at the designed size", u"12 JALAN MAWAR\r\nTAMAN BUNGA\r\n47300 PJ", 7.5,
        {u"12 JALAN MAWAR", u"TAMAN BUNGA", u"47300 PJ"}},
-      {"five lines hold one and a half points smaller",
-       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\nBANDAR BARU\r\n50450 KL", 6,
-       {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"OFF JALAN TUN RAZAK", u"BANDAR BARU", u"50450 KL"}},
+      {"five lines hold at the designed size joined, rather than stacked one and a half points smaller",
+       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\nBANDAR BARU\r\n50450 KL", 7.5,
+       {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"OFF JALAN TUN RAZAK", u"BANDAR BARU 50450 KL"}},
+      {"four lines hold stacked at the designed size",
+       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nOFF JALAN TUN RAZAK\r\n50450 KL", 7.5,
+       {u"LOT 5, JALAN AMPANG", u"TAMAN U-THANT", u"OFF JALAN TUN RAZAK", u"50450 KL"}},
       {"seven short lines are joined at the designed size, the blank one left out",
        u"NO. 7\r\nJALAN 2\r\n\r\nTAMAN\r\nINDAH\r\nSEKSYEN 7\r\n50450\r\nK. LUMPUR", 7.5,
        {u"NO. 7 JALAN 2 TAMAN", u"INDAH SEKSYEN 7 50450", u"K. LUMPUR"}},
@@ -135,6 +169,47 @@ TEST_F(ReportTest, AFittedTextStaysInsideItsBox) {
     for (const BStr& line : address->lines) EXPECT_LE(fonts::TextWidth(address->font, line), 2000) << ToUtf8(line);
     EXPECT_EQ(doc.Find(u"lblBelow")->y, 283 + 720);
     EXPECT_EQ(doc.Find(u"lblBeside")->y, 283);
+  }
+}
+
+// The legibility rule: a fitted text takes the largest size at which it holds, at each size its own
+// lines before its lines joined; so a common five-line address is never drawn smaller than a longer
+// one in the same box (the cover note's address box).
+TEST_F(ReportTest, AFittedTextTakesTheLargestSizeThatHoldsIt) {
+  struct Case {
+    const char* name;
+    BStr text;
+    double size;
+    size_t lines;
+  } cases[] = {
+      {"five lines of 25 characters and the postcode line",
+       u"LOT 1234, JALAN PERDANA 8\r\nTAMAN MELAWATI INDAH JAYA\r\nOFF JALAN TUN RAZAK UTARA\r\n"
+       u"BANDAR BARU SERI PETALING\r\nSEKSYEN 7 KAWASAN PERUSAH\r\n50450 KUALA LUMPUR",
+       8, 2},
+      {"seven lines and the postcode line",
+       u"LOT 5, JALAN AMPANG\r\nTAMAN U-THANT\r\nBANDAR BARU\r\nOFF JALAN TUN RAZAK\r\nKAMPUNG BARU\r\n"
+       u"WILAYAH PERSEKUTUAN\r\nKUALA LUMPUR\r\n50450 KUALA LUMPUR",
+       8, 2},
+      {"ten lines of 25 characters and the postcode line",
+       u"LOT 1234, JALAN PERDANA 8\r\nTAMAN MELAWATI INDAH JAYA\r\nOFF JALAN TUN RAZAK UTARA\r\n"
+       u"BANDAR BARU SERI PETALING\r\nSEKSYEN 7 KAWASAN PERUSAH\r\nKAMPUNG BARU SUNGAI BESAR\r\n"
+       u"DAERAH PETALING, SELANGOR\r\nJALAN KUCHAI LAMA UTARA 2\r\nBUKIT BINTANG CITY CENTRE\r\n"
+       u"PERSIARAN KEWAJIPAN USJ 1\r\n50450 KUALA LUMPUR",
+       8, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Report report = Bound(
+        "report r font=\"Arial\" size=8\nsection d kind=Detail height=1000\n"
+        "  label lblAddress left=0 top=0 width=7700 height=840 fit\n",
+        "A\r\n1");
+    report.Sections(u"d").Controls(u"lblAddress").SetCaption(c.text);
+    const Document doc = report.Render();
+    const PageItem* address = doc.Find(u"lblAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->font.size, c.size);
+    EXPECT_EQ(address->lines.size(), c.lines);
+    EXPECT_LE(TextBottom(*address), address->y + address->height);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/files/machine.h"
 #include "platform/shell/shell.h"
 #include "platform/testsupport/testsupport.h"
@@ -135,6 +136,42 @@ TEST_F(ReportPrintTest, NoPrintedAddressCoversAnotherItem) {
     ASSERT_FALSE(records.empty());
     toolkit::testing::ExpectAddressInsideItsBox(records.back().document, u"lblAddress", 840);
   }
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the hire-purchase owner, the name
+// and the make and type, each at a common long length and at the longest its record holds, stay
+// inside their rows of the cover note's frame and cover neither a row line nor another item. A
+// common long value prints whole; the longest ends at a word.
+TEST_F(ReportPrintTest, NoLongValueCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  struct Field {
+    const char* name;
+    size_t field;  // of the stand-in's cover-note record
+    std::vector<PrintedValueCase> values;
+    BStr control, suffix;  // what the print puts after the value
+  };
+  const Field fields[] = {
+      {"hire-purchase owner", 31, toolkit::testing::LongestBanks(), u"txtHIREPURCHASECOMP", u""},
+      {"insured name", 3, toolkit::testing::LongestNames(), u"txtPOLICYHOLDERNAME", u""},
+      {"make and model", 37, toolkit::testing::LongestModels(), u"txtVEHICLEMAKE", u" SALOON"},
+  };
+  for (const Field& field : fields)
+    for (const PrintedValueCase& value : field.values) {
+      SCOPED_TRACE(std::string(field.name) + ", " + value.name);
+      {
+        std::lock_guard lock(printStore->mutex);
+        auto& record = printStore->data.coverNotes.at(u"A-000200").fields;
+        record.at(field.field) = value.value;
+        record.at(39) = u"SALOON";
+      }
+      PrintCoverNote(*module, u"agent01", u"A-000200", u"A0001", kIssueComputerised);
+      const auto records = preview.Records();
+      ASSERT_FALSE(records.empty());
+      const report::Document& doc = records.back().document;
+      toolkit::testing::ExpectTextInsideItsBox(doc, field.control);
+      const BStr whole = value.value + field.suffix;
+      toolkit::testing::ExpectPrintedValue(doc.Find(field.control), whole, value.common);
+    }
 }
 
 TEST_F(ReportPrintTest, TheTallDetailsSectionRunsOntoAPrivacyClausePage) {

@@ -5,6 +5,7 @@
 
 #include "pages/maintenance/print/ism_slip_report.h"
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/report/report_files.h"
 
 namespace pelmar::maintenance::testing {
@@ -61,6 +62,35 @@ TEST_F(ISMSlipTest, TheDataFileTheCaptionsAndThePreview) {
   // The same slip again writes the same file.
   EXPECT_TRUE(PrintISMSlipEx(*print));
   EXPECT_EQ(DataFile(), bytes);
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the insurer's and the insured's names
+// at a common long length and at the longest the record holds grow downward, whole, and push what
+// lies below, so none covers another item of the slip.
+TEST_F(ISMSlipTest, NoLongValueCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  struct Field {
+    const char* name;
+    BStr ISMSlipValues::*value;
+    std::vector<PrintedValueCase> values;
+    const char16_t* control;
+  };
+  const Field fields[] = {
+      {"insurer", &ISMSlipValues::Insurer, toolkit::testing::LongestBanks(), u"txtINSURER"},
+      {"insured name", &ISMSlipValues::InsuredName, toolkit::testing::LongestNames(), u"txtINSUREDNAME"},
+  };
+  for (const Field& field : fields)
+    for (const PrintedValueCase& value : field.values) {
+      SCOPED_TRACE(std::string(field.name) + ", " + value.name);
+      Fill();
+      print->ism.*field.value = value.value;
+      ASSERT_TRUE(PrintISMSlipEx(*print));
+      const auto records = preview.Records();
+      ASSERT_FALSE(records.empty());
+      const report::Document& doc = records.back().document;
+      toolkit::testing::ExpectTextInsideItsBox(doc, field.control);
+      EXPECT_EQ(toolkit::testing::ShownText(*doc.Find(field.control)), value.value);
+    }
 }
 
 TEST_F(ISMSlipTest, EmptyApprovalCodeAndStatusAndValuesWithLineBreaks) {

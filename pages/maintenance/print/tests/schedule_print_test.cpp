@@ -8,6 +8,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/files/machine.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
@@ -286,6 +287,56 @@ TEST_F(SchedulePrintTest, NoPrintedAddressCoversAnotherItem) {
       for (BStrView control : {u"lblAddress", u"lblAddressBM"})
         toolkit::testing::ExpectAddressInsideItsBox(doc, control, 700);
     }
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): every box of variable length, on
+// both layouts, on every page it prints on, given the longest value its record holds and a common
+// long one, keeps its text inside itself and covers no other item (the centre watermark lies behind
+// the texts by design). A common long value prints whole; the longest ends at a word.
+TEST_F(SchedulePrintTest, NoLongValueCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  struct Field {
+    const char* name;
+    void (*set)(SchedulePrintValues&, const BStr&);
+    std::vector<PrintedValueCase> values;
+    BStr prefix;  // what the print puts before the value
+    std::vector<BStr> pc, mc;
+  };
+  const std::vector<BStr> watermark = {u"imgCentre1", u"imgCentre2"};
+  const Field fields[] = {
+      {"insured name", [](SchedulePrintValues& v, const BStr& x) { v.Name = x; }, toolkit::testing::LongestNames(), u"",
+       {u"txtNAME1", u"txtNAME2", u"txtNAMEC3", u"txtNAMEC4"}, {u"txtNAME1", u"txtNAME2", u"txtNAMEC3", u"txtNAMEC4"}},
+      {"make and model", [](SchedulePrintValues& v, const BStr& x) { v.VehModel = x; }, toolkit::testing::LongestModels(),
+       u"", {u"txtVEHMODEL1", u"txtVEHMODEL2"}, {u"txtVEHMODEL1", u"txtVEHMODEL2"}},
+      {"financial interest", [](SchedulePrintValues& v, const BStr& x) { v.HirePurchase = x; },
+       toolkit::testing::LongestBanks(), u": ", {u"lblHirePurchaseEng", u"lblHirePurchaseBM"},
+       {u"lblHirePurchaseEng", u"lblHirePurchaseBM"}},
+      {"profession", [](SchedulePrintValues& v, const BStr& x) { v.Designation = v.DesignationBM = x; },
+       toolkit::testing::LongestDescriptions(), u"",
+       {u"txtDESIGNATION1", u"txtDESIGNATIONBM2"}, {u"txtDESIGNATION1", u"txtDESIGNATION2"}},
+      {"use", [](SchedulePrintValues& v, const BStr& x) { v.VehUse = v.VehUseBM = x; },
+       toolkit::testing::LongestDescriptions(), u"",
+       {u"txtVEHUSE1", u"txtVEHUSEBM2"}, {u"txtVEHUSE1", u"txtVEHUSE2"}},
+      {"cover", [](SchedulePrintValues& v, const BStr& x) { v.CoverType = v.CoverTypeBM = x; },
+       toolkit::testing::LongestDescriptions(), u"",
+       {u"txtCOVERTYPE1", u"txtCOVERTYPEBM2", u"txtCOVERTYPEC3", u"txtCOVERTYPEC4"},
+       {u"txtCOVERTYPE1", u"txtCOVERTYPE2", u"txtCOVERTYPEC3", u"txtCOVERTYPEC4"}},
+  };
+  for (ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle})
+    for (const Field& field : fields)
+      for (const PrintedValueCase& value : field.values) {
+        SCOPED_TRACE(std::string(kind == ScheduleKind::PrivateCar ? "private car: " : "motorcycle: ") + field.name +
+                     ", " + value.name);
+        SchedulePrintValues v = Values(kind);
+        field.set(v, value.value);
+        const report::Document doc = Print(v, kind);
+        for (const BStr& control : kind == ScheduleKind::PrivateCar ? field.pc : field.mc) {
+          SCOPED_TRACE(ToUtf8(control));
+          toolkit::testing::ExpectTextInsideItsBox(doc, control, 0, watermark);
+          const BStr whole = field.prefix + value.value;
+          toolkit::testing::ExpectPrintedValue(doc.Find(control), whole, value.common);
+        }
+      }
 }
 
 TEST_F(SchedulePrintTest, ASecondPrintOfAnotherCoverNoteStartsItsColumnsEmpty) {

@@ -16,6 +16,7 @@
 #include "pages/payment/faxcover/cover_page.h"
 #include "pages/payment/faxcover/cover_page_pages.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "peers/insurer/common/frontend_handlers.h"
 #include "peers/insurer/payment/faxcover_handlers.h"
 #include "platform/automation/clock.h"
@@ -183,6 +184,29 @@ TEST_F(CoverPageTest, EnglishAndMalayPagesAsTheUserPrintsThem) {
   EXPECT_EQ(text(records[1], u"lblPrintByDtTm"), u"agent01, 14/Jun/2024 03:05:09 PM");
   EXPECT_EQ(text(records[1], u"Text1"), u"Tan Ah Kow Agency");
   EXPECT_EQ(text(records[1], u"Text2"), u"A0001");
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the agency's name from the stand-in's
+// agent store, at a common long length and at the longest a name holds, grows downward on both
+// pages, whole, and pushes the rows below it, so it covers nothing.
+TEST_F(CoverPageTest, NoLongValueCoversAnotherItem) {
+  for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
+    SCOPED_TRACE(value.name);
+    peers::AgentRecord agent = frontEndState->agents->Agent(u"A0001").value();
+    agent.name = value.value;
+    frontEndState->agents->PutAgent(agent);
+    const size_t before = preview.Records().size();
+    OpenScreen();
+    Click(u"btnPrintE");
+    Click(u"btnPrintM");
+    const auto records = preview.Records();
+    ASSERT_EQ(records.size(), before + 2);
+    for (size_t i = before; i < records.size(); ++i) {
+      SCOPED_TRACE(ToUtf8(records[i].report));
+      toolkit::testing::ExpectTextInsideItsBox(records[i].document, u"Text1");
+      EXPECT_EQ(toolkit::testing::ShownText(*records[i].document.Find(u"Text1")), value.value);
+    }
+  }
 }
 
 TEST_F(CoverPageTest, PrintingTwiceWritesTwiceAndTheFileHoldsTheLast) {

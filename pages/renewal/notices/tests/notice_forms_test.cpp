@@ -5,6 +5,7 @@
 #include "pages/renewal/notices/notice_choice.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/automation/error.h"
 
 namespace pelmar::renewal::testing {
@@ -165,6 +166,45 @@ TEST_F(NoticeTest, NoPrintedAddressCoversAnotherItem) {
                                     u"txtClientAdd5", u"lblAdd1", u"lblAdd2", u"lblAdd3"})
       toolkit::testing::ExpectAddressInsideItsBox(document, control);
   }
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): on every notice form, the insured's
+// and agent's names, the class, the hire-purchase owner, the cover and the make and model, each at a
+// common long length and at the longest its record holds, stay inside their boxes of the schedule's
+// table and cover neither its row lines nor another item. A common long value prints whole; the
+// longest ends at a word.
+TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  struct Field {
+    const char* name;
+    int position;  // in the record
+    std::vector<PrintedValueCase> values;
+    const char16_t* control;
+  };
+  const Field fields[] = {
+      {"insured name", 8, toolkit::testing::LongestNames(), u"txtName"},
+      {"agent name", 43, toolkit::testing::LongestNames(), u"txtAgentName"},
+      {"class", 134, toolkit::testing::LongestDescriptions(), u"txtContDesc"},
+      {"hire-purchase owner", 45, toolkit::testing::LongestBanks(), u"txtHirePurchaseClientName"},
+      {"cover", 58, toolkit::testing::LongestDescriptions(), u"txtTCoverDesc"},
+      {"make and model", 12, toolkit::testing::LongestModels(), u"txtModel"},
+  };
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
+      {frmNewRenNotice1, "1"}, {frmNewRenNotice1B, "1B"}, {frmNewRenNotice1C, "1C"},
+      {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
+      {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"},
+      {frmRenNotice, "earlier 1"}, {frmRenNotice2, "earlier 2"}};
+  for (const auto& [form, formName] : forms)
+    for (const Field& field : fields)
+      for (const PrintedValueCase& value : field.values) {
+        SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
+        auto record = SampleFields();
+        record[static_cast<size_t>(field.position)] = value.value;
+        form().PrintRenNotice(Join(record));
+        const report::Document document = form().Report().Render();
+        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+      }
 }
 
 TEST_F(NoticeTest, NoticesInARowAndAFreshInstallation) {

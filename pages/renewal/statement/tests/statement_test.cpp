@@ -9,6 +9,7 @@
 
 #include "pages/renewal/statement/statement.h"
 #include "pages/toolkit/registry_component.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/automation/thread_state.h"
 #include "platform/files/machine.h"
 #include "platform/registry/store.h"
@@ -102,6 +103,22 @@ TEST_F(StatementTest, DataFileIsWrittenByteForByteOnAFreshInstallation) {
   EXPECT_EQ(server.calls[0].input, u"A0001" + P + u"01/01/2020" + P + u"31/01/2020");
   EXPECT_EQ(server.calls[1].appId, kAgentNameAppId);
   EXPECT_EQ(server.calls[1].input, u"A0001");
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the agency's name the server gives,
+// at a common long length and at the longest a name holds, stays inside its box above the agency
+// code and covers nothing; the common one prints whole, the longest ends at a word.
+TEST_F(StatementTest, NoLongValueCoversAnotherItem) {
+  for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
+    SCOPED_TRACE(value.name);
+    server.On(BStr(kAgentNameAppId), {0, value.value});
+    const size_t before = preview.Records().size();
+    Display(kTwoRecords);
+    const auto records = preview.Records();
+    ASSERT_EQ(records.size(), before + 1);
+    toolkit::testing::ExpectTextInsideItsBox(records.back().document, u"lblAgentName");
+    toolkit::testing::ExpectPrintedValue(records.back().document.Find(u"lblAgentName"), value.value, value.common);
+  }
 }
 
 TEST_F(StatementTest, DataFileShapes) {
