@@ -78,7 +78,8 @@ std::u16string TwoDecimals(double value) { return vb::Format(Variant(Cents(value
 
 // The notice's figures as the insurer's rating gives them, each following from the others: the
 // basic premium and its loading, less the NCD at its rate on both, with the additional benefits
-// (the windscreen cover is an option of its own, answered yes or no) make the sub-total; GST at 6%
+// (among them the windscreen cover "WINDSCREEN GLASS", which its form prints inside the premium;
+// "* WINDSCREEN GLASS" is an option of its own, answered yes or no) make the sub-total; GST at 6%
 // on it and the stamp duty make the total policy premium (also the list's premium); with the
 // optional personal-accident cover it is the amount payable, and over the counter alike.
 void SetNoticeFigures(std::vector<std::u16string>& f) {
@@ -90,7 +91,7 @@ void SetNoticeFigures(std::vector<std::u16string>& f) {
   double benefits = f[132].empty() ? 0 : AmountIn(f, 133);
   for (std::size_t k = 0; k < 5; ++k) {
     const std::u16string benefit = Upper(f[77 + k]);
-    if (benefit.empty() || benefit.find(u"WINDSCREEN") != std::u16string::npos) continue;
+    if (benefit.empty() || benefit.find(u"* WINDSCREEN") != std::u16string::npos) continue;
     benefits += AmountIn(f, 87 + k);
   }
   const double subtotal = Cents(basic + loading - ncd + benefits);

@@ -330,7 +330,12 @@ TEST_F(RenNoticeClassTest, AgainstTheStandInsRenewalNotices) {
     const report::Document& doc = p.document;
     SCOPED_TRACE(ToUtf8(doc.Find(u"lblPolNo")->Text()));
     const double basic = amount(doc, u"txtPolBasicPrem"), loading = amount(doc, u"txtLoading");
-    const double ncd = amount(doc, u"txtNCDAmt"), benefits = amount(doc, u"lblTotAddBenPrem");
+    // The first series' forms print the windscreen cover inside the premium, the second's as an
+    // option answered yes or no.
+    const bool windscreenInside = p.report == u"frmNewRenNotice1" || p.report == u"frmNewRenNotice1B" ||
+                                  p.report == u"frmNewRenNotice1C";
+    const double ncd = amount(doc, u"txtNCDAmt"),
+                 benefits = amount(doc, u"lblTotAddBenPrem") + (windscreenInside ? amount(doc, u"lblWindscreenPrem") : 0);
     const double subtotal = amount(doc, u"txtSubtotalBasicPrem"), gst = amount(doc, u"txtGSTPremAmt");
     const double total = amount(doc, u"txtTotPrem");
     // The English letter's lines of two items read as the notice's own text: the first item's
@@ -353,9 +358,9 @@ TEST_F(RenNoticeClassTest, AgainstTheStandInsRenewalNotices) {
       // As the newcomer reads them on the first private car's notice.
       const std::pair<const char16_t*, const char16_t*> printed[] = {
           {u"txtPolBasicPrem", u"1,500.00"}, {u"txtLoading", u"100.00"},        {u"txtNCDRenewalE", u"38.33%"},
-          {u"txtNCDAmt", u"613.28"},         {u"lblTotAddBenPrem", u"20.00"},   {u"txtSubtotalBasicPrem", u"1,006.72"},
-          {u"txtGSTPremAmt", u"60.40"},      {u"txtStampDuty", u"10.00"},       {u"txtTotPrem", u"1,077.12"},
-          {u"txtOptProdPrem1", u"80.00"},    {u"txtPayPrem", u"1,157.12"}};
+          {u"txtNCDAmt", u"613.28"},         {u"lblWindscreenPrem", u"225.00"}, {u"lblTotAddBenPrem", u"20.00"},
+          {u"txtSubtotalBasicPrem", u"1,231.72"}, {u"txtGSTPremAmt", u"73.90"}, {u"txtStampDuty", u"10.00"},
+          {u"txtTotPrem", u"1,315.62"},      {u"txtOptProdPrem1", u"80.00"},    {u"txtPayPrem", u"1,395.62"}};
       for (const auto& [control, text] : printed) EXPECT_EQ(doc.Find(control)->Text(), text) << ToUtf8(control);
     }
   }
