@@ -17,8 +17,10 @@ namespace {
 
 using toolkit::modPrintFunc::LabelValueLine;
 using toolkit::modPrintFunc::LineBreaks;
+using toolkit::modPrintFunc::kCondensedRowEnd;
 using toolkit::modPrintFunc::Spaces;
 using toolkit::modPrintFunc::Tabs;
+using toolkit::modPrintFunc::TakeWords;
 using toolkit::modPrintFunc::WrapWords;
 
 const BStr kCrLf = u"\r\n";
@@ -30,7 +32,7 @@ BStr InsurerName() { return Text(u"ProposalInsurerName"); }
 // Exactly width characters.
 BStr Fit(BStr text, std::int32_t width) { return toolkit::modPrintFunc::FitToWidth(text, width); }
 // Right-aligned in width; a wider amount is printed whole rather than cut.
-BStr Right(const BStr& text, std::int32_t width) {
+BStr AlignRight(const BStr& text, std::int32_t width) {
   return toolkit::modPrintFunc::PadLeftWith(text, u' ', width);
 }
 // At most `end` columns: the rest is not printed.
@@ -41,6 +43,23 @@ BStr At(const std::vector<BStr>& list, std::size_t i) { return i < list.size() ?
 BStr Mark(const BStr& mark) { return mark.empty() ? BStr(u" ") : mark; }
 // Two items on one line: the left one fitted to 60 characters.
 BStr TwoItems(const BStr& left, const BStr& right) { return Fit(left, 60) + Spaces(2) + right; }
+// A labelled item whose value is cut at a word boundary so that the item ends by column `end`:
+// the form prints condensed, and a row past the paper's edge would be wrapped by the printer and
+// push every later row down (the record keeps the whole value).
+BStr ItemUpTo(std::int32_t end, std::int32_t number, const BStr& label, std::int32_t width, const BStr& value) {
+  const BStr head = LabelValueLine(number, label, width, BStr());
+  return head + TakeWords(value, end - static_cast<std::int32_t>(head.size()));
+}
+// The left item of two on a line, the right one, and an item alone on its line.
+BStr Left(std::int32_t number, const BStr& label, std::int32_t width, const BStr& value) {
+  return ItemUpTo(60, number, label, width, value);
+}
+BStr Right(std::int32_t number, const BStr& label, std::int32_t width, const BStr& value) {
+  return ItemUpTo(kCondensedRowEnd - 62, number, label, width, value);
+}
+BStr Alone(std::int32_t number, const BStr& label, std::int32_t width, const BStr& value) {
+  return ItemUpTo(kCondensedRowEnd, number, label, width, value);
+}
 BStr Heading(const BStr& letter, const BStr& title) { return SectionHeading(letter + Spaces(3) + title); }
 BStr Letter(std::size_t index) { return BStr(1, static_cast<char16_t>(u'a' + index)) + u"." + Spaces(3); }
 
@@ -88,35 +107,44 @@ BStr BuildReminder() {
 
 BStr BuildProposerSection(const ProposalPrintData& d) {
   BStr t = Spacing7() + Heading(u"A.", u"PARTICUALARS OF PROPOSER") + kCrLf + Spacing8();
-  t += TwoItems(LabelValueLine(1, u"Name", 16, d.ProposerName), LabelValueLine(2, u"IC No", 16, d.NRIC)) + kCrLf;
-  std::vector<BStr> address = WrapWords(d.Address, 105);
-  t += CutAt(LabelValueLine(3, u"Address", 16, address[0]) + At(address, 1), kCondensedLineEnd) + kCrLf;
-  t += Spaces(24) + d.PostCode + kCrLf;
-  t += LabelValueLine(4, u"Tel. No", 16, d.HouseTel) + kCrLf;
-  t += TwoItems(LabelValueLine(5, u"Age", 16, d.Age), LabelValueLine(6, u"Nationality", 25, d.Nationality)) + kCrLf;
-  t += TwoItems(LabelValueLine(7, u"Occupation", 16, d.Occupation),
-                LabelValueLine(8, u"Driving License No.", 25, d.LicenceNo)) +
-       kCrLf;
-  t += LabelValueLine(9, u"Class of Driving License", 25, d.LicenceClass) + kCrLf;
+  t += TwoItems(Left(1, u"Name", 16, d.ProposerName), Right(2, u"IC No", 16, d.NRIC)) + kCrLf;
+  // The address wrapped at 105, its second piece following the first after a blank, as far as
+  // the row reaches; what is left goes before the postcode on the postcode's row.
+  std::vector<BStr> pieces = WrapWords(d.Address, 105);
+  BStr address = pieces[0];
+  for (std::size_t i = 1; i < pieces.size(); ++i) address += u" " + pieces[i];
+  BStr rest;
+  t += ItemUpTo(kCondensedRowEnd, 3, u"Address", 16, TakeWords(address, kCondensedRowEnd - 24, &rest)) + kCrLf;
+  const std::int32_t postal = static_cast<std::int32_t>(d.PostCode.size());
+  if (rest.empty()) {
+    t += Spaces(24) + d.PostCode + kCrLf;
+  } else {
+    t += Spaces(24) + TakeWords(rest, kCondensedRowEnd - 24 - (postal ? postal + 1 : 0)) +
+         (postal ? u" " + d.PostCode : BStr()) + kCrLf;
+  }
+  t += Alone(4, u"Tel. No", 16, d.HouseTel) + kCrLf;
+  t += TwoItems(Left(5, u"Age", 16, d.Age), Right(6, u"Nationality", 25, d.Nationality)) + kCrLf;
+  t += TwoItems(Left(7, u"Occupation", 16, d.Occupation), Right(8, u"Driving License No.", 25, d.LicenceNo)) + kCrLf;
+  t += Alone(9, u"Class of Driving License", 25, d.LicenceClass) + kCrLf;
   return t;
 }
 
 BStr BuildVehicleSection(const ProposalPrintData& d) {
   BStr t = Heading(u"B.", u"PARTICULARS OF VEHICLE") + kCrLf + Spacing8();
-  t += TwoItems(LabelValueLine(1, u"Registration No", 19, d.VehicleNo),
-                LabelValueLine(2, u"Registration Card No", 25, d.LogbookNo)) +
+  t += TwoItems(Left(1, u"Registration No", 19, d.VehicleNo),
+                Right(2, u"Registration Card No", 25, d.LogbookNo)) +
        kCrLf;
-  t += TwoItems(LabelValueLine(3, u"Make", 19, d.MakeDescription), LabelValueLine(4, u"Model", 16, d.Model)) + kCrLf;
-  t += TwoItems(LabelValueLine(5, u"Year Make", 19, d.YearOfMake),
-                LabelValueLine(6, u"Cubic Capacity", 16, d.CapacityText)) +
+  t += TwoItems(Left(3, u"Make", 19, d.MakeDescription), Right(4, u"Model", 16, d.Model)) + kCrLf;
+  t += TwoItems(Left(5, u"Year Make", 19, d.YearOfMake),
+                Right(6, u"Cubic Capacity", 16, d.CapacityText)) +
        kCrLf;
-  t += TwoItems(LabelValueLine(7, u"Engine No", 19, d.EngineNo), LabelValueLine(8, u"Chasis No", 16, d.ChassisNo)) +
+  t += TwoItems(Left(7, u"Engine No", 19, d.EngineNo), Right(8, u"Chasis No", 16, d.ChassisNo)) +
        kCrLf;
-  t += TwoItems(LabelValueLine(9, u"Seating Capacity", 19, d.SeatCapacity),
-                LabelValueLine(10, u"Colour", 16, d.Colour)) +
+  t += TwoItems(Left(9, u"Seating Capacity", 19, d.SeatCapacity),
+                Right(10, u"Colour", 16, d.Colour)) +
        kCrLf;
-  t += LabelValueLine(11, u"Ownership Claim", 19, d.Mortgagee) + kCrLf;
-  t += LabelValueLine(12, u"Purpose for which vehicle is used", 34, d.UseDescription) + kCrLf;
+  t += Alone(11, u"Ownership Claim", 19, d.Mortgagee) + kCrLf;
+  t += Alone(12, u"Purpose for which vehicle is used", 34, d.UseDescription) + kCrLf;
   return t;
 }
 
@@ -126,20 +154,20 @@ BStr BuildInsuranceSection(const ProposalPrintData& d) {
        Fit(d.EffectiveTime, 12) + Spaces(2) + Fit(d.EffectiveDate, 12) + Spaces(5) + u"To 12:00 midnight" +
        Spaces(2) + Fit(d.ExpiryDate, 12) + kCrLf;
   t += Text(u"ProposalPeriodNote") + kCrLf;
-  t += LabelValueLine(2, u"Sum Insured", 29, d.SumInsuredText) + kCrLf;
-  t += LabelValueLine(3, u"Type of Cover", 29, d.CoverDescription) + kCrLf;
+  t += Alone(2, u"Sum Insured", 29, d.SumInsuredText) + kCrLf;
+  t += Alone(3, u"Type of Cover", 29, d.CoverDescription) + kCrLf;
   return t;
 }
 
 BStr BuildExtCoverSection(const ProposalPrintData& d) {
   BStr t = Heading(u"D.", u"EXTENDED COVERS") + kCrLf + u"(Subject to additional premium)" + kCrLf;
-  t += Spaces(5) + Fit(u"Cover", 80) + Spaces(2) + Right(u"Premium", 10) + kCrLf;
+  t += Spaces(5) + Fit(u"Cover", 80) + Spaces(2) + AlignRight(u"Premium", 10) + kCrLf;
   std::int32_t number = 0;
   for (std::size_t i = 0; i < d.ExtCoverNames.size(); ++i) {
     if (d.ExtCoverNames[i].empty()) continue;
     ++number;
-    t += vb::CStr(Variant(number)) + u"." + Spaces(3) + Fit(d.ExtCoverNames[i], 80) + Spaces(2) +
-         Right(At(d.ExtCoverPremiums, i), 10) + kCrLf;
+    t += vb::CStr(Variant(number)) + u"." + Spaces(3) + Fit(TakeWords(d.ExtCoverNames[i], 80), 80) + Spaces(2) +
+         AlignRight(At(d.ExtCoverPremiums, i), 10) + kCrLf;
   }
   return t;
 }
@@ -188,11 +216,11 @@ BStr BuildNCDSection(const ProposalPrintData& d) {
   t += Spaces(2) + LabelValueLine(0, u"Have you been insured in the past 12 months?", 50, BStr()) + u"Yes" +
        Spaces(10) + u"No" + kCrLf;
   t += Spaces(59) + Mark(d.PrevInsuredYes) + Spaces(12) + Mark(d.PrevInsuredNo) + kCrLf;
-  t += Spaces(2) + LabelValueLine(0, u"Previous Insurance Company", 50, d.ExInsurer) + kCrLf;
-  t += Spaces(2) + LabelValueLine(0, u"Policy No.", 50, d.ExPolicyNo) + kCrLf;
+  t += Spaces(2) + ItemUpTo(kCondensedRowEnd - 2, 0, u"Previous Insurance Company", 50, d.ExInsurer) + kCrLf;
+  t += Spaces(2) + ItemUpTo(kCondensedRowEnd - 2, 0, u"Policy No.", 50, d.ExPolicyNo) + kCrLf;
   t += Spaces(5) + Fit(u"Period of Insurance", 50) + u":" + Spaces(2) + Fit(d.ExEffectiveDate, 15) + Spaces(2) +
        u"To" + Spaces(2) + Fit(d.ExExpiryDate, 15) + kCrLf;
-  t += Spaces(2) + LabelValueLine(0, u"Vehicle No", 50, d.ExVehicleNo) + kCrLf;
+  t += Spaces(2) + ItemUpTo(kCondensedRowEnd - 2, 0, u"Vehicle No", 50, d.ExVehicleNo) + kCrLf;
   t += Spaces(2) + LabelValueLine(0, u"NCD Entitlement", 50, d.NCDPctText) + kCrLf;
   t += kCrLf;
   return t;
@@ -206,8 +234,8 @@ BStr BuildClaimSection(const ProposalPrintData& d) {
   t += Spaces(5) + u"during the period:" + kCrLf;
   t += Spaces(5) + Fit(u"Date of Accident", 18) + Spaces(2) + Fit(u"Vehicle No.", 14) + Spaces(2) +
        Fit(u"Name of Insurer", 22) + Spaces(2) + Fit(u"Nature of Loss/Injuiry", 34) + Spaces(2) +
-       Right(u"Amount Claimed", 22) + kCrLf;
-  t += Spaces(5) + Spaces(96) + Right(u"from Insurer", 22) + LineBreaks(2);
+       AlignRight(u"Amount Claimed", 22) + kCrLf;
+  t += Spaces(5) + Spaces(96) + AlignRight(u"from Insurer", 22) + LineBreaks(2);
   if (At(d.ClaimDates, 0).empty() && At(d.ClaimDates, 1).empty() && At(d.ClaimDates, 2).empty()) return t;
   std::vector<BStr> insurers[3], natures[3];
   std::size_t height = 1;
@@ -222,7 +250,7 @@ BStr BuildClaimSection(const ProposalPrintData& d) {
       t += first ? Letter(c) : Spaces(5);
       t += Fit(first ? At(d.ClaimDates, c) : BStr(), 18) + Spaces(2) + Fit(first ? At(d.ClaimVehicleNos, c) : BStr(), 14) +
            Spaces(2) + Fit(At(insurers[c], k), 22) + Spaces(2) + Fit(At(natures[c], k), 34) + Spaces(2) +
-           Right(first ? At(d.ClaimAmounts, c) : BStr(), 22) + kCrLf;
+           AlignRight(first ? At(d.ClaimAmounts, c) : BStr(), 22) + kCrLf;
     }
   return t;
 }
@@ -263,12 +291,26 @@ BStr BuildNCDLetter(const ProposalPrintData& d) {
 }
 
 BStr BuildLetterAddress(const ProposalPrintData& d) {
-  // Four lines at most, the fifth and further joined into the fourth, as the boxes show them.
-  std::vector<BStr> lines = toolkit::AddressInLines(d.Address, 4);
-  BStr t;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (i == 0 || !lines[i].empty()) t += CutAt(Spaces(100) + lines[i], kCondensedLineEnd) + kCrLf;
-  return t + CutAt(Spaces(100) + d.PostCode, kCondensedLineEnd) + kCrLf;
+  // Four lines at most from column 100, to the paper's edge: a line too long is cut at a word
+  // boundary and what is left of it (and a fifth line and further, joined) goes before the
+  // postcode on the postcode's row.
+  constexpr std::int32_t room = kCondensedRowEnd - 100;
+  std::vector<BStr> lines = toolkit::AddressInLines(d.Address, 5);
+  BStr t, left;
+  auto more = [&left](const BStr& text) {
+    if (!text.empty()) left = left.empty() ? text : left + u" " + text;
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i != 0 && lines[i].empty()) continue;
+    BStr rest;
+    t += Spaces(100) + TakeWords(lines[i], room, &rest) + kCrLf;
+    more(rest);
+  }
+  more(lines[4]);
+  const std::int32_t postal = static_cast<std::int32_t>(d.PostCode.size());
+  if (left.empty()) return t + CutAt(Spaces(100) + d.PostCode, kCondensedLineEnd) + kCrLf;
+  return t + Spaces(100) + TakeWords(left, room - (postal ? postal + 1 : 0)) + (postal ? u" " + d.PostCode : BStr()) +
+         kCrLf;
 }
 
 BStr BuildLetterHead() {
@@ -288,7 +330,7 @@ BStr BuildLetterSubject(const ProposalPrintData& d) {
 
 BStr BuildLetterBody(const ProposalPrintData& d) {
   BStr t = u"I am currrently holding a valid * Comprehensive/Third Party motor policy with " + kCrLf;
-  t += d.ExInsurer + u"(current Insurer)." + LineBreaks(3);
+  t += TakeWords(d.ExInsurer, kCondensedRowEnd - 18) + u"(current Insurer)." + LineBreaks(3);
   t += u"I intend to transfer or claim my " + d.NCDPctText + u" NCD entitlement to a vehicle" + kCrLf;
   t += u"NO. " + d.ExVehicleNo + u" to be insured with YOU or purchase a policy from Your Company." + kCrLf;
   t += u"(See Note No. 1)" + LineBreaks(2);

@@ -36,8 +36,9 @@ struct ProposalPrintData {
 
 namespace modPrintProp {
 
-// The last column of a condensed line: the address of the form and of the letter is cut there, so
-// that the printer never wraps it onto the line below (the proposal keeps every line).
+// The last column of a condensed line (toolkit::modPrintFunc::kCondensedRowEnd): every row of the
+// form and of the letter ends there at the latest, a value cut at a word boundary, so that the
+// printer never wraps it onto the line below (the proposal keeps every value whole).
 inline constexpr std::size_t kCondensedLineEnd = 137;
 
 // ---- printer control strings ----

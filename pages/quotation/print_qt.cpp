@@ -12,6 +12,8 @@ namespace pelmar::quotation {
 using toolkit::modPrintFunc::AlignRight;
 using toolkit::modPrintFunc::FitToWidth;
 using toolkit::modPrintFunc::LineBreaks;
+using toolkit::modPrintFunc::Spaces;
+using toolkit::modPrintFunc::TakeWords;
 using toolkit::modPrintFunc::UnderlinedBlank;
 
 namespace {
@@ -69,7 +71,11 @@ BStr BuildQuotationText(const QuotationPrintRecord& p) {
   BStr t;
   t += char16_t(18) + boldOn + ulOn + u"PREMIUM COMPUTATION" + ulOff + boldOff + LineBreaks(4);
   t += label(u"QUOTATION NO.", 20) + ul(p.QuotationNo) + LineBreaks(2);
-  t += label(u"INSURED", 20) + ul(p.InsuredName) + LineBreaks(2);
+  // 10 characters to the inch: the name goes on into the empty row below it, at the form's edge.
+  BStr nameRest;
+  const std::int32_t room = toolkit::modPrintFunc::kPicaRowEnd - 22;
+  t += label(u"INSURED", 20) + ul(TakeWords(p.InsuredName, room, &nameRest)) + LineBreaks(1);
+  t += (nameRest.empty() ? BStr() : Spaces(22) + ul(TakeWords(nameRest, room))) + LineBreaks(1);
   t += label(u"ACCOUNT NO.", 20) + UnderlinedBlank(30) + LineBreaks(2);
   t += label(u"MOTOR C/N NO.", 20) + UnderlinedBlank(30) + LineBreaks(2);
   t += label(u"VEHICLE NO.", 20) + ul(p.VehicleNo) + LineBreaks(2);
@@ -82,7 +88,7 @@ BStr BuildQuotationText(const QuotationPrintRecord& p) {
   t += label(u"+", 45) + p.PremiumWithLoading + LineBreaks(2);
   t += label(u"LESS NCD (" + p.NCDText + u"%)", 45) + p.NCDAmt + LineBreaks(2);
   for (std::size_t i = 1; i < p.CoverDescriptions.size(); ++i)
-    t += label(p.CoverDescriptions[i], 45) +
+    t += label(TakeWords(p.CoverDescriptions[i], 45), 45) +
          AlignRight(i < p.CoverPremiums.size() ? p.CoverPremiums[i] : BStr(), kAmountWidth) + LineBreaks(1);
   t += LineBreaks(1);
   t += label(u"GROSS PREMIUM", 45) + p.GrossPremium + LineBreaks(1);

@@ -110,6 +110,28 @@ std::vector<BStr> WrapWords(const BStr& text, std::int32_t width) {
   return lines;
 }
 
+BStr TakeWords(BStrView text, std::int32_t room, BStr* rest) {
+  auto trimRight = [](BStrView t) {
+    while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+    return t;
+  };
+  auto trimLeft = [](BStrView t) {
+    while (!t.empty() && t.front() == u' ') t.remove_prefix(1);
+    return t;
+  };
+  const std::size_t width = room > 0 ? static_cast<std::size_t>(room) : 0;
+  BStrView head = text, tail;
+  if (text.size() > width) {
+    // A blank right after the room ends a word that fits whole.
+    const std::size_t blank = text.substr(0, width + 1).rfind(u' ');
+    const std::size_t cut = blank == BStrView::npos || trimRight(text.substr(0, blank)).empty() ? width : blank;
+    head = trimRight(text.substr(0, cut));
+    tail = text.substr(cut);
+  }
+  if (rest) *rest = BStr(trimLeft(tail));
+  return BStr(head);
+}
+
 std::vector<BStr> EnsureUpperBound(std::vector<BStr> list, std::size_t n) {
   if (list.size() < n + 1) list.resize(n + 1);
   return list;

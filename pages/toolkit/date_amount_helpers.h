@@ -59,6 +59,19 @@ BStr LabelValueLine(std::int32_t number, const BStr& label, std::int32_t labelWi
 // The text broken into lines of at most width characters at its single blanks (CR LF counts as a
 // blank); a word longer than width stands alone, uncut; "" gives one empty line.
 std::vector<BStr> WrapWords(const BStr& text, std::int32_t width);
+// Where a printed row ends, in characters from the paper's left edge, for the pitch a printer text
+// selects on the form's 8-inch line: 10 characters to the inch (character 18), 12 (ESC "M") and
+// condensed (character 15). A row that runs past it is wrapped by the printer and pushes every
+// later row one line down.
+inline constexpr std::int32_t kPicaRowEnd = 80;
+inline constexpr std::int32_t kEliteRowEnd = 96;
+inline constexpr std::int32_t kCondensedRowEnd = 137;
+// The head of a value that fits in `room` characters: the text itself when it fits; else cut at
+// the last blank that leaves at most `room` characters, or at `room` when the first word alone is
+// longer (a word is cut only when it has no boundary to cut at); blanks at the cut are dropped.
+// `rest`, when given, receives what was not taken, without its leading blanks. No room takes
+// nothing.
+BStr TakeWords(BStrView text, std::int32_t room, BStr* rest = nullptr);
 // The list, extended with empty entries so that index n exists.
 std::vector<BStr> EnsureUpperBound(std::vector<BStr> list, std::size_t n);
 

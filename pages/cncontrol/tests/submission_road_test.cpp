@@ -149,7 +149,16 @@ TEST_F(SubmissionRoad, TwoIssuedNotesAreSubmittedExportedConfirmedAndPreviewed) 
   const auto records = preview.Records();
   ASSERT_EQ(records.size(), previews + 2);
   EXPECT_EQ(records.back().document.Find(u"lblAuthNum")->Text(), u"AUT000001");
-  EXPECT_EQ(records.back().document.Find(u"fnPremium")->Text(), amount);
+  // The totals paid are the payable amounts; the premium is the gross, before stamp duty and tax.
+  const report::Document& list = records.back().document;
+  EXPECT_EQ(list.Find(u"fnPayable")->Text(), amount);
+  EXPECT_EQ(list.Find(u"fnNett")->Text(), amount);
+  EXPECT_EQ(vb::FormatNumber(Variant(vb::CDbl(Variant(list.Find(u"fnPremium")->Text())) +
+                                     vb::CDbl(Variant(list.Find(u"fnServiceTax")->Text())) +
+                                     vb::CDbl(Variant(list.Find(u"fnStampDuty")->Text()))),
+                             2),
+            amount);
+  EXPECT_NE(list.Find(u"fnPremium")->Text(), amount);
   EXPECT_EQ(records.back().document.FindAll(u"txtCOVERNOTENUMBER").size(), 2u);
 }
 

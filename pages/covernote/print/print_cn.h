@@ -119,12 +119,17 @@ PrintOffsets ReadPrintOffsets();
 // that folder on it through the file association, without waiting. Errors are raised to the
 // caller; a form that cannot be built is not printed.
 void PrintCoverNoteRaw(PrintModule& module, std::int32_t issueMode);
-// The pre-printed form's text for the record. Its address prints two lines a row from column 10;
-// a row ends at column 61 at the latest (the rest is cut: the record keeps every line).
+// The pre-printed form's text for the record, at 10 characters to the inch: no row passes the
+// form's edge (toolkit::modPrintFunc::kPicaRowEnd, the X offset counted) and the rows keep their
+// lines whatever the values. A longer name, make and model or use goes on into the free row below
+// it; any other value is cut at a word boundary (the record keeps it whole). Its address prints
+// two lines a row from column 10, a fifth line (and those beyond, joined) before the postcode on
+// the postcode's row; an address row ends at column 61 at the latest.
 inline constexpr std::size_t kAddressRowEnd = 61;
 BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& record);
-// The e-Cover Note Receipt's text for the record; the reason of a new cover note looks at the
-// vehicle number as read (the raw print has blanked an unregistered vehicle's number by then).
+// The e-Cover Note Receipt's text for the record, at 12 characters to the inch (a value cut at a
+// word boundary at the paper's edge); the reason of a new cover note looks at the vehicle number
+// as read (the raw print has blanked an unregistered vehicle's number by then).
 BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord& record, const BStr& vehicleNoAsRead);
 BStr GetDocumentTypeText(const BStr& code);
 BStr GetReasonText(const BStr& documentType, const BStr& reason);
@@ -148,7 +153,8 @@ struct IsmSlipPrintRecord {
   BStr COVERNOTENO, CONFIRMATIONTYPE, NCDCONFIRMATIONAPPCODE, POLICYEXPDATE, CURNCDPCT, CURNCDEFFDATE, NXTNCDPCT,
       NXTNCDEFFDATE, INSURER, POLICYNO, VEHICLECLASS, VEHICLEREGNO, NEWVEHICLEREGNO, IDNO1, IDNO2, INSUREDNAME;
 };
-// The slip's text (columns after the X offset; no field cut or padded). Raises the offsets' errors.
+// The slip's text (columns after the X offset; no field padded, a value cut at a word boundary at
+// the form's edge for 10 characters to the inch). Raises the offsets' errors.
 BStr BuildIsmSlipText(const IsmSlipPrintRecord& record);
 // Prints the slip text followed by ESC "@" in issue mode 1; in any other mode the print file holds
 // only a line end. Errors are raised to the caller.

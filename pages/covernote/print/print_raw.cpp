@@ -66,38 +66,64 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
   const PrintOffsets offsets = ReadPrintOffsets();
   // Column c: X + c blanks, never fewer than none.
   auto col = [&](std::int32_t c) { return Spaces(std::max<std::int32_t>(0, offsets.x + c)); };
+  // The characters left from column c to the form's edge: the form prints 10 to the inch, and a
+  // row that runs past the edge is wrapped by the printer, pushing every later row off its line.
+  // A longer value goes on into the free row below where the form has one, else it is cut at a
+  // word boundary (the record keeps it whole).
+  auto room = [&](std::int32_t c) { return kPicaRowEnd - std::max<std::int32_t>(0, offsets.x + c); };
   const BStr crlf(kCrLf);
   BStr t;
   t += char16_t(18);
   t += LineBreaks(offsets.y);
   t += col(48) + vb::Replace(r.CoverNoteNo, u"-", u"");
   if (!r.HPOwner.empty()) {
-    t += LineBreaks(20) + col(-2) + Fit(u"HP Owner", 10) + r.HPOwner + crlf;
+    t += LineBreaks(20) + col(-2) + Fit(u"HP Owner", 10) + TakeWords(r.HPOwner, room(-2) - 10) + crlf;
   } else {
     t += LineBreaks(21) + PaperFeeds(15, 1);
   }
-  t += col(10) + r.InsuredName + LineBreaks(2);
-  // Four lines, the fifth and further joined into the fourth, as the boxes show them; two a row,
-  // each row cut at the form's column 61 so that a printer never wraps it onto the next field.
-  std::vector<BStr> address = toolkit::AddressInLines(r.Address, 4);
-  auto addressRow = [&](const BStr& a, const BStr& b) {
-    return col(10) + BStr(BStrView(a + u" " + b).substr(0, kAddressRowEnd - 10)) + crlf;
-  };
-  t += addressRow(address[0], address[1]);
-  if (!address[2].empty() || !address[3].empty()) {
-    t += addressRow(address[2], address[3]);
-    t += col(10) + r.Postal + crlf;
+  // The name goes on into the empty row below it.
+  BStr nameRest;
+  t += col(10) + TakeWords(r.InsuredName, room(10), &nameRest) + crlf;
+  t += (nameRest.empty() ? BStr() : col(10) + TakeWords(nameRest, room(10))) + crlf;
+  // Two address lines a row from column 10, each row ending at the form's column 61 so that it
+  // never runs into the next field; a fifth line (and the lines beyond it, joined) goes before
+  // the postcode on the postcode's row.
+  std::vector<BStr> address = toolkit::AddressInLines(r.Address, 5);
+  const std::int32_t addressRoom = std::min<std::int32_t>(kAddressRowEnd - 10, room(10));
+  auto addressRow = [&](const BStr& text) { return col(10) + TakeWords(text, addressRoom) + crlf; };
+  t += addressRow(address[0] + u" " + address[1]);
+  if (!address[2].empty() || !address[3].empty() || !address[4].empty()) {
+    t += addressRow(address[2] + u" " + address[3]);
+    if (address[4].empty()) {
+      t += col(10) + r.Postal + crlf;
+    } else {
+      const std::int32_t postal = static_cast<std::int32_t>(r.Postal.size());
+      t += col(10) + TakeWords(address[4], addressRoom - (postal ? postal + 1 : 0)) +
+           (postal ? u" " + r.Postal : BStr()) + crlf;
+    }
   } else {
     t += col(10) + r.Postal + LineBreaks(2);
   }
-  t += col(10) + Fit(r.VehicleNo, 20) + Spaces(10) + r.MakeModel + crlf;
-  t += r.TrailerNo.empty() ? crlf : col(-2) + Fit(u"Trailer No", 12) + Fit(r.TrailerNo, 20) + crlf;
+  // The make and model go on into the row below (the trailer number's row, whose items end left
+  // of column 40).
+  BStr modelRest;
+  t += col(10) + Fit(r.VehicleNo, 20) + Spaces(10) + TakeWords(r.MakeModel, room(40), &modelRest);
+  const BStr modelMore = modelRest.empty() ? BStr() : TakeWords(modelRest, room(40));
+  BStr trailerRow = r.TrailerNo.empty() ? BStr() : col(-2) + Fit(u"Trailer No", 12) + Fit(r.TrailerNo, 20);
+  if (!modelMore.empty()) {
+    const std::int32_t at = std::max<std::int32_t>(0, offsets.x + 40);
+    trailerRow += Spaces(std::max<std::int32_t>(0, at - static_cast<std::int32_t>(trailerRow.size()))) + modelMore;
+  }
+  t += crlf + trailerRow + crlf;
   t += col(13) + Fit(r.EffectiveTime, 13) + Fit(r.EffectiveDate, 12) + Spaces(7) + r.ExpiryDate + LineBreaks(2);
   t += col(10) + Fit(r.EngineNo, 20) + Spaces(10) + r.ChassisNo + LineBreaks(2);
   const BStr uom = DescriptionInList(BrowseUnitsOfMeasure(), r.UOMCode);
   t += col(10) + Fit(r.Capacity + u" " + uom, 20) + Spaces(10) + r.YearMade + LineBreaks(2);
   const BStr use = DescriptionInList(toolkit::modPrintCN::BrowseClassUses(Variant(r.ClassCode)), r.ClassUseCode);
-  t += col(10) + Fit(r.LogbookNo, 20) + Spaces(10) + use + LineBreaks(2);
+  // The use goes on into the empty row below it.
+  BStr useRest;
+  t += col(10) + Fit(r.LogbookNo, 20) + Spaces(10) + TakeWords(use, room(40), &useRest) + crlf;
+  t += (useRest.empty() ? BStr() : col(40) + TakeWords(useRest, room(40))) + crlf;
   t += col(10) + FitWhole(u"RM " + Stars(r.SumInsured), 18) + Spaces(12) + u"RM" + Stars(r.Excess) + crlf;
   t += r.TrailerNo.empty() ? crlf
                            : col(-2) + Fit(u"Trailer SI", 12) + FitWhole(u"RM " + Stars(r.TrailerSumInsured), 18) + crlf;
@@ -121,11 +147,13 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
   t += col(43) + Stars(r.StampDuty) + crlf;
   t += col(29) + u"Service Tax RM" + Stars(r.ServiceTax) + PaperFeeds(18, 2);
   const std::vector<BStr> drivers = r.NamedDrivers.empty() ? std::vector<BStr>() : SplitLines(r.NamedDrivers);
-  t += col(14) + Fit(drivers.empty() ? BStr(u" ") : drivers[0], 18) + crlf;
-  t += col(14) + (drivers.size() >= 2 ? drivers[1] : Fit(u" ", 18)) + crlf;
+  // The first driver's field is 18 wide; the second runs to the form's edge.
+  t += col(14) + Fit(drivers.empty() ? BStr(u" ") : TakeWords(drivers[0], 18), 18) + crlf;
+  t += col(14) + (drivers.size() >= 2 ? TakeWords(drivers[1], room(14)) : Fit(u" ", 18)) + crlf;
   t += col(3) + Fit(r.Email, 20) + Spaces(5) + Fit(r.PhoneNo, 15) + Spaces(5) + Fit(r.HandPhone, 15) + LineBreaks(2);
   const bool reprint = module.entry.EntryMode() == u"PrintSpecific" && ui_::GetCachedAgentType() == u"R";
-  t += col(44) + u"Issued By : " + (reprint ? r.ReprintIssuedBy : module.entry.UserId()) + LineBreaks(4);
+  t += col(44) + u"Issued By : " + TakeWords(reprint ? r.ReprintIssuedBy : module.entry.UserId(), room(56)) +
+       LineBreaks(4);
   t += col(10) + Fit(r.IssueDate, 20) + LineBreaks(2);
   t += col(10) + Fit(r.AgentCode, 20) + crlf;
   return t;
@@ -167,7 +195,12 @@ BStr BuildECoverNoteReceiptText(PrintModule& module, const CoverNotePrintRecord&
   const PrintOffsets offsets = ReadPrintOffsets();
   const BStr crlf(kCrLf);
   const BStr start = kEsc + u"M" + Spaces(std::max<std::int32_t>(0, offsets.x + 10));
-  auto row = [&](const char16_t* caption, const BStr& value) { return start + Fit(caption, 18) + u": " + value; };
+  // The receipt prints 12 characters to the inch: a value is cut at a word boundary where its row
+  // would pass the paper's edge (the record keeps it whole).
+  const std::int32_t valueRoom = kEliteRowEnd - std::max<std::int32_t>(0, offsets.x + 10) - 20;
+  auto row = [&](const char16_t* caption, const BStr& value) {
+    return start + Fit(caption, 18) + u": " + TakeWords(value, valueRoom);
+  };
   const BStr underlineOn = kEsc + u"-" + char16_t(1), underlineOff = kEsc + u"-" + char16_t(0);
   BStr t = LineBreaks(offsets.y);
   t += start + kEsc + u"E" + kEsc + u"W" + char16_t(1) + print_resources::InsurerText(u"ReceiptCompanyName") + kEsc +
@@ -263,21 +296,23 @@ BStr BuildIsmSlipText(const IsmSlipPrintRecord& r) {
   BStr t;
   t += char16_t(18);
   t += LineBreaks(offsets.y);
+  // 10 characters to the inch: a value is cut at a word boundary at the form's edge.
+  const std::int32_t room = kPicaRowEnd - std::max<std::int32_t>(0, offsets.x + 10);
   t += col(48) + vb::Replace(r.COVERNOTENO, u"-", u"") + LineBreaks(21);
-  t += col(10) + r.CONFIRMATIONTYPE + crlf;
-  t += col(10) + r.POLICYEXPDATE + LineBreaks(2);
-  t += col(10) + r.CURNCDPCT + crlf;
-  t += col(10) + r.CURNCDEFFDATE + crlf;
-  t += col(10) + r.NXTNCDPCT + crlf;
-  t += col(10) + r.NXTNCDEFFDATE + LineBreaks(2);
-  t += col(10) + r.INSURER + crlf;
-  t += col(10) + r.POLICYNO + crlf;
-  t += col(10) + r.VEHICLECLASS + crlf;
-  t += col(10) + r.VEHICLEREGNO + crlf;
-  t += col(10) + r.NEWVEHICLEREGNO + LineBreaks(2);
-  t += col(10) + r.IDNO1 + crlf;
-  t += col(10) + r.IDNO2 + crlf;
-  t += col(10) + r.INSUREDNAME + crlf;
+  t += col(10) + TakeWords(r.CONFIRMATIONTYPE, room) + crlf;
+  t += col(10) + TakeWords(r.POLICYEXPDATE, room) + LineBreaks(2);
+  t += col(10) + TakeWords(r.CURNCDPCT, room) + crlf;
+  t += col(10) + TakeWords(r.CURNCDEFFDATE, room) + crlf;
+  t += col(10) + TakeWords(r.NXTNCDPCT, room) + crlf;
+  t += col(10) + TakeWords(r.NXTNCDEFFDATE, room) + LineBreaks(2);
+  t += col(10) + TakeWords(r.INSURER, room) + crlf;
+  t += col(10) + TakeWords(r.POLICYNO, room) + crlf;
+  t += col(10) + TakeWords(r.VEHICLECLASS, room) + crlf;
+  t += col(10) + TakeWords(r.VEHICLEREGNO, room) + crlf;
+  t += col(10) + TakeWords(r.NEWVEHICLEREGNO, room) + LineBreaks(2);
+  t += col(10) + TakeWords(r.IDNO1, room) + crlf;
+  t += col(10) + TakeWords(r.IDNO2, room) + crlf;
+  t += col(10) + TakeWords(r.INSUREDNAME, room) + crlf;
   return t;
 }
 

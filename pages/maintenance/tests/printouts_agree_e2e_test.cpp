@@ -13,6 +13,8 @@
 // record of the report runtime; its data file is gone after the print). After each note: every
 // premium, NCD amount, total due and over-the-counter amount printed is the record's and agrees with
 // the other printouts, the cover ticked is the cover written, and the total due is the amount paid.
+// Last, the notes are submitted and the submission list previewed: each note's row tells its gross
+// premium, stamp duty, service tax and total, each at its place under the note's number.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "pages/amendment/pages/page_classes.h"
+#include "pages/cncontrol/report/cn_sub_dlg.h"
 #include "pages/covernote/component.h"
 #include "pages/proposal/pages/main_page.h"
 #include "pages/proposal/pages/page_classes.h"
@@ -30,6 +33,7 @@
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
 #include "peers/insurer/amendment/amendment_handlers.h"
+#include "peers/insurer/cncontrol/submission_handlers.h"
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "peers/insurer/covernote/covernote_write_handlers.h"
 #include "peers/insurer/covernote/document_read_handlers.h"
@@ -302,6 +306,11 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
        Road::FromProposal},
   };
   std::size_t writes = 0;
+  struct Money {
+    std::u16string number;
+    double gross, stamp, tax, total;
+  };
+  std::vector<Money> issued;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     // The office's settings, read when the screen opens: the premium tab (1127), the ISM enquiry
@@ -419,6 +428,7 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
                                                       << ToUtf8(w[51]) << ", NCD " << ToUtf8(w[54]);
     EXPECT_NEAR(basic + covers, gross, 0.005) << where;
     EXPECT_NEAR(gross + tax + stamp, total, 0.005) << where;
+    issued.push_back({number, gross, stamp, tax, total});
     // The cover chosen is written (the rated record sends no minimum premium: the stand-in rates a
     // cover of a fixed premium at nothing there).
     EXPECT_EQ(w[62], row.cover ? row.cover : u"") << where;
@@ -510,6 +520,51 @@ TEST_F(EveryPrintoutOfANote, EveryPrintoutTellsTheMoneyOfTheRecordWritten) {
       EXPECT_EQ(CurrentCNMaintModule().ISMSlipTextRecord.COVERNOTENO, number) << where;
     }
     ThreadState<CNMaintModule>::Reset();
+  }
+
+  // The notes submitted in cash and the submission list previewed (the report the submission and
+  // confirmation pages show): under each note's number, its gross premium, service tax, stamp duty
+  // and payable amount, each at its place of the row.
+  peers::InstallSubmissionHandlers(*server, issue.frontEnd->agents, issue.dialogs, nullptr, issue.stored);
+  std::vector<std::u16string> numbers;
+  double due = 0;
+  for (const Money& note : issued) numbers.push_back(note.number), due += note.total;
+  const std::u16string P(client::ParamSeparator), I(u"\uFFFD");
+  BStr submission, data;
+  ASSERT_EQ(toolkit::modStdUI::CallClientProxy(
+                u"UlvoGIUWR.CoverNote.WriteSubmission",
+                JoinText({road::kAgentCode, JoinText(numbers, I), JoinText({u"C", u"", u"", u"", Two(due)}, I), u""}, P),
+                submission),
+            0);
+  BStr agent(road::kAgentCode);
+  ASSERT_EQ(toolkit::modStdUI::CallClientProxy(u"UlvoGIUWR.CoverNote.ReadSubmissionEx",
+                                               JoinText({road::kUserId, submission, agent}, P), data),
+            0);
+  const std::size_t previews = preview.Records().size();
+  std::int32_t kind = 0;
+  cncontrol::CNSubDlg list;
+  list.PreviewSubmission(submission, agent, data, kind);
+  ASSERT_EQ(preview.Records().size(), previews + 1) << Transcript();
+  const auto records = preview.Records();
+  const report::Document& doc = records.back().document;
+  const auto noteNumbers = doc.FindAll(u"txtCOVERNOTENUMBER");
+  ASSERT_EQ(noteNumbers.size(), issued.size());
+  // The amounts' row stands 230 below the number's, from the left: gross, service tax, stamp duty,
+  // payable.
+  auto at = [&](const report::PageItem* number, std::u16string_view control) -> std::u16string {
+    for (const report::PageItem* item : doc.FindAll(control))
+      if (doc.PageOf(item) == doc.PageOf(number) && std::abs(item->y - (number->y + 230)) < 1) return item->Text();
+    return u"(nothing at its place)";
+  };
+  for (const report::PageItem* number : noteNumbers) {
+    auto note = std::find_if(issued.begin(), issued.end(),
+                             [&](const Money& m) { return vb::Replace(m.number, u"-", u"") == vb::Replace(number->Text(), u"-", u""); });
+    ASSERT_NE(note, issued.end()) << ToUtf8(number->Text());
+    SCOPED_TRACE(ToUtf8(note->number));
+    EXPECT_EQ(at(number, u"txtTOTALPREMIUM"), Two(note->gross)) << "the list's gross premium";
+    EXPECT_EQ(at(number, u"txtSERVICETAX"), Two(note->tax)) << "the list's service tax";
+    EXPECT_EQ(at(number, u"txtSTAMPDUTY"), Two(note->stamp)) << "the list's stamp duty";
+    EXPECT_EQ(at(number, u"txtPAYABLE"), Two(note->total)) << "the list's payable amount";
   }
 }
 

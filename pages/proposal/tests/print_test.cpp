@@ -2,6 +2,7 @@
 // pages and on three with the NCD entitlement letter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -12,7 +13,9 @@
 #include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printer_rows.h"
 #include "platform/automation/codepage.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::proposal::test {
 namespace {
@@ -185,7 +188,7 @@ TEST_F(PrintTextTest, TwoPagesByteExact) {
 
 // The printout table (pages/toolkit/tests/address_table.h): a proposal whose address has five
 // lines prints every line's text on the proposal form and on the NCD letter (its four lines, the
-// fifth joined into the fourth).
+// fifth before the postcode on the postcode's row).
 TEST_F(PrintTextTest, AFiveLineAddressIsPrintedWholeOnTheFormAndTheLetter) {
   r.Address = toolkit::testing::kPrintedAddress;
   r.NCDYears = u"2";
@@ -199,29 +202,38 @@ TEST_F(PrintTextTest, AFiveLineAddressIsPrintedWholeOnTheFormAndTheLetter) {
     EXPECT_NE(form.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
     EXPECT_NE(ncdLetter.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
   }
-  EXPECT_NE(ncdLetter.find(std::string(100, ' ') + "50450 KUALA LUMPUR\r\n"), std::string::npos);
+  EXPECT_NE(ncdLetter.find(std::string(100, ' ') + "50450\r\n" + std::string(100, ' ') + "KUALA LUMPUR 50000\r\n"),
+            std::string::npos);
 }
 
 // The printed-address table (pages/toolkit/tests/printed_address.h) on the form and the letter,
 // printed in condensed pitch: no address line runs past column 137, where a printer would wrap it
-// onto the line below; the letter keeps its address block of four lines and the postcode.
+// onto the line below, and none is cut inside a word or glued to the next. The form's address runs
+// on before the postcode on the postcode's row; the letter keeps its address block of four lines
+// and the postcode, a fifth line and further before the postcode.
 TEST_F(PrintTextTest, NoPrintedAddressLineRunsPastColumn137) {
   const std::string blanks(100, ' ');
+  const std::string indent(24, ' ');
   const std::vector<std::string> formLines = {
       "3.   Address         :  LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA OFF JALAN TUN RAZAK UTARA BANDAR "
-      "BARU SERI PETALINGSEKSYEN 7 ",
+      "BARU SERI PETALING SEKSYEN 7\r\n" +
+          indent + "KAWASAN PERUSAH 50450",
       "3.   Address         :  LOT 5, JALAN AMPANG TAMAN U-THANT BANDAR BARU OFF JALAN TUN RAZAK KAMPUNG BARU WILAYAH "
-      "PERSEKUTUAN KUALALUMPUR",
+      "PERSEKUTUAN KUALA LUMPUR\r\n" +
+          indent + "50450",
       "3.   Address         :  LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA OFF JALAN TUN RAZAK UTARA BANDAR "
-      "BARU SERI PETALINGSEKSYEN 7 ",
-      "3.   Address         :  NO. 12, JALAN MAWAR 3  PETALING JAYA",
+      "BARU SERI PETALING SEKSYEN 7\r\n" +
+          indent +
+          "KAWASAN PERUSAH KAMPUNG BARU SUNGAI BESAR DAERAH PETALING, SELANGOR JALAN KUCHAI LAMA UTARA 2 BUKIT BINTANG "
+          "50450",
+      "3.   Address         :  NO. 12, JALAN MAWAR 3  PETALING JAYA\r\n" + indent + "46000",
   };
   const std::vector<std::vector<std::string>> letterLines = {
       {"LOT 1234, JALAN PERDANA 8", "TAMAN MELAWATI INDAH JAYA", "OFF JALAN TUN RAZAK UTARA",
-       "BANDAR BARU SERI PETALING SEKSYEN 7 K", "50450"},
-      {"LOT 5, JALAN AMPANG", "TAMAN U-THANT", "BANDAR BARU", "OFF JALAN TUN RAZAK KAMPUNG BARU WILA", "50450"},
+       "BANDAR BARU SERI PETALING", "SEKSYEN 7 KAWASAN PERUSAH 50450"},
+      {"LOT 5, JALAN AMPANG", "TAMAN U-THANT", "BANDAR BARU", "OFF JALAN TUN RAZAK", "KAMPUNG BARU WILAYAH 50450"},
       {"LOT 1234, JALAN PERDANA 8", "TAMAN MELAWATI INDAH JAYA", "OFF JALAN TUN RAZAK UTARA",
-       "BANDAR BARU SERI PETALING SEKSYEN 7 K", "50450"},
+       "BANDAR BARU SERI PETALING", "SEKSYEN 7 KAWASAN PERUSAH 50450"},
       {"NO. 12, JALAN MAWAR 3", "PETALING JAYA", "46000"},
   };
   const auto table = toolkit::testing::PrintedAddresses();
@@ -232,13 +244,102 @@ TEST_F(PrintTextTest, NoPrintedAddressLineRunsPastColumn137) {
     r.NCDYears = u"2";
     const std::string bytes = Text();
     EXPECT_NE(bytes.find("\r\n" + formLines[i] + "\r\n"), std::string::npos) << bytes.substr(bytes.find("3.   Address"), 160);
-    EXPECT_LE(formLines[i].size(), modPrintProp::kCondensedLineEnd);
+    for (size_t start = 0, end; start < formLines[i].size(); start = end + 2) {
+      end = std::min(formLines[i].find("\r\n", start), formLines[i].size());
+      EXPECT_LE(end - start, modPrintProp::kCondensedLineEnd);
+    }
     std::string block;
     for (const std::string& line : letterLines[i]) {
       EXPECT_LE(blanks.size() + line.size(), modPrintProp::kCondensedLineEnd);
       block += blanks + line + "\r\n";
     }
     EXPECT_NE(bytes.find("\x0C" + block + "\r\nTo : "), std::string::npos);
+  }
+}
+
+// Every value of variable length at its longest stored length (a name of 100 characters, a
+// code-table description of 127): the form and the letter print condensed, and no row passes the
+// paper's edge, the text keeps its number of rows, and only the rows of the long value change, each
+// value cut at a word boundary (the proposal keeps it whole).
+TEST_F(PrintTextTest, EveryRowEndsInsideTheCondensedLine) {
+  const BStr name100 =
+      u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA TIMUR DAN BARAT SDN. BHD KLANG";
+  const BStr bank127 =
+      u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM PERSIARAN PERBANDARAN SEKSYEN 14 PUSAT "
+      u"KEWANGAN SELANGOR D";
+  const BStr model127 =
+      u"MERCEDES-BENZ E250 CGI AVANTGARDE COUPE 7G-TRONIC PLUS AMG LINE WITH PANORAMIC SUNROOF AND NIGHT PACKAGE "
+      u"EDITION 2026 SPECIAL X";
+  const BStr make127 =
+      u"MERCEDES-BENZ AMG HIGH PERFORMANCE DIVISION OF DAIMLER AG STUTTGART GERMANY IMPORTED BY CYCLE AND CARRIAGE "
+      u"BINTANG BERHAD MALAY";
+  const BStr use127 =
+      u"PRIVATE USE ONLY INCLUDING SOCIAL DOMESTIC AND PLEASURE PURPOSES AND FOR THE BUSINESS OF THE INSURED "
+      u"EXCLUDING HIRE OR REWARDS.";
+  const BStr scope127 =
+      u"COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND BODILY INJURY LIABILITY INCLUDING FLOOD AND "
+      u"NATURAL DISASTERS";
+  const BStr occupation127 =
+      u"BUSINESS EXECUTIVE OF A TRADING COMPANY DEALING IN INDUSTRIAL MACHINERY SPARE PARTS AND HEAVY EQUIPMENT FOR "
+      u"THE CONSTRUCTION SE";
+  const BStr nationality127 =
+      u"MALAYSIAN PERMANENT RESIDENT HOLDING A RED IDENTITY CARD ISSUED BY THE NATIONAL REGISTRATION DEPARTMENT OF "
+      u"MALAYSIA PUTRAJAYA O";
+  const BStr insurer127 =
+      u"SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR MALAYSIA TIMUR BERHAD (DAHULUNYA DIKENALI SEBAGAI INSURANS "
+      u"KERETA SABAH) LT";
+  const BStr cover127 =
+      u"LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND CIVIL COMMOTION WITH SPECIAL "
+      u"PERILS AND FLOOD XY";
+  ProposalPrintData d;
+  struct Case {
+    const char* name;
+    std::function<void()> lengthen;
+    std::vector<BStr> rows;  // the rows, trimmed, that differ from the short proposal's
+  } cases[] = {
+      {"proposer", [&] { d.ProposerName = name100; },
+       {u"1.   Name            :  SYARIKAT PENGANGKUTAN DAN             2.   IC No           :  800101-14-5555"}},
+      {"nationality", [&] { d.Nationality = nationality127; },
+       {u"5.   Age             :  44                                    6.   Nationality              :  MALAYSIAN "
+        u"PERMANENT RESIDENT HOLDING A RED"}},
+      {"occupation", [&] { d.Occupation = occupation127; },
+       {u"7.   Occupation      :  BUSINESS EXECUTIVE OF A TRADING       8.   Driving License No.      :  L-778899"}},
+      {"make", [&] { d.MakeDescription = make127; },
+       {u"3.   Make               :  MERCEDES-BENZ AMG HIGH             4.   Model           :  MYVI 1.5"}},
+      {"model", [&] { d.Model = model127; },
+       {u"3.   Make               :  PERODUA                            4.   Model           :  MERCEDES-BENZ E250 CGI "
+        u"AVANTGARDE COUPE 7G-TRONIC"}},
+      {"mortgagee", [&] { d.Mortgagee = bank127; },
+       {u"11.  Ownership Claim    :  MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM PERSIARAN "
+        u"PERBANDARAN SEKSYEN 14 PUSAT"}},
+      {"use", [&] { d.UseDescription = use127; },
+       {u"12.  Purpose for which vehicle is used :  PRIVATE USE ONLY INCLUDING SOCIAL DOMESTIC AND PLEASURE PURPOSES "
+        u"AND FOR THE BUSINESS OF THE"}},
+      {"cover", [&] { d.CoverDescription = scope127; },
+       {u"3.   Type of Cover                :  COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND BODILY "
+        u"INJURY LIABILITY INCLUDING"}},
+      {"previous insurer, on the form and in the letter", [&] { d.ExInsurer = insurer127; },
+       {u"Previous Insurance Company                        :  SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR "
+        u"MALAYSIA TIMUR BERHAD",
+        u"SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR MALAYSIA TIMUR BERHAD (DAHULUNYA DIKENALI SEBAGAI "
+        u"INSURANS KERETA(current Insurer)."}},
+      {"extended cover", [&] { d.ExtCoverNames[0] = cover127; },
+       {u"1.   LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND        150.00"}},
+  };
+  r.NCDYears = u"2";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    d = print_workflow::FillPrintData(cx, r);
+    const auto before = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
+    c.lengthen();
+    const auto after = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
+    for (const auto& row : after)
+      EXPECT_LE(row.inches, toolkit::testing::kPrintLineInches + 1e-9) << ToUtf8(row.text);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<BStr> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+      if (after[i].text != before[i].text) changed.push_back(vb::Trim(after[i].text));
+    EXPECT_EQ(changed, c.rows);
   }
 }
 

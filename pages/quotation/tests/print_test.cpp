@@ -8,6 +8,7 @@
 
 #include "pages/quotation/print_qt.h"
 #include "pages/quotation/tests/quotation_testkit.h"
+#include "pages/toolkit/tests/printer_rows.h"
 #include "platform/automation/codepage.h"
 #include "platform/automation/error.h"
 
@@ -70,6 +71,30 @@ TEST_F(PrintTest, TheSlipIsByteExact) {
   for (const std::string& line : lines) EXPECT_NE(bytes.find(line), std::string::npos) << line;
   EXPECT_NE(bytes.find("QUOTATION NO.       : \x1B-\x01Q0042\x1B-\x00\r\n\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(0, 4), "\x12\x1B" "E\x1B");
+}
+
+// The insured's name of 100 characters (the longest stored) and a cover's description of 127: the
+// slip prints 10 to the inch, and no row passes the paper's edge; the name goes on into the empty
+// row below it, the description is cut at a word boundary in its field, and the slip keeps its rows.
+TEST_F(PrintTest, LongestValuesKeepEveryRowInsideTheLine) {
+  Priced();
+  const QuotationPrintRecord shortRecord = BuildQuotationPrintRecord(cx);
+  QuotationPrintRecord p = shortRecord;
+  p.InsuredName =
+      u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA TIMUR DAN BARAT SDN. BHD KLANG";
+  p.CoverDescriptions[1] =
+      u"LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND CIVIL COMMOTION WITH SPECIAL "
+      u"PERILS AND FLOOD XY";
+  const auto before = toolkit::testing::PrinterRows(PrintQt::BuildQuotationText(shortRecord));
+  const auto after = toolkit::testing::PrinterRows(PrintQt::BuildQuotationText(p));
+  for (const auto& row : after) EXPECT_LE(row.inches, toolkit::testing::kPrintLineInches + 1e-9) << ToUtf8(row.text);
+  ASSERT_EQ(after.size(), before.size());
+  std::vector<BStr> changed;
+  for (size_t i = 0; i < after.size(); ++i)
+    if (after[i].text != before[i].text) changed.push_back(after[i].text);
+  EXPECT_EQ(changed, (std::vector<BStr>{u"INSURED             : SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK",
+                                        u"                      ANTARABANGSA MALAYSIA TIMUR DAN BARAT SDN. BHD KLANG",
+                                        u"LEGAL LIABILITY OF PASSENGERS FOR ACTS OF    :             150.00"}));
 }
 
 TEST_F(PrintTest, NoCoversAndAmountsTooLong) {

@@ -245,6 +245,38 @@ TEST(FormTextHelpers, WordWrap) {
   for (const Case& c : cases) EXPECT_EQ(WrapWords(c.text, c.width), c.lines) << ToUtf8(c.text);
 }
 
+// A value cut to the room left on a printed row: at a word boundary where one exists, the rest
+// kept for a free row.
+TEST(FormTextHelpers, TakeWordsCutsAtAWordBoundary) {
+  struct Case {
+    BStr text;
+    std::int32_t room;
+    BStr head, rest;
+  } cases[] = {
+      {u"PROTON WIRA 1.6", 40, u"PROTON WIRA 1.6", u""},
+      {u"PROTON WIRA 1.6", 15, u"PROTON WIRA 1.6", u""},
+      {u"PROTON WIRA 1.6", 14, u"PROTON WIRA", u"1.6"},
+      // The word that ends right at the room is taken whole.
+      {u"PROTON WIRA 1.6", 11, u"PROTON WIRA", u"1.6"},
+      {u"PROTON WIRA 1.6", 10, u"PROTON", u"WIRA 1.6"},
+      {u"MERCEDES-BENZ E250 CGI AVANTGARDE COUPE 7G-TRONIC PLUS AMG LINE", 40,
+       u"MERCEDES-BENZ E250 CGI AVANTGARDE COUPE", u"7G-TRONIC PLUS AMG LINE"},
+      // One word longer than the room: cut inside it, nothing lost of the rest.
+      {u"ABCDEFGHIJKLMNOP QR", 10, u"ABCDEFGHIJ", u"KLMNOP QR"},
+      {u"  ABCDEFGHIJKL", 6, u"  ABCD", u"EFGHIJKL"},
+      {u"A  B", 2, u"A", u"B"},
+      {u"TAN  ", 3, u"TAN", u""},
+      {u"TAN AH KOW", 0, u"", u"TAN AH KOW"},
+      {u"TAN AH KOW", -3, u"", u"TAN AH KOW"},
+      {u"", 5, u"", u""},
+  };
+  for (const Case& c : cases) {
+    BStr rest = u"stale";
+    EXPECT_EQ(modPrintFunc::TakeWords(c.text, c.room, &rest), c.head) << ToUtf8(c.text) << " " << c.room;
+    EXPECT_EQ(rest, c.rest) << ToUtf8(c.text) << " " << c.room;
+  }
+}
+
 TEST(FormTextHelpers, TabsAndUpperBound) {
   EXPECT_EQ(modPrintFunc::Tabs(0), u"");
   EXPECT_EQ(modPrintFunc::Tabs(3), u"\t\t\t");

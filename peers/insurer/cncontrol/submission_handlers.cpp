@@ -188,7 +188,8 @@ HandlerResult Export(SubmissionState& state, const std::vector<std::u16string>& 
 }
 
 // The read fields of a written cover note the submission takes.
-constexpr std::size_t kIssueDateField = 2, kTotalPremiumField = 24, kVehicleField = 25, kClassField = 27;
+constexpr std::size_t kIssueDateField = 2, kServiceTaxField = 22, kStampDutyField = 23, kTotalPremiumField = 24,
+                      kVehicleField = 25, kClassField = 27, kGstField = 197;
 
 std::u16string ReadField(const FixturePrintedCoverNote& note, std::size_t n) {
   return n < note.fields.size() ? note.fields[n] : std::u16string();
@@ -239,10 +240,20 @@ HandlerResult WriteNew(SubmissionState& state, const std::vector<std::u16string>
   for (const auto& number : SplitText(in[1], kItem)) {
     auto it = outstanding.find(number);
     if (it == outstanding.end()) return {1, u""};
-    const std::u16string premium = ReadField(it->second, kTotalPremiumField);
+    // Each note's own figures: the gross premium is its total less stamp duty, service tax and
+    // GST, as its printed cover note shows it; payable and nett (no commission) are the total.
+    auto amount = [&](std::size_t field) {
+      const std::u16string text = ReadField(it->second, field);
+      return vb::IsNumeric(Variant(text)) ? vb::CDbl(Variant(text)) : 0.0;
+    };
+    auto twoDecimals = [](double value) { return std::u16string(vb::Format(Variant(value), u"0.00")); };
+    const double total = amount(kTotalPremiumField), tax = amount(kServiceTaxField),
+                 stamp = amount(kStampDutyField), gst = amount(kGstField);
+    const std::u16string payable = twoDecimals(total);
     submission.coverNotes.push_back({DateOnly(ReadField(it->second, kIssueDateField)), number,
-                                     ReadField(it->second, kVehicleField), premium, u"0", u"0", u"0", u"0", premium,
-                                     u"", u"0", u"0", premium, ReadField(it->second, kClassField), u"N"});
+                                     ReadField(it->second, kVehicleField), twoDecimals(total - stamp - tax - gst),
+                                     twoDecimals(gst), u"0", u"0", u"0", payable, u"", twoDecimals(tax),
+                                     twoDecimals(stamp), payable, ReadField(it->second, kClassField), u"N"});
   }
   submission.payments.push_back({payment[0], payment[1], payment[2], payment[3], payment[4], u""});
   if (!in[3].empty()) submission.remarks = SplitText(in[3], kItem);

@@ -1,8 +1,11 @@
 #include "peers/insurer/renewal/notice_handlers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/automation/ustring.h"
+#include "platform/automation/variant.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::peers {
 
@@ -64,6 +67,48 @@ std::vector<std::u16string> NoticeRecord(const std::u16string& agent, const std:
   return f;
 }
 
+double AmountIn(const std::vector<std::u16string>& f, std::size_t i) {
+  if (i >= f.size() || !vb::IsNumeric(Variant(f[i]))) return 0;
+  return vb::CDbl(Variant(f[i]));
+}
+
+double Cents(double value) { return std::round(value * 100) / 100; }
+
+std::u16string TwoDecimals(double value) { return vb::Format(Variant(Cents(value)), u"0.00"); }
+
+// The notice's figures as the insurer's rating gives them, each following from the others: the
+// basic premium and its loading, less the NCD at its rate on both, with the additional benefits
+// (among them the windscreen cover "WINDSCREEN GLASS", which its form prints inside the premium;
+// "* WINDSCREEN GLASS" is an option of its own, answered yes or no) make the sub-total; GST at 6%
+// on it and the stamp duty make the total policy premium (also the list's premium); with the
+// optional personal-accident cover it is the amount payable, and over the counter alike.
+void SetNoticeFigures(std::vector<std::u16string>& f) {
+  auto set = [&f](std::size_t i, double value) {
+    if (i < f.size()) f[i] = TwoDecimals(value);
+  };
+  const double basic = AmountIn(f, 60), loading = AmountIn(f, 74);
+  const double ncd = Cents((basic + loading) * AmountIn(f, 13) / 100);
+  double benefits = f[132].empty() ? 0 : AmountIn(f, 133);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const std::u16string benefit = Upper(f[77 + k]);
+    if (benefit.empty() || benefit.find(u"* WINDSCREEN") != std::u16string::npos) continue;
+    benefits += AmountIn(f, 87 + k);
+  }
+  const double subtotal = Cents(basic + loading - ncd + benefits);
+  const double gst = Cents(subtotal * 0.06);
+  const double total = subtotal + gst + AmountIn(f, 93);
+  const double payable = total + AmountIn(f, 110);
+  set(6, total);
+  set(60, basic);
+  set(61, subtotal);
+  set(72, total);
+  set(73, payable);
+  set(74, loading);
+  set(76, ncd);
+  set(131, payable);
+  set(143, gst);
+}
+
 }  // namespace
 
 const std::vector<std::u16string>& RenewalListColumns() {
@@ -110,6 +155,7 @@ RenewalNoticeData FixtureRenewalNoticeData() {
     RenewalNoticeRow r{u"A0001", contract, number, insured, vehicle, expiry, u"insured@example.com", {}};
     r.record = NoticeRecord(u"A0001", contract, number, insured, vehicle, expiry);
     for (auto& [i, value] : changes) r.record[i] = value;
+    SetNoticeFigures(r.record);
     data.rows.push_back(std::move(r));
   };
   const std::u16string s2 = u"* WINDSCREEN GLASS";
@@ -119,7 +165,8 @@ RenewalNoticeData FixtureRenewalNoticeData() {
   row(u"PVC", u"111004", u"RAJU A/L MUTHU", u"WXY 1004", u"15/01/2025", {{141, u""}, {78, s2}, {83, u"900"}, {88, u"90"}});
   row(u"PVC", u"111005", u"WONG MEI LING", u"WXY 1005", u"20/01/2025", {{142, u"1"}});
   row(u"PVC", u"111006", u"AHMAD BIN ALI", u"WXY 1006", u"20/01/2025", {{142, u"1"}, {78, s2}, {83, u"800"}, {88, u"80"}});
-  row(u"MCY", u"222001", u"KUMAR A/L RAMASAMY", u"BKL 2001", u"31/12/2024", {{142, u"1"}});
+  // Its form offers no personal-accident cover: none is charged.
+  row(u"MCY", u"222001", u"KUMAR A/L RAMASAMY", u"BKL 2001", u"31/12/2024", {{142, u"1"}, {110, u""}});
   row(u"MCY", u"222002", u"NOR AZIZAH", u"BKL 2002", u"31/12/2024", {});
   row(u"MCY", u"222003", u"CHONG KAH WAI", u"BKL 2003", u"31/12/2024", {{70, u"3"}, {135, u"150"}});
   row(u"PVC", u"O'1007", u"O'REILLY JAMES", u"WXY 1007", u"31/12/2024", {});

@@ -123,7 +123,7 @@ TEST_F(RawPrintTest, AFormThatCannotBeBuiltIsNotPrinted) {
 
 // The printout table (pages/toolkit/tests/address_table.h): a note whose address has five lines,
 // printed on the pre-printed form (also the maintenance reprint's), carries every line's text, the
-// fifth joined into the fourth printed line.
+// fifth before the postcode on the postcode's row.
 TEST_F(RawPrintTest, AFiveLineAddressIsPrintedWhole) {
   {
     std::lock_guard lock(printStore->mutex);
@@ -133,22 +133,23 @@ TEST_F(RawPrintTest, AFiveLineAddressIsPrintedWhole) {
   const std::string bytes = PrintAndSpool(u"A-000200", kIssueComputerised);
   for (const BStr& line : toolkit::testing::PrintedLineTexts(toolkit::testing::kPrintedAddress))
     EXPECT_NE(bytes.find(ToUtf8(line)), std::string::npos) << ToUtf8(line);
-  EXPECT_NE(bytes.find("OFF JALAN TUN RAZAK 50450 KUALA LUMPUR\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("OFF JALAN TUN RAZAK 50450\r\n          KUALA LUMPUR 46000\r\n"), std::string::npos);
 }
 
 // The printed-address table (pages/toolkit/tests/printed_address.h) on the pre-printed form: two
-// address lines a row from column 10, each row ending at column 61 at the latest, so that no printer
-// wraps it and the vehicle row stays on its line of the form.
+// address lines a row from column 10, a fifth line and further before the postcode, each row ending
+// at column 61 at the latest and cut only at a word boundary, so that no printer wraps it and the
+// vehicle row stays on its line of the form.
 TEST_F(RawPrintTest, NoPrintedAddressRowRunsPastColumn61) {
   SetOffsets(u"0", u"0");
   const BStr pad(10, u' ');
   const std::vector<std::vector<BStr>> rows = {
       {pad + u"LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA", pad + u"OFF JALAN TUN RAZAK UTARA BANDAR BARU SERI PETALING",
-       pad + u"50450"},
-      {pad + u"LOT 5, JALAN AMPANG TAMAN U-THANT", pad + u"BANDAR BARU OFF JALAN TUN RAZAK KAMPUNG BARU WILAYA",
-       pad + u"50450"},
+       pad + u"SEKSYEN 7 KAWASAN PERUSAH 50450"},
+      {pad + u"LOT 5, JALAN AMPANG TAMAN U-THANT", pad + u"BANDAR BARU OFF JALAN TUN RAZAK",
+       pad + u"KAMPUNG BARU WILAYAH PERSEKUTUAN KUALA LUMPUR 50450"},
       {pad + u"LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA", pad + u"OFF JALAN TUN RAZAK UTARA BANDAR BARU SERI PETALING",
-       pad + u"50450"},
+       pad + u"SEKSYEN 7 KAWASAN PERUSAH KAMPUNG BARU SUNGAI 50450"},
       {pad + u"NO. 12, JALAN MAWAR 3 ", pad + u"PETALING JAYA ", pad + u"46000"},
   };
   auto lines = [&](const BStr& address, const BStr& postal) {

@@ -2,6 +2,7 @@
 // the mail request the shell opens.
 #include "pages/renewal/notices/cls_ren_notice.h"
 
+#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,8 @@
 #include "pages/toolkit/date_amount_helpers.h"
 #include "pages/toolkit/sql_text.h"
 #include "platform/automation/error.h"
+#include "platform/automation/vb.h"
+#include "platform/report/fonts.h"
 #include "platform/registry/classes.h"
 #include "platform/registry/store.h"
 #include "platform/shell/shell.h"
@@ -310,6 +313,55 @@ TEST_F(RenNoticeClassTest, AgainstTheStandInsRenewalNotices) {
   for (const auto& p : previews) {
     if (p.document.Find(u"lblPolNo")->Text() == u"222003") {
       EXPECT_EQ(p.document.Find(u"lblAllRider")->Text(), u"150.00");
+    }
+  }
+  // Every notice's figures follow from one another as printed: the basic premium and loading,
+  // less the NCD at its rate on both, with the additional benefits are the sub-total; GST at 6% on
+  // it and the stamp duty make the total policy premium; with the optional personal-accident cover
+  // where the form offers it, the amount payable.
+  auto amount = [](const report::Document& doc, BStrView control) {
+    const report::PageItem* item = doc.Find(control);
+    if (!item) return 0.0;
+    const BStr text = vb::Replace(vb::Replace(item->Text(), u",", u""), u"%", u"");
+    return vb::IsNumeric(Variant(text)) ? vb::CDbl(Variant(text)) : 0.0;
+  };
+  auto cents = [](double value) { return std::round(value * 100) / 100; };
+  for (const auto& p : previews) {
+    const report::Document& doc = p.document;
+    SCOPED_TRACE(ToUtf8(doc.Find(u"lblPolNo")->Text()));
+    const double basic = amount(doc, u"txtPolBasicPrem"), loading = amount(doc, u"txtLoading");
+    // The first series' forms print the windscreen cover inside the premium, the second's as an
+    // option answered yes or no.
+    const bool windscreenInside = p.report == u"frmNewRenNotice1" || p.report == u"frmNewRenNotice1B" ||
+                                  p.report == u"frmNewRenNotice1C";
+    const double ncd = amount(doc, u"txtNCDAmt"),
+                 benefits = amount(doc, u"lblTotAddBenPrem") + (windscreenInside ? amount(doc, u"lblWindscreenPrem") : 0);
+    const double subtotal = amount(doc, u"txtSubtotalBasicPrem"), gst = amount(doc, u"txtGSTPremAmt");
+    const double total = amount(doc, u"txtTotPrem");
+    // The English letter's lines of two items read as the notice's own text: the first item's
+    // drawn text and a blank end before the second begins ("together with Your remittance", never
+    // "withYour").
+    for (const auto& [first, second] : {std::pair{u"Head29", u"Head30"}, std::pair{u"Head31", u"Head32"},
+                                        std::pair{u"Head36", u"Head37"}, std::pair{u"Head38", u"Head39"}}) {
+      const report::PageItem *a = doc.Find(first), *b = doc.Find(second);
+      ASSERT_TRUE(a && b);
+      EXPECT_LE(a->x + report::fonts::TextWidth(a->font, a->Text() + u" "), b->x)
+          << ToUtf8(a->Text()) << " / " << ToUtf8(b->Text());
+      EXPECT_LE(report::fonts::TextWidth(b->font, b->Text()), b->width) << ToUtf8(b->Text());
+    }
+    EXPECT_NEAR(ncd, cents((basic + loading) * amount(doc, u"txtNCDRenewalE") / 100), 0.005);
+    EXPECT_NEAR(basic + loading - ncd + benefits, subtotal, 0.005);
+    EXPECT_NEAR(cents(subtotal * 0.06), gst, 0.005);
+    EXPECT_NEAR(subtotal + gst + amount(doc, u"txtStampDuty"), total, 0.005);
+    EXPECT_NEAR(total + amount(doc, u"txtOptProdPrem1"), amount(doc, u"txtPayPrem"), 0.005);
+    if (doc.Find(u"lblPolNo")->Text() == u"111001") {
+      // As the newcomer reads them on the first private car's notice.
+      const std::pair<const char16_t*, const char16_t*> printed[] = {
+          {u"txtPolBasicPrem", u"1,500.00"}, {u"txtLoading", u"100.00"},        {u"txtNCDRenewalE", u"38.33%"},
+          {u"txtNCDAmt", u"613.28"},         {u"lblWindscreenPrem", u"225.00"}, {u"lblTotAddBenPrem", u"20.00"},
+          {u"txtSubtotalBasicPrem", u"1,231.72"}, {u"txtGSTPremAmt", u"73.90"}, {u"txtStampDuty", u"10.00"},
+          {u"txtTotPrem", u"1,315.62"},      {u"txtOptProdPrem1", u"80.00"},    {u"txtPayPrem", u"1,395.62"}};
+      for (const auto& [control, text] : printed) EXPECT_EQ(doc.Find(control)->Text(), text) << ToUtf8(control);
     }
   }
 

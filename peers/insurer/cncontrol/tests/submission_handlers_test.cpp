@@ -259,6 +259,38 @@ TEST_F(SubmissionHandlersTest, OutstandingNotesAreSubmittedOnce) {
   EXPECT_EQ(f[8], std::u16string(u"500.00") + I + u"500.00");
 }
 
+// Each note submitted carries its own figures to the submission list: the gross premium its
+// printed cover note shows (the total less stamp duty, service tax and GST), its service tax, stamp
+// duty and GST, and the total as payable and nett amount.
+TEST_F(SubmissionHandlersTest, EachNoteCarriesItsOwnGrossStampDutyAndTax) {
+  state.coverNotes = std::make_shared<CoverNoteStore>();
+  state.coverNotes->stock.AddRange(u"A0001", u"Q", 1, 3);
+  struct Note {
+    const char16_t *number, *tax, *stamp, *total, *gst;
+  };
+  const Note notes[] = {{u"Q-000001", u"0.00", u"10.00", u"1644.05", u""},
+                        {u"Q-000002", u"69.30", u"10.00", u"1234.56", u""},
+                        {u"Q-000003", u"0", u"10", u"1060", u"50.00"}};
+  for (const Note& n : notes) {
+    state.coverNotes->stock.UseNumber(u"A0001", n.number);
+    state.coverNotes->Add(n.number, {0, CoverNoteFields({{2, u"2024-06-10 09:30:00"}, {22, n.tax}, {23, n.stamp},
+                                                         {24, n.total}, {25, u"WXY1"}, {27, u"01"}, {197, n.gst}})});
+  }
+  const std::u16string payment = JoinText({u"C", u"", u"", u"", u"3938.61"}, I);
+  auto written = Run(u"UlvoGIUWR.CoverNote.WriteSubmission",
+                     In({u"A0001", JoinText({u"Q-000001", u"Q-000002", u"Q-000003"}, I), payment, u""}));
+  ASSERT_EQ(written.error, 0);
+  auto f = Fields(Run(kReadEx, In({u"clerk01", written.returnValue, u"A0001"})));
+  ASSERT_GE(f.size(), 36u);
+  auto list = [](std::initializer_list<std::u16string> items) { return JoinText(items, I); };
+  EXPECT_EQ(f[6], list({u"1634.05", u"1155.26", u"1000.00"}));  // gross premium
+  EXPECT_EQ(f[16], list({u"0.00", u"69.30", u"0.00"}));         // service tax
+  EXPECT_EQ(f[17], list({u"10.00", u"10.00", u"10.00"}));       // stamp duty
+  EXPECT_EQ(f[35], list({u"0.00", u"0.00", u"50.00"}));         // GST
+  EXPECT_EQ(f[24], list({u"1644.05", u"1234.56", u"1060.00"}));  // payable
+  EXPECT_EQ(f[8], list({u"1644.05", u"1234.56", u"1060.00"}));   // nett, no commission
+}
+
 TEST_F(SubmissionHandlersTest, ConfirmedSubmissionsAreListedAndUploadedOnce) {
   const std::u16string kBrowse = u"UlvoGIUWR.CoverNote.BrowseSubmission";
   const std::u16string kUpload = u"UlvoGIUWR.CoverNote.UploadSubmission";
