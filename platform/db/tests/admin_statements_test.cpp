@@ -69,7 +69,7 @@ constexpr char16_t kRestore[] =
     u"'C:\\MSSQL\\DATA\\PelmarClient_Data.mdf', MOVE 'Pelmar_log' TO 'C:\\MSSQL\\DATA\\PelmarClient_Log.ldf'";
 // The client catalog's layout, as its schema text would give it to the restore.
 constexpr char kSchema[] =
-    "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);\nCREATE TABLE Agent (AgentCode TEXT);\n";
+    "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);\nCREATE TABLE State (StateCode TEXT);\n";
 
 HRESULT ErrorOf(const std::function<void()>& f) {
   try {
@@ -88,7 +88,7 @@ class AdminStatementsTest : public ::testing::Test {
     client = Connection::Create();
     client->Open(kClient);
     client->Execute(u"CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT)");
-    client->Execute(u"CREATE TABLE Agent (AgentCode TEXT)");
+    client->Execute(u"CREATE TABLE State (StateCode TEXT)");
     client->Execute(u"INSERT INTO Policy VALUES ('P1', 'Tan'), ('P2', 'Lim')");
     fs::create_directories(files::ToLocalPath(u"C:\\Backup"));
     master = Connection::Create();
@@ -247,19 +247,19 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
     const char* what;
     const char* sql;
   } cases[] = {
-      {"a column missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"a column missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY); CREATE TABLE State (StateCode TEXT);"},
       {"columns in another order",
-       "CREATE TABLE Policy (Insured TEXT, PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (Insured TEXT, PolicyNumber TEXT PRIMARY KEY); CREATE TABLE State (StateCode TEXT);"},
       {"a column of another type",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured INTEGER); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured INTEGER); CREATE TABLE State (StateCode TEXT);"},
       {"a column renamed",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insurer TEXT); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insurer TEXT); CREATE TABLE State (StateCode TEXT);"},
       {"a column more",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE Agent (AgentCode "
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE State (StateCode "
        "TEXT);"},
       {"a column of another affinity",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured REAL); CREATE TABLE Agent (AgentCode TEXT);"},
-      {"none of the tables, one of another shape", "CREATE TABLE Agent (AgentCode TEXT, Name TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured REAL); CREATE TABLE State (StateCode TEXT);"},
+      {"none of the tables, one of another shape", "CREATE TABLE State (StateCode TEXT, Name TEXT);"},
       {"an empty database", ""},
   };
   for (const Case& c : cases) {
@@ -275,31 +275,31 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
   struct Accepted {
     const char* sql;
     bool marked;
-    const char16_t* agents;  // the rows of Agent afterwards
+    const char16_t* agents;  // the rows of State afterwards
   } accepted[] = {
-      {"CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
-       "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other'); INSERT INTO agent VALUES ('A1');",
+      {"CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE state (STATECODE TEXT);"
+       "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other'); INSERT INTO state VALUES ('A1');",
        false, u"1"},
-      {"CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE Agent "
-       "(AgentCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
+      {"CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE State "
+       "(StateCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
        false, u"0"},
       {"CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); INSERT INTO Policy VALUES ('Q1', 'Other');"
        "PRAGMA application_id = 1347177810;",
        true, u"0"},
   };
   for (const Accepted& c : accepted) {
-    client->Execute(u"INSERT INTO Agent VALUES ('Written after the backup')");
+    client->Execute(u"INSERT INTO State VALUES ('Written after the backup')");
     MakeDatabase(BackupFile(), c.sql);
     EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << c.sql << " " << ToUtf8(FirstError(*master));
     auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
     ASSERT_FALSE(rs->Eof()) << c.sql;
     EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1") << c.sql;
-    EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM Agent")->GetFields().Item(0).Value().ToBStr(), c.agents) << c.sql;
+    EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM State")->GetFields().Item(0).Value().ToBStr(), c.agents) << c.sql;
   }
   // The table made for the marked file is the layout's own.
-  EXPECT_EQ(ToUtf8(client->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'Agent'")
+  EXPECT_EQ(ToUtf8(client->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'State'")
                        ->GetFields().Item(0).Value().ToBStr()),
-            "CREATE TABLE Agent (AgentCode TEXT COLLATE NOCASE)");
+            "CREATE TABLE State (StateCode TEXT COLLATE NOCASE)");
   // The same file without the mark, or with another application's id, is refused.
   client->Execute(u"INSERT INTO Policy VALUES ('Q2', 'Kept')");
   const std::string kept = Dump();
