@@ -852,6 +852,9 @@ TEST_F(BackupEndToEnd, EachShapeOfFileRestoresOnlyTheLayoutOrIsRefusedChangingNo
     ClickLink();
     ASSERT_EQ(ui->Transcript().size(), 2u);
     EXPECT_EQ(Companions(bak), std::vector<std::string>{});
+    // Nothing the restore built is left beside the local database.
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
     if (s.refusal.empty()) {
       EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
                 u"Restore: Database is restored completely");

@@ -316,6 +316,83 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
   EXPECT_NE(FirstError(*master).find(u"terminating abnormally"), std::u16string::npos);
 }
 
+// With one of the agency's record tables in the layout (CoverNote), a marked file must hold it with
+// its columns; a code table (State) it gives other columns comes in as the file declares it, when
+// its names are plain and its types words with at most a size, and nothing else of the file does
+// (the catalog's Policy, which this layout does not name, is not in the restored database).
+TEST_F(AdminStatementsTest, AMarkedFilesCodeTableComesAsItIsDeclaredAndItsRecordTablesAsTheLayoutHasThem) {
+  master->SetRestoreSchema(
+      "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT);\n"
+      "CREATE TABLE State (StateCode TEXT PRIMARY KEY, Description TEXT);\n");
+  client->Execute(u"CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT)");
+  client->Execute(u"INSERT INTO CoverNote VALUES ('A-1', 'Kept')");
+  const auto definitions = [&] {
+    std::string text;
+    auto rs = client->Execute(u"SELECT name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name");
+    for (; !rs->Eof(); rs->MoveNext()) text += ToUtf8(rs->GetFields().Item(0).Value().ToBStr()) + "\n";
+    return text;
+  };
+  const std::string mark = "PRAGMA application_id = 1347177810;";
+  const std::string coverNote = "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT);"
+                                "INSERT INTO CoverNote VALUES ('B-1', 'Backed up');";
+  struct Case {
+    const char* what;
+    std::string sql;
+    const char* refusal;      // the message's second line; null: restored
+    const char* definitions;  // restored: what the catalog defines afterwards
+  } cases[] = {
+      {"State with a column more and one of another type",
+       coverNote + "CREATE TABLE State (StateCode NVARCHAR(10), Rate NUMERIC(10, 2), Region INT);"
+                   "INSERT INTO State VALUES ('01', 1.5, 7);" + mark,
+       nullptr,
+       "CoverNote: CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Insured TEXT "
+       "COLLATE NOCASE)\n"
+       "State: CREATE TABLE [State] ([StateCode] NVARCHAR(10) COLLATE NOCASE, [Rate] NUMERIC(10, 2), [Region] INT)\n"
+       "sqlite_autoindex_CoverNote_1: \n"},
+      {"State without a declared type", coverNote + "CREATE TABLE State (StateCode, Description TEXT);" + mark, nullptr,
+       "CoverNote: CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Insured TEXT "
+       "COLLATE NOCASE)\n"
+       "State: CREATE TABLE [State] ([StateCode], [Description] TEXT COLLATE NOCASE)\n"
+       "sqlite_autoindex_CoverNote_1: \n"},
+      {"State with a type that declares a second column",
+       coverNote + "CREATE TABLE State (StateCode [NVARCHAR(10), Evil INT]);" + mark,
+       "Table State has a column of an unknown form.", nullptr},
+      {"State with a column name that is no plain name",
+       coverNote + "CREATE TABLE State (\"State Code\" TEXT);" + mark, "Table State has a column of an unknown form.",
+       nullptr},
+      {"CoverNote missing", "CREATE TABLE State (StateCode TEXT PRIMARY KEY, Description TEXT);" + mark,
+       "Table CoverNote is missing.", nullptr},
+      {"CoverNote with a column more",
+       "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT, Agent TEXT);" + mark,
+       "Table CoverNote has other columns.", nullptr},
+      {"CoverNote with a note number missing",
+       "CREATE TABLE CoverNote (CoverNoteNumber TEXT, Insured TEXT); INSERT INTO CoverNote VALUES (NULL, 'x');" + mark,
+       "Table CoverNote has rows that break its key.", nullptr},
+  };
+  for (const Case& c : cases) {
+    MakeDatabase(BackupFile(), c.sql.c_str());
+    const std::string before = definitions();
+    const HRESULT hr = ErrorOf([&] { master->Execute(kRestore); });
+    if (c.refusal) {
+      EXPECT_NE(hr, S_OK) << c.what;
+      EXPECT_EQ(ToUtf8(FirstError(*master)),
+                std::string("The media family on device 'C:\\Backup\\Pelmar.bak' is incorrectly formed. SQL Server "
+                            "cannot process this media family.\n") +
+                    c.refusal + "\nRESTORE DATABASE is terminating abnormally.")
+          << c.what;
+      EXPECT_EQ(definitions(), before) << c.what;
+      EXPECT_EQ(client->Execute(u"SELECT Insured FROM CoverNote")->GetFields().Item(0).Value().ToBStr(), u"Kept")
+          << c.what;
+    } else {
+      EXPECT_EQ(hr, S_OK) << c.what << " " << ToUtf8(FirstError(*master));
+      EXPECT_EQ(definitions(), c.definitions) << c.what;
+      EXPECT_EQ(client->Execute(u"SELECT Insured FROM CoverNote")->GetFields().Item(0).Value().ToBStr(), u"Backed up")
+          << c.what;
+      client->Execute(u"UPDATE CoverNote SET CoverNoteNumber = 'A-1', Insured = 'Kept'");
+    }
+  }
+}
+
 TEST_F(AdminStatementsTest, AnEmptyCatalogRefusesAForeignFile) {
   CreateDatabase(u"(local)", u"Fresh");
   const fs::path fresh = DatabaseFile(u"(local)", u"Fresh");
