@@ -131,8 +131,7 @@ std::string Folded(const unsigned char* text) {
   return s;
 }
 
-// A table's columns in order, each as its name (folded to lower case) and type affinity; empty
-// when the database has no such table.
+// A table's columns in order, each as its name (folded to lower case) and type affinity.
 using Columns = std::vector<std::pair<std::string, char>>;
 
 // A column of a table as a database file declares it: its name and declared type.
