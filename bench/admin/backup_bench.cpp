@@ -1,6 +1,8 @@
 // Backup and restore of a 50 MB local database on the administration catalog, against SQLite
 // doing the same work bare: the backup against an online backup of the same file; the restore
-// (check and copy) against an online backup plus an integrity_check of the same file. Both in one
+// (check, build from the layout beside the catalog, check, copy in) against an integrity_check of
+// the same file, its rows copied into a new file made by the layout's statement, an
+// integrity_check of that file and an online backup of it over the catalog. Both in one
 // run, in rounds, each side first in turn. Target: within 1.2 times for each. The last lines state
 // the ratios and the target; the exit code is 1 when one is missed.
 #include <benchmark/benchmark.h>
@@ -84,7 +86,20 @@ void SystemRestore() {
 }
 void BareRestore() {
   IntegrityCheck(g_bare);
-  OnlineBackup(g_bare, g_catalog);
+  const fs::path built = g_catalog.string() + ".bare";
+  fs::remove(built);
+  sqlite3* db = nullptr;
+  sqlite3_open(built.c_str(), &db);
+  const std::string copy = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; ATTACH '" + g_bare.string() +
+                           "' AS src; BEGIN; CREATE TABLE Policy (PolicyNumber TEXT COLLATE NOCASE PRIMARY KEY, "
+                           "Insured TEXT COLLATE NOCASE, Address TEXT COLLATE NOCASE); INSERT INTO Policy "
+                           "(PolicyNumber, Insured, Address) SELECT PolicyNumber, Insured, Address FROM src.Policy; "
+                           "COMMIT; DETACH src;";
+  sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  IntegrityCheck(built);
+  OnlineBackup(built, g_catalog);
+  fs::remove(built);
 }
 
 void BackupAndRestore(benchmark::State& state) {

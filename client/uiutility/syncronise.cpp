@@ -222,9 +222,12 @@ HRESULT Syncronise::ClientTable(std::int32_t& Status) {
     }
 
     // Every table the server marks is refreshed, also one the local list does not hold yet; a
-    // row whose name is no plain name never reaches a statement and is skipped.
+    // row whose name is no plain name never reaches a statement and is skipped, and so is one
+    // naming an agency's record table (its rows are the workstation's own, never the server's).
     std::vector<ReplyRow> rows = ReorderedReply(reply);
-    const auto skipped = std::remove_if(rows.begin(), rows.end(), [](const ReplyRow& row) { return !IsPlainName(row.name); });
+    const auto skipped = std::remove_if(rows.begin(), rows.end(), [](const ReplyRow& row) {
+      return !IsPlainName(row.name) || db::IsAgencyRecordTable(ToUtf8(row.name));
+    });
     if (skipped != rows.end()) Status = kSyncStatusNameSkipped;
     rows.erase(skipped, rows.end());
 

@@ -28,7 +28,8 @@ inline constexpr std::u16string_view kAppIdReadTable = u"Cavrel.Database.ReadTab
 
 // Status of ClientTable: 0 when every row of the server's answer was handled.
 // kSyncStatusNameSkipped when every row was handled but those whose table name is no plain name
-// (letters, digits and "_", not starting with a digit), which were skipped.
+// (letters, digits and "_", not starting with a digit) or names one of the agency's record tables
+// (db::kAgencyRecordTables: never dropped nor rebuilt from the server), which were skipped.
 inline constexpr std::int32_t kSyncStatusNameSkipped = -96;
 // Otherwise the refresh stopped at the first failure, leaving that table and every later one
 // (SystemClientTable among them) as they were, and Status tells why:

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -129,34 +131,54 @@ std::string Folded(const unsigned char* text) {
   return s;
 }
 
-// A table's columns in order, each as its name (folded to lower case) and type affinity; empty
-// when the database has no such table.
+// A table's columns in order, each as its name (folded to lower case) and type affinity.
 using Columns = std::vector<std::pair<std::string, char>>;
-bool ColumnsOf(sqlite3* db, const std::string& table, Columns& columns) {
+
+// A column of a table as a database file declares it: its name and declared type.
+struct DeclaredColumn {
+  std::string name;
+  std::string type;
+};
+
+bool DeclaredColumnsOf(sqlite3* db, const std::string& table, std::vector<DeclaredColumn>& columns) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr) != SQLITE_OK)
     return false;
   sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    columns.emplace_back(Folded(sqlite3_column_text(stmt, 0)), TypeAffinity(Folded(sqlite3_column_text(stmt, 1))));
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const auto text = [&](int i) {
+      const unsigned char* t = sqlite3_column_text(stmt, i);
+      return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    columns.push_back({text(0), text(1)});
+  }
   sqlite3_finalize(stmt);
   return rc == SQLITE_DONE;
 }
 
-// A table of the expected layout: its columns as ColumnsOf gives them, and the statements that
-// make it.
+Columns Compared(const std::vector<DeclaredColumn>& declared) {
+  Columns columns;
+  for (const DeclaredColumn& column : declared)
+    columns.emplace_back(Folded(reinterpret_cast<const unsigned char*>(column.name.c_str())),
+                         TypeAffinity(column.type));
+  return columns;
+}
+
+// A table of the expected layout: its columns as Compared gives them, the statements that make it
+// and whether it is one of the agency's own record tables.
 struct LayoutTable {
   std::string name;
   Columns columns;
   std::vector<std::string> statements;
+  bool agencyRecord = false;
 };
 
 // Every table the schema text makes; empty when the text makes none or fails.
 std::vector<LayoutTable> LayoutOf(std::string_view schema) {
   std::vector<LayoutTable> layout;
   for (SchemaTable& table : SchemaTables(schema)) {
-    LayoutTable t{table.name, {}, std::move(table.statements)};
+    LayoutTable t{table.name, {}, std::move(table.statements), IsAgencyRecordTable(table.name)};
     for (const SchemaColumn& column : table.columns)
       t.columns.emplace_back(Folded(reinterpret_cast<const unsigned char*>(column.name.c_str())),
                              TypeAffinity(column.type));
@@ -165,24 +187,20 @@ std::vector<LayoutTable> LayoutOf(std::string_view schema) {
   return layout;
 }
 
-// True when every table of the layout the database holds has exactly the layout's columns, in
-// order and of the same affinity; missing gets the tables of the layout it lacks.
-bool FitsLayout(sqlite3* db, const std::vector<LayoutTable>& layout, std::vector<const LayoutTable*>& missing) {
-  for (const LayoutTable& table : layout) {
-    Columns held;
-    if (!ColumnsOf(db, table.name, held)) return false;
-    if (held.empty()) missing.push_back(&table);
-    else if (held != table.columns) return false;
-  }
-  return true;
-}
-
 std::int32_t ApplicationId(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr) != SQLITE_OK) return 0;
   const std::int32_t id = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
   sqlite3_finalize(stmt);
   return id;
+}
+
+int PageSize(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) != SQLITE_OK) return 0;
+  const int size = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+  sqlite3_finalize(stmt);
+  return size;
 }
 
 bool PassesIntegrityCheck(sqlite3* db) {
@@ -241,6 +259,13 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
     }
   }
   if (done) done = ::chmod(temp.c_str(), 0600) == 0;
+  // A backup is one file: a log, index or journal an earlier file of that name left behind would
+  // be read with the new one.
+  for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    if (!done) break;
+    fs::remove(target.string() + companion, ec);
+    done = !ec;
+  }
   if (done) {
     fs::rename(temp, target, ec);
     done = !ec;
@@ -347,20 +372,142 @@ void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& ca
   }
 }
 
-// A backup of this version, which a refresh may have left without some tables of the layout: a
-// copy in memory with those tables made empty, as the installation makes them.
-void FillInMissingTables(sqlite3* backup, const std::vector<const LayoutTable*>& missing, Db& filled) {
-  if (!Open(filled, ":memory:", SQLITE_OPEN_READWRITE)) RestoreFailed();
-  bool done = false;
-  if (sqlite3_backup* b = sqlite3_backup_init(filled.db, "main", backup, "main")) {
-    const int rc = sqlite3_backup_step(b, -1);
-    done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+// The file as a URI SQLite opens by itself, without any journal, write-ahead log or index beside
+// it ("immutable"): a backup is read alone, and nothing is written beside it.
+std::string ReadAloneUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                       c == '.' || c == '-' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
   }
-  if (!done) RestoreFailed();
-  for (const LayoutTable* table : missing)
-    for (const std::string& statement : table->statements)
-      if (sqlite3_exec(filled.db, statement.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) RestoreFailed();
+  return uri + "?immutable=1";
 }
+
+// What a backup file defines: tables and views by name (folded to lower case), and the tables that
+// have a trigger.
+struct FileSchema {
+  std::map<std::string, std::string> types;  // folded name -> "table" or "view"
+  std::map<std::string, std::string> names;  // folded name -> the name as the file writes it
+  std::vector<std::string> triggered;        // the tables a trigger is on
+};
+
+bool ReadFileSchema(sqlite3* db, FileSchema& schema) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_master ORDER BY rowid", -1, &stmt, nullptr) !=
+      SQLITE_OK)
+    return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = Folded(sqlite3_column_text(stmt, 0));
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    if (type == "table" || type == "view") {
+      schema.types[Folded(name)] = type;
+      schema.names[Folded(name)] = name ? reinterpret_cast<const char*>(name) : "";
+    } else if (type == "trigger") {
+      const unsigned char* table = sqlite3_column_text(stmt, 2);
+      schema.triggered.emplace_back(table ? reinterpret_cast<const char*>(table) : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+// A column the restore may declare as the file does: a plain name, and a type of words with at
+// most a size ("NVARCHAR(10)", "NUMERIC(10, 2)", "DATETIME", none).
+bool IsDeclarable(const DeclaredColumn& column) {
+  const std::string& n = column.name;
+  if (n.empty() || n.size() > 128 || (n[0] >= '0' && n[0] <= '9')) return false;
+  for (char c : n)
+    if (!IsNameChar(static_cast<char16_t>(static_cast<unsigned char>(c)))) return false;
+  const std::string& t = column.type;
+  if (t.size() > 64) return false;
+  std::size_t i = 0;
+  while (i < t.size() && ((t[i] >= 'a' && t[i] <= 'z') || (t[i] >= 'A' && t[i] <= 'Z') || t[i] == ' ')) ++i;
+  if (i == t.size()) return true;
+  if (i == 0 || t[i] != '(' || t.back() != ')') return false;
+  for (++i; i + 1 < t.size(); ++i)
+    if (!((t[i] >= '0' && t[i] <= '9') || t[i] == ',' || t[i] == ' ')) return false;
+  return true;
+}
+
+std::string Quoted(const std::string& name) { return "[" + name + "]"; }
+
+// How one table of the layout comes into the restored database.
+struct Planned {
+  const LayoutTable* table;
+  enum { Layout, Empty, AsTheFile } how;
+  std::vector<DeclaredColumn> fileColumns;  // AsTheFile: the file's columns, in its order
+};
+
+// Builds the restored database in the file at `to` from the checked plan: each table made by the
+// layout's statements (or, for a code table the server gave other columns, as the file declares
+// it), then the file's rows copied in by column name. Throws the refusal naming the table when its
+// rows break a key of the layout.
+void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, const std::vector<Planned>& plan,
+                   const std::function<void(const std::string&)>& refuse) {
+  const auto run = [&](const std::string& sql) { return sqlite3_exec(to, sql.c_str(), nullptr, nullptr, nullptr); };
+  const std::string setup = (pageSize > 0 ? "PRAGMA page_size=" + std::to_string(pageSize) + ";" : std::string()) +
+                            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;";
+  if (run(setup) != SQLITE_OK) RestoreFailed();
+  {
+    sqlite3_stmt* attach = nullptr;
+    if (sqlite3_prepare_v2(to, "ATTACH ?1 AS src", -1, &attach, nullptr) != SQLITE_OK) RestoreFailed();
+    sqlite3_bind_text(attach, 1, sourceUri.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    if (rc != SQLITE_DONE) refuse("The file cannot be read.");
+  }
+  if (run("BEGIN") != SQLITE_OK) RestoreFailed();
+  for (const Planned& p : plan) {
+    const LayoutTable& table = *p.table;
+    std::string columns;
+    if (p.how == Planned::AsTheFile) {
+      std::string declared;
+      for (const DeclaredColumn& column : p.fileColumns) {
+        declared += (declared.empty() ? "" : ", ") + Quoted(column.name) + (column.type.empty() ? "" : " " + column.type);
+        columns += (columns.empty() ? "" : ", ") + Quoted(column.name);
+      }
+      // Made as the code-table refresh makes a table: its text columns compare without regard to case.
+      if (run(TranslateSql("CREATE TABLE " + Quoted(table.name) + " (" + declared + ")")) != SQLITE_OK) RestoreFailed();
+    } else {
+      for (const std::string& statement : table.statements)
+        if (run(statement) != SQLITE_OK) RestoreFailed();
+    }
+    if (p.how == Planned::Empty) continue;
+    if (p.how == Planned::Layout) {
+      std::vector<DeclaredColumn> own;
+      if (!DeclaredColumnsOf(to, table.name, own)) RestoreFailed();
+      for (const DeclaredColumn& column : own) columns += (columns.empty() ? "" : ", ") + Quoted(column.name);
+    }
+    const int rc = run("INSERT INTO main." + Quoted(table.name) + " (" + columns + ") SELECT " + columns + " FROM src." +
+                       Quoted(table.name));
+    if (rc == SQLITE_CONSTRAINT) refuse("Table " + table.name + " has rows that break its key.");
+    if (rc != SQLITE_OK) refuse("Table " + table.name + " cannot be read.");
+  }
+  if (run("COMMIT") != SQLITE_OK || run("DETACH src") != SQLITE_OK || !PassesIntegrityCheck(to)) RestoreFailed();
+}
+
+// The restored database is built in a file beside the catalog; the file goes whichever way the
+// restore ends.
+struct BuiltBeside {
+  fs::path file;
+  Db db;
+  ~BuiltBeside() {
+    sqlite3_close_v2(db.db);
+    db.db = nullptr;
+    std::error_code ec;
+    if (!file.empty())
+      for (const char* companion : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + companion, ec);
+  }
+};
 
 void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file,
              std::string_view schema) {
@@ -369,29 +516,67 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
   const fs::path source = files::ToLocalPath(file);
   std::error_code ec;
   if (file.empty() || !fs::is_regular_file(source, ec)) DeviceError(file, kStatement);
-  // What the backup must hold: every table and column of the local database's own layout.
+  // What the backup is checked against and built from: the local database's own layout.
   const auto layout = LayoutOf(schema);
   if (layout.empty()) RestoreFailed();
-  Db from, to;
-  const auto notABackup = [&] {
+  // A refusal: SQL Server's text, then what is wrong with the file.
+  const auto notABackup = [&](const std::string& reason) {
     Fail(u"The media family on device '" + file +
-         u"' is incorrectly formed. SQL Server cannot process this media family.\nRESTORE DATABASE is terminating "
-         u"abnormally.");
+         u"' is incorrectly formed. SQL Server cannot process this media family.\n" + FromUtf8(reason) +
+         u"\nRESTORE DATABASE is terminating abnormally.");
   };
-  // A backup this version took holds every table of the layout it holds with the layout's
-  // columns; the tables it lacks (a code-table refresh removed them) are made empty. Any other
-  // file must hold the whole layout.
-  std::vector<const LayoutTable*> missing;
-  if (!Open(from, source, SQLITE_OPEN_READONLY) || !PassesIntegrityCheck(from.db) ||
-      !FitsLayout(from.db, layout, missing) ||
-      (!missing.empty() && ApplicationId(from.db) != kBackupApplicationId))
-    notABackup();
-  Db filled;
-  sqlite3* copy = from.db;
-  if (!missing.empty()) {
-    FillInMissingTables(from.db, missing, filled);
-    copy = filled.db;
+  const std::string uri = ReadAloneUri(source);
+  Db from;
+  if (!Open(from, fs::path(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) || !PassesIntegrityCheck(from.db))
+    notABackup("The file is no database, or it is damaged.");
+  FileSchema held;
+  if (!ReadFileSchema(from.db, held)) notABackup("The file is no database, or it is damaged.");
+  // Nothing but tables and their rows comes in: a file that defines more is no backup of this
+  // version.
+  for (const std::string& table : held.triggered) notABackup("Table " + table + " has a trigger.");
+  const bool marked = ApplicationId(from.db) == kBackupApplicationId;
+  bool any = false;
+  for (const LayoutTable& table : layout)
+    any = any || held.types.count(Folded(reinterpret_cast<const unsigned char*>(table.name.c_str()))) > 0;
+  if (!any) notABackup("The file holds none of the agency's tables.");
+  std::vector<Planned> plan;
+  for (const LayoutTable& table : layout) {
+    const auto type = held.types.find(Folded(reinterpret_cast<const unsigned char*>(table.name.c_str())));
+    if (type != held.types.end() && type->second == "view") notABackup("Table " + table.name + " is a view.");
+    std::vector<DeclaredColumn> declared;
+    if (type != held.types.end() && !DeclaredColumnsOf(from.db, table.name, declared))
+      notABackup("Table " + table.name + " cannot be read.");
+    const bool present = type != held.types.end();
+    const bool same = present && Compared(declared) == table.columns;
+    // The agency's record tables always, and every table of a file without the mark (an earlier
+    // version's backup), with the layout's columns.
+    if (table.agencyRecord || !marked) {
+      if (!present) notABackup("Table " + table.name + " is missing.");
+      if (!same) notABackup("Table " + table.name + " has other columns.");
+    }
+    if (!present) {
+      plan.push_back({&table, Planned::Empty, {}});
+    } else if (same) {
+      plan.push_back({&table, Planned::Layout, {}});
+    } else {
+      // A code table the server gave other columns: made as the file declares it.
+      for (const DeclaredColumn& column : declared)
+        if (!IsDeclarable(column)) notABackup("Table " + table.name + " has a column of an unknown form.");
+      plan.push_back({&table, Planned::AsTheFile, std::move(declared)});
+    }
   }
+
+  BuiltBeside built;
+  try {
+    built.file = files::CreateUniqueFile(catalog.parent_path(), "." + catalog.filename().string() + ".", ".part");
+  } catch (const ComError&) {
+    RestoreFailed();
+  }
+  if (!Open(built.db, built.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI)) RestoreFailed();
+  BuildRestored(built.db.db, uri, PageSize(from.db), plan, notABackup);
+  sqlite3* copy = built.db.db;
+
+  Db to;
   if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) RestoreFailed();
   const auto unreadable = [](int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; };
   std::vector<std::string> present;

@@ -8,21 +8,27 @@
 // n is a plain name (letters, digits, "_"), f a Windows path (ToLocalPath), quotes doubled inside
 // a literal. The backup file is a copy of the catalog's database file made with SQLite's online
 // backup and marked as this version's backup (kBackupApplicationId in its header), written beside f
-// and renamed over it only when complete, readable and writable by its owner only. A restore opens
-// f read-only and checks it before anything changes: a database that passes the integrity check and
-// whose tables of the expected layout have exactly its columns, in order, by name and type affinity
-// (the layout is the local database's schema, which the caller passes in as its CREATE TABLE text;
-// without one nothing is restored). A file with the mark may lack tables of the layout (the
-// code-table refresh removes tables): they are made empty from the layout in a copy in memory,
-// which is restored instead. A file without it must hold every table of the layout. A catalog that
-// still reads takes the copy in one transaction, also while other connections read it. A catalog
-// that no longer reads (not a database, its table list damaged) is replaced: the checked copy is
-// written beside its file and renamed over it, its stale write-ahead log, index and journal moved
-// aside first and removed once the rename is done (put back when it fails), only while no other
-// connection has it open (else "in use", the file untouched). The MOVE clauses are checked for their
-// form and logical names only, the catalog keeps its one file. Any other shape raises
-// DB_E_ERRORSINCOMMAND; a failure leaves the catalog, its companion files and the previous backup
-// file as they were.
+// and renamed over it only when complete, readable and writable by its owner only; the old -wal,
+// -shm and -journal at f are removed first, so the backup is one file.
+//
+// A restore reads f alone (no log or index beside it is read, nothing is written beside it) and
+// checks it against the expected layout (the local database's schema, which the caller passes in as
+// its CREATE TABLE text; without one nothing is restored): it must pass the integrity check, define
+// no trigger and no view in a table's place, hold some table of the layout and every one of the
+// agency's record tables (kAgencyRecordTables) with the layout's columns; a file without the mark
+// must hold every table of the layout so. The restored database is then built in a file beside the
+// catalog from the layout's own statements (a code table of a marked file with other columns as a
+// plain table of the file's columns, a code table it lacks empty) with the file's rows copied in by
+// column name; rows that break a key of the layout refuse the file. Nothing else of the file comes
+// in. Refusals carry what is wrong on the message's second line. The built file, once it passes
+// the integrity check, goes into a catalog that still reads in one transaction, also while other
+// connections read it. A catalog that no longer reads (not a database, its table list damaged) is
+// replaced: a copy is written beside its file and renamed over it, its stale write-ahead log, index
+// and journal moved aside first and removed once the rename is done (put back when it fails), only
+// while no other connection has it open (else "in use", the file untouched). The MOVE clauses are
+// checked for their form and logical names only, the catalog keeps its one file. Any other shape
+// raises DB_E_ERRORSINCOMMAND; a failure leaves the catalog, its companion files and the previous
+// backup file as they were.
 #include <cstdint>
 #include <string_view>
 

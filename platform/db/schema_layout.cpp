@@ -90,6 +90,13 @@ std::vector<SchemaTable> SchemaTables(std::string_view schemaSql) {
   return tables;
 }
 
+bool IsAgencyRecordTable(std::string_view name) {
+  const std::string folded = Folded(name);
+  for (std::string_view table : kAgencyRecordTables)
+    if (Folded(table) == folded) return true;
+  return false;
+}
+
 const SchemaTable* FindSchemaTable(const std::vector<SchemaTable>& tables, std::string_view name) {
   const std::string folded = Folded(name);
   for (const SchemaTable& table : tables)

@@ -259,6 +259,34 @@ TEST_F(SyncroniseTest, NamesInTheReplyMatchTheListWithoutRegardToCase) {
   EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM T"), u"2");
 }
 
+// The agency's record tables are the workstation's own: a reply that marks one of them, to be
+// removed or rebuilt, in any case of its name, leaves it with its rows, and Status says a row was
+// skipped; the code tables of the same reply are refreshed.
+TEST_F(SyncroniseTest, TheAgencysRecordTablesAreNeverDroppedNorRebuilt) {
+  Exec(u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('A-000100')");
+  Exec(u"INSERT INTO Agent (AgentCode) VALUES ('AG1')");
+  const ProxyAnswer codes{0, Rows({{u"Code", u"202", u"10"}}) + kP + Rows({{u"N1"}})};
+  struct Case {
+    const char* what;
+    std::u16string reply;
+  } cases[] = {
+      {"removed", Reply({{u"CoverNote", u"1"}, {u"Agent", u"1"}, {u"T", u"1"}})},
+      {"rebuilt", Reply({{u"CoverNote", u"0"}, {u"Agent", u"0"}, {u"T", u"1"}})},
+      {"named in another case", Reply({{u"COVERNOTE", u"1"}, {u"agent", u"0"}, {u"T", u"1"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec(u"DROP TABLE IF EXISTS T");
+    Exec(u"CREATE TABLE T (A NVARCHAR(10), B DATETIME)");
+    auto proxy = Proxy(c.reply, {{u"CoverNote", codes}, {u"Agent", codes}, {u"COVERNOTE", codes}, {u"agent", codes}});
+    EXPECT_EQ(Run(), kSyncStatusNameSkipped);
+    EXPECT_EQ(RowsOf(u"select CoverNoteNumber from CoverNote"), u"A-000100");
+    EXPECT_EQ(RowsOf(u"select AgentCode from Agent"), u"AG1");
+    EXPECT_FALSE(TableExists(u"T"));
+    EXPECT_EQ(proxy.Calls().size(), 1u);  // no table was read from the server
+  }
+}
+
 // The local tables brought up to date by the insurer-server stand-in's own operations.
 TEST_F(SyncroniseTest, RebuiltFromTheInsurerStandIn) {
   const auto& server = peers::FixtureCodeTableData();

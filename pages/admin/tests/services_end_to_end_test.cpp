@@ -1,6 +1,8 @@
 // The synchronisation page and the renewal-data download against the insurer-server stand-in over
 // loopback HTTP, through the real remote-call, synchronisation and message components, in the
 // headless front end, on a workstation whose local database is made from the local schema.
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,11 +397,18 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 const std::u16string kBackupFile = u"C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak";
+// The first and last lines of a refused restore's message; what is wrong is between them.
+const std::u16string kRefusedFirstLine =
+    u"The media family on device 'C:\\Program Files\\Torvane\\Pelmar\\Data\\Pelmar's.bak' is incorrectly formed. SQL "
+    u"Server cannot process this media family.\n";
+const std::u16string kRefusedLastLine = u"\nRESTORE DATABASE is terminating abnormally.";
+
 
 // A backup taken after each of this version's roads that write the local database restores
 // through the page with every row of every table as it was at the backup: a fresh installation,
 // synchronisation, the code-table refresh (tables rebuilt with the server's columns, the server's
-// table list rebuilt, tables the server no longer lists removed, CoverNote among them), the
+// table list rebuilt, code tables the server no longer lists removed; CoverNote, which the local
+// list names too, is one of the agency's record tables and keeps its rows), the
 // renewal-data download and the patch upgrade (the installer's whole run from 2.4.8 to 2.4.9 on this
 // machine, with the installer's recording stand-ins for RegSvr32 and Regedit: the workstation's
 // registry lives in this process, out of a child program's reach). The tables the backup lacks are
@@ -412,7 +421,7 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
   Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Database",
                   u"PelmarClient");
   // The local list of code tables: VehicleMake and the list itself older than the server's,
-  // Mortgagee and CoverNote tables the server no longer has.
+  // Mortgagee and CoverNote tables the server no longer has (the refresh skips CoverNote).
   for (const char16_t* table : {u"VehicleMake", u"Mortgagee", u"CoverNote", u"SystemClientTable"})
     local->Execute(u"INSERT INTO SystemClientTable (SystemClientTableCode, TimeStamp) VALUES (?, ?)",
                    {Variant(std::u16string(table)), Variant::Date(vb::DateSerial(2020, 1, 1))});
@@ -431,11 +440,13 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
          uiutility::Syncronise refresh;
          std::int32_t status = -1;
          ASSERT_EQ(refresh.ClientTable(status), S_OK);
-         ASSERT_EQ(status, 0);
+         ASSERT_EQ(status, uiutility::kSyncStatusNameSkipped);
          auto makes = local->Execute(u"SELECT COUNT(*) FROM VehicleMake");
          ASSERT_EQ(makes->GetFields().Item(0).Value().ToBStr(), u"3");
+         auto notes = local->Execute(u"SELECT CoverNoteNumber FROM CoverNote");
+         ASSERT_EQ(notes->GetFields().Item(0).Value().ToBStr(), u"A-000100");
        },
-       {u"CoverNote", u"Mortgagee"}},
+       {u"Mortgagee"}},
       {"renewal-data download",
        [&] {
          PolicyLine a;
@@ -505,11 +516,14 @@ TEST_F(BackupEndToEnd, ABackupTakenAfterEachRoadRestoresEveryRow) {
   }
 }
 
-// Any file but a backup of this version's layout is refused with the restore's error, and the
-// local database, its write-ahead log and its index stay byte for byte as they were: a file without
-// this version's mark lacking any one table of the local schema; a file with or without it where
-// one table of the schema has a column missing, renamed or of another affinity (each table in
-// turn); an empty file, a file cut short, a text file, another application's database.
+// Any file but a backup of this version's layout is refused with the restore's error and what is
+// wrong on its second line, and the local database, its write-ahead log and its index stay byte
+// for byte as they were: a file without this version's mark lacking any one table of the local
+// schema, or with one table of the schema with a column missing, renamed or of another affinity
+// (each table in turn); a file with the mark where one of the agency's record tables is so; an
+// empty file, a file cut short, a text file, another application's database. A file with the mark
+// whose code table is so (the server rebuilt it with its own columns) restores, that table as the
+// file declares it.
 TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
   Synchronise();
   ShowDatabasePage(u"Backup");
@@ -544,23 +558,40 @@ TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
   struct Refused {
     std::string what;
     std::string bytes;
+    std::u16string reason;  // the second line of the message
   };
+  const std::u16string damaged = u"The file is no database, or it is damaged.";
   std::vector<Refused> refused = {
-      {"an empty file", ""},
-      {"a file cut short", good.substr(0, good.size() / 2)},
-      {"a text file", "State\t01\tJohor\r\n"},
+      {"an empty file", "", u"The file holds none of the agency's tables."},
+      {"a file cut short", good.substr(0, good.size() / 2), damaged},
+      {"a text file", "State\t01\tJohor\r\n", damaged},
       {"another application's database",
        changed({u"PRAGMA application_id = 1179603300", u"CREATE TABLE Notes (Id INT, Body NVARCHAR(100))",
                 u"CREATE TABLE State (StateCode NVARCHAR(10), Description NVARCHAR(100), TimeStamp DATETIME)"},
-               "")},
+               ""),
+       u"Table Agent is missing."},
   };
+  // A code table of the file with the mark changed so: restored, with the columns the file gives.
+  struct Restored {
+    std::string what;
+    std::string bytes;
+    std::u16string table;
+    std::u16string columns;  // the table's column names afterwards, joined by ","
+  };
+  std::vector<Restored> restored;
   // Every table of the local schema in turn.
   const auto tables = db::SchemaTables(client::LocalSchemaSql());
   ASSERT_EQ(tables.size(), 34u);
+  std::size_t agencyTables = 0;
   for (std::size_t t = 0; t < tables.size(); ++t) {
     const db::SchemaTable& table = tables[t];
+    const bool agency = db::IsAgencyRecordTable(table.name);
+    agencyTables += agency ? 1 : 0;
     const std::u16string name = u"[" + FromUtf8(table.name) + u"]";
-    refused.push_back({"without the mark, no " + table.name, changed({u"DROP TABLE " + name, unmark}, good)});
+    const std::u16string missing = u"Table " + FromUtf8(table.name) + u" is missing.";
+    const std::u16string otherColumns = u"Table " + FromUtf8(table.name) + u" has other columns.";
+    refused.push_back({"without the mark, no " + table.name, changed({u"DROP TABLE " + name, unmark}, good), missing});
+    if (agency) refused.push_back({"with the mark, no " + table.name, changed({u"DROP TABLE " + name}, good), missing});
     // One column of the table, another for each table.
     const std::size_t k = t % table.columns.size();
     const auto remade = [&](const char* how) {
@@ -582,12 +613,23 @@ TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
     for (const char* how : {"missing", "renamed", "of another affinity"}) {
       auto statements = remade(how);
       const std::string what = table.name + "." + table.columns[k].name + " " + how;
-      refused.push_back({"with the mark, " + what, changed(statements, good)});
+      if (agency) {
+        refused.push_back({"with the mark, " + what, changed(statements, good), otherColumns});
+      } else {
+        std::u16string columns;
+        for (std::size_t i = 0; i < table.columns.size(); ++i) {
+          if (i == k && std::string(how) == "missing") continue;
+          columns += (columns.empty() ? u"" : u",") + FromUtf8(table.columns[i].name) +
+                     (i == k && std::string(how) == "renamed" ? u"Old" : u"");
+        }
+        restored.push_back({"with the mark, " + what, changed(statements, good), FromUtf8(table.name), columns});
+      }
       statements.push_back(unmark);
-      refused.push_back({"without the mark, " + what, changed(statements, good)});
+      refused.push_back({"without the mark, " + what, changed(statements, good), otherColumns});
     }
   }
-  ASSERT_EQ(refused.size(), 4u + 34u * 7u);
+  ASSERT_EQ(agencyTables, 21u);
+  ASSERT_EQ(refused.size(), 4u + 34u + 21u + 21u * 3u + 34u * 3u);
 
   ShowDatabasePage(u"Restore");
   for (const Refused& c : refused) {
@@ -596,17 +638,33 @@ TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
     ui->ClearTranscript();
     ClickLink();
     ASSERT_EQ(ui->Transcript().size(), 2u);
-    EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
-    EXPECT_NE(ui->Transcript()[1].text.find(u"is incorrectly formed"), std::u16string::npos)
-        << ToUtf8(ui->Transcript()[1].text);
+    EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+              u"Restore: " + kRefusedFirstLine + c.reason + kRefusedLastLine);
     EXPECT_TRUE(liveFiles() == bytesBefore);
   }
   EXPECT_EQ(AllRows(*local), rowsBefore);
+
+  for (const Restored& c : restored) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u);
+    EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+              u"Restore: Database is restored completely");
+    std::u16string columns;
+    auto rs = local->Execute(u"SELECT name FROM pragma_table_info(?) ORDER BY cid", {Variant(c.table)});
+    for (; !rs->Eof(); rs->MoveNext()) columns += (columns.empty() ? u"" : u",") + rs->GetFields().Item(0).Value().ToBStr();
+    EXPECT_EQ(columns, c.columns);
+    // The rows are the backup's: the cover note written after it is gone.
+    EXPECT_EQ(local->Execute(u"SELECT COUNT(*) FROM CoverNote")->GetFields().Item(0).Value().ToBStr(), u"0");
+  }
 }
 
-// The restore checks the backup against the local schema itself: a backup whose State table has
-// no Description is refused (a synchronisation after it would drop that column's data), and a
-// local database that no longer reads is restored from the backup, its rows back.
+// The restore checks the backup against the local schema itself: a backup whose Agent table has
+// no Name is refused (Agent is one of the agency's record tables); one whose State code table has
+// no Description (as the server could rebuild it) restores, State as the file has it; and a local
+// database that no longer reads is restored from the backup, its rows back.
 TEST_F(BackupEndToEnd, ABackupOfAnotherShapeIsRefusedAndADamagedDatabaseIsRestored) {
   Synchronise();
   ShowDatabasePage(u"Backup");
@@ -620,24 +678,35 @@ TEST_F(BackupEndToEnd, ABackupOfAnotherShapeIsRefusedAndADamagedDatabaseIsRestor
   Synchronise();
   ASSERT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
 
-  // The same backup with State's Description taken out.
-  {
+  // The same backup with a column taken out by a statement.
+  const auto shapedBackup = [&](const std::u16string& statement) {
     const auto shaped = db::DatabaseFile(u"(local)", u"Shaped");
     std::filesystem::copy_file(bak, shaped, std::filesystem::copy_options::overwrite_existing);
     auto c = db::Connection::Create();
     c->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=Shaped");
-    c->Execute(u"ALTER TABLE State DROP COLUMN Description");
+    c->Execute(statement);
     c->Execute(u"PRAGMA journal_mode=DELETE");
     c->Close();
     std::filesystem::copy_file(shaped, bak, std::filesystem::copy_options::overwrite_existing);
-  }
+  };
+  shapedBackup(u"ALTER TABLE Agent DROP COLUMN Name");
   ShowDatabasePage(u"Restore");
   ui->ClearTranscript();
   ClickLink();
   ASSERT_EQ(ui->Transcript().size(), 2u);
-  EXPECT_EQ(ui->Transcript()[1].caption, u"Restore");
-  EXPECT_NE(ui->Transcript()[1].text.find(u"incorrectly formed"), std::u16string::npos) << ToUtf8(ui->Transcript()[1].text);
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+            u"Restore: " + kRefusedFirstLine + u"Table Agent has other columns." + kRefusedLastLine);
   EXPECT_EQ(StateRows(*local), u"01=Johor,14=Kuala Lumpur");
+
+  std::ofstream(bak, std::ios::binary | std::ios::trunc).write(good.data(), static_cast<std::streamsize>(good.size()));
+  shapedBackup(u"ALTER TABLE State DROP COLUMN Description");
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
+  EXPECT_EQ(AllRows(*local).at(u"State"), u"01|05/01/2005 9:07:03 PM\n");
+  EXPECT_EQ(local->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'State'")->GetFields().Item(0).Value().ToBStr(),
+            u"CREATE TABLE [State] ([StateCode] NVARCHAR(10) COLLATE NOCASE, [TimeStamp] DATETIME)");
 
   // The local database's first page overwritten: it no longer reads, and the good backup restores it.
   std::ofstream(bak, std::ios::binary | std::ios::trunc).write(good.data(), static_cast<std::streamsize>(good.size()));
@@ -653,6 +722,293 @@ TEST_F(BackupEndToEnd, ABackupOfAnotherShapeIsRefusedAndADamagedDatabaseIsRestor
   EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
   local->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
   EXPECT_EQ(StateRows(*local), u"01=Johor");
+}
+
+// Every object the local database defines ("type name: sql" a line, SQLite's own left out), so a
+// restore that brings in a definition of the file's shows.
+std::u16string Definitions(db::Connection& local) {
+  std::u16string text;
+  auto rs = local.Execute(u"SELECT type || ' ' || name || ': ' || IFNULL(sql, '') FROM sqlite_master WHERE name NOT "
+                          u"LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+  for (; !rs->Eof(); rs->MoveNext()) text += rs->GetFields().Item(0).Value().ToBStr() + u"\n";
+  return text;
+}
+
+// The files a restore could leave beside a file: its -wal, -shm and -journal that are there.
+std::vector<std::string> Companions(const std::filesystem::path& file) {
+  std::vector<std::string> there;
+  for (const char* companion : {"-wal", "-shm", "-journal"})
+    if (std::filesystem::exists(file.string() + companion)) there.push_back(companion);
+  return there;
+}
+
+// The files of each shape a backup could come in, through the page: the ones this version can
+// take back restore every row and only the local schema's definitions; the others are refused with
+// what is wrong on the box's second line, and the local database, its write-ahead log and its
+// index stay byte for byte as they were.
+TEST_F(BackupEndToEnd, EachShapeOfFileRestoresOnlyTheLayoutOrIsRefusedChangingNothing) {
+  Synchronise();
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber, InsuredName) VALUES ('A-000100', 'TAN'), ('A-000101', 'LIM')");
+  local->Execute(u"INSERT INTO Agent (AgentCode, Name) VALUES ('AG1', 'Ahmad')");
+  local->Execute(u"INSERT INTO MotorCNoteDriver (CoverNoteNumber, DriverName) VALUES ('A-000100', 'TAN')");
+  const auto rowsAtBackup = AllRows(*local);
+  const auto definitions = Definitions(*local);
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const auto bak = files::ToLocalPath(kBackupFile);
+  const std::string good = Bytes(bak);
+  ASSERT_FALSE(good.empty());
+  const auto file = db::DatabaseFile(u"(local)", u"PelmarClient");
+  const auto liveFiles = [&] {
+    return std::vector<std::string>{Bytes(file), Bytes(file.string() + "-wal"), Bytes(file.string() + "-shm")};
+  };
+  // The good backup changed by statements on a copy of it, left in the journal mode they set.
+  const auto changed = [&](const std::vector<std::u16string>& statements) {
+    const auto scratch = db::DatabaseFile(u"(local)", u"Scratch");
+    std::ofstream(scratch, std::ios::binary | std::ios::trunc).write(good.data(), static_cast<std::streamsize>(good.size()));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+    for (const std::u16string& statement : statements)
+      EXPECT_EQ(sqlite3_exec(db, ToUtf8(statement).c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << ToUtf8(statement);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return Bytes(scratch);
+  };
+  const std::u16string coverNoteWithoutKey =
+      u"CREATE TABLE CoverNote (CoverNoteNumber NVARCHAR(20), AgentCode NVARCHAR(20), ClassCode NVARCHAR(10), "
+      u"CoverType NVARCHAR(5), TransactionType NVARCHAR(5), InsuredName NVARCHAR(100), ICNumber NVARCHAR(20), "
+      u"VehicleNumber NVARCHAR(20), IssueDate DATETIME, EffectiveDate DATETIME, ExpiryDate DATETIME, SumInsured MONEY, "
+      u"GrossPremium MONEY, Status NVARCHAR(5), TimeStamp DATETIME)";
+  const std::u16string copyCoverNotes[] = {u"ALTER TABLE CoverNote RENAME TO Old", coverNoteWithoutKey,
+                                           u"INSERT INTO CoverNote SELECT * FROM Old", u"DROP TABLE Old"};
+  struct Shape {
+    std::string what;
+    std::string bytes;
+    std::u16string refusal;  // the box's second line; empty: restored
+  } shapes[] = {
+      {"marked, no table", changed({u"PRAGMA writable_schema = ON", u"DELETE FROM sqlite_master",
+                                    u"PRAGMA writable_schema = OFF", u"VACUUM"}),
+       u"The file holds none of the agency's tables."},
+      {"marked, only a table of its own",
+       changed({u"PRAGMA writable_schema = ON", u"DELETE FROM sqlite_master", u"PRAGMA writable_schema = OFF",
+                u"VACUUM", u"CREATE TABLE Notes (Id INT, Body NVARCHAR(100))", u"INSERT INTO Notes VALUES (1, 'x')"}),
+       u"The file holds none of the agency's tables."},
+      {"marked, CoverNote missing", changed({u"DROP TABLE CoverNote"}), u"Table CoverNote is missing."},
+      {"marked, Agent with a column more", changed({u"ALTER TABLE Agent ADD COLUMN Region NVARCHAR(10)"}),
+       u"Table Agent has other columns."},
+      {"a trigger on Agent",
+       changed({u"CREATE TRIGGER AgentWrite AFTER UPDATE ON Agent BEGIN DELETE FROM CoverNote; END"}),
+       u"Table Agent has a trigger."},
+      {"a trigger on a code table",
+       changed({u"CREATE TRIGGER MakeWrite AFTER INSERT ON VehicleMake BEGIN DELETE FROM CoverNote; END"}),
+       u"Table VehicleMake has a trigger."},
+      {"a view in CoverNote's place",
+       changed({u"DROP TABLE CoverNote", u"CREATE VIEW CoverNote AS SELECT * FROM MotorCNote"}),
+       u"Table CoverNote is a view."},
+      {"a view in a code table's place",
+       changed({u"DROP TABLE VehicleMake", u"CREATE VIEW VehicleMake AS SELECT StateCode AS VehicleMakeCode, "
+                                           u"Description, TimeStamp FROM State"}),
+       u"Table VehicleMake is a view."},
+      {"CoverNote without its key, a note number twice",
+       changed({copyCoverNotes[0], copyCoverNotes[1], copyCoverNotes[2], copyCoverNotes[3],
+                u"INSERT INTO CoverNote (CoverNoteNumber, InsuredName) VALUES ('A-000100', 'TWICE')"}),
+       u"Table CoverNote has rows that break its key."},
+      {"CoverNote without its key, a note number in another case",
+       changed({copyCoverNotes[0], copyCoverNotes[1], copyCoverNotes[2], copyCoverNotes[3],
+                u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('a-000101')"}),
+       u"Table CoverNote has rows that break its key."},
+      {"CoverNote without its key, every number once",
+       changed({copyCoverNotes[0], copyCoverNotes[1], copyCoverNotes[2], copyCoverNotes[3]}), u""},
+      {"CoverNote without rowids",
+       changed({u"ALTER TABLE CoverNote RENAME TO Old",
+                coverNoteWithoutKey.substr(0, coverNoteWithoutKey.size() - 1) + u", PRIMARY KEY (CoverNoteNumber)) "
+                                                                                 u"WITHOUT ROWID",
+                u"INSERT INTO CoverNote SELECT * FROM Old", u"DROP TABLE Old"}),
+       u""},
+      {"an index missing", changed({u"DROP INDEX IX_MotorCNoteDriver_Key"}), u""},
+      {"an index of its own", changed({u"CREATE INDEX Mine ON CoverNote (InsuredName)"}), u""},
+      {"a table of its own beside the layout", changed({u"CREATE TABLE Notes (Id INT)", u"INSERT INTO Notes VALUES (1)"}),
+       u""},
+      {"unmarked, as the previous version took it", changed({u"PRAGMA application_id = 0"}), u""},
+      {"in write-ahead mode", changed({u"PRAGMA journal_mode = WAL"}), u""},
+  };
+  ShowDatabasePage(u"Restore");
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.what);
+    // Something written after the backup, which a restore takes away.
+    local->Execute(u"INSERT OR REPLACE INTO CoverNote (CoverNoteNumber) VALUES ('A-000999')");
+    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+    if (s.what == "in write-ahead mode") {
+      // Left so by a program that set it: the file says so in its header.
+      sqlite3* db = nullptr;
+      sqlite3_open(bak.c_str(), &db);
+      sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      ASSERT_EQ(Bytes(bak).substr(18, 2), std::string("\x02\x02", 2));
+    }
+    const auto rowsBefore = AllRows(*local);
+    const auto bytesBefore = liveFiles();
+    ui->ClearTranscript();
+    ClickLink();
+    ASSERT_EQ(ui->Transcript().size(), 2u);
+    EXPECT_EQ(Companions(bak), std::vector<std::string>{});
+    // Nothing the restore built is left beside the local database.
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    if (s.refusal.empty()) {
+      EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+                u"Restore: Database is restored completely");
+      EXPECT_EQ(AllRows(*local), rowsAtBackup);
+      EXPECT_EQ(Definitions(*local), definitions);
+    } else {
+      EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+                u"Restore: " + kRefusedFirstLine + s.refusal + kRefusedLastLine);
+      EXPECT_TRUE(liveFiles() == bytesBefore);
+      EXPECT_EQ(AllRows(*local), rowsBefore);
+    }
+  }
+  // Restored from the file without its key, the key is the layout's own: a second note of one
+  // number is refused.
+  EXPECT_THROW(local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('A-000100')"), ComError);
+}
+
+// A log left at the backup's place by an earlier file of that name is neither kept beside the new
+// backup nor played into what the restore reads: the cover notes it deleted come back.
+TEST_F(BackupEndToEnd, ALogBesideTheBackupsPlaceIsNotPlayedIntoTheRestore) {
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber, InsuredName) VALUES ('A-000100', 'TAN'), ('A-000101', 'LIM')");
+  const auto bak = files::ToLocalPath(kBackupFile);
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  // The earlier file at that place: its cover notes deleted in its log, which stayed beside it.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(bak.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; DELETE FROM CoverNote", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(Companions(bak), (std::vector<std::string>{"-wal", "-shm"}));
+  const auto rowsAtBackup = AllRows(*local);
+  ShowDatabasePage(u"Backup");
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].find(u"successfully backed-up"), std::u16string::npos);
+  EXPECT_EQ(Companions(bak), std::vector<std::string>{});
+  local->Execute(u"DELETE FROM CoverNote");
+
+  // A log put beside the new backup afterwards is not read either.
+  {
+    std::filesystem::copy_file(bak, db::DatabaseFile(u"(local)", u"Earlier"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(db::DatabaseFile(u"(local)", u"Earlier").c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; DELETE FROM CoverNote", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::filesystem::copy_file(db::DatabaseFile(u"(local)", u"Earlier").string() + "-wal", bak.string() + "-wal");
+  }
+  const std::string logBeside = Bytes(bak.string() + "-wal");
+  ShowDatabasePage(u"Restore");
+  ui->ClearTranscript();
+  ClickLink();
+  ASSERT_EQ(ui->Transcript().size(), 2u);
+  EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text, u"Restore: Database is restored completely");
+  EXPECT_EQ(AllRows(*local), rowsAtBackup);
+  EXPECT_EQ(AllRows(*local).at(u"CoverNote"), u"A-000100|||||TAN|||||||||\nA-000101|||||LIM|||||||||\n");
+  // The restore left the log as it found it and made nothing beside the file.
+  EXPECT_EQ(Bytes(bak.string() + "-wal"), logBeside);
+  EXPECT_EQ(Companions(bak), std::vector<std::string>{"-wal"});
+}
+
+// The column names of a local table, joined by ",".
+std::u16string ColumnNames(db::Connection& local, const std::u16string& table) {
+  std::u16string names;
+  auto rs = local.Execute(u"SELECT name FROM pragma_table_info(?) ORDER BY cid", {Variant(table)});
+  for (; !rs->Eof(); rs->MoveNext()) names += (names.empty() ? u"" : u",") + rs->GetFields().Item(0).Value().ToBStr();
+  return names;
+}
+
+// Each code table of the local schema rebuilt by the code-table refresh from the insurer stand-in
+// as the server could send it (a column more, one less, one renamed), then backed up and restored
+// through the page: every row of every table comes back, the table with the server's columns. The
+// table list (SystemClientTable) is left out: the stand-in sends it with its own columns only.
+TEST_F(BackupEndToEnd, ABackupAfterTheServerReshapedACodeTableRestores) {
+  Reg().CreateKey(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Server", u"(local)");
+  Reg().SetString(registry::Root::LocalMachine, u"SOFTWARE\\ODBC\\ODBC.INI\\PelmarClient", u"Database",
+                  u"PelmarClient");
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber) VALUES ('A-000100')");
+  // The type codes the server sends for the local schema's declared types.
+  const auto serverColumn = [](const db::SchemaColumn& column) {
+    peers::CodeTableColumn c{FromUtf8(column.name), 202, 0};
+    const std::string& type = column.type;
+    if (type == "DATETIME") c.type = 135;
+    else if (type == "MONEY") c.type = 6;
+    else if (type == "BIT") c.type = 11;
+    else if (type == "FLOAT") c.type = 131;
+    else c.size = std::stoi(type.substr(type.find('(') + 1));
+    return c;
+  };
+  const auto valueOf = [](const peers::CodeTableColumn& column, int row) -> std::u16string {
+    switch (column.type) {
+      case 135: return u"01-Jun-2024";
+      case 6: return row ? u"12.5" : u"7";
+      case 11: return u"1";
+      case 131: return u"0.25";
+      default: return (row ? u"B" : u"A") + column.name.substr(0, 6);
+    }
+  };
+  int reshaped = 0;
+  for (const db::SchemaTable& table : db::SchemaTables(client::LocalSchemaSql())) {
+    if (db::IsAgencyRecordTable(table.name) || table.name == "SystemClientTable") continue;
+    for (const char* how : {"a column more", "a column less", "a column renamed"}) {
+      SCOPED_TRACE(table.name + ", " + how);
+      peers::CodeTable sent{FromUtf8(table.name), u"01-Jun-2024 09:00:00 AM", {}, {}};
+      for (const db::SchemaColumn& column : table.columns) sent.columns.push_back(serverColumn(column));
+      if (std::string(how) == "a column more") sent.columns.push_back({u"Region", 202, 10});
+      if (std::string(how) == "a column less") sent.columns.erase(sent.columns.begin() + 1);
+      if (std::string(how) == "a column renamed") sent.columns[1].name += u"Old";
+      std::u16string names;
+      for (int row = 0; row < 2; ++row) {
+        sent.rows.emplace_back();
+        for (const auto& column : sent.columns) sent.rows.back().push_back(valueOf(column, row));
+      }
+      for (const auto& column : sent.columns) names += (names.empty() ? u"" : u",") + column.name;
+      peers::InstallUIUtilityHandlers(*server, peers::CodeTableData{{sent}, u"01-Jun-2024 09:00:00 AM"});
+      local->Execute(u"DELETE FROM SystemClientTable");
+      local->Execute(u"INSERT INTO SystemClientTable (SystemClientTableCode, TimeStamp) VALUES (?, ?)",
+                     {Variant(sent.name), Variant::Date(vb::DateSerial(2020, 1, 1))});
+      {
+        uiutility::Syncronise refresh;
+        std::int32_t status = -1;
+        ASSERT_EQ(refresh.ClientTable(status), S_OK);
+        ASSERT_EQ(status, 0);
+      }
+      ASSERT_EQ(ColumnNames(*local, sent.name), names);
+      ++reshaped;
+      const auto before = AllRows(*local);
+      ShowDatabasePage(u"Backup");
+      ui->ClearTranscript();
+      ClickLink();
+      ASSERT_EQ(Boxes().size(), 1u);
+      EXPECT_NE(Boxes()[0].find(u"successfully backed-up"), std::u16string::npos);
+      local->Execute(u"DELETE FROM [" + sent.name + u"]");
+      local->Execute(u"DELETE FROM CoverNote");
+      ShowDatabasePage(u"Restore");
+      ui->ClearTranscript();
+      ClickLink();
+      ASSERT_EQ(ui->Transcript().size(), 2u);
+      EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
+                u"Restore: Database is restored completely");
+      EXPECT_EQ(AllRows(*local), before);
+      EXPECT_EQ(ColumnNames(*local, sent.name), names);
+    }
+  }
+  EXPECT_EQ(reshaped, 36);
+  // What the server sent last, as the restore gave it back.
+  EXPECT_EQ(ColumnNames(*local, u"VehicleMake"), u"VehicleMakeCode,DescriptionOld,TimeStamp");
+  EXPECT_EQ(AllRows(*local).at(u"VehicleMake"), u"AVehicl|ADescri|01/06/2024\nBVehicl|BDescri|01/06/2024\n");
+  EXPECT_EQ(AllRows(*local).at(u"CoverNote"), u"A-000100||||||||||||||\n");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ constexpr char16_t kRestore[] =
     u"'C:\\MSSQL\\DATA\\PelmarClient_Data.mdf', MOVE 'Pelmar_log' TO 'C:\\MSSQL\\DATA\\PelmarClient_Log.ldf'";
 // The client catalog's layout, as its schema text would give it to the restore.
 constexpr char kSchema[] =
-    "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);\nCREATE TABLE Agent (AgentCode TEXT);\n";
+    "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT);\nCREATE TABLE State (StateCode TEXT);\n";
 
 HRESULT ErrorOf(const std::function<void()>& f) {
   try {
@@ -88,7 +88,7 @@ class AdminStatementsTest : public ::testing::Test {
     client = Connection::Create();
     client->Open(kClient);
     client->Execute(u"CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT)");
-    client->Execute(u"CREATE TABLE Agent (AgentCode TEXT)");
+    client->Execute(u"CREATE TABLE State (StateCode TEXT)");
     client->Execute(u"INSERT INTO Policy VALUES ('P1', 'Tan'), ('P2', 'Lim')");
     fs::create_directories(files::ToLocalPath(u"C:\\Backup"));
     master = Connection::Create();
@@ -247,19 +247,19 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
     const char* what;
     const char* sql;
   } cases[] = {
-      {"a column missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+      {"a column missing", "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY); CREATE TABLE State (StateCode TEXT);"},
       {"columns in another order",
-       "CREATE TABLE Policy (Insured TEXT, PolicyNumber TEXT PRIMARY KEY); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (Insured TEXT, PolicyNumber TEXT PRIMARY KEY); CREATE TABLE State (StateCode TEXT);"},
       {"a column of another type",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured INTEGER); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured INTEGER); CREATE TABLE State (StateCode TEXT);"},
       {"a column renamed",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insurer TEXT); CREATE TABLE Agent (AgentCode TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insurer TEXT); CREATE TABLE State (StateCode TEXT);"},
       {"a column more",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE Agent (AgentCode "
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT, Note TEXT); CREATE TABLE State (StateCode "
        "TEXT);"},
       {"a column of another affinity",
-       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured REAL); CREATE TABLE Agent (AgentCode TEXT);"},
-      {"none of the tables, one of another shape", "CREATE TABLE Agent (AgentCode TEXT, Name TEXT);"},
+       "CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured REAL); CREATE TABLE State (StateCode TEXT);"},
+      {"none of the tables, one of another shape", "CREATE TABLE State (StateCode TEXT, Name TEXT);"},
       {"an empty database", ""},
   };
   for (const Case& c : cases) {
@@ -275,31 +275,31 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
   struct Accepted {
     const char* sql;
     bool marked;
-    const char16_t* agents;  // the rows of Agent afterwards
+    const char16_t* agents;  // the rows of State afterwards
   } accepted[] = {
-      {"CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE agent (AGENTCODE TEXT);"
-       "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other'); INSERT INTO agent VALUES ('A1');",
+      {"CREATE TABLE POLICY (policynumber text PRIMARY KEY, INSURED Text); CREATE TABLE state (STATECODE TEXT);"
+       "CREATE TABLE Extra (x); INSERT INTO POLICY VALUES ('Q1', 'Other'); INSERT INTO state VALUES ('A1');",
        false, u"1"},
-      {"CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE Agent "
-       "(AgentCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
+      {"CREATE TABLE Policy (PolicyNumber NVARCHAR(20) PRIMARY KEY, Insured VARCHAR (100)); CREATE TABLE State "
+       "(StateCode CHARACTER(5)); INSERT INTO Policy VALUES ('Q1', 'Other');",
        false, u"0"},
       {"CREATE TABLE Policy (PolicyNumber TEXT PRIMARY KEY, Insured TEXT); INSERT INTO Policy VALUES ('Q1', 'Other');"
        "PRAGMA application_id = 1347177810;",
        true, u"0"},
   };
   for (const Accepted& c : accepted) {
-    client->Execute(u"INSERT INTO Agent VALUES ('Written after the backup')");
+    client->Execute(u"INSERT INTO State VALUES ('Written after the backup')");
     MakeDatabase(BackupFile(), c.sql);
     EXPECT_EQ(ErrorOf([&] { master->Execute(kRestore); }), S_OK) << c.sql << " " << ToUtf8(FirstError(*master));
     auto rs = client->Execute(u"SELECT PolicyNumber FROM Policy");
     ASSERT_FALSE(rs->Eof()) << c.sql;
     EXPECT_EQ(rs->GetFields().Item(0).Value().ToBStr(), u"Q1") << c.sql;
-    EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM Agent")->GetFields().Item(0).Value().ToBStr(), c.agents) << c.sql;
+    EXPECT_EQ(client->Execute(u"SELECT COUNT(*) FROM State")->GetFields().Item(0).Value().ToBStr(), c.agents) << c.sql;
   }
   // The table made for the marked file is the layout's own.
-  EXPECT_EQ(ToUtf8(client->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'Agent'")
+  EXPECT_EQ(ToUtf8(client->Execute(u"SELECT sql FROM sqlite_master WHERE name = 'State'")
                        ->GetFields().Item(0).Value().ToBStr()),
-            "CREATE TABLE Agent (AgentCode TEXT COLLATE NOCASE)");
+            "CREATE TABLE State (StateCode TEXT COLLATE NOCASE)");
   // The same file without the mark, or with another application's id, is refused.
   client->Execute(u"INSERT INTO Policy VALUES ('Q2', 'Kept')");
   const std::string kept = Dump();
@@ -314,6 +314,83 @@ TEST_F(AdminStatementsTest, ABackupMustHoldEveryTableAndColumnOfTheLocalLayout) 
   master->SetRestoreSchema("");
   EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK);
   EXPECT_NE(FirstError(*master).find(u"terminating abnormally"), std::u16string::npos);
+}
+
+// With one of the agency's record tables in the layout (CoverNote), a marked file must hold it with
+// its columns; a code table (State) it gives other columns comes in as the file declares it, when
+// its names are plain and its types words with at most a size, and nothing else of the file does
+// (the catalog's Policy, which this layout does not name, is not in the restored database).
+TEST_F(AdminStatementsTest, AMarkedFilesCodeTableComesAsItIsDeclaredAndItsRecordTablesAsTheLayoutHasThem) {
+  master->SetRestoreSchema(
+      "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT);\n"
+      "CREATE TABLE State (StateCode TEXT PRIMARY KEY, Description TEXT);\n");
+  client->Execute(u"CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT)");
+  client->Execute(u"INSERT INTO CoverNote VALUES ('A-1', 'Kept')");
+  const auto definitions = [&] {
+    std::string text;
+    auto rs = client->Execute(u"SELECT name || ': ' || IFNULL(sql, '') FROM sqlite_master ORDER BY name");
+    for (; !rs->Eof(); rs->MoveNext()) text += ToUtf8(rs->GetFields().Item(0).Value().ToBStr()) + "\n";
+    return text;
+  };
+  const std::string mark = "PRAGMA application_id = 1347177810;";
+  const std::string coverNote = "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT);"
+                                "INSERT INTO CoverNote VALUES ('B-1', 'Backed up');";
+  struct Case {
+    const char* what;
+    std::string sql;
+    const char* refusal;      // the message's second line; null: restored
+    const char* definitions;  // restored: what the catalog defines afterwards
+  } cases[] = {
+      {"State with a column more and one of another type",
+       coverNote + "CREATE TABLE State (StateCode NVARCHAR(10), Rate NUMERIC(10, 2), Region INT);"
+                   "INSERT INTO State VALUES ('01', 1.5, 7);" + mark,
+       nullptr,
+       "CoverNote: CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Insured TEXT "
+       "COLLATE NOCASE)\n"
+       "State: CREATE TABLE [State] ([StateCode] NVARCHAR(10) COLLATE NOCASE, [Rate] NUMERIC(10, 2), [Region] INT)\n"
+       "sqlite_autoindex_CoverNote_1: \n"},
+      {"State without a declared type", coverNote + "CREATE TABLE State (StateCode, Description TEXT);" + mark, nullptr,
+       "CoverNote: CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, Insured TEXT "
+       "COLLATE NOCASE)\n"
+       "State: CREATE TABLE [State] ([StateCode], [Description] TEXT COLLATE NOCASE)\n"
+       "sqlite_autoindex_CoverNote_1: \n"},
+      {"State with a type that declares a second column",
+       coverNote + "CREATE TABLE State (StateCode [NVARCHAR(10), Evil INT]);" + mark,
+       "Table State has a column of an unknown form.", nullptr},
+      {"State with a column name that is no plain name",
+       coverNote + "CREATE TABLE State (\"State Code\" TEXT);" + mark, "Table State has a column of an unknown form.",
+       nullptr},
+      {"CoverNote missing", "CREATE TABLE State (StateCode TEXT PRIMARY KEY, Description TEXT);" + mark,
+       "Table CoverNote is missing.", nullptr},
+      {"CoverNote with a column more",
+       "CREATE TABLE CoverNote (CoverNoteNumber TEXT NOT NULL PRIMARY KEY, Insured TEXT, Agent TEXT);" + mark,
+       "Table CoverNote has other columns.", nullptr},
+      {"CoverNote with a note number missing",
+       "CREATE TABLE CoverNote (CoverNoteNumber TEXT, Insured TEXT); INSERT INTO CoverNote VALUES (NULL, 'x');" + mark,
+       "Table CoverNote has rows that break its key.", nullptr},
+  };
+  for (const Case& c : cases) {
+    MakeDatabase(BackupFile(), c.sql.c_str());
+    const std::string before = definitions();
+    const HRESULT hr = ErrorOf([&] { master->Execute(kRestore); });
+    if (c.refusal) {
+      EXPECT_NE(hr, S_OK) << c.what;
+      EXPECT_EQ(ToUtf8(FirstError(*master)),
+                std::string("The media family on device 'C:\\Backup\\Pelmar.bak' is incorrectly formed. SQL Server "
+                            "cannot process this media family.\n") +
+                    c.refusal + "\nRESTORE DATABASE is terminating abnormally.")
+          << c.what;
+      EXPECT_EQ(definitions(), before) << c.what;
+      EXPECT_EQ(client->Execute(u"SELECT Insured FROM CoverNote")->GetFields().Item(0).Value().ToBStr(), u"Kept")
+          << c.what;
+    } else {
+      EXPECT_EQ(hr, S_OK) << c.what << " " << ToUtf8(FirstError(*master));
+      EXPECT_EQ(definitions(), c.definitions) << c.what;
+      EXPECT_EQ(client->Execute(u"SELECT Insured FROM CoverNote")->GetFields().Item(0).Value().ToBStr(), u"Backed up")
+          << c.what;
+      client->Execute(u"UPDATE CoverNote SET CoverNoteNumber = 'A-1', Insured = 'Kept'");
+    }
+  }
 }
 
 TEST_F(AdminStatementsTest, AnEmptyCatalogRefusesAForeignFile) {
