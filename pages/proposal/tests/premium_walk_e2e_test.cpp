@@ -186,7 +186,7 @@ std::vector<WalkAction> Actions() {
       {"Save", 5, answer},
       {"Print", 2, answer},
       {"issue", 2, answer},
-      {"value set with no event", 5,
+      {"value set with no event", 8,
        [](std::uint32_t c) {
          const Field& f = Fields()[c % Fields().size()];
          const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
@@ -595,8 +595,7 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         // The box's value changed as a script or a read changes it: no event, no flag raised.
         const Field& f = Fields()[c % Fields().size()];
         const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
-        const BStr tab = BStr(f.tab) == u"*" ? PremiumTab() : BStr(f.tab);
-        if (cx->State.CurrentTab != tab) break;
+        if (!Tab(f.tab)) break;
         dom::ElementPtr e = Need(PremiumId(f.id, cx->State.RatedPremiumTab));
         if (f.input == Input::Type) {
           e->SetValue(TypedValue(f, v));
@@ -830,6 +829,32 @@ TEST_F(ProposalWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
         EXPECT_EQ(played.loaded[i], 0u) << kReads[i];
       else
         EXPECT_GT(played.loaded[i], 0u) << kReads[i];
+  }
+}
+
+// Each rating field given a value with no event (as a script or a read gives it), then saved, on
+// the tariff tab and after the effective date moved to the rated premium's start (the rated tab):
+// no flag marks it, so only the comparison before the write can see it; the proposal written is
+// rated for the value given. One short walk per field, value and tab, played as the walks play.
+TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
+  const auto count = static_cast<std::uint32_t>(Fields().size());
+  std::uint32_t effective = 0;
+  while (BStr(Fields()[effective].id) != u"txtEffDate") ++effective;
+  const pelmar::test::WalkStep toRated = {kField, effective + 2 * count};  // "28/12/2026"
+  for (bool rated : {false, true}) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Field& f = Fields()[i];
+      // Not yet held: an effective date put in its box with no event across the rated premium's
+      // start keeps the premium tab in use, so the other tab's premium is written.
+      if (i == effective) continue;
+      const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
+      for (std::uint32_t v = 0; v < values; ++v) {
+        Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
+        if (rated) walk.insert(walk.begin(), {toRated, pelmar::test::WalkStep{kCalculate, 0}});
+        EXPECT_EQ(Play(walk), "") << (rated ? "rated " : "tariff ") << ToUtf8(f.tab) << " " << ToUtf8(f.id)
+                                  << " value " << v;
+      }
+    }
   }
 }
 

@@ -152,7 +152,7 @@ std::vector<WalkAction> Actions() {
       {"Reset", 1, nullptr},
       {"Save", 5, answer},
       {"Print", 3, answer},
-      {"value set with no event", 5,
+      {"value set with no event", 8,
        [](std::uint32_t c) {
          const Field& f = Fields()[c % Fields().size()];
          const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
@@ -389,7 +389,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         // The box's value changed as a script or a read changes it: no event, no flag raised.
         const Field& f = Fields()[c % Fields().size()];
         const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
-        if (cx->State.CurrentTab != BStr(f.tab)) break;
+        if (!Tab(f.tab)) break;
         dom::ElementPtr e = Need(f.id);
         if (f.input == Input::Type) {
           e->SetValue(TypedValue(f, v));
@@ -557,6 +557,24 @@ TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
   if (!std::getenv("PELMAR_WALK") && !HasFailure()) {
     for (std::size_t i : {0u, 1u, 2u}) EXPECT_GT(played.loaded[i], 0u) << kReads[i];
     EXPECT_EQ(played.loaded[3], 0u) << kReads[3];
+  }
+}
+
+// Each rating field given a value with no event (as a script or a read gives it), then saved: no
+// flag marks it, so only the comparison before the write can see it; the quotation written is
+// rated for the value given. One short walk per field and value, played as the walks play.
+TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
+  const auto count = static_cast<std::uint32_t>(Fields().size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Field& f = Fields()[i];
+    // Not yet held: a tariff premium put in its box with no event is written as it stands, not
+    // calculated (its tariff + loading - NCD is not the gross premium written).
+    if (BStr(f.id) == u"txtTariffPrem") continue;
+    const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
+    for (std::uint32_t v = 0; v < values; ++v) {
+      const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
+      EXPECT_EQ(Play(walk), "") << ToUtf8(f.tab) << " " << ToUtf8(f.id) << " value " << v;
+    }
   }
 }
 
