@@ -237,7 +237,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   EXPECT_TRUE(ui->Transcript().empty()) << Boxes();
   const BStr calculated = rated->GetElementById(u"lblGrossPremium")->InnerText();
   EXPECT_NE(calculated, grossBefore);
-  EXPECT_EQ(calculated, u"2,227.12");  // (500 + 50 x 20 + the note's profile 524.65) x 1.1
+  EXPECT_EQ(calculated, u"2,344.27");  // (500 + 50 x 20 + the note's profile 631.15) x 1.1
 
   // Saved as calculated (no recalculation of another premium), then read again on the Cover tab.
   ASSERT_TRUE(fe->ChooseCommand(u"cmdSave"));
@@ -248,9 +248,9 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   auto stored = adminRead->RecordOf(u"A-000501");
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->at(32), u"50,000.00");
-  EXPECT_EQ(stored->at(58), u"2,227.12");
+  EXPECT_EQ(stored->at(58), u"2,344.27");
   EXPECT_EQ(r.VehicleSumInsured, u"50,000.00");
-  EXPECT_EQ(r.GrossPremium, u"2,227.12");
+  EXPECT_EQ(r.GrossPremium, u"2,344.27");
   EXPECT_EQ(r.Name, u"TAN AH KOW");
   EXPECT_EQ(r.CNStatus, u"R");
   EXPECT_EQ(fe->TabDocument()->GetElementById(u"txtCoverNoteNumber")->Value(), u"A-000501");
@@ -263,7 +263,7 @@ TEST_F(AmendmentReadEndToEnd, AReferredNoteIsAmendedSavedAndReadAgain) {
   fe->Settle();
   ASSERT_FALSE(ui->Transcript().empty());
   EXPECT_EQ(ui->Transcript().back().text, u"Record has been saved successfully.") << Boxes();
-  EXPECT_EQ(adminRead->RecordOf(u"A-000501")->at(58), u"2,227.12");
+  EXPECT_EQ(adminRead->RecordOf(u"A-000501")->at(58), u"2,344.27");
 
   // A recalculation whose status applies nothing stops the save: nothing is written.
   {

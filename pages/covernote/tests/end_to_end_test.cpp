@@ -602,16 +602,17 @@ TEST_F(CoverNoteEndToEnd, ATariffAndARatedCalculationAgainstTheStandIn) {
 
   premium_calc::CalculateTariffPremium(cx, pages);
   EXPECT_EQ(s.PremiumDeclineCode, 0);
-  // The stand-in's tariff premium 1,500 plus this record's profile (premium_handlers.h) 477.10,
-  // with 10% loading, less 25% NCD (543.70), plus the cover's 150; service tax 6% (106.87) and stamp
-  // duty 10, each in cents.
-  EXPECT_EQ(r.GrossPremium, u"1,781.11");
-  EXPECT_EQ(r.TotalPremium, u"1,897.98");
+  // The stand-in's tariff premium 1,500 plus this record's profile (premium_handlers.h) 527.80
+  // (477.10, and 50.70 for a start on 14 June, the 169th day of 31-day months), with 10% loading
+  // (202.78), less 25% NCD (557.65), plus the cover's 150; service tax 6% (109.38) and stamp duty
+  // 10, each in cents.
+  EXPECT_EQ(r.GrossPremium, u"1,822.93");
+  EXPECT_EQ(r.TotalPremium, u"1,942.31");
   EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
 
   s.IsRatedPremiumTab = true;
   premium_calc::CalculateRatedPremium(cx, pages);
-  EXPECT_EQ(r.TariffPremium, u"2084.72");  // (1,500 + the rated record's profile 395.20) x 1.1
+  EXPECT_EQ(r.TariffPremium, u"2140.49");  // (1,500 + the rated record's profile 445.90) x 1.1
   EXPECT_EQ(r.RMTStateRate, u"1.10");
   EXPECT_TRUE(fe.CommandButton(u"cmdPrint")->enabled);
 

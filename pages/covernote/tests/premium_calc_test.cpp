@@ -451,32 +451,32 @@ TEST_F(PremiumCalcTest, TariffCalculationAppliesTheStandInsFigures) {
   ui->ClearTranscript();
   CalculatePremium(cx(), Pages());
   ASSERT_EQ(proxy->calls, std::vector<BStr>{u"Cavrel.Premium.ComputeV10"}) << ToUtf8(Join(BoxTexts(), u'|'));
-  // 500 + 50 x 20 = 1,500, + the entry's profile 438.60 (premium_handlers.h) = 1,938.60; loading
-  // 10% = 193.86; NCD 25% of 2,132.46 = 533.12; basic 1,599.34; windscreen 15% of 1,000 = 150;
-  // gross 1,749.34; service tax 6% = 104.96; stamp duty 10.
+  // 500 + 50 x 20 = 1,500, + the entry's profile 489.30 (premium_handlers.h; 50.70 of it the start
+  // on 14 June) = 1,989.30; loading 10% = 198.93; NCD 25% of 2,188.23 = 547.06; basic 1,641.17;
+  // windscreen 15% of 1,000 = 150; gross 1,791.17; service tax 6% = 107.47; stamp duty 10.
   CoverNoteRecord& r = Record();
   EXPECT_EQ(State().PremiumDeclineCode, 0);
-  EXPECT_EQ(r.TariffPremium, u"1,938.60");
-  EXPECT_EQ(r.LoadAmount, u"193.86");
-  EXPECT_EQ(r.NCDAmount, u"533.12");
-  EXPECT_EQ(r.BasicPremium, u"1,599.34");
+  EXPECT_EQ(r.TariffPremium, u"1,989.30");
+  EXPECT_EQ(r.LoadAmount, u"198.93");
+  EXPECT_EQ(r.NCDAmount, u"547.06");
+  EXPECT_EQ(r.BasicPremium, u"1,641.17");
   EXPECT_EQ(r.ExtPremiums, TextList{u"150.00"});
-  EXPECT_EQ(r.GrossPremium, u"1,749.34");
-  EXPECT_EQ(r.ServiceTaxAmount, u"104.96");
-  EXPECT_EQ(r.TotalPremium, u"1,864.30");
+  EXPECT_EQ(r.GrossPremium, u"1,791.17");
+  EXPECT_EQ(r.ServiceTaxAmount, u"107.47");
+  EXPECT_EQ(r.TotalPremium, u"1,908.64");
   EXPECT_EQ(r.ExcessAmount1, u"400");
   EXPECT_EQ(r.ExcessCode, u"DC");
   EXPECT_EQ(r.TotalExtSumIns, u"1,000");
   EXPECT_EQ(r.ShortCal, u"P");
   EXPECT_FALSE(State().PremiumFactorsChanged);
   // The premium tab shows the figures.
-  EXPECT_EQ(Value(u"txtNCDAmount"), u"533.12");
+  EXPECT_EQ(Value(u"txtNCDAmount"), u"547.06");
   EXPECT_TRUE(BoxTexts().empty()) << ToUtf8(Join(BoxTexts(), u'|'));
   // The support log holds the call.
   std::ifstream log(files::ToLocalPath(u"C:\\Pelmar\\PelmarSupport.txt"), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("ComputeV10 : \r\nsCalcInStr : \r\nPC"), std::string::npos);
-  EXPECT_NE(text.find("strOption : \r\n0\r\nComputeV10 Result : \r\nsCalcOutStr : \r\n1938.60"), std::string::npos);
+  EXPECT_NE(text.find("strOption : \r\n0\r\nComputeV10 Result : \r\nsCalcOutStr : \r\n1989.30"), std::string::npos);
 
   // A short period, a declined risk and a warned one.
   r.ExpiryDate = u"12/06/2025";
@@ -504,7 +504,7 @@ TEST_F(PremiumCalcTest, TariffResultCodesAndTheIssuedNote) {
     int code;
     const char16_t* premium;
   };
-  for (auto [cls, code, premium] : {ResultClass{u"RC1", 1, u"453.50"}, ResultClass{u"RC2", 2, u"453.80"}}) {
+  for (auto [cls, code, premium] : {ResultClass{u"RC1", 1, u"504.20"}, ResultClass{u"RC2", 2, u"504.50"}}) {
     Record().ClassCode = cls;
     Record().TariffPremium.clear();
     ui->ClearTranscript();
@@ -569,13 +569,13 @@ TEST_F(PremiumCalcTest, RatedResultCodes) {
     // The print button is enabled again after a result that counts.
     EXPECT_EQ(fe.CommandButton(u"cmdPrint")->enabled, c.applied) << ToUtf8(c.cls);
   }
-  // (500 + 50 x 20 + the rated record's profile 355) x 1.1 = 2,040.50 as the server gave it; NCD
-  // 25% (510.13) leaves 1,530.37.
+  // (500 + 50 x 20 + the rated record's profile 405.70) x 1.1 = 2,096.27 as the server gave it; NCD
+  // 25% (524.07) leaves 1,572.20.
   LoadTab(u"COVNPrem");
   Record().ClassCode = u"PC";
   CalculateRatedPremium(cx(), Pages());
-  EXPECT_EQ(Record().TariffPremium, u"2040.50");
-  EXPECT_EQ(Record().BasicPremium, u"1530.37");
+  EXPECT_EQ(Record().TariffPremium, u"2096.27");
+  EXPECT_EQ(Record().BasicPremium, u"1572.20");
   EXPECT_EQ(Record().ExtPremiums, TextList{u"150.00"});
   EXPECT_FALSE(State().RatedPremiumRecalcNeeded);
 }
@@ -592,8 +592,8 @@ TEST_F(PremiumCalcTest, ChangesGoToTheEndorsementOperations) {
   CalculateTariffPremium(cx(), Pages());
   ASSERT_EQ(proxy->calls.back(), u"Cavrel.Premium.ComputeV10Ex");
   // The change costs the new gross premium less the base's.
-  EXPECT_EQ(Record().TransactionGrossPremium, u"742.91");
-  EXPECT_EQ(Record().GrossPremium, u"1,742.91");
+  EXPECT_EQ(Record().TransactionGrossPremium, u"784.74");
+  EXPECT_EQ(Record().GrossPremium, u"1,784.74");
   // An extension carrying an NCD gets the insurer's own name as previous insurer.
   EXPECT_EQ(Record().ExInsurer, u"HALVARD INSURANCE VOZADA");
   EXPECT_EQ(Record().ExInsurerCode, u"008");
@@ -605,8 +605,8 @@ TEST_F(PremiumCalcTest, ChangesGoToTheEndorsementOperations) {
   Record().TransactionType = u"T";
   CalculateRatedPremium(cx(), Pages());
   ASSERT_EQ(proxy->calls.back(), u"Cavrel.Premium.ComputeEX");
-  // Charged: 1,680.87 - 1,000 = 680.87, with 6% service tax (40.85) and the default stamp duty of 10.
-  EXPECT_EQ(Record().TotalPremium, u"731.72");
+  // Charged: 1,722.70 - 1,000 = 722.70, with 6% service tax (43.36) and the default stamp duty of 10.
+  EXPECT_EQ(Record().TotalPremium, u"776.06");
   EXPECT_EQ(Record().RMTStateRate, u"1.10");
 }
 

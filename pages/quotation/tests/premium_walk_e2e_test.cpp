@@ -2,11 +2,14 @@
 // against the insurer-server stand-in over loopback: any rating field typed or chosen through the
 // page's own events, extended covers added, edited and removed, tabs changed, Calculate, Save and
 // Print with the stand-in answering accepted, status 1, a status that stops, 99, a code no table
-// lists, never, or declined by its loading; quotations read (the one saved at the start, one saved
-// without a premium, one that does not exist) and Reset. After every step each quotation written
-// holds the stand-in's own premium for the values written (its rating of the record as it stands
-// after the write), its money adds up, and every slip printed shows the money of the quotation
-// written. A Save or Print that writes nothing says why.
+// lists, never, or declined by its loading; a rating field's value set with no event (as a script or
+// a read sets it: only the comparison before a write sees it); quotations read (the one saved at the
+// start, one saved without a premium, one that does not exist) and Reset. After every step each
+// quotation written is the record as it stands, field by field, and holds the stand-in's own
+// accepted rating of that whole record (class, cover, period, vehicle, insured, drivers, covers, NCD
+// and loading); a decline of any kind is never a rating; its money adds up, and every slip printed
+// shows the money of the quotation written. A Save or Print that writes nothing says why. Each read
+// of a quotation that exists loads it at least once over the walks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,9 +87,9 @@ const std::vector<Field>& Fields() {
       {u"Cover", u"txtYearMake", Input::Type, {u"2020", u"2015", u"2008"}},
       {u"Cover", u"txtNoDrivers", Input::Type, {u"1", u"2", u"3", u"4"}},
       {u"Cover", u"txtNoOfClaims", Input::Type, {u"0", u"1", u"2"}},
-      {u"Cover", u"txtNoOfDrvExp", Input::Type, {u"1", u"5", u"12"}},
-      {u"Cover", u"txtEffDate", Input::Type, {u"14/12/2026", u"20/12/2026", u"05/01/2027"}},
-      {u"Cover", u"txtExpDate", Input::Type, {u"13/12/2027", u"19/12/2027"}},
+      {u"Cover", u"txtNoOfDrvExp", Input::Type, {u"0", u"1", u"5", u"12"}},
+      {u"Cover", u"txtEffDate", Input::Type, {u"14/12/2026", u"20/12/2026", u"05/01/2027", u"15/12/2026"}},
+      {u"Cover", u"txtExpDate", Input::Type, {u"13/12/2027", u"19/12/2027", u"14/12/2027"}},
       {u"Cover", u"txtVehNo", Input::Type, {u"WQT88", u"BJK 4411"}},
       {u"Cover", u"txtGSTNo", Input::Type, {u"", u"GST-0042"}},
       {u"Cover", u"selClass", Input::Choose, {}},
@@ -115,7 +118,12 @@ const std::vector<Field>& Fields() {
   return fields;
 }
 
-enum Act : std::size_t { kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint };
+enum Act : std::size_t {
+  kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint, kSilent
+};
+
+// The value a field takes at a choice: the text typed, or the index of the option chosen.
+std::u16string TypedValue(const Field& f, std::uint32_t v) { return f.values[v % f.values.size()]; }
 
 const char* const kReads[] = {"the quotation saved at the start", "Q0001 (saved without a premium)",
                               "the last quotation written", "Q9999 (none)"};
@@ -144,6 +152,15 @@ std::vector<WalkAction> Actions() {
       {"Reset", 1, nullptr},
       {"Save", 5, answer},
       {"Print", 3, answer},
+      {"value set with no event", 8,
+       [](std::uint32_t c) {
+         const Field& f = Fields()[c % Fields().size()];
+         const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
+         std::string text = ToUtf8(f.tab) + " " + ToUtf8(f.id);
+         if (f.input == Input::Type) return text + " \"" + ToUtf8(TypedValue(f, v)) + "\"";
+         if (f.input == Input::Choose) return text + " option " + std::to_string(v % 8);
+         return text + " ticked";
+       }},
   };
 }
 
@@ -350,8 +367,12 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         if (number.empty()) number = saved;
         dom::user::Enter(Need(u"txtQuotationNo"), number);
         fe->Settle();
+        const std::size_t boxes = ui->Transcript().size();
         dom::user::Click(Need(u"lnkGo"));
         fe->Settle();
+        // Loaded: the quotation asked for is the one held, and the read said nothing.
+        ++played.reads[c % 4];
+        played.loaded[c % 4] += cx->Record.QuotationNo == number && !Said(boxes);
         break;
       }
       case kReset:
@@ -364,12 +385,30 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       case kPrint:
         Command(u"cmdPrint", c);
         break;
+      case kSilent: {
+        // The box's value changed as a script or a read changes it: no event, no flag raised.
+        const Field& f = Fields()[c % Fields().size()];
+        const std::uint32_t v = c / static_cast<std::uint32_t>(Fields().size());
+        if (!Tab(f.tab)) break;
+        dom::ElementPtr e = Need(f.id);
+        if (f.input == Input::Type) {
+          e->SetValue(TypedValue(f, v));
+          tariffTyped |= BStr(f.id) == u"txtTariffPrem";
+        } else if (f.input == Input::Choose) {
+          std::vector<dom::ElementPtr> options = e->Options();
+          if (!options.empty()) e->SetValue(options[v % options.size()]->Value());
+        } else {
+          e->SetChecked(!e->Checked());
+        }
+        break;
+      }
     }
   }
 
-  // The stand-in's total and payable amount for the record as it stands: as accepted, and as
-  // declined by its loading (a premium the stand-in also gives for these values).
-  // A quotation does not keep whether its tariff premium was typed, and a read takes it as the
+  // The stand-in's accepted total and payable amount for the whole record as it stands (every field
+  // of the rating input built from it; the caller has held the record to the quotation written,
+  // field by field). A decline of any kind (a status that carries no figures, or a loading of
+  // -9999) is no rating. A quotation does not keep whether its tariff premium was typed, and a read takes it as the
   // server's: once the walk has typed one, the rating of the tariff premium held as typed counts too.
   std::vector<std::pair<double, double>> Ratings() {
     std::vector<std::pair<double, double>> out;
@@ -381,13 +420,11 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       cx->State.TariffPremiumTyped = typed;
     }
     for (const BStr& input : inputs) {
-      for (bool declined : {false, true}) {
-        peers::PremiumRequests asked;
-        asked.declined = declined;
-        peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
-        std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-        if (answer.error <= 2 && items.size() >= 18) out.emplace_back(Amount(items[12]), Amount(items[17]));
-      }
+      peers::PremiumRequests asked;
+      peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
+      std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
+      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 18 && Amount(items[4]) >= 0)
+        out.emplace_back(Amount(items[12]), Amount(items[17]));
     }
     return out;
   }
@@ -426,14 +463,14 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
                " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values at" +
                (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
+      // A quotation declined by its loading is never written: its loading is never below 0.
       const double loading = Amount(f[kQdLoadingAmt]);
-      if (loading >= 0) {
-        const double sum = Amount(f[kQdTariffPremium]) + loading - Amount(f[kQdNCDAmt]) + Amount(f[kQdTotalExtPremium]);
-        if (std::abs(sum - total) > 0.005)
-          return "tariff " + ToUtf8(f[kQdTariffPremium]) + " + loading " + ToUtf8(f[kQdLoadingAmt]) + " - NCD " +
-                 ToUtf8(f[kQdNCDAmt]) + " + covers " + ToUtf8(f[kQdTotalExtPremium]) + " is not the gross premium " +
-                 ToUtf8(f[kQdTotalPremium]);
-      }
+      if (loading < 0) return "a quotation written with the loading " + ToUtf8(f[kQdLoadingAmt]) + " " + Boxes(boxesBefore);
+      const double sum = Amount(f[kQdTariffPremium]) + loading - Amount(f[kQdNCDAmt]) + Amount(f[kQdTotalExtPremium]);
+      if (std::abs(sum - total) > 0.005)
+        return "tariff " + ToUtf8(f[kQdTariffPremium]) + " + loading " + ToUtf8(f[kQdLoadingAmt]) + " - NCD " +
+               ToUtf8(f[kQdNCDAmt]) + " + covers " + ToUtf8(f[kQdTotalExtPremium]) + " is not the gross premium " +
+               ToUtf8(f[kQdTotalPremium]);
       lastWritten = cx->Record.QuotationNo;
       last = f;
     }
@@ -491,10 +528,13 @@ class QuotationWalk : public covernote::testing::PrintFixture {
   // What the walks played, for the summary line (the cutting down of a failure included).
   struct Played {
     std::size_t walks = 0, steps = 0, writes = 0, printed = 0;
+    std::size_t reads[4] = {}, loaded[4] = {};  // by kReads
   } played;
   void Summary(const char* walker) const {
     std::cout << walker << ": " << played.walks << " walks, " << played.steps << " steps, " << played.writes
-              << " writes, " << played.printed << " printing steps\n";
+              << " writes, " << played.printed << " printing steps; reads loaded";
+    for (std::size_t i = 0; i < 4; ++i) std::cout << " " << played.loaded[i] << "/" << played.reads[i];
+    std::cout << "\n";
   }
   std::unique_ptr<frontend::FrontEnd> fe;
   covernote::road::IssueServer issue;
@@ -512,6 +552,30 @@ class QuotationWalk : public covernote::testing::PrintFixture {
 TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
   pelmar::test::RunWalks("QuotationWalk", 1, 200, 16, Actions(), [this](const Walk& walk) { return Play(walk); });
   Summary("QuotationWalk");
+  // A read of a quotation that exists loads it, one that does not never does: a read that never
+  // loads plays nothing.
+  if (!std::getenv("PELMAR_WALK") && !HasFailure()) {
+    for (std::size_t i : {0u, 1u, 2u}) EXPECT_GT(played.loaded[i], 0u) << kReads[i];
+    EXPECT_EQ(played.loaded[3], 0u) << kReads[3];
+  }
+}
+
+// Each rating field given a value with no event (as a script or a read gives it), then saved: no
+// flag marks it, so only the comparison before the write can see it; the quotation written is
+// rated for the value given. One short walk per field and value, played as the walks play.
+TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
+  const auto count = static_cast<std::uint32_t>(Fields().size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Field& f = Fields()[i];
+    // Not yet held: a tariff premium put in its box with no event is written as it stands, not
+    // calculated (its tariff + loading - NCD is not the gross premium written).
+    if (BStr(f.id) == u"txtTariffPrem") continue;
+    const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
+    for (std::uint32_t v = 0; v < values; ++v) {
+      const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
+      EXPECT_EQ(Play(walk), "") << ToUtf8(f.tab) << " " << ToUtf8(f.id) << " value " << v;
+    }
+  }
 }
 
 }  // namespace

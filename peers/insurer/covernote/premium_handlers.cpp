@@ -129,7 +129,10 @@ enum class Factor {
             // days, so that a year less a day is 371 in every year (nothing when either is no date)
   Age,      // weight x the age at kRatingYear of one aged this at the start date at `other`; the 26
             // the client sends for an unknown date of birth, or no start date, counts as it is
-  Driving,  // weight x the years of driving at kRatingYear; 0 (no licence date) and empty nothing
+  Driving,  // weight x (the years of driving at kRatingYear + a half): a licence of any age counts,
+            // so that a licence taken this year differs from none; 0 (no licence date) and empty nothing
+  StartDay, // weight x the day of the year of this date, every month counted as 31 days: a period
+            // moved whole moves the premium, the same day a year on rates the same
 };
 
 struct Counted {
@@ -183,7 +186,12 @@ double Contribution(const std::vector<std::u16string>& f, const Counted& c) {
     case Factor::Driving: {
       double years = Num(text);
       if (years == 0) return 0;
-      return c.weight * (years + kRatingYear - vb::Year(vb::Now()));
+      return c.weight * (years + kRatingYear - vb::Year(vb::Now()) + 0.5);
+    }
+    case Factor::StartDay: {
+      std::optional<double> day = DateOf(text);
+      if (!day) return 0;
+      return c.weight * ((vb::Month(*day) - 1) * 31 + vb::Day(*day));
     }
   }
   return 0;
@@ -208,7 +216,7 @@ const std::vector<Counted>& TariffFactors() {
   static const std::vector<Counted> counted = {
       {0, Factor::Text, 0.1},     {1, Factor::Text, 0.1},     {3, Factor::Number, 0.05},
       {4, Factor::Text, 0.1},     {6, Factor::Number, 25},    {7, Factor::Number, 0.002},
-      {8, Factor::Period, 0.1, 9}, {10, Factor::Number, 50},  {11, Factor::Age, 2, 8},
+      {8, Factor::Period, 0.1, 9}, {8, Factor::StartDay, 0.3}, {10, Factor::Number, 50},  {11, Factor::Age, 2, 8},
       {12, Factor::Driving, -2},  {13, Factor::Year, 2},      {19, Factor::Text, 0.1},
       {22, Factor::Number, 10},   {23, Factor::Number, 5},    {33, Factor::Text, 0.1},
       {35, Factor::Text, 0.1},
@@ -224,7 +232,7 @@ const std::vector<Counted>& TariffFactors() {
 const std::vector<Counted>& EndorsementFactors() {
   static const std::vector<Counted> counted = {
       {1, Factor::Text, 0.1},     {2, Factor::Text, 0.1},     {3, Factor::Text, 0.1},
-      {5, Factor::Period, 0.1, 6}, {7, Factor::Number, 10},   {8, Factor::Number, 25},
+      {5, Factor::Period, 0.1, 6}, {5, Factor::StartDay, 0.3}, {7, Factor::Number, 10},   {8, Factor::Number, 25},
       {10, Factor::Number, 0.002}, {11, Factor::Year, 2},     {12, Factor::Number, 0.05},
       {13, Factor::Text, 0.1},    {14, Factor::Number, 5},    {28, Factor::Number, 50},   {29, Factor::Age, 2, 5},    {30, Factor::Driving, -2},
       {31, Factor::Text, 0.1},    {32, Factor::Text, 0.1},    {33, Factor::Number, 1},
@@ -245,6 +253,7 @@ const std::vector<Counted>& RatedFactors() {
   static const std::vector<Counted> counted = {
       {1, Factor::Text, 0.1},     {2, Factor::Text, 0.1},     {3, Factor::Text, 0.1},
       {4, Factor::Text, 0.1},     {5, Factor::Text, 0.1},     {6, Factor::Period, 0.1, 7},
+      {6, Factor::StartDay, 0.3},
       {8, Factor::Number, 10},    {9, Factor::Number, 25},    {13, Factor::Number, 0.002},
       {14, Factor::Text, 0.1},
       {15, Factor::Year, 2},      {16, Factor::Number, 0.05}, {17, Factor::Text, 0.1},

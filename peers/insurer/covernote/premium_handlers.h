@@ -36,10 +36,12 @@
 // type, region, class use, gender, identity, make, model, GST number, town, nationality, vehicle
 // number, date of birth, risk location, document number, state) 0.1 x the sum of each character
 // times its place, modulo 997; the period 0.1 per day from start to end with every month 31 days (a
-// year less a day: 371); the insured's age 2 (the first named driver's 1) per year of the age at
+// year less a day: 371), and the start's day of the year 0.3 a day (31 days to the month, so that a
+// period moved whole moves it); the insured's age 2 (the first named driver's 1) per year of the age at
 // 2025 of one of that age at the record's start date (26, what the client sends for an unknown date
 // of birth, as it is); the years of driving -2 (the first named driver's -1) per year of driving at
-// 2025 of a licence that many years before the server's year (0, no licence date, nothing). Left
+// 2025 of a licence that many years before the server's year, and half a year more, so that a
+// licence taken this year is not rated as none (0, no licence date, nothing). Left
 // out: the agent, the fixed "0" fields, the date of issue, the vehicle's age, the next NCD date and
 // the document's effective date (none set by the user), and what the client takes back from an
 // answer and sends again (the total sum insured, the excess, the loading's five components, the

@@ -197,6 +197,45 @@ TEST(PremiumFactors, EachFactorTheUserSetsChangesTheRatedPremiums) {
   }
 }
 
+// Two values a user can give one factor that are not the same rate apart: no licence and a
+// licence taken this year, and a period of cover moved whole (its start and its end together, over
+// a day or over a month's end).
+TEST(PremiumFactors, DistinctValuesTheUserGivesRateApart) {
+  enum Kind { Tariff, Endorsement, Rated, Proposal };
+  struct Pair {
+    const char* what;
+    Kind kind;
+    std::vector<Change> one, other;
+  };
+  const Pair pairs[] = {
+      {"no licence and one year", Tariff, {{12, u"0"}}, {{12, u"1"}}},
+      {"the first driver's no licence and one year", Tariff, {{49, u"0"}}, {{49, u"1"}}},
+      {"the period a day on", Tariff, {}, {{8, u"16-Dec-2026"}, {9, u"15-Dec-2027"}}},
+      {"the period over a month's end", Tariff, {{8, u"31-Jan-2027"}, {9, u"30-Jan-2028"}},
+       {{8, u"01-Feb-2027"}, {9, u"31-Jan-2028"}}},
+      {"no licence and one year", Endorsement, {{30, u"0"}}, {{30, u"1"}}},
+      {"the period a day on", Endorsement, {}, {{5, u"16-Dec-2026"}, {6, u"15-Dec-2027"}}},
+      {"no licence and one year", Rated, {{39, u"0"}}, {{39, u"1"}}},
+      {"the first driver's no licence and one year", Rated, {{42, u"0"}}, {{42, u"1"}}},
+      {"the period a day on", Rated, {}, {{6, u"16-Dec-2026"}, {7, u"15-Dec-2027"}}},
+      {"the period over a month's end", Rated, {{6, u"31-Jan-2027"}, {7, u"30-Jan-2028"}},
+       {{6, u"01-Feb-2027"}, {7, u"31-Jan-2028"}}},
+      {"the period a day on", Proposal, {}, {{6, u"16-Dec-2026"}, {7, u"15-Dec-2027"}}},
+  };
+  ScopedClock clock(std::make_shared<ManualClock>(vb::DateSerial(2026, 12, 15) + 0.5));
+  const Entry entry{2026};
+  auto premium = [&](Kind kind, const std::vector<Change>& changes) {
+    std::vector<std::u16string> f = kind == Tariff ? entry.Tariff() : kind == Endorsement ? entry.Endorsement()
+                                                                                           : entry.Rated();
+    for (const Change& c : changes) f[c.at] = c.value;
+    if (kind == Proposal) f.resize(32);
+    return kind == Tariff ? TariffPremium(f) : kind == Endorsement ? TariffEndorsementPremium(f) : RatedPremium(f);
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_NE(premium(p.kind, p.one), premium(p.kind, p.other)) << p.what << " (record " << p.kind << ")";
+  }
+}
+
 // The same entry a year later (its years of driving and ages one more, its dates a year on) rates
 // the same, even across a 29 February: no figure moves with the calendar.
 TEST(PremiumFactors, TheSameEntryRatesTheSameEveryYear) {
