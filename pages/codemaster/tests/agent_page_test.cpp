@@ -10,6 +10,7 @@
 #include "pages/toolkit/std_func.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
 
@@ -403,6 +404,26 @@ TEST_F(PinLetterTest, NoPrintedAddressCoversAnotherItem) {
     for (const char16_t* control : {u"txtAddress1", u"txtAddress2", u"txtAddress3", u"txtAddress4", u"txtAddress5",
                                     u"txtAddress6", u"txtAddress7"})
       toolkit::testing::ExpectAddressInsideItsBox(doc, control);
+  }
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h) on the PIN letter: the agency's name
+// above the address and after "Dear" grows downward and pushes the letter below; it covers nothing.
+TEST_F(PinLetterTest, NoLongValueCoversAnotherItem) {
+  for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
+    SCOPED_TRACE(value.name);
+    AgentFields a;
+    a.name = value.value;
+    a.address = u"NO. 12, JALAN MAWAR 3\r\nPETALING JAYA";
+    ReadAgent(u"a1", a);
+    server.Answer(BStr(kGeneratePinAppId), u"A1", u"PIN-4711");
+    Command(u"cmdPINLetterBttn");
+    const report::Document doc = PinLetterReport().Report().Render();
+    for (const char16_t* control : {u"txtAgentName", u"Text3"}) {
+      SCOPED_TRACE(ToUtf8(control));
+      toolkit::testing::ExpectTextInsideItsBox(doc, control);
+      toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "pages/admin/agency/used_cn.h"
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/dom/user_input.h"
 #include "platform/report/fonts.h"
 #include "platform/report/report_files.h"
@@ -178,6 +179,36 @@ TEST_F(UsedCoverNotesTest, ALongInsuredNameKeepsToItsOwnRow) {
   EXPECT_LE(names[0]->y + names[0]->height, rules[0]->y);
   EXPECT_GT(numbers[1]->y, rules[0]->y);
   EXPECT_EQ(names[1]->Text(), u"TAN AH KOW");
+}
+
+// The agency's name and an insured's name at their longest: each stays inside its box and covers no
+// other item; the agency's name grows and the page header's rows follow below it.
+TEST_F(UsedCoverNotesTest, NoLongValueCoversAnotherItem) {
+  namespace printed = toolkit::testing;
+  struct Case {
+    const char* box;
+    BStrView control;
+  } cases[] = {{"agency name", u"lblAgentName"}, {"insured name", u"txtInsuredName"}};
+  for (const Case& c : cases) {
+    for (const printed::PrintedValueCase& value : printed::LongestNames()) {
+      SCOPED_TRACE(std::string(c.box) + ", " + value.name);
+      const bool agency = c.control == u"lblAgentName";
+      const BStr agent = agency ? value.value : BStr(u"LIM AGENCY");
+      const BStr insured = agency ? BStr(u"TAN AH KOW") : value.value;
+      server.Answer(kReadUsedCoverNoteAppId, kRequest,
+                    u"<UsedCoverNotes><AgentCode>ABC1234</AgentCode><AgentName>" + agent + u"</AgentName>" +
+                        Note(u"A-000501", u"A", insured) + Note(u"A-000502", u"A") + u"</UsedCoverNotes>");
+      const size_t before = preview.Records().size();
+      View(u"A-5");
+      const auto records = preview.Records();
+      ASSERT_EQ(records.size(), before + 1);
+      const report::Document& doc = records.back().document;
+      printed::ExpectTextInsideItsBox(doc, c.control);
+      // The agency's name is shown after its code.
+      printed::ExpectPrintedValue(doc.Find(c.control), agency ? u"ABC1234 - " + value.value : value.value,
+                                  value.common);
+    }
+  }
 }
 
 TEST_F(UsedCoverNotesTest, RefusalsAndBrokenAnswersShowNoReport) {

@@ -5,6 +5,7 @@
 
 #include "pages/cncontrol/report/cn_sub_dlg.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
 #include "platform/testsupport/testsupport.h"
@@ -135,6 +136,47 @@ TEST_F(CNSubDlgTest, AnOnlinePaymentShowsItsApprovalIdAndAnEmptyAmountTotalsZero
   EXPECT_EQ(text(1, u"lblRemarks"), u"ONLINE PAYMENT\r\nApproval ID: ");
   EXPECT_TRUE(records[1].document.FindAll(u"txtCOVERNOTENUMBER").empty());
   EXPECT_EQ(text(1, u"fnNett"), u"0.00");
+}
+
+// The agency's name, a bank and a remark at their longest: each stays inside its box and covers no
+// other item; the agency's name grows and pushes the header's rows below it.
+TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
+  namespace printed = toolkit::testing;
+  struct Case {
+    const char* box;
+    BStrView control;
+    std::vector<printed::PrintedValueCase> values;
+  } cases[] = {
+      {"agency name", u"lblAgentName", printed::LongestNames()},
+      {"bank", u"lblBank", printed::LongestBanks()},
+      {"remark", u"lblRemarks", printed::LongestDescriptions()},
+  };
+  for (const Case& c : cases) {
+    for (const printed::PrintedValueCase& value : c.values) {
+      SCOPED_TRACE(std::string(c.box) + ", " + value.name);
+      auto fields = ChequeSubmission();
+      BStr agent = u"TAN MOTOR AGENCY";
+      if (c.control == u"lblAgentName") agent = value.value;
+      if (c.control == u"lblBank") {  // one cheque
+        fields[9] = u"Q";
+        fields[10] = value.value;
+        fields[11] = u"000123";
+        fields[12] = u"12-Jun-2024";
+        fields[13] = u"2749.32";
+      }
+      if (c.control == u"lblRemarks") fields[14] = value.value;
+      server.Answer(u"DazoRodazaded.Agent.GetName", u"a0001", agent);
+      const size_t before = preview.Records().size();
+      Preview(ListRecord(fields));
+      const auto records = preview.Records();
+      ASSERT_EQ(records.size(), before + 1);
+      const report::Document& doc = records.back().document;
+      printed::ExpectTextInsideItsBox(doc, c.control);
+      const report::PageItem* item = doc.Find(c.control);
+      ASSERT_NE(item, nullptr);
+      printed::ExpectPrintedValue(item, value.value, value.common);
+    }
+  }
 }
 
 TEST_F(CNSubDlgTest, AFailedPreviewSaysNumberAndDescriptionAndTheNextStartsEmpty) {

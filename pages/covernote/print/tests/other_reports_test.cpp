@@ -5,6 +5,7 @@
 #include "pages/covernote/print/print_cn.h"
 #include "pages/covernote/print/proposal_form_report.h"
 #include "pages/covernote/print/tests/print_fixture.h"
+#include "pages/toolkit/tests/printed_values.h"
 #include "platform/files/machine.h"
 #include "platform/report/report_files.h"
 #include "platform/shell/shell.h"
@@ -153,6 +154,24 @@ TEST_F(OtherReportsTest, PaymentAcknowledgementPrintsAtOnceAndLeavesNoCardDigits
   // Fewer than five items: an error for the caller, nothing printed.
   EXPECT_EQ(pelmar::test::ErrorOf([&] { report.PrintPaymentAck(u"A", u"B", u"W" + I + u"R", module->dePayment); }),
             VbErrorHr(9));
+}
+
+// The long-value table (pages/toolkit/tests/printed_values.h): the insured's name on the payment
+// acknowledgement grows and pushes the amount and card rows down; it covers nothing.
+TEST_F(OtherReportsTest, PaymentAcknowledgementNoLongValueCoversAnotherItem) {
+  const BStr I(u"\uFFFD");
+  for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
+    SCOPED_TRACE(value.name);
+    PaymentReport report;
+    report.PrintPaymentAck(u"A-000200", value.value,
+                           u"W" + I + u"REF1" + I + u"1190.5" + I + u"VISA" + I + u"4111222233334444",
+                           module->dePayment);
+    shell::WaitForStartedProcesses();
+    const report::Document doc = report.Report().Render();
+    toolkit::testing::ExpectTextInsideItsBox(doc, u"txtInsuredName");
+    toolkit::testing::ExpectPrintedValue(doc.Find(u"txtInsuredName"), value.value, value.common);
+    EXPECT_EQ(doc.Find(u"txtAmount")->Text(), u"1,190.50");
+  }
 }
 
 TEST_F(OtherReportsTest, PaymentDataFileIsByteExact) {

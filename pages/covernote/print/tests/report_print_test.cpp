@@ -153,6 +153,7 @@ TEST_F(ReportPrintTest, NoLongValueCoversAnotherItem) {
   const Field fields[] = {
       {"hire-purchase owner", 31, toolkit::testing::LongestBanks(), u"txtHIREPURCHASECOMP", u""},
       {"insured name", 3, toolkit::testing::LongestNames(), u"txtPOLICYHOLDERNAME", u""},
+      {"insured name on the privacy clause page", 3, toolkit::testing::LongestNames(), u"txtPrivacyName", u""},
       {"make and model", 37, toolkit::testing::LongestModels(), u"txtVEHICLEMAKE", u" SALOON"},
   };
   for (const Field& field : fields)

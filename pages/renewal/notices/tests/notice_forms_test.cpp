@@ -207,6 +207,39 @@ TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
       }
 }
 
+// The same table on the reply form the newer notices carry: the insured's name, occupation, employer
+// and nature of business grow and push what lies below; none covers another item.
+TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
+  using toolkit::testing::PrintedValueCase;
+  struct Field {
+    const char* name;
+    int position;  // in the record
+    std::vector<PrintedValueCase> values;
+    const char16_t* control;
+  };
+  const Field fields[] = {
+      {"insured name", 8, toolkit::testing::LongestNames(), u"lblInsured"},
+      {"occupation", 138, toolkit::testing::LongestDescriptions(), u"lblOcc"},
+      {"employer", 139, toolkit::testing::LongestNames(), u"lblEmployer"},
+      {"nature of business", 140, toolkit::testing::LongestDescriptions(), u"lblNatBiz"},
+  };
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
+      {frmNewRenNotice1, "1"}, {frmNewRenNotice1B, "1B"}, {frmNewRenNotice1C, "1C"},
+      {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
+      {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"}};
+  for (const auto& [form, formName] : forms)
+    for (const Field& field : fields)
+      for (const PrintedValueCase& value : field.values) {
+        SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
+        auto record = SampleFields();
+        record[static_cast<size_t>(field.position)] = value.value;
+        form().PrintRenNotice(Join(record));
+        const report::Document document = form().Report().Render();
+        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+      }
+}
+
 TEST_F(NoticeTest, NoticesInARowAndAFreshInstallation) {
   ASSERT_FALSE(fs::exists(DataFile()));  // a fresh installation: nothing to replace
   auto& de = CurrentRenNoticeModule().deRenNotice;
