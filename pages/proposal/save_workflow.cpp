@@ -211,6 +211,9 @@ bool RecalculateIfChanged(ProposalComponent& cx, dom::Window& frame, const BStr&
   ProposalState& s = cx.State;
   constexpr char16_t kChanged[] = u"Some premium factors was changed. This premium will be recalculated automatically.";
   bool ran = false, accepted = true;
+  // The premium tab in use follows the effective date about to be written, however that date came
+  // into its box: the premium written is always of the tab its own values call for.
+  modProposal::ShowPremiumTabFor(cx, frame, cx.Record.EffectiveDate);
   // Beside the flags, the values about to be written are held to the rating input of the premium
   // held: another input, or none kept, calculates as a raised flag does.
   if (s.RatedPremiumTab) {

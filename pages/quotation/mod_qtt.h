@@ -59,6 +59,7 @@ void ShowDeclineMessage(QuotationComponent& cx, dom::Window& window);
 // now (the operation's name first), kept after a calculation applied its answer or a quotation was
 // read; RatingInputChanged is true when nothing is kept or the input built now differs outside
 // what changes without the user (today's date and the vehicle's age counted to the server's year).
+// The tariff premium held follows the input, so a figure put into its box is never written unrated.
 BStr RatingInputOf(QuotationComponent& cx);
 void KeepRatingInput(QuotationComponent& cx);
 bool RatingInputChanged(QuotationComponent& cx);

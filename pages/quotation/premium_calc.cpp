@@ -183,7 +183,13 @@ bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::Do
   return true;
 }
 
-BStr RatingInputOf(QuotationComponent& cx) { return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx); }
+BStr RatingInputOf(QuotationComponent& cx) {
+  // After the input sent, the tariff premium held: an untyped one is sent as "-1", so a figure put
+  // into its box by no user's key would otherwise be written beside a premium rated without it.
+  const BStr& tariff = cx.Record.TariffPremium;
+  const BStr held = vb::IsNumeric(Variant(tariff)) ? Plain(tariff) : tariff;
+  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx) + ParamSeparator() + held;
+}
 
 void KeepRatingInput(QuotationComponent& cx) {
   // What changes without the user: today's date and the vehicle's age counted to the server's year.

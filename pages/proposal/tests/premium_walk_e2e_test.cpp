@@ -844,9 +844,6 @@ TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   for (bool rated : {false, true}) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const Field& f = Fields()[i];
-      // Not yet held: an effective date put in its box with no event across the rated premium's
-      // start keeps the premium tab in use, so the other tab's premium is written.
-      if (i == effective) continue;
       const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
       for (std::uint32_t v = 0; v < values; ++v) {
         Walk walk = {{kSilent, i + v * count}, {kSave, 0}};

@@ -42,6 +42,8 @@ class SaveTest : public ProposalTest {
     // What the reset keeps: the tab shown, the premium tab in use and the last tariff status.
     cx.State.CurrentTab = kTabBase;
     cx.State.RatedPremiumTab = false;
+    // The rated premium starts after the effective date below: the tariff tab is the one in use.
+    cx.State.NewPremiumDate = u"01/01/2025";
     cx.State.LastTariffStatus = 0;
     cx.State.Lists.FixedLinePrefixes = {u"031\uFFFEKL"};
     cx.State.Lists.MobilePrefixes = {u"012\uFFFEM1"};
@@ -172,6 +174,7 @@ TEST_F(SaveTest, EachCheckEndsTheSaveWithItsMessageTitleAndTab) {
       {"changed rated factor declined",
        [](ProposalRecord&, ProposalState& s) {
          s.RatedPremiumTab = true;
+         s.NewPremiumDate = u"01/06/2024";
          s.ExtCoverChanged = true;
        },
        {changed, u"Base premium for current class not configured."}, u"Save Proposal", u""},

@@ -567,9 +567,6 @@ TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   for (std::uint32_t i = 0; i < count; ++i) {
     const Field& f = Fields()[i];
-    // Not yet held: a tariff premium put in its box with no event is written as it stands, not
-    // calculated (its tariff + loading - NCD is not the gross premium written).
-    if (BStr(f.id) == u"txtTariffPrem") continue;
     const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
     for (std::uint32_t v = 0; v < values; ++v) {
       const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
