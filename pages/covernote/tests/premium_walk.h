@@ -2,8 +2,10 @@
 // What the seeded random walks over the entry screens share (platform/testsupport/random_walk.h):
 // the answers the insurer-server stand-in gives a premium calculation, asked of the stand-in's own
 // premium operations; the last rating the screen asked for, from the stand-in's request log; the
-// stand-in's own rating of that request, answered as it answers when nothing is asked of it; and
-// the amounts as the records and the printouts carry them.
+// stand-in's own rating of that request, answered as it answers when nothing is asked of it; the
+// rating input rebuilt from a record written and the check of every figure written against it;
+// the rating fields a user sets on the cover-note and amendment screens; and the amounts as the
+// records and the printouts carry them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -611,14 +613,17 @@ class Hand {
         }
     fe_.Settle();
   }
-  // A rating field set through the page's events (`quietly`: its value put in with no event, as a
-  // script or a read does, which only the write's own check can notice).
+  // A rating field set through the page's events where the user can type (`quietly`: its value put
+  // in with no event, as a script or a read does, in any field the page shows, locked or not; only
+  // the write's own check can notice it).
   void SetRatingField(std::uint32_t choice, bool quietly) {
     const RatingField& f = RatingFields()[choice % RatingFields().size()];
     const std::uint32_t value = choice / static_cast<std::uint32_t>(RatingFields().size());
     if (!OnTab(f.tab)) return;
-    dom::ElementPtr e = Open(f.id);
-    if (!e) return;
+    // A script reaches a field the page shows whether or not the user may type into it.
+    auto doc = fe_.TabDocument();
+    dom::ElementPtr e = quietly ? (doc ? doc->GetElementById(f.id) : nullptr) : Open(f.id);
+    if (!e || (quietly && !e->Shown())) return;
     std::u16string text;
     if (f.values.empty()) {
       std::vector<std::u16string> options;

@@ -102,8 +102,8 @@ std::vector<WalkAction> Actions() {
       {"named driver removed", 1, number},
       {"named driver's date of birth or gender", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kDriverCells[(c / 4) % std::size(kDriverCells)].second); }},
-      {"rating field", 6, walk::DescribeRatingField},
-      {"rating field set with no event", 2, walk::DescribeRatingField},
+      {"rating field", 10, walk::DescribeRatingField},
+      {"rating field set with no event", 4, walk::DescribeRatingField},
       {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
       {"extended cover's sum insured", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
@@ -153,11 +153,14 @@ class CoverNoteWalk : public RoadFixture {
     if (calculate) walk::Hand(*fe, *answers, *road_).Press(u"cmdCalculate");
   }
 
+  // The date the rated premiums start (the second half of the walks opens on the rated tab).
+  std::u16string newPremiumDate = kNewPremiumDate;
+
   void Start() {
     failure.clear();
     walk::Ask(*server, *issue.premium, Answer::Accepted);
     answers->Clear();
-    issue.dialogs->Parameters()->SetValue(u"1127", kNewPremiumDate);
+    issue.dialogs->Parameters()->SetValue(u"1127", newPremiumDate);
     road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     if (!road_->OpenScreen()) return Fail("the screen did not open");
     fe->Settle();
@@ -318,12 +321,15 @@ class CoverNoteWalk : public RoadFixture {
   std::string where;        // the step played
 };
 
-// 200 walks of 14 steps: seeds 1 to 100 and 1001 to 1100, two parts that run side by side.
+// 200 walks of 14 steps: seeds 1 to 100 (the screen opens on the tariff tab, the effective date
+// moves across the start of the rated premiums) and 1001 to 1100 (the rated premiums started on 1
+// December: the rated tab throughout), two parts that run side by side.
 TEST_F(CoverNoteWalk, WalksOfSeeds1To100) {
   pelmar::test::RunWalks("CoverNoteWalk", 1, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
 }
 TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
+  newPremiumDate = u"01/Dec/2026";
   pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
 }
