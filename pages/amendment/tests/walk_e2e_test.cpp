@@ -54,6 +54,7 @@ enum Act : std::size_t {
   kDriverCell,
   kField,
   kFieldQuietly,
+  kFieldQuietlySaved,
   kExtAdd,
   kExtSumInsured,
   kExtRemove,
@@ -98,6 +99,7 @@ std::vector<WalkAction> Actions() {
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kDriverCells[(c / 4) % std::size(kDriverCells)].second); }},
       {"rating field", 10, walk::DescribeRatingField},
       {"rating field set with no event", 4, walk::DescribeRatingField},
+      {"rating field set with no event, then Save (accepted)", 4, walk::DescribeRatingField},
       {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
       {"extended cover's sum insured", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
@@ -269,21 +271,29 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
         hand.Press(u"cmdCalculate");
         walk::Ask(*server, *issue.premium, Answer::Accepted);
         return;
-      case kSave: {
-        const std::u16string before = Version();
-        const std::size_t boxes = ui->Transcript().size();
-        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
-        const bool pressed = hand.Press(u"cmdSave");
-        walk::Ask(*server, *issue.premium, Answer::Accepted);
-        if (pressed && Version() == before && ui->Transcript().size() == boxes)
-          Fail("Save wrote nothing and told the user nothing");
-        return;
-      }
+      case kFieldQuietlySaved:
+        // Nothing but the write's own check stands between a value no event announced and the
+        // premium written.
+        hand.SetRatingField(c, true);
+        return Save(hand, walk::Answer::Accepted);
+      case kSave:
+        return Save(hand, walk::AnswerOf(c));
       case kReset:
         answers->When(u"Reset", ui::IDYES);
         hand.Press(u"cmdReset");
         return;
     }
+  }
+
+  // Save pressed, its recalculation answered `answer`.
+  void Save(walk::Hand& hand, walk::Answer answer) {
+    const std::u16string before = Version();
+    const std::size_t boxes = ui->Transcript().size();
+    walk::Ask(*server, *issue.premium, answer, hand.PremiumCall());
+    const bool pressed = hand.Press(u"cmdSave");
+    walk::Ask(*server, *issue.premium, walk::Answer::Accepted);
+    if (pressed && Version() == before && ui->Transcript().size() == boxes)
+      Fail("Save wrote nothing and told the user nothing");
   }
 
   void Check(const std::string& where) {

@@ -182,7 +182,9 @@ inline std::u16string DayOf(const std::u16string& text) {
 }
 
 // How a field of the rating input is compared with the value the record written gives it.
-// Mark: a yes-or-no mark, "1" yes and anything else no (the amendment writes a hazard it read as
+// Day: a date whatever its spelling ("01/01/1980" as a script leaves it, "01-Jan-1980" as the
+// page's event writes it); the rating keeps the spelling it was sent. Mark: a yes-or-no mark, "1"
+// yes and anything else no (the amendment writes a hazard it read as
 // "" as "0"). Identity: a text whatever its dashes (the cover-note screen sends an identity number
 // without them, the amendment as written).
 enum class Kind { Text, Amount, Amounts, Day, Mark, Identity };
@@ -304,7 +306,7 @@ inline const std::vector<InputField>& TariffInputFields() {
       {58, "town", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.town); }, true},
       {59, "nationality", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.nationality); }, true},
       {60, "vehicle number", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 25); }, true},
-      {61, "date of birth", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.birth); }, true},
+      {61, "date of birth", Kind::Day, [](const W& w, const WrittenAt& a) { return Field(w, a.birth); }, true},
       {62, "risk location", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.riskLocation); }, true},
   };
   return fields;
@@ -467,7 +469,7 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
       if (!SameField(field.kind, value, f[field.at]))
         wrong.push_back(std::string(field.what) + " written \"" + ToUtf8(value) + "\", rated \"" + ToUtf8(f[field.at]) +
                         "\"");
-      const bool sameMeaning = field.kind == Kind::Mark || field.kind == Kind::Identity;
+      const bool sameMeaning = field.kind == Kind::Mark || field.kind == Kind::Identity || field.kind == Kind::Day;
       if (!sameMeaning || !SameField(field.kind, value, f[field.at])) f[field.at] = value;
     }
     params[0] = JoinText(f, u"\uFFFE");
@@ -541,11 +543,14 @@ struct RatingField {
   std::vector<std::u16string> values;
 };
 
-// The rating fields both screens open to the user besides those with their own steps (the sum
-// insured, the licence and effective dates, the named drivers and the extended covers).
+// The rating fields both screens open to the user besides the named drivers and the extended covers
+// (the sum insured, the licence and effective dates also have steps of their own).
 inline const std::vector<RatingField>& RatingFields() {
   static const std::vector<RatingField> fields = {
       {u"COVCover", u"cboClassCode", {}},
+      {u"COVCover", u"txtLicenseDate", {u"01/01/2000", u"20/02/2024", u"", u"15/06/2010"}},
+      {u"COVCover", u"txtEffectiveDate", {u"19/12/2026", u"28/12/2026"}},
+      {u"premium", u"txtVehicleSumInsured", {u"45000", u"60000", u"75000"}},
       {u"COVCover", u"cboClassUse", {}},
       {u"COVCover", u"cboMotorCoverCode", {}},
       {u"COVCover", u"txtExpiryDate", {u"13/12/2027", u"27/12/2027", u"30/06/2027"}},

@@ -54,6 +54,7 @@ enum Act : std::size_t {
   kDriverCell,
   kField,
   kFieldQuietly,
+  kFieldQuietlyIssued,
   kExtAdd,
   kExtSumInsured,
   kExtRemove,
@@ -104,6 +105,7 @@ std::vector<WalkAction> Actions() {
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kDriverCells[(c / 4) % std::size(kDriverCells)].second); }},
       {"rating field", 10, walk::DescribeRatingField},
       {"rating field set with no event", 4, walk::DescribeRatingField},
+      {"rating field set with no event, then Issue (accepted)", 4, walk::DescribeRatingField},
       {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
       {"extended cover's sum insured", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
@@ -243,18 +245,13 @@ class CoverNoteWalk : public RoadFixture {
         hand.Press(u"cmdCalculate");
         walk::Ask(*server, *issue.premium, Answer::Accepted);
         return;
-      case kIssue: {
-        const std::size_t written = Written().size(), boxes = ui->Transcript().size();
-        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
-        const bool pressed = hand.Press(u"cmdPrint");
-        walk::Ask(*server, *issue.premium, Answer::Accepted);
-        if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
-          Fail("Issue wrote nothing and told the user nothing");
-        // The note written checked, then the next note typed on the new entry.
-        Check(where);
-        if (Written().size() > written) EnterTheEntry(true);
-        return;
-      }
+      case kFieldQuietlyIssued:
+        // Nothing but the write's own check stands between a value no event announced and the
+        // premium written.
+        hand.SetRatingField(c, true);
+        return Issue(hand, Answer::Accepted);
+      case kIssue:
+        return Issue(hand, walk::AnswerOf(c));
       case kReset:
         answers->When(u"reset", ui::IDYES);
         hand.Press(u"cmdReset");
@@ -264,6 +261,19 @@ class CoverNoteWalk : public RoadFixture {
         EnterTheEntry();
         return;
     }
+  }
+
+  // Issue pressed, its recalculation answered `answer`; the note written checked, then the next
+  // note typed on the new entry.
+  void Issue(walk::Hand& hand, Answer answer) {
+    const std::size_t written = Written().size(), boxes = ui->Transcript().size();
+    walk::Ask(*server, *issue.premium, answer, hand.PremiumCall());
+    const bool pressed = hand.Press(u"cmdPrint");
+    walk::Ask(*server, *issue.premium, Answer::Accepted);
+    if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
+      Fail("Issue wrote nothing and told the user nothing");
+    Check(where);
+    if (Written().size() > written) EnterTheEntry(true);
   }
 
   // Every note filed since the last check.
