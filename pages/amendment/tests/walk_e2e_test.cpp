@@ -1,19 +1,24 @@
 // Seeded random walks over what a user does on the amendment screen, on the real pages over
 // loopback HTTP against the insurer-server stand-in: a referred note issued by agent01 on the
 // cover-note screen (on the rated tab, or on the tariff tab before the rated premiums start) is
-// read by clerk01, who then types rating fields through the pages' own events (the sum insured, the
-// loading, the stamp duty, the licence date, the effective date, the named drivers and their
-// licence dates, the extended covers), changes tabs, reads the note again or a number no note
-// bears, resets, calculates and saves, each calculation answered accepted, declined, 99, an
-// unlisted code, lost in transit, declined by its loading or warned.
+// read by clerk01, who then types rating fields through the pages' own events (each field of
+// walk::RatingFields, the motor cover and the vehicle's among them, the sum insured, the loading,
+// the stamp duty, the licence date, the effective date, the named drivers and their licence dates,
+// dates of birth and genders, the extended covers), sets a rating field with no event, changes
+// tabs, reads the note again or a number no note bears, resets, calculates and saves, each
+// calculation answered accepted, declined, 99, an unlisted code, lost in transit, declined by its
+// loading or warned.
 //
-// After every step, when the note was written again: the premium written is the stand-in's own
-// rating of the last rating the screen asked for (the note's own when it asked for none), asked
-// for exactly the values written, and the record does not contradict itself
-// (pages/covernote/tests/premium_walk.h). A Save that writes nothing has told the user why. A
-// failure names its seed and the shortest walk that still fails (PELMAR_WALK replays it).
+// After every step, when the note was written again: the whole rating input rebuilt from the
+// values written is the last rating the screen asked for (the note's own when it asked for none),
+// the stand-in rates it without declining it, every figure written is its figure and its premium
+// moves with each factor the user sets (pages/covernote/tests/premium_walk.h). A Save that writes
+// nothing has told the user why. The note loads at least once over the walks. A failure names its
+// seed and the shortest walk that still fails (PELMAR_WALK replays it).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "pages/amendment/amendment_state.h"
@@ -36,7 +41,6 @@ using pelmar::test::WalkAction;
 namespace walk = covernote::walk;
 
 constexpr char16_t kNumber[] = u"A-000501";
-constexpr std::size_t kLicenceAt = 93;  // the licence date in the administrator's record
 
 enum Act : std::size_t {
   kSumInsured,
@@ -47,6 +51,10 @@ enum Act : std::size_t {
   kDriverAdd,
   kDriverLicence,
   kDriverRemove,
+  kDriverCell,
+  kField,
+  kFieldQuietly,
+  kFieldQuietlySaved,
   kExtAdd,
   kExtSumInsured,
   kExtRemove,
@@ -65,6 +73,9 @@ const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"28/12/
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
 const std::u16string kReads[] = {kNumber, kNumber, u"A-000599"};
 const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+// A named driver's cell and what is typed into it.
+const std::pair<std::u16string, std::u16string> kDriverCells[] = {
+    {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
 
 std::vector<WalkAction> Actions() {
   auto pick = [](auto& list) {
@@ -84,6 +95,11 @@ std::vector<WalkAction> Actions() {
       {"named driver's licence date", 2,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kLicenceDates[(c / 4) % 5]); }},
       {"named driver removed", 1, row},
+      {"named driver's date of birth or gender", 1,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kDriverCells[(c / 4) % std::size(kDriverCells)].second); }},
+      {"rating field", 10, walk::DescribeRatingField},
+      {"rating field set with no event", 4, walk::DescribeRatingField},
+      {"rating field set with no event, then Save (accepted)", 4, walk::DescribeRatingField},
       {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
       {"extended cover's sum insured", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
@@ -126,7 +142,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     std::optional<std::vector<std::u16string>> record = adminRead->RecordOf(kNumber);
     ASSERT_TRUE(record);
     issued = *record;
-    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(), kLicenceAt), "");
+    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(), walk::kAdministratorRecord), "");
     // clerk01's session.
     LogIn(u"clerk01", u"Clerk001");
     Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");
@@ -162,6 +178,11 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
         dom::user::Click(read);
       }
       fe->Settle();
+      // The note loaded when the screen shows its insured.
+      if (number == kNumber) {
+        ++notesRead;
+        if (hand.OnTab(u"COVCover") && road_->Shown(u"txtName") == u"TAN AH KOW") ++notesLoaded;
+      }
     }
   }
 
@@ -217,6 +238,17 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
       case kDriverRemove:
         if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
         return;
+      case kDriverCell: {
+        if (!hand.OnTab(u"COVVeh")) return;
+        auto rows = hand.Rows(u"rowDrv");
+        const auto& [cell, text] = kDriverCells[(c / 4) % std::size(kDriverCells)];
+        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], cell, text);
+        return;
+      }
+      case kField:
+        return hand.SetRatingField(c, false);
+      case kFieldQuietly:
+        return hand.SetRatingField(c, true);
       case kExtAdd:
         if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
         return;
@@ -239,21 +271,29 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
         hand.Press(u"cmdCalculate");
         walk::Ask(*server, *issue.premium, Answer::Accepted);
         return;
-      case kSave: {
-        const std::u16string before = Version();
-        const std::size_t boxes = ui->Transcript().size();
-        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
-        const bool pressed = hand.Press(u"cmdSave");
-        walk::Ask(*server, *issue.premium, Answer::Accepted);
-        if (pressed && Version() == before && ui->Transcript().size() == boxes)
-          Fail("Save wrote nothing and told the user nothing");
-        return;
-      }
+      case kFieldQuietlySaved:
+        // Nothing but the write's own check stands between a value no event announced and the
+        // premium written.
+        hand.SetRatingField(c, true);
+        return Save(hand, walk::Answer::Accepted);
+      case kSave:
+        return Save(hand, walk::AnswerOf(c));
       case kReset:
         answers->When(u"Reset", ui::IDYES);
         hand.Press(u"cmdReset");
         return;
     }
+  }
+
+  // Save pressed, its recalculation answered `answer`.
+  void Save(walk::Hand& hand, walk::Answer answer) {
+    const std::u16string before = Version();
+    const std::size_t boxes = ui->Transcript().size();
+    walk::Ask(*server, *issue.premium, answer, hand.PremiumCall());
+    const bool pressed = hand.Press(u"cmdSave");
+    walk::Ask(*server, *issue.premium, walk::Answer::Accepted);
+    if (pressed && Version() == before && ui->Transcript().size() == boxes)
+      Fail("Save wrote nothing and told the user nothing");
   }
 
   void Check(const std::string& where) {
@@ -262,7 +302,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     version = (*w)[1];
     std::optional<peers::RequestRecord> rating = walk::LastRating(*server, ratingsFrom);
     if (!rating) rating = asStored;
-    if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), kLicenceAt);
+    if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), walk::kAdministratorRecord);
         !wrong.empty())
       Fail(where + ": the premium written is not the rating of the values written" + wrong);
     asStored = rating;
@@ -279,6 +319,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     return failure;
   }
 
+  int notesRead = 0, notesLoaded = 0;  // the reads of the note, and those that loaded it
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
   std::optional<peers::RequestRecord> asStored;  // the rating of the note as the server holds it
@@ -291,6 +332,10 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
 TEST_P(AmendmentWalk, Walks) {
   pelmar::test::RunWalks(TariffTab() ? "AmendmentWalk/tariff" : "AmendmentWalk/rated", 1, 100, 14, Actions(),
                          [this](const Walk& w) { return Play(w); });
+  std::printf("[ notes loaded/read ] %d/%d\n", notesLoaded, notesRead);
+  if (std::getenv("PELMAR_WALK") == nullptr) {
+    EXPECT_GT(notesLoaded, 0) << "the note never loaded in " << notesRead;
+  }
 }
 INSTANTIATE_TEST_SUITE_P(PremiumTab, AmendmentWalk, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tariff" : "Rated"; });

@@ -2,8 +2,11 @@
 // What the seeded random walks over the entry screens share (platform/testsupport/random_walk.h):
 // the answers the insurer-server stand-in gives a premium calculation, asked of the stand-in's own
 // premium operations; the last rating the screen asked for, from the stand-in's request log; the
-// stand-in's own rating of that request, answered as it answers when nothing is asked of it; and
-// the amounts as the records and the printouts carry them.
+// stand-in's own rating of that request, answered as it answers when nothing is asked of it; the
+// rating input rebuilt from a record written and the check of every figure written against it;
+// the rating fields a user sets on the cover-note and amendment screens; and the amounts as the
+// records and the printouts carry them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -161,20 +164,286 @@ inline double YearsOf(const std::u16string& date) {
   return 2026 - vb::Year(vb::CDate(v));
 }
 
-// A cover note as written (the write's 205 fields, as the cover-note and amendment screens send
-// them) against the rating it was written from (the last the screen asked for, or the one behind
-// the note read when it asked for none since): the record does not contradict itself (the
-// tariff premium + loading - NCD amount is the premium after NCD; no loading that declines it), that
-// rating was asked for exactly the values written (sum insured, NCD percentage, the years of driving
-// of the licence date and of the first named driver's, the extended covers and their sums insured),
-// and the premium written is the stand-in's own rating of it (loading percentage on the tariff,
-// gross premium, service tax, stamp duty and total). `licenceAt`: the field of the licence date (the cover-note write's 90, the
-// administrator's record 93; both hold the named drivers' licence dates at 120). Returns what does
-// not hold, "" when everything does.
+// Where a record written holds the values of the rating input that the cover-note write and the
+// administrator's record (the amendment's write) place apart; up to field 89, and the named
+// drivers' genders and licence dates, class use and region, both records agree.
+struct WrittenAt {
+  std::size_t licence, claims, hazard, driverBirths, nationality, birth, gstNumber, town, riskLocation;
+};
+inline constexpr WrittenAt kCoverNoteWrite{90, 91, 92, 101, 111, 117, 201, 203, 204};
+inline constexpr WrittenAt kAdministratorRecord{93, 94, 95, 104, 114, 118, 175, 177, 178};
+
+// "14-Dec-2026": the day of a date written ("14-Dec-2026 12:01:00 AM", "14/12/2026"); "" for none.
+inline std::u16string DayOf(const std::u16string& text) {
+  if (text.empty()) return u"";
+  Variant v{BStr(text)};
+  if (!vb::IsDate(v)) return u"";
+  return vb::Format(Variant::Date(std::floor(vb::CDate(v))), u"dd-MMM-yyyy");
+}
+
+// How a field of the rating input is compared with the value the record written gives it.
+// Day: a date whatever its spelling ("01/01/1980" as a script leaves it, "01-Jan-1980" as the
+// page's event writes it); the rating keeps the spelling it was sent. Mark: a yes-or-no mark, "1"
+// yes and anything else no (the amendment writes a hazard it read as
+// "" as "0"). Identity: a text whatever its dashes (the cover-note screen sends an identity number
+// without them, the amendment as written).
+enum class Kind { Text, Amount, Amounts, Day, Mark, Identity };
+
+// One field of a rating input rebuilt from the record written: its position, what it is, how it
+// compares, and whether it is a factor the user sets, so that the stand-in must rate another value
+// of it differently.
+struct InputField {
+  std::size_t at;
+  const char* what;
+  Kind kind;
+  std::u16string (*value)(const std::vector<std::u16string>& w, const WrittenAt& at);
+  bool moves;
+};
+
+namespace rebuild {
+using W = std::vector<std::u16string>;
+inline std::u16string Field(const W& w, std::size_t at) { return at < w.size() ? w[at] : u""; }
+inline std::u16string FirstItem(const std::u16string& list) {
+  std::vector<std::u16string> items = Items(list);
+  return items.empty() ? u"" : items[0];
+}
+inline std::u16string Whole(double n) { return ToText(static_cast<long long>(n)); }
+// The effective date's day (field 28 carries its time too).
+inline std::u16string Start(const W& w) { return DayOf(Field(w, 28)); }
+// The years from a date of birth to the effective date; 26 when either is missing.
+inline std::u16string AgeAtStart(const W& w, const std::u16string& birth) {
+  const std::u16string start = Start(w);
+  if (birth.empty() || start.empty() || DayOf(birth).empty()) return u"26";
+  return Whole(vb::Year(vb::CDate(Variant(BStr(start)))) - vb::Year(vb::CDate(Variant(BStr(birth)))));
+}
+inline std::size_t Named(const W& w) {
+  std::size_t n = 0;
+  for (const auto& name : Items(Field(w, 61)))
+    if (!name.empty()) ++n;
+  return Field(w, 61).empty() ? 0 : n;
+}
+// The identity the rating carries: a company's registration, else the new identity number without
+// its dashes, or the old one when there is none.
+inline std::u16string Identity(const W& w) {
+  const std::u16string nric = Field(w, 16);
+  if (Field(w, 15) == u"C") return Field(w, 19);
+  std::u16string upper;
+  for (char16_t c : nric) upper += (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  if (nric.empty() || nric == u"-" || upper == u"NA" || upper == u"NIL") return Field(w, 17);
+  std::u16string out;
+  for (char16_t c : nric)
+    if (c != u'-') out += c;
+  return out;
+}
+}  // namespace rebuild
+
+// The tariff record ("Cavrel.Premium.ComputeV10", 63 fields) as the values written give it. Left
+// as the screen sent them, none set by the user or each taken back from an answer: the agent (2,
+// 44), the next NCD date (16), the fixed fields (17, 18, 20, 34, 37), the typed tariff premium's
+// mark (21; its figure is compared), the covers' methods, premiums and minimums (24, 28, 29; their
+// premiums are compared), the document's effective date (30), the open-cover mark (38), the
+// transfer fee (40), the excess (42), the date of issue (43), the total sum insured (45), the
+// vehicle's age (50) and the loading's five parts (52 to 56). The loading (14) stays "-1" when the
+// screen asked for the server's; its percentage is compared.
+inline const std::vector<InputField>& TariffInputFields() {
+  using namespace rebuild;
+  static const std::vector<InputField> fields = {
+      {0, "class", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 27); }, true},
+      {1, "motor cover", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 20); }, true},
+      {3, "capacity", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 41); }, true},
+      {4, "capacity's unit", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 42); }, true},
+      {5, "sum insured", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 32); }, true},
+      {6, "trailer", Kind::Text,
+       [](const W& w, const WrittenAt&) {
+         std::u16string t = Field(w, 26);
+         return std::u16string(t.find_first_not_of(u' ') == std::u16string::npos ? u"0" : u"1");
+       },
+       true},
+      {7, "trailer's sum insured", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 33); }, true},
+      {8, "effective date", Kind::Day, [](const W& w, const WrittenAt&) { return Start(w); }, true},
+      {9, "expiry date", Kind::Day, [](const W& w, const WrittenAt&) { return DayOf(Field(w, 29)); }, true},
+      {10, "claims", Kind::Amount, [](const W& w, const WrittenAt& a) { return Field(w, a.claims); }, true},
+      {11, "insured's age", Kind::Amount, [](const W& w, const WrittenAt& a) { return AgeAtStart(w, Field(w, a.birth)); },
+       true},
+      {12, "years of driving", Kind::Amount, [](const W& w, const WrittenAt& a) { return Whole(YearsOf(Field(w, a.licence))); },
+       true},
+      {13, "year made", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 38); }, true},
+      {14, "loading percentage", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 50); }, false},
+      {15, "NCD percentage", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 53); }, true},
+      {19, "insured type", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 15); }, true},
+      {22, "drivers", Kind::Amount,
+       [](const W& w, const WrittenAt&) { return Whole(static_cast<double>(std::max<std::size_t>(Named(w), 1))); }, true},
+      {23, "seats", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 45); }, true},
+      {25, "extended covers", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 62); }, false},
+      {26, "extended covers' sums insured", Kind::Amounts, [](const W& w, const WrittenAt&) { return Field(w, 63); },
+       false},
+      {27, "extended covers' percentages", Kind::Amounts, [](const W& w, const WrittenAt&) { return Field(w, 64); },
+       false},
+      {31, "service tax percentage", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 21); }, true},
+      {32, "stamp duty", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 23); }, true},
+      {33, "hazard", Kind::Mark, [](const W& w, const WrittenAt& a) { return Field(w, a.hazard); }, true},
+      {35, "transaction type", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 67); }, true},
+      {36, "region", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 127); }, true},
+      {39, "other charges", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 130); }, true},
+      {41, "class use", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 122); }, true},
+      {46, "first named driver's gender", Kind::Text, [](const W& w, const WrittenAt&) { return FirstItem(Field(w, 121)); },
+       true},
+      {47, "identity number", Kind::Identity, [](const W& w, const WrittenAt&) { return Identity(w); }, true},
+      {48, "first named driver's age", Kind::Amount,
+       [](const W& w, const WrittenAt& a) {
+         const std::u16string birth = FirstItem(Field(w, a.driverBirths));
+         return birth.empty() ? std::u16string() : AgeAtStart(w, birth);
+       },
+       true},
+      {49, "first named driver's years of driving", Kind::Amount,
+       [](const W& w, const WrittenAt&) {
+         const std::u16string date = FirstItem(Field(w, 120));
+         return date.empty() ? std::u16string() : Whole(YearsOf(date));
+       },
+       true},
+      {51, "model", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 36); }, true},
+      {57, "GST number", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.gstNumber); }, true},
+      {58, "town", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.town); }, true},
+      {59, "nationality", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.nationality); }, true},
+      {60, "vehicle number", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 25); }, true},
+      {61, "date of birth", Kind::Day, [](const W& w, const WrittenAt& a) { return Field(w, a.birth); }, true},
+      {62, "risk location", Kind::Text, [](const W& w, const WrittenAt& a) { return Field(w, a.riskLocation); }, true},
+  };
+  return fields;
+}
+
+// The rated record ("Cavrel.Premium.Compute", 44 fields) as the values written give it. Left as the
+// screen sent them: the basic premium and its mark (20, 21; taken back from an answer, its figure
+// compared), the covers' premiums and typed marks (25, 26; their premiums compared), the fixed 27,
+// the date of issue, the agent and the total sum insured (33 to 35), the vehicle's age (43). A
+// company's gender (3) is not written.
+inline const std::vector<InputField>& RatedInputFields() {
+  using namespace rebuild;
+  static const std::vector<InputField> fields = {
+      {1, "insured type", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 15); }, true},
+      {2, "state", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 7); }, true},
+      {3, "gender", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 85); }, true},
+      {4, "class", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 27); }, true},
+      {5, "motor cover", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 20); }, true},
+      {6, "effective date", Kind::Day, [](const W& w, const WrittenAt&) { return Start(w); }, true},
+      {7, "expiry date", Kind::Day, [](const W& w, const WrittenAt&) { return DayOf(Field(w, 29)); }, true},
+      {8, "named drivers", Kind::Amount, [](const W& w, const WrittenAt&) { return Whole(static_cast<double>(Named(w))); },
+       true},
+      {9, "trailer", Kind::Text,
+       [](const W& w, const WrittenAt&) { return std::u16string(Field(w, 26).empty() ? u"0" : u"1"); }, true},
+      {10, "PIAM class", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 72); }, false},
+      {11, "PIAM use", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 73); }, false},
+      {12, "sum insured", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 32); }, true},
+      {13, "trailer's sum insured", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 33); }, true},
+      {14, "make", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 35); }, true},
+      {15, "year made", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 38); }, true},
+      {16, "capacity", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 41); }, true},
+      {17, "capacity's unit", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 42); }, true},
+      {18, "seats", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 45); }, true},
+      {19, "NCD year", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 52); }, false},
+      {22, "extended covers", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 62); }, false},
+      {23, "extended covers' sums insured", Kind::Amounts, [](const W& w, const WrittenAt&) { return Field(w, 63); },
+       false},
+      {24, "extended covers' percentages", Kind::Amounts, [](const W& w, const WrittenAt&) { return Field(w, 64); },
+       false},
+      {28, "service tax percentage", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 21); }, true},
+      {29, "stamp duty", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 23); }, true},
+      {30, "model", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 36); }, true},
+      {31, "region", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 127); }, true},
+      {32, "transaction type", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 67); }, true},
+      {36, "insured's age", Kind::Amount, [](const W& w, const WrittenAt& a) { return AgeAtStart(w, Field(w, a.birth)); },
+       true},
+      {37, "NCD percentage", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 53); }, true},
+      {38, "claims", Kind::Amount, [](const W& w, const WrittenAt& a) { return Field(w, a.claims); }, true},
+      {39, "years of driving", Kind::Amount, [](const W& w, const WrittenAt& a) { return Whole(YearsOf(Field(w, a.licence))); },
+       true},
+      {40, "identity number", Kind::Identity, [](const W& w, const WrittenAt&) { return Field(w, 16); }, true},
+      {41, "first named driver's age", Kind::Amount,
+       [](const W& w, const WrittenAt& a) { return AgeAtStart(w, FirstItem(Field(w, a.driverBirths))); }, true},
+      {42, "first named driver's years of driving", Kind::Amount,
+       [](const W& w, const WrittenAt&) { return Whole(YearsOf(FirstItem(Field(w, 120)))); }, true},
+  };
+  return fields;
+}
+
+inline bool SameField(Kind kind, const std::u16string& a, const std::u16string& b) {
+  switch (kind) {
+    case Kind::Text:
+      return a == b;
+    case Kind::Amount:
+      return SameAmount(a, b);
+    case Kind::Amounts:
+      return SameAmounts(a, b);
+    case Kind::Day:
+      return DayOf(a) == DayOf(b);
+    case Kind::Mark:
+      return (a == u"1") == (b == u"1");
+    case Kind::Identity: {
+      auto bare = [](const std::u16string& t) {
+        std::u16string out;
+        for (char16_t c : t)
+          if (c != u'-' && c != u' ') out += c;
+        return out;
+      };
+      return bare(a) == bare(b);
+    }
+  }
+  return false;
+}
+
+// Another value of a factor the user sets: a number ten more, a year two more, a date three days
+// later, a mark ("0", "1") turned over, a text with one more letter.
+inline std::u16string Moved(const InputField& field, const std::u16string& value) {
+  if (field.kind == Kind::Day) {
+    if (DayOf(value).empty()) return u"01-Jan-2027";
+    return vb::Format(Variant::Date(vb::CDate(Variant(BStr(DayOf(value)))) + 3), u"dd-MMM-yyyy");
+  }
+  if (field.kind == Kind::Amount) return ToText(static_cast<long long>(std::llround(Amount(value)) + 10));
+  if (value == u"0" || value == u"1") return value == u"0" ? u"1" : u"0";
+  if (std::string(field.what) == "year made" && !value.empty())
+    return ToText(static_cast<long long>(Amount(value)) + 2);
+  return value + u"X";
+}
+
+// The stand-in's answer to a rating: its figures, or why it gives none (any decline: a status that
+// carries no figures, or the tariff's loading of -9999).
+struct Rating {
+  std::vector<std::u16string> figures;
+  std::string declined;
+};
+inline Rating RateWhole(const peers::PremiumRates& rates, const std::u16string& appId, const std::vector<std::u16string>& params) {
+  peers::RequestRecord request;
+  request.appId = appId;
+  request.input = JoinText(params, u"\uFFFB");
+  const peers::HandlerResult answer = RateAsTheStandIn(rates, request);
+  const bool rated = appId == u"Cavrel.Premium.Compute";
+  Rating out;
+  out.figures = Fields(answer.returnValue);
+  const bool carries = rated ? (answer.error == 0 || answer.error == 8) : (answer.error >= 0 && answer.error <= 2);
+  if (!carries || out.figures.size() < (rated ? 27u : 51u))
+    out.declined = "the stand-in declines it (status " + std::to_string(answer.error) + ")";
+  else if (!rated && Amount(out.figures[4]) == -9999)
+    out.declined = "the stand-in declines it by its loading (-9999)";
+  return out;
+}
+
+// A cover note as written (the cover-note write's 205 fields, or the administrator's record the
+// amendment writes: `at`) against the rating it was written from (the last the screen asked for,
+// or the one behind the note read when it asked for none since):
+//   - the record does not contradict itself (the tariff premium + loading - NCD amount is the
+//     premium after NCD) and no loading declines it;
+//   - the whole rating input is rebuilt from the values written (TariffInputFields,
+//     RatedInputFields), and each field the screen asked for is that value;
+//   - the stand-in rates the rebuilt input, accepting it (a decline of any kind is no rating), and
+//     every figure written is its figure: tariff premium, loading, NCD, premium after NCD, the
+//     covers' premiums and their total, gross premium, service tax, stamp duty and total;
+//   - the stand-in rates every factor the user sets: another value of any one of them changes the
+//     total premium (a stand-in that ignored one would let a premium of the wrong value through).
+// Returns what does not hold, "" when everything does.
 inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
                                     const std::optional<peers::RequestRecord>& rating,
-                                    const peers::PremiumRates& rates, std::size_t licenceAt = 90) {
-  if (w.size() < 121) return "the record written has " + std::to_string(w.size()) + " fields";
+                                    const peers::PremiumRates& rates, const WrittenAt& at = kCoverNoteWrite) {
+  if (w.size() < 179) return "the record written has " + std::to_string(w.size()) + " fields";
   std::vector<std::string> wrong;
   if (Amount(w[51]) < 0) wrong.push_back("written with the loading " + ToUtf8(w[51]) + " that declines it");
   if (std::fabs(Amount(w[48]) + Amount(w[51]) - Amount(w[54]) - Amount(w[55])) >= 0.005)
@@ -186,45 +455,130 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
     wrong.push_back("the last rating asked for is " + ToUtf8(rating->appId) + ", a change's");
   } else {
     const bool rated = rating->appId == u"Cavrel.Premium.Compute";
-    const std::vector<std::u16string> params = Params(rating->input);
-    const std::vector<std::u16string> f = Fields(params.empty() ? u"" : params[0]);
-    if (f.size() < (rated ? 44u : 63u)) return "the last rating asked for is no rating input";
-    const peers::HandlerResult answer = RateAsTheStandIn(rates, *rating);
-    const std::vector<std::u16string> r = Fields(answer.returnValue);
-    auto same = [&](const char* what, const std::u16string& written, const std::u16string& asked) {
-      if (!SameAmount(written, asked))
-        wrong.push_back(std::string(what) + " written " + ToUtf8(written) + ", rated " + ToUtf8(asked));
-    };
-    auto sameYears = [&](const char* what, const std::u16string& date, const std::u16string& years) {
-      if (YearsOf(date) != Amount(years))
-        wrong.push_back(std::string(what) + " written " + ToUtf8(date) + ", rated as " + ToUtf8(years) +
-                        " years of driving");
-    };
-    const std::vector<std::u16string> driverDates = Items(w[120]);
-    same("sum insured", w[32], f[rated ? 12 : 5]);
-    same("NCD percentage", w[53], f[rated ? 37 : 15]);
-    sameYears("licence date", w[licenceAt], f[rated ? 39 : 12]);
-    sameYears("first named driver's licence date", driverDates.empty() ? u"" : driverDates[0], f[rated ? 42 : 49]);
-    if (w[62] != f[rated ? 22 : 25])
-      wrong.push_back("extended covers written \"" + ToUtf8(w[62]) + "\", rated \"" + ToUtf8(f[rated ? 22 : 25]) +
-                      "\"");
-    if (!SameAmounts(w[63], f[rated ? 23 : 26]))
-      wrong.push_back("extended covers' sums insured written " + ToUtf8(w[63]) + ", rated " +
-                      ToUtf8(f[rated ? 23 : 26]));
-    if (r.size() < (rated ? 27u : 51u)) {
-      wrong.push_back("the stand-in gives no figures for the rating (status " + std::to_string(answer.error) + ")");
+    std::vector<std::u16string> params = Params(rating->input);
+    std::vector<std::u16string> f = Fields(params.empty() ? u"" : params[0]);
+    if (params.size() != 2 || f.size() != (rated ? 44u : 63u)) return "the last rating asked for is no rating input";
+    const std::vector<InputField>& fields = rated ? RatedInputFields() : TariffInputFields();
+    for (const InputField& field : fields) {
+      std::u16string value = field.value(w, at);
+      if (!rated && field.at == 14 && f[14] == u"-1") continue;  // the server's loading, compared below
+      if (rated && field.at == 3 && w[15] == u"C") continue;    // a company's gender is not written
+      // A note without named drivers has no first named driver: what the screen sends for one
+      // (nothing, or the age and gender of an unknown driver) is its own.
+      if (rebuild::Named(w) == 0 && std::string(field.what).starts_with("first named driver's")) continue;
+      if (!SameField(field.kind, value, f[field.at]))
+        wrong.push_back(std::string(field.what) + " written \"" + ToUtf8(value) + "\", rated \"" + ToUtf8(f[field.at]) +
+                        "\"");
+      const bool sameMeaning = field.kind == Kind::Mark || field.kind == Kind::Identity || field.kind == Kind::Day;
+      if (!sameMeaning || !SameField(field.kind, value, f[field.at])) f[field.at] = value;
+    }
+    params[0] = JoinText(f, u"\uFFFE");
+    const Rating whole = RateWhole(rates, rating->appId, params);
+    if (!whole.declined.empty()) {
+      wrong.push_back("the values written: " + whole.declined);
     } else {
-      if (!rated) same("loading percentage", w[50], r[3]);
-      same("gross premium", w[58], r[rated ? 18 : 7]);
-      same("service tax", w[22], r[rated ? 22 : 15]);
-      same("stamp duty", w[23], r[rated ? 24 : 16]);
-      same("total premium", w[24], r[rated ? 25 : 17]);
+      const std::vector<std::u16string>& r = whole.figures;
+      auto same = [&](const char* what, std::size_t written, std::size_t figure) {
+        if (!SameAmount(w[written], r[figure]))
+          wrong.push_back(std::string(what) + " written " + ToUtf8(w[written]) + ", rated " + ToUtf8(r[figure]));
+      };
+      const std::size_t kExtPremiums = rated ? 15 : 22;
+      if (!SameAmounts(w[65], r[kExtPremiums]))
+        wrong.push_back("extended covers' premiums written " + ToUtf8(w[65]) + ", rated " + ToUtf8(r[kExtPremiums]));
+      if (rated) {
+        same("premium after NCD", 55, 14);
+        same("extended covers' total premium", 56, 16);
+        same("gross premium", 58, 18);
+        same("service tax", 22, 22);
+        same("stamp duty", 23, 24);
+        same("total premium", 24, 25);
+      } else {
+        same("tariff premium", 48, 0);
+        same("loading percentage", 50, 3);
+        same("loading", 51, 4);
+        same("NCD amount", 54, 5);
+        same("premium after NCD", 55, 6);
+        same("extended covers' total premium", 56, 23);
+        same("gross premium", 58, 7);
+        same("service tax", 22, 15);
+        same("stamp duty", 23, 16);
+        same("total premium", 24, 17);
+      }
+      // Every factor the user sets moves the stand-in's total premium, unless the premium was
+      // typed (the tariff premium, or the rated basic premium), which the factors do not move.
+      const std::size_t gross = rated ? 25 : 17;
+      const bool typed = rated ? f[21] == u"0" : f[21] != u"-1";
+      for (const InputField& field : fields) {
+        if (typed) break;
+        if (!field.moves) continue;
+        // The sum insured counts through the class's rate per thousand, which a class the
+        // stand-in does not rate lacks.
+        if (std::string(field.what) == "sum insured") {
+          auto rate = rates.classes.find(f[rated ? 4 : 0]);
+          if (rate == rates.classes.end() || rate->second.ratePerThousand == 0) continue;
+        }
+        std::vector<std::u16string> moved = f;
+        moved[field.at] = Moved(field, f[field.at]);
+        std::vector<std::u16string> other = params;
+        other[0] = JoinText(moved, u"\uFFFE");
+        const Rating again = RateWhole(rates, rating->appId, other);
+        if (again.declined.empty() && SameAmount(again.figures[gross], r[gross]))
+          wrong.push_back("the stand-in rates the " + std::string(field.what) + " \"" + ToUtf8(moved[field.at]) +
+                          "\" as \"" + ToUtf8(f[field.at]) + "\": total premium " + ToUtf8(r[gross]) + " for both");
+      }
     }
     if (!wrong.empty()) wrong.insert(wrong.begin(), "rated by " + ToUtf8(rating->appId) + ":");
   }
   std::string all;
   for (const auto& line : wrong) all += "\n    " + line;
   return all;
+}
+
+// A field of the rating input the user sets on a tab of the cover-note and amendment screens
+// ("premium": the premium tab shown): one of `values` typed, or, for a list (no values), one of its
+// options chosen by number.
+struct RatingField {
+  const char16_t* tab;
+  const char16_t* id;
+  std::vector<std::u16string> values;
+};
+
+// The rating fields both screens open to the user besides the named drivers and the extended covers
+// (the sum insured, the licence and effective dates also have steps of their own).
+inline const std::vector<RatingField>& RatingFields() {
+  static const std::vector<RatingField> fields = {
+      {u"COVCover", u"cboClassCode", {}},
+      {u"COVCover", u"txtLicenseDate", {u"01/01/2000", u"20/02/2024", u"", u"15/06/2010"}},
+      {u"COVCover", u"txtEffectiveDate", {u"19/12/2026", u"28/12/2026"}},
+      {u"premium", u"txtVehicleSumInsured", {u"45000", u"60000", u"75000"}},
+      {u"COVCover", u"cboClassUse", {}},
+      {u"COVCover", u"cboMotorCoverCode", {}},
+      {u"COVCover", u"txtExpiryDate", {u"13/12/2027", u"27/12/2027", u"30/06/2027"}},
+      {u"COVCover", u"txtDOB", {u"01/01/1980", u"15/05/1995", u"20/02/2003", u""}},
+      {u"COVCover", u"cboGender", {}},
+      {u"COVCover", u"txtNRIC", {u"800101-14-5555", u"950515-10-6263"}},
+      {u"COVCover", u"cboNationality", {}},
+      {u"COVCover", u"cboState", {}},
+      {u"COVCover", u"cboTown", {}},
+      {u"COVVeh", u"cboVehicleMakeCode", {}},
+      {u"COVVeh", u"txtYearMade", {u"2010", u"2016", u"2020", u"2024"}},
+      {u"COVVeh", u"txtCapacity", {u"999", u"1299", u"1598", u"2494"}},
+      {u"COVVeh", u"cboVehicleUOMCode", {}},
+      {u"COVVeh", u"txtSeatingCapacity", {u"2", u"4", u"5", u"7"}},
+      {u"COVVeh", u"txtNoOfClaims", {u"0", u"1", u"3"}},
+      {u"premium", u"cboRegion", {}},
+  };
+  return fields;
+}
+
+// "COVVeh txtSeatingCapacity, choice 7": a rating field's step as the report names it.
+inline std::string DescribeRatingField(std::uint32_t choice) {
+  const RatingField& f = RatingFields()[choice % RatingFields().size()];
+  const std::uint32_t value = choice / static_cast<std::uint32_t>(RatingFields().size());
+  std::string text = ToUtf8(f.tab) + " " + ToUtf8(f.id) + ", ";
+  if (f.values.empty()) return text + "option " + std::to_string(value);
+  const std::u16string& v = f.values[value % f.values.size()];
+  return text + (v.empty() ? std::string("(emptied)") : ToUtf8(v));
 }
 
 // What a user's hand does on an entry screen in the headless front end: tabs chosen, fields typed
@@ -262,6 +616,35 @@ class Hand {
           dom::user::Choose(list, option->Value());
           break;
         }
+    fe_.Settle();
+  }
+  // A rating field set through the page's events where the user can type (`quietly`: its value put
+  // in with no event, as a script or a read does, in any field the page shows, locked or not; only
+  // the write's own check can notice it).
+  void SetRatingField(std::uint32_t choice, bool quietly) {
+    const RatingField& f = RatingFields()[choice % RatingFields().size()];
+    const std::uint32_t value = choice / static_cast<std::uint32_t>(RatingFields().size());
+    if (!OnTab(f.tab)) return;
+    // A script reaches a field the page shows whether or not the user may type into it.
+    auto doc = fe_.TabDocument();
+    dom::ElementPtr e = quietly ? (doc ? doc->GetElementById(f.id) : nullptr) : Open(f.id);
+    if (!e || (quietly && !e->Shown())) return;
+    std::u16string text;
+    if (f.values.empty()) {
+      std::vector<std::u16string> options;
+      for (const auto& o : e->Options())
+        if (!o->Value().empty()) options.push_back(o->Value());
+      if (options.empty()) return;
+      text = options[value % options.size()];
+    } else {
+      text = f.values[value % f.values.size()];
+    }
+    if (quietly)
+      e->SetValue(text);
+    else if (f.values.empty())
+      dom::user::Choose(e, text);
+    else
+      dom::user::Enter(e, text);
     fe_.Settle();
   }
   // The rows of a grid on the tab shown ("rowDrv", "ExtendedCover").

@@ -1,8 +1,9 @@
 #pragma once
 // The issue road on a printing workstation: `PrintFixture` (fresh installation, the insurer-server
 // stand-in on loopback, the real remote-call component) with every operation of an issue on the
-// stand-in, the session of agent01, the headless front end with the cover-note pages and the
-// dialog pages, message boxes answered by `BoxAnswers`, and the screen opened from the menu.
+// stand-in and its trailer classes (parameter 1040), the session of agent01, the headless front
+// end with the cover-note pages and the dialog pages, message boxes answered by `BoxAnswers`, and
+// the screen opened from the menu.
 #include <memory>
 
 #include "client/uiutility/formatting.h"
@@ -11,6 +12,7 @@
 #include "pages/covernote/print/tests/print_fixture.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "frontend/frontend.h"
+#include "peers/insurer/proposal/proposal_parameters.h"
 #include "services/global_dialogs/glb_dlgs.h"
 #include "services/security_rights/security.h"
 
@@ -32,6 +34,8 @@ class RoadFixture : public PrintFixture {
     classes.Register(services::clsGlbDlgs::Class());  // the search dialog's rows
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
     issue = road::InstallIssueHandlers(*server, Kind(), Numbers());
+    // The stand-in's own trailer classes, which a policy or renewal read splits.
+    issue.dialogs->Parameters()->SetValue(u"1040", peers::ProposalParameters().at(u"1040"));
     road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");

@@ -1,19 +1,24 @@
 // Seeded random walks over what a user does on the cover-note screen, on the real pages over
 // loopback HTTP against the insurer-server stand-in (the issue road's fixture): every walk opens the
-// screen, enters the road's private car and calculates it (accepted), then types rating fields through the pages' own events
-// (the sum insured, the licence date, the effective date across the start of the rated premiums,
-// the motor cover, the named drivers and their licence dates, the extended covers), changes tabs,
-// reads documents, resets, calculates and issues, each calculation answered accepted, declined,
-// 99, an unlisted code, lost in transit, declined by its loading or warned.
+// screen, enters the road's private car and calculates it (accepted), then types rating fields
+// through the pages' own events (each field of walk::RatingFields, the sum insured, the licence
+// date, the effective date across the start of the rated premiums, the motor cover, the named
+// drivers and their licence dates, dates of birth and genders, the extended covers), sets a rating
+// field with no event as a script or a read does, changes tabs, reads documents, resets,
+// calculates and issues, each calculation answered accepted, declined, 99, an unlisted code, lost
+// in transit, declined by its loading or warned.
 //
-// After every step, for every note the stand-in filed since: the premium written is the
-// stand-in's own rating of the last rating the screen asked for, and that rating was asked for
-// exactly the values written (sum insured, NCD, loading, extended covers, the years of driving of
-// the licence dates written); the record does not contradict itself (tariff premium + loading -
-// NCD amount = premium after NCD, no note declined by its loading); the printout of the issue
-// shows the gross premium and service tax written. An Issue that writes nothing has told the user why.
-// A failure names its seed and the shortest walk that still fails (PELMAR_WALK replays it).
+// After every step, for every note the stand-in filed since: the whole rating input rebuilt from
+// the values written is what the screen asked for, the stand-in rates it without declining it and
+// every figure written is its figure, and the stand-in's premium moves with each factor the user
+// sets (walk::CheckWrittenNote); the printout of the issue shows the gross premium and service tax
+// written. An Issue that writes nothing has told the user why. Each document that bears a record
+// loads at least once over the walks. A failure names its seed and the shortest walk that still
+// fails (PELMAR_WALK replays it).
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <string>
 
@@ -46,6 +51,10 @@ enum Act : std::size_t {
   kDriverAdd,
   kDriverLicence,
   kDriverRemove,
+  kDriverCell,
+  kField,
+  kFieldQuietly,
+  kFieldQuietlyIssued,
   kExtAdd,
   kExtSumInsured,
   kExtRemove,
@@ -62,10 +71,18 @@ const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"20/12/2026", u"28/12/2026"};
 const std::u16string kCovers[] = {u"Comprehensive", u"Third party, fire and theft", u"Third party"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
-// Transaction type and document number: a proposal, a number no document bears, a renewal, a policy.
+// Transaction type and document number: a proposal, a number no document bears, a renewal, a policy
+// (read for a road-tax cover note, the one type that reads a policy and is rated as a new note).
 const std::pair<std::u16string, std::u16string> kDocuments[] = {
-    {u"N", u"P0004"}, {u"N", u"P9999"}, {u"R", u"VPR0000200"}, {u"P", u"VPC0000100"}};
+    {u"N", u"P0004"}, {u"N", u"P9999"}, {u"R", u"VPR0000200"}, {u"M", u"VPC0000100"}};
 const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+// A named driver's cell and what is typed into it.
+const std::pair<std::u16string, std::u16string> kDriverCells[] = {
+    {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
+// The insured whose name a read of each document brings (a number no document bears brings none).
+const std::pair<std::u16string, std::u16string> kReadNames[] = {{u"P0004", u"SITI AMINAH BINTI YUSOF"},
+                                                                {u"VPR0000200", u"LIM AH SENG"},
+                                                                {u"VPC0000100", u"TAN MEI LING"}};
 
 std::vector<WalkAction> Actions() {
   auto pick = [](auto& list) {
@@ -84,6 +101,11 @@ std::vector<WalkAction> Actions() {
       {"named driver's licence date", 2,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kLicenceDates[(c / 4) % 5]); }},
       {"named driver removed", 1, number},
+      {"named driver's date of birth or gender", 1,
+       [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kDriverCells[(c / 4) % std::size(kDriverCells)].second); }},
+      {"rating field", 10, walk::DescribeRatingField},
+      {"rating field set with no event", 4, walk::DescribeRatingField},
+      {"rating field set with no event, then Issue (accepted)", 4, walk::DescribeRatingField},
       {"extended cover added", 2, [](std::uint32_t c) { return "option " + std::to_string(c % 6); }},
       {"extended cover's sum insured", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
@@ -133,11 +155,14 @@ class CoverNoteWalk : public RoadFixture {
     if (calculate) walk::Hand(*fe, *answers, *road_).Press(u"cmdCalculate");
   }
 
+  // The date the rated premiums start (the second half of the walks opens on the rated tab).
+  std::u16string newPremiumDate = kNewPremiumDate;
+
   void Start() {
     failure.clear();
     walk::Ask(*server, *issue.premium, Answer::Accepted);
     answers->Clear();
-    issue.dialogs->Parameters()->SetValue(u"1127", kNewPremiumDate);
+    issue.dialogs->Parameters()->SetValue(u"1127", newPremiumDate);
     road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     if (!road_->OpenScreen()) return Fail("the screen did not open");
     fe->Settle();
@@ -174,6 +199,17 @@ class CoverNoteWalk : public RoadFixture {
       case kDriverRemove:
         if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
         return;
+      case kDriverCell: {
+        if (!hand.OnTab(u"COVVeh")) return;
+        auto rows = hand.Rows(u"rowDrv");
+        const auto& [cell, text] = kDriverCells[(c / 4) % std::size(kDriverCells)];
+        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], cell, text);
+        return;
+      }
+      case kField:
+        return hand.SetRatingField(c, false);
+      case kFieldQuietly:
+        return hand.SetRatingField(c, true);
       case kExtAdd:
         if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
         return;
@@ -196,25 +232,26 @@ class CoverNoteWalk : public RoadFixture {
           dom::user::Choose(list, type);
           fe->Settle();
         }
-        return hand.Type(u"COVCover", u"txtDocumentNumber", number);
+        hand.Type(u"COVCover", u"txtDocumentNumber", number);
+        // A read loaded when the screen shows the insured of the document.
+        ++reads[number].tried;
+        if (hand.OnTab(u"COVCover"))
+          for (const auto& [document, name] : kReadNames)
+            if (document == number && road_->Shown(u"txtName") == name) ++reads[number].loaded;
+        return;
       }
       case kCalculate:
         walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
         hand.Press(u"cmdCalculate");
         walk::Ask(*server, *issue.premium, Answer::Accepted);
         return;
-      case kIssue: {
-        const std::size_t written = Written().size(), boxes = ui->Transcript().size();
-        walk::Ask(*server, *issue.premium, walk::AnswerOf(c), hand.PremiumCall());
-        const bool pressed = hand.Press(u"cmdPrint");
-        walk::Ask(*server, *issue.premium, Answer::Accepted);
-        if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
-          Fail("Issue wrote nothing and told the user nothing");
-        // The note written checked, then the next note typed on the new entry.
-        Check(where);
-        if (Written().size() > written) EnterTheEntry(true);
-        return;
-      }
+      case kFieldQuietlyIssued:
+        // Nothing but the write's own check stands between a value no event announced and the
+        // premium written.
+        hand.SetRatingField(c, true);
+        return Issue(hand, Answer::Accepted);
+      case kIssue:
+        return Issue(hand, walk::AnswerOf(c));
       case kReset:
         answers->When(u"reset", ui::IDYES);
         hand.Press(u"cmdReset");
@@ -224,6 +261,19 @@ class CoverNoteWalk : public RoadFixture {
         EnterTheEntry();
         return;
     }
+  }
+
+  // Issue pressed, its recalculation answered `answer`; the note written checked, then the next
+  // note typed on the new entry.
+  void Issue(walk::Hand& hand, Answer answer) {
+    const std::size_t written = Written().size(), boxes = ui->Transcript().size();
+    walk::Ask(*server, *issue.premium, answer, hand.PremiumCall());
+    const bool pressed = hand.Press(u"cmdPrint");
+    walk::Ask(*server, *issue.premium, Answer::Accepted);
+    if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
+      Fail("Issue wrote nothing and told the user nothing");
+    Check(where);
+    if (Written().size() > written) EnterTheEntry(true);
   }
 
   // Every note filed since the last check.
@@ -260,16 +310,38 @@ class CoverNoteWalk : public RoadFixture {
     return failure;
   }
 
+  // Every document the walks read that bears a record loaded at least once.
+  void ExpectReadsLoaded() {
+    std::string counted;
+    for (const auto& [number, count] : reads) {
+      counted += " " + ToUtf8(number) + " " + std::to_string(count.loaded) + "/" + std::to_string(count.tried);
+      for (const auto& [document, name] : kReadNames)
+        if (document == number && std::getenv("PELMAR_WALK") == nullptr) {
+          EXPECT_GT(count.loaded, 0) << "the read of " << ToUtf8(number) << " never loaded in " << count.tried;
+        }
+    }
+    std::printf("[ reads loaded/tried ]%s\n", counted.c_str());
+  }
+
+  struct Reads {
+    int tried = 0, loaded = 0;
+  };
+  std::map<std::u16string, Reads> reads;  // by document number
   std::size_t checked = 0;  // the notes written that were checked
   std::string where;        // the step played
 };
 
-// 200 walks of 14 steps: seeds 1 to 100 and 1001 to 1100, two parts that run side by side.
+// 200 walks of 14 steps: seeds 1 to 100 (the screen opens on the tariff tab, the effective date
+// moves across the start of the rated premiums) and 1001 to 1100 (the rated premiums started on 1
+// December: the rated tab throughout), two parts that run side by side.
 TEST_F(CoverNoteWalk, WalksOfSeeds1To100) {
   pelmar::test::RunWalks("CoverNoteWalk", 1, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
+  ExpectReadsLoaded();
 }
 TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
+  newPremiumDate = u"01/Dec/2026";
   pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
+  ExpectReadsLoaded();
 }
 
 }  // namespace
