@@ -632,26 +632,24 @@ TEST_F(BackupEndToEnd, AnyOtherFileIsRefusedAndChangesNothing) {
   ASSERT_EQ(refused.size(), 4u + 34u + 21u + 21u * 3u + 34u * 3u);
 
   ShowDatabasePage(u"Restore");
-  for (const Refused& c : refused) {
-    SCOPED_TRACE(c.what);
-    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+  // The file given to the page's restore link, and what the page says.
+  const auto restoreFrom = [&](const std::string& bytes) -> std::u16string {
+    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ui->ClearTranscript();
     ClickLink();
-    ASSERT_EQ(ui->Transcript().size(), 2u);
-    EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
-              u"Restore: " + kRefusedFirstLine + c.reason + kRefusedLastLine);
+    if (ui->Transcript().size() != 2u) return u"(" + FromUtf8(std::to_string(ui->Transcript().size())) + u" messages)";
+    return ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text;
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(restoreFrom(c.bytes), u"Restore: " + kRefusedFirstLine + c.reason + kRefusedLastLine);
     EXPECT_TRUE(liveFiles() == bytesBefore);
   }
   EXPECT_EQ(AllRows(*local), rowsBefore);
 
   for (const Restored& c : restored) {
     SCOPED_TRACE(c.what);
-    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
-    ui->ClearTranscript();
-    ClickLink();
-    ASSERT_EQ(ui->Transcript().size(), 2u);
-    EXPECT_EQ(ui->Transcript()[1].caption + u": " + ui->Transcript()[1].text,
-              u"Restore: Database is restored completely");
+    EXPECT_EQ(restoreFrom(c.bytes), u"Restore: Database is restored completely");
     std::u16string columns;
     auto rs = local->Execute(u"SELECT name FROM pragma_table_info(?) ORDER BY cid", {Variant(c.table)});
     for (; !rs->Eof(); rs->MoveNext()) columns += (columns.empty() ? u"" : u",") + rs->GetFields().Item(0).Value().ToBStr();
