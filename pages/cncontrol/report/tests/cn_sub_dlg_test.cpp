@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "pages/cncontrol/report/cn_sub_dlg.h"
+#include "pages/cncontrol/report/layout_files.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "pages/toolkit/tests/printed_values.h"
 #include "platform/db/connection.h"
@@ -285,6 +287,18 @@ TEST_F(CNSubDlgTest, EachPaymentStandsOnItsOwnBanksRow) {
     for (BStrView control : {u"lblBank", u"lblChequeNo", u"lblChequeDate", u"lblChequeAmount", u"lblTotalPaymentAmt"})
       printed::ExpectTextInsideItsBox(doc, control);
   }
+}
+
+// The list's own captions (headings, column titles, totals' names) keep a visible space between
+// one another on every page.
+TEST_F(CNSubDlgTest, NoFixedCaptionTouchesAnother) {
+  Preview(ListRecord(ChequeSubmission()));
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const auto captions = toolkit::testing::FixedCaptions(
+      report::ParseLayout(LayoutFile("submission.rpt"), print_resources::InsurerTexts()));
+  ASSERT_FALSE(captions.empty());
+  toolkit::testing::ExpectCaptionsApart(records[0].document, captions);
 }
 
 TEST_F(CNSubDlgTest, AFailedPreviewSaysNumberAndDescriptionAndTheNextStartsEmpty) {
