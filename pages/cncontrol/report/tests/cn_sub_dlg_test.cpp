@@ -154,8 +154,14 @@ TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
     std::vector<printed::PrintedValueCase> values;
   } cases[] = {
       {"agency name", u"lblAgentName", printed::LongestNames()},
-      {"authorised by", u"lblAuthBy", {{"user id of 20 characters", u"WAN_MUHAMMADWAZIR_W1", true}}},
-      {"GST registration no", u"lblGSTRegNo", {{"number of 30 characters", u"GST-001234567890 W10-1808-3100", true}}},
+      {"authorised by",
+       u"lblAuthBy",
+       {{"user id of 20 characters", u"WAN_MUHAMMADWAZIR_W1", true},
+        {"user id of 20 of the widest capitals", u"WWWWWWWWWWWWWWWWWWWW", true}}},
+      {"GST registration no",
+       u"lblGSTRegNo",
+       {{"number of 30 characters", u"GST-001234567890 W10-1808-3100", true},
+        {"number of 30 of the widest capitals", u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true}}},
       {"commercial vehicle note",
        u"txtNotes",
        {{"the note",
