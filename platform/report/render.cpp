@@ -446,6 +446,10 @@ class Engine {
 
 }  // namespace
 
+std::vector<BStr> WrapLines(const Font& font, BStrView text, int width) {
+  return WrapText(font, text, std::max(1, width), true);
+}
+
 Document RenderReport(const ReportLayout& layout, const Table& data, BStrView title) {
   return Engine(layout, data, title).Run();
 }

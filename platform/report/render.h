@@ -12,4 +12,9 @@ namespace pelmar::report {
 // Raises ComError E_FAIL ("DataField 'X' not found.") for a text box whose column the data lacks.
 Document RenderReport(const ReportLayout& layout, const Table& data, BStrView title);
 
+// The lines a text takes in a box `width` twips wide, as a text that wraps is shown: broken at CR
+// LF, CR and LF, then at blanks where it can, inside a word longer than the width where it must.
+// Print code that keeps texts of side-by-side boxes on one row counts them with it.
+std::vector<BStr> WrapLines(const Font& font, BStrView text, int width);
+
 }  // namespace pelmar::report

@@ -1,5 +1,6 @@
 #include "pages/cncontrol/report/cn_sub_dlg.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/automation/vb.h"
 #include "platform/db/connection.h"
 #include "platform/report/data_environment.h"
+#include "platform/report/render.h"
 #include "platform/report/report.h"
 #include "platform/report/shape_command.h"
 #include "platform/ui/msgbox.h"
@@ -29,6 +31,15 @@ const report::ReportLayout& SubmissionLayout() {
   static const report::ReportLayout layout =
       report::ParseLayout(LayoutFile("submission.rpt"), print_resources::InsurerTexts());
   return layout;
+}
+
+// A box of the payment block (the report footer's).
+const report::ControlLayout& PaymentBox(BStrView name) {
+  for (const auto& section : SubmissionLayout().sections)
+    if (section.kind == report::SectionKind::ReportFooter)
+      for (const auto& control : section.controls)
+        if (control.name == name) return control;
+  RaiseError(9);
 }
 
 // A list field: its items, an empty field one empty item.
@@ -144,26 +155,37 @@ void CNSubDlg::PreviewSubmission(BStr& strSubNum, BStr& strAgentCode, BStr& strD
     BStr agentName;
     toolkit::modStdUI::CallClientProxy(u"DazoRodazaded.Agent.GetName", strAgentCode, agentName);
 
-    // The payment block: blanks keep the lines of a payment without bank, cheque and date aligned.
+    // The payment block: one row per payment in each of its four columns, and as many rows as the
+    // longest of its texts wraps to (a long bank's name), the other columns padded with empty lines,
+    // so each payment's cheque, date and amount stand on its own bank's first row. Blanks keep the
+    // rows of a payment without bank, cheque and date.
     auto modes = Items(FieldAt(fields, 9)), banks = Items(FieldAt(fields, 10)), cheques = Items(FieldAt(fields, 11));
     auto chequeDates = Items(FieldAt(fields, 12)), amounts = Items(FieldAt(fields, 13));
-    std::vector<BStr> bankLines, chequeLines, dateLines, amountLines;
+    const report::ControlLayout* columns[] = {&PaymentBox(u"lblBank"), &PaymentBox(u"lblChequeNo"),
+                                              &PaymentBox(u"lblChequeDate"), &PaymentBox(u"lblChequeAmount")};
+    std::vector<BStr> lines[4];
     double total = 0;
     for (std::size_t i = 0; i < modes.size(); ++i) {
       const BStr& bank = ItemAt(banks, i);
       const BStr& cheque = ItemAt(cheques, i);
       const BStr& dated = ItemAt(chequeDates, i);
       const bool blank = bank.empty() && cheque.empty() && dated.empty();
-      bankLines.push_back(blank ? BStr(u" ") : bank);
-      chequeLines.push_back(blank ? BStr(u" ") : cheque);
-      dateLines.push_back(blank ? BStr(u" ") : dated);
+      BStr cells[4] = {blank ? BStr(u" ") : bank, blank ? BStr(u" ") : cheque, blank ? BStr(u" ") : dated, BStr()};
       const BStr& amount = ItemAt(amounts, i);
-      if (amount.empty()) {
-        amountLines.emplace_back();
-      } else {
+      if (!amount.empty()) {
         const double value = vb::CDbl(Variant(amount));
         total += value;
-        amountLines.push_back(Amount(Variant(value)));
+        cells[3] = Amount(Variant(value));
+      }
+      std::size_t rows = 1;
+      std::size_t taken[4];
+      for (std::size_t c = 0; c < 4; ++c) {
+        taken[c] = report::WrapLines(columns[c]->font, cells[c], columns[c]->width).size();
+        rows = std::max(rows, taken[c]);
+      }
+      for (std::size_t c = 0; c < 4; ++c) {
+        lines[c].push_back(cells[c]);
+        lines[c].insert(lines[c].end(), rows - taken[c], BStr());
       }
     }
     const bool online = modes.front() == u"W";
@@ -181,10 +203,10 @@ void CNSubDlg::PreviewSubmission(BStr& strSubNum, BStr& strAgentCode, BStr& strD
     SetReportCaption(*rptSubmission, u"ReportHeader", u"lblAuthDate", FieldAt(fields, 31));
     SetReportCaption(*rptSubmission, u"ReportHeader", u"lblSubmissionNo", vb::UCase(strSubNum));
     SetReportCaption(*rptSubmission, u"ReportFooter", u"lblRemarks", remarks);
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblBank", JoinText(bankLines, kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeNo", JoinText(chequeLines, kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeDate", JoinText(dateLines, kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeAmount", JoinText(amountLines, kCrLf));
+    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblBank", JoinText(lines[0], kCrLf));
+    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeNo", JoinText(lines[1], kCrLf));
+    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeDate", JoinText(lines[2], kCrLf));
+    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeAmount", JoinText(lines[3], kCrLf));
     SetReportCaption(*rptSubmission, u"ReportFooter", u"lblTotalPaymentAmt", Amount(Variant(total)));
 
     deSubmission = std::make_unique<report::DataEnvironment>(u"deSubmission");

@@ -222,6 +222,17 @@ TEST_F(ProposalFormPrintTest, NoLongValueCoversAnotherItem) {
     }
 }
 
+// The section headings, in English and in Malay, stand inside their frames clear of the frames'
+// edges and of every other item of the page.
+TEST_F(ProposalFormPrintTest, EachHeadingStandsClearOfItsFrame) {
+  const BStr file = ProposalFormReport::GetDataFileHeader() + u"\r\n" + ProposalFormReport::GetPrintDetails(Fill());
+  const report::Document doc = report::RenderReport(ProposalFormLayout(), report::ParseTextTable(ToUtf8(file)), u"");
+  for (BStrView heading : {u"lbl6", u"lbl27", u"lbl58", u"lbl120", u"lbl141", u"lbl172"}) {
+    SCOPED_TRACE(ToUtf8(heading));
+    toolkit::testing::ExpectTextInsideItsBox(doc, heading);
+  }
+}
+
 TEST_F(ProposalFormPrintTest, TicksFollowTheCodesOfTheEntry) {
   struct Case {
     const char16_t *classUse, *classCode, *cover, *transaction, *gender, *hired, *goods, *passengers;

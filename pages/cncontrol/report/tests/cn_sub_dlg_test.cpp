@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "pages/cncontrol/report/cn_sub_dlg.h"
+#include "pages/cncontrol/report/layout_files.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/tests/page_services_fixture.h"
 #include "pages/toolkit/tests/printed_values.h"
 #include "platform/db/connection.h"
+#include "platform/report/fonts.h"
 #include "platform/report/report.h"
 #include "platform/testsupport/testsupport.h"
 
@@ -138,8 +141,11 @@ TEST_F(CNSubDlgTest, AnOnlinePaymentShowsItsApprovalIdAndAnEmptyAmountTotalsZero
   EXPECT_EQ(text(1, u"fnNett"), u"0.00");
 }
 
-// The agency's name, a bank and a remark at their longest: each stays inside its box and covers no
-// other item; the agency's name grows and pushes the header's rows below it.
+// The header's and footer's values at their longest: the agency's name, the authorising user (the
+// local user table's 20 characters), the agency's GST registration number (the work table's 30),
+// the commercial vehicles' note the list prints over their group, a bank and a remark. Each stays
+// inside its box and covers no other item; the agency's name grows and pushes the header's rows
+// below it.
 TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
   namespace printed = toolkit::testing;
   struct Case {
@@ -148,6 +154,20 @@ TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
     std::vector<printed::PrintedValueCase> values;
   } cases[] = {
       {"agency name", u"lblAgentName", printed::LongestNames()},
+      {"authorised by",
+       u"lblAuthBy",
+       {{"user id of 20 characters", u"WAN_MUHAMMADWAZIR_W1", true},
+        {"user id of 20 of the widest capitals", u"WWWWWWWWWWWWWWWWWWWW", true}}},
+      {"GST registration no",
+       u"lblGSTRegNo",
+       {{"number of 30 characters", u"GST-001234567890 W10-1808-3100", true},
+        {"number of 30 of the widest capitals", u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true}}},
+      {"commercial vehicle note",
+       u"txtNotes",
+       {{"the note",
+         u"Please ensure the proposal form is duly signed and stamped. The proposal form and the registration card "
+         u"must be duly attached to avoid policies to be cancelled by the company.",
+         true}}},
       {"bank", u"lblBank", printed::LongestBanks()},
       {"remark", u"lblRemarks", printed::LongestDescriptions()},
   };
@@ -157,6 +177,8 @@ TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
       auto fields = ChequeSubmission();
       BStr agent = u"TAN MOTOR AGENCY";
       if (c.control == u"lblAgentName") agent = value.value;
+      if (c.control == u"lblAuthBy") fields[30] = value.value;
+      if (c.control == u"lblGSTRegNo") fields[37] = value.value;
       if (c.control == u"lblBank") {  // one cheque
         fields[9] = u"Q";
         fields[10] = value.value;
@@ -172,11 +194,117 @@ TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
       ASSERT_EQ(records.size(), before + 1);
       const report::Document& doc = records.back().document;
       printed::ExpectTextInsideItsBox(doc, c.control);
-      const report::PageItem* item = doc.Find(c.control);
-      ASSERT_NE(item, nullptr);
+      // The box that holds text (the commercial group's note; the private cars' is empty).
+      const report::PageItem* item = nullptr;
+      for (const report::PageItem* shown : doc.FindAll(c.control))
+        if (!shown->Text().empty()) item = shown;
       printed::ExpectPrintedValue(item, value.value, value.common);
     }
   }
+}
+
+// Several payments, the earlier ones with long banks that wrap: each payment's cheque number, date
+// and amount stand on the first row of its own bank, the bank's further rows hold nothing beside
+// them, and no text of the payment block covers another item.
+TEST_F(CNSubDlgTest, EachPaymentStandsOnItsOwnBanksRow) {
+  namespace printed = toolkit::testing;
+  struct Payment {
+    BStr bank, cheque, dated, amount, printedAmount;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Payment> payments;
+    BStr total;
+  } cases[] = {
+      {"banks of 68 and 100 characters, then a short one",
+       {{u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM", u"000123", u"12-Jun-2024",
+         u"1000", u"1,000.00"},
+        {u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM SEKSYEN 9 PERSIARAN PERBANDARAN",
+         u"000124", u"13-Jun-2024", u"1500.5", u"1,500.50"},
+        {u"CIMB BANK BERHAD", u"000125", u"14-Jun-2024", u"249.32", u"249.32"}},
+       u"2,749.82"},
+      {"banks of 100 and 68 characters, then a payment without bank, cheque and date",
+       {{u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM SEKSYEN 9 PERSIARAN PERBANDARAN",
+         u"100001", u"01-Jul-2024", u"2000", u"2,000.00"},
+        {u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM", u"100002", u"02-Jul-2024",
+         u"700", u"700.00"},
+        {u"", u"", u"", u"(5)", u"(5.00)"}},
+       u"2,695.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fields = ChequeSubmission();
+    std::vector<BStr> modes, banks, cheques, dates, amounts;
+    for (const Payment& p : c.payments) {
+      modes.push_back(u"Q");
+      banks.push_back(p.bank);
+      cheques.push_back(p.cheque);
+      dates.push_back(p.dated);
+      amounts.push_back(p.amount);
+    }
+    fields[9] = JoinText(modes, I);
+    fields[10] = JoinText(banks, I);
+    fields[11] = JoinText(cheques, I);
+    fields[12] = JoinText(dates, I);
+    fields[13] = JoinText(amounts, I);
+    const size_t before = preview.Records().size();
+    Preview(ListRecord(fields));
+    const auto records = preview.Records();
+    ASSERT_EQ(records.size(), before + 1);
+    const report::Document& doc = records.back().document;
+    const report::PageItem* bank = doc.Find(u"lblBank");
+    const report::PageItem* cheque = doc.Find(u"lblChequeNo");
+    const report::PageItem* dated = doc.Find(u"lblChequeDate");
+    const report::PageItem* amount = doc.Find(u"lblChequeAmount");
+    ASSERT_TRUE(bank && cheque && dated && amount);
+    // The top of a row of a box, by the runtime's own line height.
+    auto rowTop = [](const report::PageItem& item, size_t row) {
+      return item.y + static_cast<double>(row) * report::fonts::MetricsOf(item.font).lineHeight;
+    };
+    // The row of each payment: where its amount stands in the amount column.
+    std::vector<size_t> rows;
+    for (const Payment& p : c.payments) {
+      const size_t from = rows.empty() ? 0 : rows.back() + 1;
+      size_t row = from;
+      while (row < amount->lines.size() && amount->lines[row] != p.printedAmount) ++row;
+      ASSERT_LT(row, amount->lines.size()) << ToUtf8(p.printedAmount) << " is not printed";
+      rows.push_back(row);
+    }
+    for (size_t k = 0; k < c.payments.size(); ++k) {
+      const Payment& p = c.payments[k];
+      SCOPED_TRACE("payment " + std::to_string(k + 1));
+      const size_t row = rows[k], end = k + 1 < rows.size() ? rows[k + 1] : bank->lines.size();
+      // The bank's rows, from the payment's own to the next payment's, read as one text.
+      BStr shownBank;
+      for (size_t r = row; r < end && r < bank->lines.size(); ++r)
+        if (!bank->lines[r].empty() && bank->lines[r] != u" ") shownBank += (shownBank.empty() ? u"" : u" ") + bank->lines[r];
+      EXPECT_EQ(ToUtf8(shownBank), ToUtf8(p.bank));
+      ASSERT_LT(row, cheque->lines.size());
+      ASSERT_LT(row, dated->lines.size());
+      EXPECT_EQ(ToUtf8(cheque->lines[row]), ToUtf8(p.cheque.empty() ? BStr(u" ") : p.cheque));
+      EXPECT_EQ(ToUtf8(dated->lines[row]), ToUtf8(p.dated.empty() ? BStr(u" ") : p.dated));
+      for (const report::PageItem* beside : {cheque, dated, amount}) {
+        EXPECT_DOUBLE_EQ(rowTop(*beside, row), rowTop(*bank, row)) << ToUtf8(beside->control);
+        for (size_t r = row + 1; r < end && r < beside->lines.size(); ++r)
+          EXPECT_EQ(ToUtf8(beside->lines[r]), "") << ToUtf8(beside->control) << " row " << r;
+      }
+    }
+    EXPECT_EQ(ToUtf8(doc.Find(u"lblTotalPaymentAmt")->Text()), ToUtf8(c.total));
+    for (BStrView control : {u"lblBank", u"lblChequeNo", u"lblChequeDate", u"lblChequeAmount", u"lblTotalPaymentAmt"})
+      printed::ExpectTextInsideItsBox(doc, control);
+  }
+}
+
+// The list's own captions (headings, column titles, totals' names) keep a visible space between
+// one another on every page.
+TEST_F(CNSubDlgTest, NoFixedCaptionTouchesAnother) {
+  Preview(ListRecord(ChequeSubmission()));
+  const auto records = preview.Records();
+  ASSERT_EQ(records.size(), 1u);
+  const auto captions = toolkit::testing::FixedCaptions(
+      report::ParseLayout(LayoutFile("submission.rpt"), print_resources::InsurerTexts()));
+  ASSERT_FALSE(captions.empty());
+  toolkit::testing::ExpectCaptionsApart(records[0].document, captions);
 }
 
 TEST_F(CNSubDlgTest, AFailedPreviewSaysNumberAndDescriptionAndTheNextStartsEmpty) {

@@ -2,7 +2,9 @@
 // and variants, the page setting, and notices one after another.
 #include "pages/renewal/notices/tests/notice_testkit.h"
 
+#include "pages/renewal/notices/layout_files.h"
 #include "pages/renewal/notices/notice_choice.h"
+#include "pages/toolkit/print_resources/insurer_texts.h"
 #include "pages/toolkit/tests/address_table.h"
 #include "pages/toolkit/tests/printed_address.h"
 #include "pages/toolkit/tests/printed_values.h"
@@ -238,6 +240,33 @@ TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
         toolkit::testing::ExpectTextInsideItsBox(document, field.control);
         toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
       }
+}
+
+// The fixed captions of every part of the notices (every layout's labels with wording of their
+// own) keep a visible space between one another on each notice form's rendered pages: no two
+// touch or overlap, by the report runtime's measures.
+TEST_F(NoticeTest, NoFixedCaptionTouchesAnother) {
+  std::vector<BStr> captions;
+  for (const char* part : {"notice_head.rpt", "notice_points.rpt", "notice_points_b.rpt", "notice_points_c.rpt",
+                           "schedule_series1.rpt", "schedule_series2.rpt", "reply_form.rpt", "mc_points1.rpt",
+                           "mc_points2.rpt", "mc_schedule1.rpt", "mc_schedule2.rpt", "reply_form_mc.rpt",
+                           "earlier_rows.rpt", "tear_off.rpt"}) {
+    const std::string_view text = LayoutFile(part);
+    ASSERT_FALSE(text.empty()) << part;
+    const std::string layout = std::string(part) == "notice_head.rpt" ? std::string(text) : "report part\n" + std::string(text);
+    for (BStr& name : toolkit::testing::FixedCaptions(report::ParseLayout(layout, print_resources::InsurerTexts())))
+      captions.push_back(std::move(name));
+  }
+  const std::pair<NoticeForm& (*)(), const char*> forms[] = {
+      {frmNewRenNotice1, "1"}, {frmNewRenNotice1B, "1B"}, {frmNewRenNotice1C, "1C"},
+      {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
+      {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"},
+      {frmRenNotice, "earlier 1"}, {frmRenNotice2, "earlier 2"}};
+  for (const auto& [form, formName] : forms) {
+    SCOPED_TRACE(formName);
+    form().PrintRenNotice(SampleRecord());
+    toolkit::testing::ExpectCaptionsApart(form().Report().Render(), captions);
+  }
 }
 
 TEST_F(NoticeTest, NoticesInARowAndAFreshInstallation) {
