@@ -288,9 +288,13 @@ BStr InputSent(CoverNoteComponent& cx, bool rated) {
 BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   const RestoredFlags restore(s.LoadingEdited, s.ExcessEdited);
-  // After the input sent, the stamp duty held: one not typed is sent as the default, so a figure
-  // put into its box by no user's key would otherwise be written beside a premium rated without it.
-  return InputSent(cx, rated) + ParamSeparator() + s.Record.StampDuty;
+  // After the input sent, the figures held that it sends only when typed (the stamp duty, else the
+  // default; the tariff premium, else "-1"; the basic premium, taken back from the rated answer):
+  // a figure put into its box by no user's key would otherwise be written beside a premium rated
+  // without it.
+  const auto& r = s.Record;
+  return InputSent(cx, rated) + ParamSeparator() + r.StampDuty + ParamSeparator() + r.TariffPremium +
+         ParamSeparator() + r.BasicPremium;
 }
 
 void KeepRatingInput(CoverNoteComponent& cx, bool rated) {

@@ -353,16 +353,21 @@ TEST_P(AmendmentWalk, Walks) {
     EXPECT_GT(notesLoaded, 0) << "the note never loaded in " << notesRead;
   }
 }
-// The no-event table: from the note read, a named driver (a cover other than comprehensive is
-// written only with one) and an extended cover added, and calculated, each rating field and each cell of the named drivers
-// and extended covers is given each of its values (a list: its first three options) with no event,
-// as a script or a read does, and Save is pressed. Nothing but the write's own check stands between
-// the value and the premium written: the note written must be the stand-in's rating of the values
-// written. The fields none of whose values moved the premium written are listed in the output.
+// The no-event table: from the note read, a named driver added (a cover other than comprehensive is
+// written only with one) and calculated on the premium tab, each rating field is given each of its
+// values (a list: its first three options) with no event, as a script or a read does, and Save is
+// pressed; so is each cell of the named drivers and extended covers, from the note with an extended
+// cover added as well. Nothing but the write's own check stands between the value and the premium
+// written: the note written must be the stand-in's rating of the values written. The fields none of
+// whose values moved the premium written are listed in the output.
 TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   const std::vector<walk::RatingField> fields = walk::QuietFields();
   const auto& cells = walk::RatingCells();
-  const Walk entered = {{kDriverAdd, 0}, {kExtAdd, 0}, {kCalculate, 0}};
+  // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate). The fields' rows
+  // start without extended covers (a cover or class changed clears them, which alone would ask for
+  // the calculation); the cells' rows with one.
+  const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
+  const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 0}, {kCalculate, 0}};
   // The total premium of the note as the walk left it written, "" when it wrote nothing.
   auto total = [this](const Walk& steps, std::string& failed) {
     const int before = saves;
@@ -380,7 +385,7 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
     bool moved = false;
     for (std::uint32_t v = 0; v < values; ++v) {
-      Walk steps = entered;
+      Walk steps = act == kQuietCellSaved ? withCover : entered;
       steps.push_back({act, i + v * count});
       const std::u16string written = total(steps, failed);
       EXPECT_EQ(failed, "") << what << " value " << v;
@@ -392,6 +397,17 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
     const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
     row(kQuietFieldSaved, static_cast<std::uint32_t>(fields.size()), i, values,
         ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+  }
+  // The motor cover again from the note on the list's second cover: a change from comprehensive
+  // may move more of the input than the cover; between two other covers only the cover tells.
+  const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
+  std::uint32_t cover = 0;
+  while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
+  for (std::uint32_t v = 0; v < 3; ++v) {
+    const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
+                        {kQuietFieldSaved, cover + v * static_cast<std::uint32_t>(fields.size())}};
+    total(steps, failed);
+    EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
   }
   for (std::uint32_t i = 0; i < cells.size(); ++i)
     row(kQuietCellSaved, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),

@@ -573,7 +573,7 @@ inline const std::vector<RatingField>& RatingFields() {
 
 // What the no-event tables set besides the walks' rating fields: the premium tab's own factors a
 // script or a read may fill (the NCD level, the loading, the stamp duty, the service tax, the other
-// charges, the trailer's sum insured) and the vehicle's model.
+// charges, the trailer's sum insured, the tariff and basic premiums) and the vehicle's model.
 inline const std::vector<RatingField>& PremiumTabFields() {
   static const std::vector<RatingField> fields = {
       {u"premium", u"cboNCDYear", {}},
@@ -582,6 +582,8 @@ inline const std::vector<RatingField>& PremiumTabFields() {
       {u"premium", u"txtServiceTaxPercentage", {u"0", u"8"}},
       {u"premium", u"txtOtherCharges", {u"15", u"40"}},
       {u"premium", u"txtTrailerSumInsured", {u"5000"}},
+      {u"premium", u"txtTariffPremium", {u"1500"}},
+      {u"premium", u"txtBasicPremium", {u"900"}},
       {u"COVVeh", u"txtModel", {u"PERSONA 1.6"}},
   };
   return fields;

@@ -359,13 +359,14 @@ TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
   ExpectReadsLoaded();
 }
 
-// The no-event table, on each premium tab: from the road's entry with a named driver (a cover
-// other than comprehensive issues only with one) and an extended cover with its sum insured added,
-// and calculated, each rating field and each cell of the named drivers and extended covers is
-// given each of its values (a list: its first three options) with no event, as a script or a read
-// does, and Issue is pressed. Nothing but the write's own check stands between the value and the
-// premium written: the note written must be the stand-in's rating of the values written. The
-// fields none of whose values moved the premium written are listed in the output.
+// The no-event table, on each premium tab: from the road's entry with a named driver added (a cover
+// other than comprehensive issues only with one) and calculated on the premium tab, each rating
+// field is given each of its values (a list: its first three options) with no event, as a script or
+// a read does, and Issue is pressed; so is each cell of the named drivers and extended covers, from
+// the entry with an extended cover (with its sum insured) added as well. Nothing but the write's
+// own check stands between the value and the premium written: the note written must be the stand-
+// in's rating of the values written. The fields none of whose values moved the premium written are
+// listed in the output.
 class CoverNoteNoEventTable : public CoverNoteWalk {
  protected:
   // The total premium of the note a walk issued, "" when it issued none.
@@ -380,8 +381,12 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
     newPremiumDate = rated ? u"01/Dec/2026" : kNewPremiumDate;
     const std::vector<walk::RatingField> fields = walk::QuietFields();
     const auto& cells = walk::RatingCells();
-    // An extended cover the list offers on each tab that asks for no named driver of its own.
-    const Walk entered = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
+    // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate, and its save
+    // marks the tariff's factors changed). The fields' rows start without extended covers (a cover
+    // or class changed clears them, which alone would ask for the calculation); the cells' rows
+    // with one the list offers on each tab that asks for no named driver of its own.
+    const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
+    const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
     std::string failed;
     Walk plain = entered;
     plain.push_back({kIssue, 0});
@@ -392,7 +397,7 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
     auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
       bool moved = false;
       for (std::uint32_t v = 0; v < values; ++v) {
-        Walk steps = entered;
+        Walk steps = act == kQuietCellIssued ? withCover : entered;
         steps.push_back({act, i + v * count});
         const std::u16string written = Total(steps, failed);
         EXPECT_EQ(failed, "") << what << " value " << v;
@@ -404,6 +409,18 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
       const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
       row(kQuietFieldIssued, static_cast<std::uint32_t>(fields.size()), i, values,
           ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+    }
+    // The motor cover again from the entry on the list's second cover: from comprehensive, a cover
+    // changed also changes whose the loading is (parameter 1001's cover), which alone would ask
+    // for the calculation; between two other covers only the cover itself tells.
+    const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
+    std::uint32_t cover = 0;
+    while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
+    for (std::uint32_t v = 0; v < 3; ++v) {
+      const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
+                          {kQuietFieldIssued, cover + v * static_cast<std::uint32_t>(fields.size())}};
+      Total(steps, failed);
+      EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
     }
     for (std::uint32_t i = 0; i < cells.size(); ++i)
       row(kQuietCellIssued, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
