@@ -141,10 +141,12 @@ TariffRoad TariffRoadOf(const BStr& type) {
 
 }  // namespace
 
-BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
+namespace {
+
+// The input of the calculation the values held ask for, "none" when they ask for none.
+BStr InputSent(AmendmentComponent& cx, bool rated) {
   AmendmentEntryState& s = cx.State;
   const BStr type = s.Record.TransactionType;
-  const covernote::premium_calc::RestoredFlags restore(s.KeepLoading, s.KeepExcess);
   if (rated) {
     BStr record = BuildRatedInput(cx);
     if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});
@@ -168,6 +170,20 @@ BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
       break;
   }
   return u"none";
+}
+
+}  // namespace
+
+BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
+  AmendmentEntryState& s = cx.State;
+  const covernote::premium_calc::RestoredFlags restore(s.KeepLoading, s.KeepExcess);
+  // After the input sent, the figures held that it sends only when typed (the stamp duty, else the
+  // default; the tariff premium, else "-1"; the basic premium, taken back from the rated answer):
+  // a figure put into its box by no user's key would otherwise be written beside a premium rated
+  // without it.
+  const auto& r = s.Record;
+  return InputSent(cx, rated) + ParamSeparator() + r.StampDuty + ParamSeparator() + r.TariffPremium +
+         ParamSeparator() + r.BasicPremium;
 }
 
 void KeepRatingInput(AmendmentComponent& cx, bool rated) {

@@ -258,13 +258,11 @@ BStr PrepareTariffCall(CoverNoteComponent& cx) {
   return type == u"M" ? u"3" : type == u"I" ? u"4" : u"0";
 }
 
-}  // namespace
-
-BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
+// The input of the calculation the values held ask for, "none" when they ask for none.
+BStr InputSent(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   CoverNoteRecord& r = s.Record;
   const BStr type = r.TransactionType;
-  const RestoredFlags restore(s.LoadingEdited, s.ExcessEdited);
   if (rated) {
     BStr record = BuildRatedCalcRecord(cx);
     if (type != u"T" && type != u"E") return Params({u"Cavrel.Premium.Compute", record, u"0"});
@@ -283,6 +281,20 @@ BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
     return Params({u"Cavrel.Premium.ComputeV10Ex", base, record, GetRatingStartDate(cx), option});
   }
   return u"none";
+}
+
+}  // namespace
+
+BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
+  CoverNoteEntryState& s = cx.Entry();
+  const RestoredFlags restore(s.LoadingEdited, s.ExcessEdited);
+  // After the input sent, the figures held that it sends only when typed (the stamp duty, else the
+  // default; the tariff premium, else "-1"; the basic premium, taken back from the rated answer):
+  // a figure put into its box by no user's key would otherwise be written beside a premium rated
+  // without it.
+  const auto& r = s.Record;
+  return InputSent(cx, rated) + ParamSeparator() + r.StampDuty + ParamSeparator() + r.TariffPremium +
+         ParamSeparator() + r.BasicPremium;
 }
 
 void KeepRatingInput(CoverNoteComponent& cx, bool rated) {

@@ -62,8 +62,9 @@ void FillPreviousInsurerDefaults(CoverNoteComponent& cx, const CalcPages& pages)
 
 // ---- the rating input of the premium held ----
 // The input the calculation of the kind (rated or tariff) would send for the values held now, its
-// operation's name first, built with the flags that calculation sets before it builds (the entry's
-// flags left as they were). Conversion errors reach the caller.
+// operation's name first; last the stamp duty, tariff premium and basic premium held (what the
+// input sends for each depends on its being typed). Built with the flags that calculation sets
+// before it builds, the entry's flags left as they were. Conversion errors reach the caller.
 BStr RatingInputOf(CoverNoteComponent& cx, bool rated);
 // Keeps that input as the one the premium held belongs to (a calculation applied its reply).
 void KeepRatingInput(CoverNoteComponent& cx, bool rated);

@@ -329,14 +329,15 @@ TEST_F(SaveTest, ClientWriteBeforeTheCoverNote) {
   EXPECT_NE(boxes[0].find(u"client record was not updated"), BStr::npos) << ToUtf8(boxes[0]);
   EXPECT_EQ(boxes[1], kSaved);
 
-  // A record that cannot be built (an amount that is no number) writes nothing, the client neither.
+  // A record that cannot be built (an amount that is no number; not one the rating input holds,
+  // which would ask for the calculation first) writes nothing, the client neither.
   Fresh();
   ops.answers[u"UlvoGIUWR.CoverNote.WriteAdmin"] = {0, BStr()};
   ops.answers[u"UlvoGlobal.Client.Write"] = {0, BStr()};
   s.ClientRead[AmendmentClient::ClientCode] = u"C001";
   s.ClientWrite = s.ClientRead;
   s.ClientWrite[AmendmentClient::HouseTel] = u"0312345678";
-  r.StampDuty = u"ten";
+  r.ServiceTaxAmount = u"ten";
   EXPECT_THROW(Save(), ComError);
   EXPECT_TRUE(ops.inputs[u"UlvoGlobal.Client.Write"].empty());
   EXPECT_EQ(Writes(), 0u);

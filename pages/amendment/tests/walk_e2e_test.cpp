@@ -63,6 +63,10 @@ enum Act : std::size_t {
   kCalculate,
   kSave,
   kReset,
+  // The no-event table's own steps: a field of walk::QuietFields, a cell of walk::RatingCells set
+  // with no event, then Save (accepted).
+  kQuietFieldSaved,
+  kQuietCellSaved,
 };
 
 const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
@@ -282,6 +286,16 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
         answers->When(u"Reset", ui::IDYES);
         hand.Press(u"cmdReset");
         return;
+      case kQuietFieldSaved: {
+        const std::vector<walk::RatingField> fields = walk::QuietFields();
+        hand.SetField(fields[c % fields.size()], c / static_cast<std::uint32_t>(fields.size()), true);
+        return Save(hand, walk::Answer::Accepted);
+      }
+      case kQuietCellSaved: {
+        const auto& cells = walk::RatingCells();
+        hand.SetCellQuietly(cells[c % cells.size()], c / static_cast<std::uint32_t>(cells.size()));
+        return Save(hand, walk::Answer::Accepted);
+      }
     }
   }
 
@@ -300,6 +314,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
     if (!w || (*w)[1] == version) return;
     version = (*w)[1];
+    ++saves;
     std::optional<peers::RequestRecord> rating = walk::LastRating(*server, ratingsFrom);
     if (!rating) rating = asStored;
     if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), walk::kAdministratorRecord);
@@ -319,6 +334,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     return failure;
   }
 
+  int saves = 0;                       // the writes of the note the checks saw
   int notesRead = 0, notesLoaded = 0;  // the reads of the note, and those that loaded it
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
@@ -337,6 +353,69 @@ TEST_P(AmendmentWalk, Walks) {
     EXPECT_GT(notesLoaded, 0) << "the note never loaded in " << notesRead;
   }
 }
+// The no-event table: from the note read, a named driver added (a cover other than comprehensive is
+// written only with one) and calculated on the premium tab, each rating field is given each of its
+// values (a list: its first three options) with no event, as a script or a read does, and Save is
+// pressed; so is each cell of the named drivers and extended covers, from the note with an extended
+// cover added as well. Nothing but the write's own check stands between the value and the premium
+// written: the note written must be the stand-in's rating of the values written. The fields none of
+// whose values moved the premium written are listed in the output.
+TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
+  const std::vector<walk::RatingField> fields = walk::QuietFields();
+  const auto& cells = walk::RatingCells();
+  // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate). The fields' rows
+  // start without extended covers (a cover or class changed clears them, which alone would ask for
+  // the calculation); the cells' rows with one.
+  const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
+  const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 0}, {kCalculate, 0}};
+  // The total premium of the note as the walk left it written, "" when it wrote nothing.
+  auto total = [this](const Walk& steps, std::string& failed) {
+    const int before = saves;
+    failed = Play(steps);
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    return w && saves > before ? (*w)[24] : std::u16string();
+  };
+  std::string failed;
+  Walk plain = entered;
+  plain.push_back({kSave, 0});
+  const std::u16string unchanged = total(plain, failed);
+  ASSERT_EQ(failed, "") << "the note as read";
+  ASSERT_NE(unchanged, u"") << "the note as read was not saved\n" << Transcript();
+  std::string unmoved;  // the fields no value of which moved the premium saved
+  auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
+    bool moved = false;
+    for (std::uint32_t v = 0; v < values; ++v) {
+      Walk steps = act == kQuietCellSaved ? withCover : entered;
+      steps.push_back({act, i + v * count});
+      const std::u16string written = total(steps, failed);
+      EXPECT_EQ(failed, "") << what << " value " << v;
+      moved = moved || (!written.empty() && !walk::SameAmount(written, unchanged));
+    }
+    if (!moved) unmoved += " " + what + ";";
+  };
+  for (std::uint32_t i = 0; i < fields.size(); ++i) {
+    const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
+    row(kQuietFieldSaved, static_cast<std::uint32_t>(fields.size()), i, values,
+        ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+  }
+  // The motor cover again from the note on the list's second cover: a change from comprehensive
+  // may move more of the input than the cover; between two other covers only the cover tells.
+  const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
+  std::uint32_t cover = 0;
+  while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
+  for (std::uint32_t v = 0; v < 3; ++v) {
+    const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
+                        {kQuietFieldSaved, cover + v * static_cast<std::uint32_t>(fields.size())}};
+    total(steps, failed);
+    EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
+  }
+  for (std::uint32_t i = 0; i < cells.size(); ++i)
+    row(kQuietCellSaved, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
+        ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
+  // A value the page does not take from its box (it holds its own) leaves the premium as it was.
+  std::printf("[ premium saved unmoved by ]%s\n", unmoved.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(PremiumTab, AmendmentWalk, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tariff" : "Rated"; });
 

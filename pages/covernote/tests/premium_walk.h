@@ -571,6 +571,49 @@ inline const std::vector<RatingField>& RatingFields() {
   return fields;
 }
 
+// What the no-event tables set besides the walks' rating fields: the premium tab's own factors a
+// script or a read may fill (the NCD level, the loading, the stamp duty, the service tax, the other
+// charges, the trailer's sum insured, the tariff and basic premiums) and the vehicle's model.
+inline const std::vector<RatingField>& PremiumTabFields() {
+  static const std::vector<RatingField> fields = {
+      {u"premium", u"cboNCDYear", {}},
+      {u"premium", u"txtLoadPercentage", {u"10", u"25"}},
+      {u"premium", u"txtStampDuty", {u"20", u"50"}},
+      {u"premium", u"txtServiceTaxPercentage", {u"0", u"8"}},
+      {u"premium", u"txtOtherCharges", {u"15", u"40"}},
+      {u"premium", u"txtTrailerSumInsured", {u"5000"}},
+      {u"premium", u"txtTariffPremium", {u"1500"}},
+      {u"premium", u"txtBasicPremium", {u"900"}},
+      {u"COVVeh", u"txtModel", {u"PERSONA 1.6"}},
+  };
+  return fields;
+}
+
+// The rows of the no-event tables: every rating field of the walks, then the premium tab's.
+inline std::vector<RatingField> QuietFields() {
+  std::vector<RatingField> fields = RatingFields();
+  for (const RatingField& f : PremiumTabFields()) fields.push_back(f);
+  return fields;
+}
+
+// A cell of a grid's row that feeds the rating input (rows "rowDrv" of the named drivers,
+// "ExtendedCover" of the extended covers), for the no-event tables.
+struct RatingCell {
+  const char16_t* tab;
+  const char16_t* rows;
+  const char16_t* id;
+  std::vector<std::u16string> values;
+};
+inline const std::vector<RatingCell>& RatingCells() {
+  static const std::vector<RatingCell> cells = {
+      {u"COVVeh", u"rowDrv", u"txtDOB", {u"10/10/1999", u"01/01/1960"}},
+      {u"COVVeh", u"rowDrv", u"txtLicenceDate", {u"", u"01/01/2000", u"20/02/2024"}},
+      {u"COVVeh", u"rowDrv", u"txtGender", {u"F"}},
+      {u"premium", u"ExtendedCover", u"txtSumInsured", {u"1000", u"12000"}},
+  };
+  return cells;
+}
+
 // "COVVeh txtSeatingCapacity, choice 7": a rating field's step as the report names it.
 inline std::string DescribeRatingField(std::uint32_t choice) {
   const RatingField& f = RatingFields()[choice % RatingFields().size()];
@@ -622,8 +665,11 @@ class Hand {
   // in with no event, as a script or a read does, in any field the page shows, locked or not; only
   // the write's own check can notice it).
   void SetRatingField(std::uint32_t choice, bool quietly) {
-    const RatingField& f = RatingFields()[choice % RatingFields().size()];
-    const std::uint32_t value = choice / static_cast<std::uint32_t>(RatingFields().size());
+    const std::uint32_t n = static_cast<std::uint32_t>(RatingFields().size());
+    SetField(RatingFields()[choice % n], choice / n, quietly);
+  }
+  // The `value`th of a field's values (of a list: of its options).
+  void SetField(const RatingField& f, std::uint32_t value, bool quietly) {
     if (!OnTab(f.tab)) return;
     // A script reaches a field the page shows whether or not the user may type into it.
     auto doc = fe_.TabDocument();
@@ -646,6 +692,16 @@ class Hand {
     else
       dom::user::Enter(e, text);
     fe_.Settle();
+  }
+  // The `value`th of a cell's values put with no event into the cell of the first row that shows it.
+  void SetCellQuietly(const RatingCell& c, std::uint32_t value) {
+    if (!OnTab(c.tab)) return;
+    for (const auto& row : Rows(c.rows))
+      if (auto cell = row->All(c.id); cell && cell->Shown()) {
+        cell->SetValue(c.values[value % c.values.size()]);
+        fe_.Settle();
+        return;
+      }
   }
   // The rows of a grid on the tab shown ("rowDrv", "ExtendedCover").
   std::vector<dom::ElementPtr> Rows(std::u16string_view prefix) {

@@ -64,6 +64,10 @@ enum Act : std::size_t {
   kIssue,
   kReset,
   kEnterAgain,
+  // The no-event table's own steps: a field of walk::QuietFields, a cell of walk::RatingCells set
+  // with no event, then Issue (accepted).
+  kQuietFieldIssued,
+  kQuietCellIssued,
 };
 
 const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
@@ -260,6 +264,16 @@ class CoverNoteWalk : public RoadFixture {
       case kEnterAgain:
         EnterTheEntry();
         return;
+      case kQuietFieldIssued: {
+        const std::vector<walk::RatingField> fields = walk::QuietFields();
+        hand.SetField(fields[c % fields.size()], c / static_cast<std::uint32_t>(fields.size()), true);
+        return Issue(hand, Answer::Accepted);
+      }
+      case kQuietCellIssued: {
+        const auto& cells = walk::RatingCells();
+        hand.SetCellQuietly(cells[c % cells.size()], c / static_cast<std::uint32_t>(cells.size()));
+        return Issue(hand, Answer::Accepted);
+      }
     }
   }
 
@@ -273,8 +287,9 @@ class CoverNoteWalk : public RoadFixture {
     if (pressed && Written().size() == written && ui->Transcript().size() == boxes)
       Fail("Issue wrote nothing and told the user nothing");
     Check(where);
-    if (Written().size() > written) EnterTheEntry(true);
+    if (Written().size() > written && typeNextNote) EnterTheEntry(true);
   }
+  bool typeNextNote = true;  // false: a walk ends with its Issue (the no-event table's)
 
   // Every note filed since the last check.
   void Check(const std::string& where) {
@@ -343,6 +358,79 @@ TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
   pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
 }
+
+// The no-event table, on each premium tab: from the road's entry with a named driver added (a cover
+// other than comprehensive issues only with one) and calculated on the premium tab, each rating
+// field is given each of its values (a list: its first three options) with no event, as a script or
+// a read does, and Issue is pressed; so is each cell of the named drivers and extended covers, from
+// the entry with an extended cover (with its sum insured) added as well. Nothing but the write's
+// own check stands between the value and the premium written: the note written must be the stand-
+// in's rating of the values written. The fields none of whose values moved the premium written are
+// listed in the output.
+class CoverNoteNoEventTable : public CoverNoteWalk {
+ protected:
+  // The total premium of the note a walk issued, "" when it issued none.
+  std::u16string Total(const Walk& steps, std::string& failed) {
+    const std::size_t before = Written().size();
+    failed = Play(steps);
+    const std::vector<peers::WrittenCoverNote> written = Written();
+    return written.size() > before ? written[before].fields[24] : std::u16string();
+  }
+  void Rows(bool rated) {
+    typeNextNote = false;
+    newPremiumDate = rated ? u"01/Dec/2026" : kNewPremiumDate;
+    const std::vector<walk::RatingField> fields = walk::QuietFields();
+    const auto& cells = walk::RatingCells();
+    // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate, and its save
+    // marks the tariff's factors changed). The fields' rows start without extended covers (a cover
+    // or class changed clears them, which alone would ask for the calculation); the cells' rows
+    // with one the list offers on each tab that asks for no named driver of its own.
+    const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
+    const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
+    std::string failed;
+    Walk plain = entered;
+    plain.push_back({kIssue, 0});
+    const std::u16string unchanged = Total(plain, failed);
+    ASSERT_EQ(failed, "") << "the entry as typed";
+    ASSERT_NE(unchanged, u"") << "the entry as typed was not issued\n" << Transcript();
+    std::string unmoved;  // the fields no value of which moved the premium issued
+    auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
+      bool moved = false;
+      for (std::uint32_t v = 0; v < values; ++v) {
+        Walk steps = act == kQuietCellIssued ? withCover : entered;
+        steps.push_back({act, i + v * count});
+        const std::u16string written = Total(steps, failed);
+        EXPECT_EQ(failed, "") << what << " value " << v;
+        moved = moved || (!written.empty() && !walk::SameAmount(written, unchanged));
+      }
+      if (!moved) unmoved += " " + what + ";";
+    };
+    for (std::uint32_t i = 0; i < fields.size(); ++i) {
+      const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
+      row(kQuietFieldIssued, static_cast<std::uint32_t>(fields.size()), i, values,
+          ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+    }
+    // The motor cover again from the entry on the list's second cover: from comprehensive, a cover
+    // changed also changes whose the loading is (parameter 1001's cover), which alone would ask
+    // for the calculation; between two other covers only the cover itself tells.
+    const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
+    std::uint32_t cover = 0;
+    while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
+    for (std::uint32_t v = 0; v < 3; ++v) {
+      const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
+                          {kQuietFieldIssued, cover + v * static_cast<std::uint32_t>(fields.size())}};
+      Total(steps, failed);
+      EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
+    }
+    for (std::uint32_t i = 0; i < cells.size(); ++i)
+      row(kQuietCellIssued, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
+          ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
+    // A value the page does not take from its box (it holds its own) leaves the premium as it was.
+    std::printf("[ premium issued unmoved by ]%s\n", unmoved.c_str());
+  }
+};
+TEST_F(CoverNoteNoEventTable, TariffTab) { Rows(false); }
+TEST_F(CoverNoteNoEventTable, RatedTab) { Rows(true); }
 
 }  // namespace
 }  // namespace pelmar::covernote::testing
