@@ -833,21 +833,30 @@ TEST_F(ProposalWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
 }
 
 // Each rating field given a value with no event (as a script or a read gives it), then saved, on
-// the tariff tab and after the effective date moved to the rated premium's start (the rated tab):
-// no flag marks it, so only the comparison before the write can see it; the proposal written is
-// rated for the value given. One short walk per field, value and tab, played as the walks play.
+// the tariff tab and after the effective date moved to the rated premium's start (the rated tab).
+// No flag marks the value, so only the comparison before the write can see it; the proposal written
+// is rated for the value given. Every page's save raises the tariff flag (the driver rules do), so
+// the tariff rows rate again in any case; the rated flag is raised by the Vehicle page each time it
+// is shown, so a rated row first saves on the field's own tab (rating what that tab holds) and only
+// then gives the value. One short walk per field, value and tab, played as the walks play.
 TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   std::uint32_t effective = 0;
   while (BStr(Fields()[effective].id) != u"txtEffDate") ++effective;
   const pelmar::test::WalkStep toRated = {kField, effective + 2 * count};  // "28/12/2026"
+  // The tab step's choice that shows the field's tab (the last: the premium tab in use).
+  auto tabOf = [](const Field& f) {
+    std::uint32_t t = 0;
+    while (t < 3 && BStr(kTabs[t]) != f.tab) ++t;
+    return t;
+  };
   for (bool rated : {false, true}) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const Field& f = Fields()[i];
       const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
       for (std::uint32_t v = 0; v < values; ++v) {
         Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
-        if (rated) walk.insert(walk.begin(), {toRated, pelmar::test::WalkStep{kCalculate, 0}});
+        if (rated) walk.insert(walk.begin(), {toRated, {kTab, tabOf(f)}, {kSave, 0}});
         EXPECT_EQ(Play(walk), "") << (rated ? "rated " : "tariff ") << ToUtf8(f.tab) << " " << ToUtf8(f.id)
                                   << " value " << v;
       }
