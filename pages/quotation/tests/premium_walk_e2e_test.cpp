@@ -2,8 +2,8 @@
 // against the insurer-server stand-in over loopback: any rating field typed or chosen through the
 // page's own events, extended covers added, edited and removed, tabs changed, Calculate, Save and
 // Print with the stand-in answering accepted, status 1, a status that stops, 99, a code no table
-// lists, never, or declined by its loading; a rating field's value set with no event (as a script or
-// a read sets it: only the comparison before a write sees it); quotations read (the one saved at the
+// lists, never, or declined by its loading; a rating field's or an extended cover's value set with no
+// event (as a script or a read sets it: only the comparison before a write sees it); quotations read (the one saved at the
 // start, one saved without a premium, one that does not exist) and Reset. After every step each
 // quotation written is the record as it stands, field by field, and holds the stand-in's own
 // accepted rating of that whole record (class, cover, period, vehicle, insured, drivers, covers, NCD
@@ -119,7 +119,7 @@ const std::vector<Field>& Fields() {
 }
 
 enum Act : std::size_t {
-  kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint, kSilent
+  kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint, kSilent, kSilentCover
 };
 
 // The value a field takes at a choice: the text typed, or the index of the option chosen.
@@ -160,6 +160,10 @@ std::vector<WalkAction> Actions() {
          if (f.input == Input::Type) return text + " \"" + ToUtf8(TypedValue(f, v)) + "\"";
          if (f.input == Input::Choose) return text + " option " + std::to_string(v % 8);
          return text + " ticked";
+       }},
+      {"extended cover's value set with no event", 2,
+       [](std::uint32_t c) {
+         return "row " + std::to_string(c % 4) + (c / 4 % 2 ? " premium 90" : " sum insured 4000");
        }},
   };
 }
@@ -402,6 +406,15 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         }
         break;
       }
+      case kSilentCover: {
+        // A cover row's box changed as a script changes it: the grid marks nothing.
+        if (!Tab(u"Premium")) break;
+        std::vector<dom::ElementPtr> rows = Rows();
+        if (rows.empty()) break;
+        if (dom::ElementPtr box = rows[c % rows.size()]->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
+          box->SetValue(c / 4 % 2 ? u"90" : u"4000");
+        break;
+      }
     }
   }
 
@@ -562,7 +575,9 @@ TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
 
 // Each rating field given a value with no event (as a script or a read gives it), then saved: no
 // flag marks it, so only the comparison before the write can see it; the quotation written is
-// rated for the value given. One short walk per field and value, played as the walks play.
+// rated for the value given. One short walk per field and value, played as the walks play; then
+// the roads that must open a value first: a figure typed, and each of three covers added (its
+// premium typed, for the premium), saved, then given another value with no event.
 TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -572,6 +587,19 @@ TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
       const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
       EXPECT_EQ(Play(walk), "") << ToUtf8(f.tab) << " " << ToUtf8(f.id) << " value " << v;
     }
+  }
+  // A figure that counts only once typed (the loading, the tariff premium, the excess): typed and
+  // saved, then another value given with no event.
+  for (const char16_t* id : {u"txtLoadPct", u"txtTariffPrem", u"txtExAmt"}) {
+    std::uint32_t i = 0;
+    while (BStr(Fields()[i].id) != id) ++i;
+    EXPECT_EQ(Play({{kField, i + count}, {kSave, 0}, {kSilent, i}, {kSave, 0}}), "") << ToUtf8(id) << " typed first";
+  }
+  for (std::uint32_t option = 0; option < 3; ++option) {
+    EXPECT_EQ(Play({{kExtAdd, option}, {kSave, 0}, {kSilentCover, 0}, {kSave, 0}}), "")
+        << "cover option " << option << " sum insured";
+    EXPECT_EQ(Play({{kExtAdd, option}, {kExtEdit, 4}, {kSave, 0}, {kSilentCover, 4}, {kSave, 0}}), "")
+        << "cover option " << option << " premium";
   }
 }
 
