@@ -576,8 +576,9 @@ TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
 // Each rating field given a value with no event (as a script or a read gives it), then saved: no
 // flag marks it, so only the comparison before the write can see it; the quotation written is
 // rated for the value given. One short walk per field and value, played as the walks play; then
-// the roads that must open a value first: a figure typed, and each of three covers added (its
-// premium typed, for the premium), saved, then given another value with no event.
+// the roads that must open a value first: a figure typed, the named-driver scope for the number of
+// drivers, and each of three covers added (its premium typed, for the premium), saved, then given
+// another value with no event.
 TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -590,11 +591,17 @@ TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   }
   // A figure that counts only once typed (the loading, the tariff premium, the excess): typed and
   // saved, then another value given with no event.
-  for (const char16_t* id : {u"txtLoadPct", u"txtTariffPrem", u"txtExAmt"}) {
+  auto at = [&](const char16_t* id) {
     std::uint32_t i = 0;
     while (BStr(Fields()[i].id) != id) ++i;
-    EXPECT_EQ(Play({{kField, i + count}, {kSave, 0}, {kSilent, i}, {kSave, 0}}), "") << ToUtf8(id) << " typed first";
-  }
+    return i;
+  };
+  for (const char16_t* id : {u"txtLoadPct", u"txtTariffPrem", u"txtExAmt"})
+    EXPECT_EQ(Play({{kField, at(id) + count}, {kSave, 0}, {kSilent, at(id)}, {kSave, 0}}), "") << ToUtf8(id) << " typed first";
+  // The number of drivers counts under the stand-in's named-driver scope only (the scope list's
+  // second option): that scope chosen and saved, then two drivers given with no event.
+  EXPECT_EQ(Play({{kField, at(u"selSOC") + count}, {kSave, 0}, {kSilent, at(u"txtNoDrivers") + count}, {kSave, 0}}), "")
+      << "Cover txtNoDrivers under the named-driver scope";
   for (std::uint32_t option = 0; option < 3; ++option) {
     EXPECT_EQ(Play({{kExtAdd, option}, {kSave, 0}, {kSilentCover, 0}, {kSave, 0}}), "")
         << "cover option " << option << " sum insured";
