@@ -143,7 +143,7 @@ BStr PremiumId(const BStr& id, bool rated) {
 
 enum Act : std::size_t {
   kField, kExtAdd, kExtEdit, kExtRemove, kDriverAdd, kDriverLicence, kDriverRemove, kTab, kCalculate, kRead,
-  kReset, kSave, kPrint, kIssue, kSilent, kDriverBirth
+  kReset, kSave, kPrint, kIssue, kSilent, kDriverBirth, kSilentCover
 };
 
 // The value a field takes at a choice: the text typed.
@@ -197,6 +197,10 @@ std::vector<WalkAction> Actions() {
        }},
       {"named driver's date of birth typed", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 3) + " 01/01/" + std::to_string(1960 + c / 3 % 40); }},
+      {"extended cover's value set with no event", 2,
+       [](std::uint32_t c) {
+         return "row " + std::to_string(c % 4) + (c / 4 % 2 ? " premium 90" : " sum insured 4000");
+       }},
   };
 }
 
@@ -614,6 +618,15 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         Enter(rows[c % rows.size()]->All(u"txtDOB"), u"01/01/" + ToText(1960 + static_cast<int>(c / 3 % 40)));
         break;
       }
+      case kSilentCover: {
+        // A cover row's box changed as a script changes it: the grid marks nothing.
+        if (!Tab(u"*")) break;
+        std::vector<dom::ElementPtr> rows = Rows(u"ExtendedCover");
+        if (rows.empty()) break;
+        if (dom::ElementPtr box = rows[c % rows.size()]->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
+          box->SetValue(c / 4 % 2 ? u"90" : u"4000");
+        break;
+      }
     }
   }
 
@@ -862,6 +875,18 @@ TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
       }
     }
   }
+  // On the rated tab, the stamp duty typed and saved (it counts only once typed), then another value
+  // given with no event.
+  std::uint32_t stamp = 0;
+  while (BStr(Fields()[stamp].id) != u"Stamp") ++stamp;
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kField, stamp + count}, {kSave, 0}, {kSilent, stamp}, {kSave, 0}}), "")
+      << "rated stamp duty typed first";
+  // On the rated tab, a cover added (its premium typed, for the premium) and calculated, then its
+  // sum insured or premium given with no event and saved.
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kExtAdd, 0}, {kCalculate, 0}, {kSilentCover, 0}, {kSave, 0}}), "")
+      << "rated cover sum insured";
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kExtAdd, 0}, {kExtEdit, 4}, {kCalculate, 0}, {kSilentCover, 4}, {kSave, 0}}), "")
+      << "rated cover premium";
 }
 
 }  // namespace
