@@ -630,12 +630,12 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     }
   }
 
-  // The stand-in's accepted total premium for the whole record as it stands on the premium tab in
-  // use (every field of the rating input built from it; the caller has held the record to what was
+  // The stand-in's accepted answer for the whole record as it stands on the premium tab in use
+  // (every field of the rating input built from it; the caller has held the record to what was
   // written). A decline of any kind (a status that carries no figures, or a loading of -9999) is no
   // rating.
-  std::vector<double> Ratings() {
-    std::vector<double> out;
+  std::vector<std::vector<std::u16string>> Ratings() {
+    std::vector<std::vector<std::u16string>> out;
     const bool rated = cx->State.RatedPremiumTab;
     const std::vector<BStr> fields =
         rated ? premium_calc::BuildRatedInput(*cx) : premium_calc::BuildTariffInput(*cx);
@@ -645,15 +645,38 @@ class ProposalWalk : public covernote::testing::PrintFixture {
                                 JoinText(fields, u"\uFFFE") + u"\uFFFB0");
     std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
     const bool carries = rated ? answer.error == 0 || answer.error == 8 : answer.error >= 0 && answer.error <= 2;
-    if (carries && items.size() >= 26 && (rated || Amount(items[4]) >= 0)) out.push_back(Amount(items[rated ? 25 : 17]));
+    if (carries && items.size() >= (rated ? 27u : 43u) && (rated || Amount(items[4]) >= 0)) out.push_back(std::move(items));
     return out;
+  }
+  // Every figure of a rating against the record's (the excess where the user typed none; a rated
+  // premium prices no loading): empty when all agree.
+  std::string FiguresDiffer(const std::vector<std::u16string>& items) const {
+    const ProposalRecord& r = cx->Record;
+    const bool rated = cx->State.RatedPremiumTab;
+    std::vector<std::pair<const BStr*, std::size_t>> figures;
+    if (rated)
+      figures = {{&r.TariffPremium, 3}, {&r.BasicPremium, 14}, {&r.TotalExtPremium, 16},
+                 {&r.ServiceTaxAmt, 22}, {&r.StampDuty, 24}, {&r.TotalPremium, 25}};
+    else
+      figures = {{&r.TariffPremium, 2},  {&r.LoadingPct, 3},     {&r.LoadingAmt, 4},     {&r.NCDAmt, 5},
+                 {&r.BasicPremium, 6},   {&r.ServiceTaxPct, 14}, {&r.ServiceTaxAmt, 15}, {&r.StampDuty, 16},
+                 {&r.TotalPremium, 17},  {&r.TotalExtPremium, 23}, {&r.GSTAmt, 42}};
+    if (!cx->State.UserExcess) figures.push_back({&r.ExcessAmt, rated ? 26u : 9u});
+    std::string differs;
+    for (auto [held, item] : figures)
+      if (std::abs(Amount(*held) - Amount(items[item])) >= 0.005)
+        differs += " item " + std::to_string(item) + " rated " + ToUtf8(items[item]) + ", held " + ToUtf8(*held) + ";";
+    if (rated && Amount(r.LoadingPct) != 0) differs += " a loading of " + ToUtf8(r.LoadingPct) + "% held;";
+    return differs;
   }
   std::string CheckPremium(const std::string& what, const std::u16string& premium, const std::u16string& sumInsured,
                            std::size_t boxesBefore) {
     std::string ratings;
-    for (double rating : Ratings()) {
-      if (std::abs(rating - Amount(premium)) < 0.005) return "";
-      ratings += " " + std::to_string(rating);
+    for (const auto& items : Ratings()) {
+      const std::string differs = FiguresDiffer(items);
+      if (differs.empty() && std::abs(Amount(items[cx->State.RatedPremiumTab ? 25 : 17]) - Amount(premium)) < 0.005)
+        return "";
+      ratings += " " + ToUtf8(items[cx->State.RatedPremiumTab ? 25 : 17]) + (differs.empty() ? "" : " (" + differs + ")");
     }
     return what + " written with total premium " + ToUtf8(premium) + " for sum insured " + ToUtf8(sumInsured) +
            " on the " + (cx->State.RatedPremiumTab ? "rated" : "tariff") + " tab; the stand-in rates the values at" +

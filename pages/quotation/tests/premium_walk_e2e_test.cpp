@@ -423,8 +423,8 @@ class QuotationWalk : public covernote::testing::PrintFixture {
   // field by field). A decline of any kind (a status that carries no figures, or a loading of
   // -9999) is no rating. A quotation does not keep whether its tariff premium was typed, and a read takes it as the
   // server's: once the walk has typed one, the rating of the tariff premium held as typed counts too.
-  std::vector<std::pair<double, double>> Ratings() {
-    std::vector<std::pair<double, double>> out;
+  std::vector<std::vector<std::u16string>> Ratings() {
+    std::vector<std::vector<std::u16string>> out;
     std::vector<BStr> inputs = {modQtt::BuildPremiumInput(*cx)};
     if (tariffTyped && !cx->State.TariffPremiumTyped) {
       const bool typed = cx->State.TariffPremiumTyped;
@@ -436,8 +436,8 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       peers::PremiumRequests asked;
       peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
       std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 18 && Amount(items[4]) >= 0)
-        out.emplace_back(Amount(items[12]), Amount(items[17]));
+      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 43 && Amount(items[4]) >= 0)
+        out.push_back(std::move(items));
     }
     return out;
   }
@@ -465,22 +465,32 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         if (i != kQdQuotationDate && f[i] != now[i])
           return "the quotation written is not the record as it stands: field " + std::to_string(i) + " written \"" +
                  ToUtf8(f[i]) + "\", held \"" + ToUtf8(now[i]) + "\"";
-      const double total = Amount(f[kQdTotalPremium]), payable = Amount(f[kQdPayableAmount]);
+      // Every figure the rating gives, at its place in the quotation written (the excess where the
+      // user typed none).
+      std::vector<std::pair<std::size_t, std::size_t>> figures = {
+          {kQdTariffPremium, 2},  {kQdLoadingPct, 3},     {kQdLoadingAmt, 4},      {kQdNCDAmt, 5},
+          {kQdTotalPremium, 12},  {kQdServiceTaxPct, 14}, {kQdServiceTaxAmt, 15},  {kQdStampDuty, 16},
+          {kQdPayableAmount, 17}, {kQdTotalExtPremium, 23}, {kQdGSTAmt, 42}};
+      if (!cx->State.ExcessTyped) figures.push_back({kQdExcessAmt, 9});
       bool rated = false;
       std::string ratings;
-      for (const auto& [t, p] : Ratings()) {
-        rated |= std::abs(total - t) < 0.005 && std::abs(payable - p) < 0.005;
-        ratings += " " + std::to_string(t) + "/" + std::to_string(p);
+      for (const auto& items : Ratings()) {
+        std::string differs;
+        for (auto [slot, item] : figures)
+          if (std::abs(Amount(f[slot]) - Amount(items[item])) >= 0.005)
+            differs += " field " + std::to_string(slot) + " written " + ToUtf8(f[slot]) + ", rated " + ToUtf8(items[item]) + ";";
+        rated |= differs.empty();
+        ratings += differs.empty() ? std::string(" the same") : differs;
       }
       if (!rated)
         return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
-               " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values at" +
+               " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values with" +
                (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
       // A quotation declined by its loading is never written: its loading is never below 0.
       const double loading = Amount(f[kQdLoadingAmt]);
       if (loading < 0) return "a quotation written with the loading " + ToUtf8(f[kQdLoadingAmt]) + " " + Boxes(boxesBefore);
       const double sum = Amount(f[kQdTariffPremium]) + loading - Amount(f[kQdNCDAmt]) + Amount(f[kQdTotalExtPremium]);
-      if (std::abs(sum - total) > 0.005)
+      if (std::abs(sum - Amount(f[kQdTotalPremium])) > 0.005)
         return "tariff " + ToUtf8(f[kQdTariffPremium]) + " + loading " + ToUtf8(f[kQdLoadingAmt]) + " - NCD " +
                ToUtf8(f[kQdNCDAmt]) + " + covers " + ToUtf8(f[kQdTotalExtPremium]) + " is not the gross premium " +
                ToUtf8(f[kQdTotalPremium]);
