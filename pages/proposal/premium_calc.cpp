@@ -438,10 +438,17 @@ void PrepareTariffCall(ProposalComponent& cx) {
 
 BStr RatingInputOf(ProposalComponent& cx, bool rated) {
   ProposalState& s = cx.State;
-  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx));
+  // After the input sent, the figures held that it sends only when typed (the loading percentage,
+  // the excess, the stamp duty): a figure put into its box by no user's key would otherwise be
+  // written beside a premium rated without it.
+  const ProposalRecord& r = cx.Record;
+  const auto held = [](const BStr& figure) { return vb::IsNumeric(Variant(figure)) ? PlainAmount(figure) : figure; };
+  const BStr sep = toolkit::modStdFunc::ParamSeparator();
+  const BStr figures = sep + held(r.LoadingPct) + sep + held(r.ExcessAmt) + sep + held(r.StampDuty);
+  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx)) + figures;
   const covernote::premium_calc::RestoredFlags restore(s.UserLoadingPct, s.UserExcess);
   PrepareTariffCall(cx);
-  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx));
+  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx)) + figures;
 }
 
 void KeepRatingInput(ProposalComponent& cx, bool rated) {

@@ -184,11 +184,13 @@ bool CalculatePremium(QuotationComponent& cx, dom::Window& window, const dom::Do
 }
 
 BStr RatingInputOf(QuotationComponent& cx) {
-  // After the input sent, the tariff premium held: an untyped one is sent as "-1", so a figure put
-  // into its box by no user's key would otherwise be written beside a premium rated without it.
-  const BStr& tariff = cx.Record.TariffPremium;
-  const BStr held = vb::IsNumeric(Variant(tariff)) ? Plain(tariff) : tariff;
-  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx) + ParamSeparator() + held;
+  // After the input sent, the figures held that it sends only when typed (the tariff premium, the
+  // loading percentage and the excess; each untyped one is sent as "-1"): a figure put into its box
+  // by no user's key would otherwise be written beside a premium rated without it.
+  const auto held = [](const BStr& figure) { return vb::IsNumeric(Variant(figure)) ? Plain(figure) : figure; };
+  const QuotationRecord& r = cx.Record;
+  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx) + ParamSeparator() + held(r.TariffPremium) +
+         ParamSeparator() + held(r.LoadingPct) + ParamSeparator() + held(r.ExcessAmt);
 }
 
 void KeepRatingInput(QuotationComponent& cx) {

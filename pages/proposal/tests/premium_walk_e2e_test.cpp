@@ -143,7 +143,7 @@ BStr PremiumId(const BStr& id, bool rated) {
 
 enum Act : std::size_t {
   kField, kExtAdd, kExtEdit, kExtRemove, kDriverAdd, kDriverLicence, kDriverRemove, kTab, kCalculate, kRead,
-  kReset, kSave, kPrint, kIssue, kSilent, kDriverBirth
+  kReset, kSave, kPrint, kIssue, kSilent, kDriverBirth, kSilentCover
 };
 
 // The value a field takes at a choice: the text typed.
@@ -197,6 +197,10 @@ std::vector<WalkAction> Actions() {
        }},
       {"named driver's date of birth typed", 1,
        [](std::uint32_t c) { return "row " + std::to_string(c % 3) + " 01/01/" + std::to_string(1960 + c / 3 % 40); }},
+      {"extended cover's value set with no event", 2,
+       [](std::uint32_t c) {
+         return "row " + std::to_string(c % 4) + (c / 4 % 2 ? " premium 90" : " sum insured 4000");
+       }},
   };
 }
 
@@ -614,15 +618,24 @@ class ProposalWalk : public covernote::testing::PrintFixture {
         Enter(rows[c % rows.size()]->All(u"txtDOB"), u"01/01/" + ToText(1960 + static_cast<int>(c / 3 % 40)));
         break;
       }
+      case kSilentCover: {
+        // A cover row's box changed as a script changes it: the grid marks nothing.
+        if (!Tab(u"*")) break;
+        std::vector<dom::ElementPtr> rows = Rows(u"ExtendedCover");
+        if (rows.empty()) break;
+        if (dom::ElementPtr box = rows[c % rows.size()]->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
+          box->SetValue(c / 4 % 2 ? u"90" : u"4000");
+        break;
+      }
     }
   }
 
-  // The stand-in's accepted total premium for the whole record as it stands on the premium tab in
-  // use (every field of the rating input built from it; the caller has held the record to what was
+  // The stand-in's accepted answer for the whole record as it stands on the premium tab in use
+  // (every field of the rating input built from it; the caller has held the record to what was
   // written). A decline of any kind (a status that carries no figures, or a loading of -9999) is no
   // rating.
-  std::vector<double> Ratings() {
-    std::vector<double> out;
+  std::vector<std::vector<std::u16string>> Ratings() {
+    std::vector<std::vector<std::u16string>> out;
     const bool rated = cx->State.RatedPremiumTab;
     const std::vector<BStr> fields =
         rated ? premium_calc::BuildRatedInput(*cx) : premium_calc::BuildTariffInput(*cx);
@@ -632,15 +645,38 @@ class ProposalWalk : public covernote::testing::PrintFixture {
                                 JoinText(fields, u"\uFFFE") + u"\uFFFB0");
     std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
     const bool carries = rated ? answer.error == 0 || answer.error == 8 : answer.error >= 0 && answer.error <= 2;
-    if (carries && items.size() >= 26 && (rated || Amount(items[4]) >= 0)) out.push_back(Amount(items[rated ? 25 : 17]));
+    if (carries && items.size() >= (rated ? 27u : 43u) && (rated || Amount(items[4]) >= 0)) out.push_back(std::move(items));
     return out;
+  }
+  // Every figure of a rating against the record's (the excess where the user typed none; a rated
+  // premium prices no loading): empty when all agree.
+  std::string FiguresDiffer(const std::vector<std::u16string>& items) const {
+    const ProposalRecord& r = cx->Record;
+    const bool rated = cx->State.RatedPremiumTab;
+    std::vector<std::pair<const BStr*, std::size_t>> figures;
+    if (rated)
+      figures = {{&r.TariffPremium, 3}, {&r.BasicPremium, 14}, {&r.TotalExtPremium, 16},
+                 {&r.ServiceTaxAmt, 22}, {&r.StampDuty, 24}, {&r.TotalPremium, 25}};
+    else
+      figures = {{&r.TariffPremium, 2},  {&r.LoadingPct, 3},     {&r.LoadingAmt, 4},     {&r.NCDAmt, 5},
+                 {&r.BasicPremium, 6},   {&r.ServiceTaxPct, 14}, {&r.ServiceTaxAmt, 15}, {&r.StampDuty, 16},
+                 {&r.TotalPremium, 17},  {&r.TotalExtPremium, 23}, {&r.GSTAmt, 42}};
+    if (!cx->State.UserExcess) figures.push_back({&r.ExcessAmt, rated ? 26u : 9u});
+    std::string differs;
+    for (auto [held, item] : figures)
+      if (std::abs(Amount(*held) - Amount(items[item])) >= 0.005)
+        differs += " item " + std::to_string(item) + " rated " + ToUtf8(items[item]) + ", held " + ToUtf8(*held) + ";";
+    if (rated && Amount(r.LoadingPct) != 0) differs += " a loading of " + ToUtf8(r.LoadingPct) + "% held;";
+    return differs;
   }
   std::string CheckPremium(const std::string& what, const std::u16string& premium, const std::u16string& sumInsured,
                            std::size_t boxesBefore) {
     std::string ratings;
-    for (double rating : Ratings()) {
-      if (std::abs(rating - Amount(premium)) < 0.005) return "";
-      ratings += " " + std::to_string(rating);
+    for (const auto& items : Ratings()) {
+      const std::string differs = FiguresDiffer(items);
+      if (differs.empty() && std::abs(Amount(items[cx->State.RatedPremiumTab ? 25 : 17]) - Amount(premium)) < 0.005)
+        return "";
+      ratings += " " + ToUtf8(items[cx->State.RatedPremiumTab ? 25 : 17]) + (differs.empty() ? "" : " (" + differs + ")");
     }
     return what + " written with total premium " + ToUtf8(premium) + " for sum insured " + ToUtf8(sumInsured) +
            " on the " + (cx->State.RatedPremiumTab ? "rated" : "tariff") + " tab; the stand-in rates the values at" +
@@ -833,26 +869,47 @@ TEST_F(ProposalWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
 }
 
 // Each rating field given a value with no event (as a script or a read gives it), then saved, on
-// the tariff tab and after the effective date moved to the rated premium's start (the rated tab):
-// no flag marks it, so only the comparison before the write can see it; the proposal written is
-// rated for the value given. One short walk per field, value and tab, played as the walks play.
+// the tariff tab and after the effective date moved to the rated premium's start (the rated tab).
+// No flag marks the value, so only the comparison before the write can see it; the proposal written
+// is rated for the value given. Every page's save raises the tariff flag (the driver rules do), so
+// the tariff rows rate again in any case; the rated flag is raised by the Vehicle page each time it
+// is shown, so a rated row first saves on the field's own tab (rating what that tab holds) and only
+// then gives the value. One short walk per field, value and tab, played as the walks play.
 TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   std::uint32_t effective = 0;
   while (BStr(Fields()[effective].id) != u"txtEffDate") ++effective;
   const pelmar::test::WalkStep toRated = {kField, effective + 2 * count};  // "28/12/2026"
+  // The tab step's choice that shows the field's tab (the last: the premium tab in use).
+  auto tabOf = [](const Field& f) {
+    std::uint32_t t = 0;
+    while (t < 3 && BStr(kTabs[t]) != f.tab) ++t;
+    return t;
+  };
   for (bool rated : {false, true}) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const Field& f = Fields()[i];
       const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
       for (std::uint32_t v = 0; v < values; ++v) {
         Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
-        if (rated) walk.insert(walk.begin(), {toRated, pelmar::test::WalkStep{kCalculate, 0}});
+        if (rated) walk.insert(walk.begin(), {toRated, {kTab, tabOf(f)}, {kSave, 0}});
         EXPECT_EQ(Play(walk), "") << (rated ? "rated " : "tariff ") << ToUtf8(f.tab) << " " << ToUtf8(f.id)
                                   << " value " << v;
       }
     }
   }
+  // On the rated tab, the stamp duty typed and saved (it counts only once typed), then another value
+  // given with no event.
+  std::uint32_t stamp = 0;
+  while (BStr(Fields()[stamp].id) != u"Stamp") ++stamp;
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kField, stamp + count}, {kSave, 0}, {kSilent, stamp}, {kSave, 0}}), "")
+      << "rated stamp duty typed first";
+  // On the rated tab, a cover added (its premium typed, for the premium) and calculated, then its
+  // sum insured or premium given with no event and saved.
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kExtAdd, 0}, {kCalculate, 0}, {kSilentCover, 0}, {kSave, 0}}), "")
+      << "rated cover sum insured";
+  EXPECT_EQ(Play({toRated, {kTab, 3}, {kExtAdd, 0}, {kExtEdit, 4}, {kCalculate, 0}, {kSilentCover, 4}, {kSave, 0}}), "")
+      << "rated cover premium";
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // against the insurer-server stand-in over loopback: any rating field typed or chosen through the
 // page's own events, extended covers added, edited and removed, tabs changed, Calculate, Save and
 // Print with the stand-in answering accepted, status 1, a status that stops, 99, a code no table
-// lists, never, or declined by its loading; a rating field's value set with no event (as a script or
-// a read sets it: only the comparison before a write sees it); quotations read (the one saved at the
+// lists, never, or declined by its loading; a rating field's or an extended cover's value set with no
+// event (as a script or a read sets it: only the comparison before a write sees it); quotations read (the one saved at the
 // start, one saved without a premium, one that does not exist) and Reset. After every step each
 // quotation written is the record as it stands, field by field, and holds the stand-in's own
 // accepted rating of that whole record (class, cover, period, vehicle, insured, drivers, covers, NCD
@@ -119,7 +119,7 @@ const std::vector<Field>& Fields() {
 }
 
 enum Act : std::size_t {
-  kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint, kSilent
+  kField, kExtAdd, kExtEdit, kExtRemove, kTab, kCalculate, kRead, kReset, kSave, kPrint, kSilent, kSilentCover
 };
 
 // The value a field takes at a choice: the text typed, or the index of the option chosen.
@@ -160,6 +160,10 @@ std::vector<WalkAction> Actions() {
          if (f.input == Input::Type) return text + " \"" + ToUtf8(TypedValue(f, v)) + "\"";
          if (f.input == Input::Choose) return text + " option " + std::to_string(v % 8);
          return text + " ticked";
+       }},
+      {"extended cover's value set with no event", 2,
+       [](std::uint32_t c) {
+         return "row " + std::to_string(c % 4) + (c / 4 % 2 ? " premium 90" : " sum insured 4000");
        }},
   };
 }
@@ -402,6 +406,15 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         }
         break;
       }
+      case kSilentCover: {
+        // A cover row's box changed as a script changes it: the grid marks nothing.
+        if (!Tab(u"Premium")) break;
+        std::vector<dom::ElementPtr> rows = Rows();
+        if (rows.empty()) break;
+        if (dom::ElementPtr box = rows[c % rows.size()]->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
+          box->SetValue(c / 4 % 2 ? u"90" : u"4000");
+        break;
+      }
     }
   }
 
@@ -410,8 +423,8 @@ class QuotationWalk : public covernote::testing::PrintFixture {
   // field by field). A decline of any kind (a status that carries no figures, or a loading of
   // -9999) is no rating. A quotation does not keep whether its tariff premium was typed, and a read takes it as the
   // server's: once the walk has typed one, the rating of the tariff premium held as typed counts too.
-  std::vector<std::pair<double, double>> Ratings() {
-    std::vector<std::pair<double, double>> out;
+  std::vector<std::vector<std::u16string>> Ratings() {
+    std::vector<std::vector<std::u16string>> out;
     std::vector<BStr> inputs = {modQtt::BuildPremiumInput(*cx)};
     if (tariffTyped && !cx->State.TariffPremiumTyped) {
       const bool typed = cx->State.TariffPremiumTyped;
@@ -423,8 +436,8 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       peers::PremiumRequests asked;
       peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
       std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 18 && Amount(items[4]) >= 0)
-        out.emplace_back(Amount(items[12]), Amount(items[17]));
+      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 43 && Amount(items[4]) >= 0)
+        out.push_back(std::move(items));
     }
     return out;
   }
@@ -452,22 +465,32 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         if (i != kQdQuotationDate && f[i] != now[i])
           return "the quotation written is not the record as it stands: field " + std::to_string(i) + " written \"" +
                  ToUtf8(f[i]) + "\", held \"" + ToUtf8(now[i]) + "\"";
-      const double total = Amount(f[kQdTotalPremium]), payable = Amount(f[kQdPayableAmount]);
+      // Every figure the rating gives, at its place in the quotation written (the excess where the
+      // user typed none).
+      std::vector<std::pair<std::size_t, std::size_t>> figures = {
+          {kQdTariffPremium, 2},  {kQdLoadingPct, 3},     {kQdLoadingAmt, 4},      {kQdNCDAmt, 5},
+          {kQdTotalPremium, 12},  {kQdServiceTaxPct, 14}, {kQdServiceTaxAmt, 15},  {kQdStampDuty, 16},
+          {kQdPayableAmount, 17}, {kQdTotalExtPremium, 23}, {kQdGSTAmt, 42}};
+      if (!cx->State.ExcessTyped) figures.push_back({kQdExcessAmt, 9});
       bool rated = false;
       std::string ratings;
-      for (const auto& [t, p] : Ratings()) {
-        rated |= std::abs(total - t) < 0.005 && std::abs(payable - p) < 0.005;
-        ratings += " " + std::to_string(t) + "/" + std::to_string(p);
+      for (const auto& items : Ratings()) {
+        std::string differs;
+        for (auto [slot, item] : figures)
+          if (std::abs(Amount(f[slot]) - Amount(items[item])) >= 0.005)
+            differs += " field " + std::to_string(slot) + " written " + ToUtf8(f[slot]) + ", rated " + ToUtf8(items[item]) + ";";
+        rated |= differs.empty();
+        ratings += differs.empty() ? std::string(" the same") : differs;
       }
       if (!rated)
         return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
-               " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values at" +
+               " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values with" +
                (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
       // A quotation declined by its loading is never written: its loading is never below 0.
       const double loading = Amount(f[kQdLoadingAmt]);
       if (loading < 0) return "a quotation written with the loading " + ToUtf8(f[kQdLoadingAmt]) + " " + Boxes(boxesBefore);
       const double sum = Amount(f[kQdTariffPremium]) + loading - Amount(f[kQdNCDAmt]) + Amount(f[kQdTotalExtPremium]);
-      if (std::abs(sum - total) > 0.005)
+      if (std::abs(sum - Amount(f[kQdTotalPremium])) > 0.005)
         return "tariff " + ToUtf8(f[kQdTariffPremium]) + " + loading " + ToUtf8(f[kQdLoadingAmt]) + " - NCD " +
                ToUtf8(f[kQdNCDAmt]) + " + covers " + ToUtf8(f[kQdTotalExtPremium]) + " is not the gross premium " +
                ToUtf8(f[kQdTotalPremium]);
@@ -562,7 +585,10 @@ TEST_F(QuotationWalk, ThePremiumWrittenAndPrintedBelongsToTheValuesWritten) {
 
 // Each rating field given a value with no event (as a script or a read gives it), then saved: no
 // flag marks it, so only the comparison before the write can see it; the quotation written is
-// rated for the value given. One short walk per field and value, played as the walks play.
+// rated for the value given. One short walk per field and value, played as the walks play; then
+// the roads that must open a value first: a figure typed, the named-driver scope for the number of
+// drivers, and each of three covers added (its premium typed, for the premium), saved, then given
+// another value with no event.
 TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -572,6 +598,25 @@ TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
       const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
       EXPECT_EQ(Play(walk), "") << ToUtf8(f.tab) << " " << ToUtf8(f.id) << " value " << v;
     }
+  }
+  // A figure that counts only once typed (the loading, the tariff premium, the excess): typed and
+  // saved, then another value given with no event.
+  auto at = [&](const char16_t* id) {
+    std::uint32_t i = 0;
+    while (BStr(Fields()[i].id) != id) ++i;
+    return i;
+  };
+  for (const char16_t* id : {u"txtLoadPct", u"txtTariffPrem", u"txtExAmt"})
+    EXPECT_EQ(Play({{kField, at(id) + count}, {kSave, 0}, {kSilent, at(id)}, {kSave, 0}}), "") << ToUtf8(id) << " typed first";
+  // The number of drivers counts under the stand-in's named-driver scope only (the scope list's
+  // second option): that scope chosen and saved, then two drivers given with no event.
+  EXPECT_EQ(Play({{kField, at(u"selSOC") + count}, {kSave, 0}, {kSilent, at(u"txtNoDrivers") + count}, {kSave, 0}}), "")
+      << "Cover txtNoDrivers under the named-driver scope";
+  for (std::uint32_t option = 0; option < 3; ++option) {
+    EXPECT_EQ(Play({{kExtAdd, option}, {kSave, 0}, {kSilentCover, 0}, {kSave, 0}}), "")
+        << "cover option " << option << " sum insured";
+    EXPECT_EQ(Play({{kExtAdd, option}, {kExtEdit, 4}, {kSave, 0}, {kSilentCover, 4}, {kSave, 0}}), "")
+        << "cover option " << option << " premium";
   }
 }
 
