@@ -361,8 +361,6 @@ TEST_P(AmendmentWalk, Walks) {
 // written: the note written must be the stand-in's rating of the values written. The fields none of
 // whose values moved the premium written are listed in the output.
 TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
-  const std::vector<walk::RatingField> fields = walk::QuietFields();
-  const auto& cells = walk::RatingCells();
   // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate). The fields' rows
   // start without extended covers (a cover or class changed clears them, which alone would ask for
   // the calculation); the cells' rows with one.
@@ -375,43 +373,8 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
     std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
     return w && saves > before ? (*w)[24] : std::u16string();
   };
-  std::string failed;
-  Walk plain = entered;
-  plain.push_back({kSave, 0});
-  const std::u16string unchanged = total(plain, failed);
-  ASSERT_EQ(failed, "") << "the note as read";
-  ASSERT_NE(unchanged, u"") << "the note as read was not saved\n" << Transcript();
-  std::string unmoved;  // the fields no value of which moved the premium saved
-  auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
-    bool moved = false;
-    for (std::uint32_t v = 0; v < values; ++v) {
-      Walk steps = act == kQuietCellSaved ? withCover : entered;
-      steps.push_back({act, i + v * count});
-      const std::u16string written = total(steps, failed);
-      EXPECT_EQ(failed, "") << what << " value " << v;
-      moved = moved || (!written.empty() && !walk::SameAmount(written, unchanged));
-    }
-    if (!moved) unmoved += " " + what + ";";
-  };
-  for (std::uint32_t i = 0; i < fields.size(); ++i) {
-    const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
-    row(kQuietFieldSaved, static_cast<std::uint32_t>(fields.size()), i, values,
-        ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
-  }
-  // The motor cover again from the note on the list's second cover: a change from comprehensive
-  // may move more of the input than the cover; between two other covers only the cover tells.
-  const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
-  std::uint32_t cover = 0;
-  while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
-  for (std::uint32_t v = 0; v < 3; ++v) {
-    const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
-                        {kQuietFieldSaved, cover + v * static_cast<std::uint32_t>(fields.size())}};
-    total(steps, failed);
-    EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
-  }
-  for (std::uint32_t i = 0; i < cells.size(); ++i)
-    row(kQuietCellSaved, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
-        ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
+  const std::string unmoved = walk::PlayNoEventRows(
+      entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kSave, kQuietFieldSaved, kQuietCellSaved}, total);
   // A value the page does not take from its box (it holds its own) leaves the premium as it was.
   std::printf("[ premium saved unmoved by ]%s\n", unmoved.c_str());
 }

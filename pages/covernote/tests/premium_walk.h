@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "frontend/frontend.h"
 #include "pages/covernote/tests/issue_road.h"
 #include "peers/insurer/covernote/premium_handlers.h"
@@ -21,6 +23,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/automation/vb.h"
 #include "platform/dom/user_input.h"
+#include "platform/testsupport/random_walk.h"
 
 namespace pelmar::covernote::walk {
 
@@ -782,5 +785,60 @@ class Hand {
   road::BoxAnswers& answers_;
   road::IssueRoad& road_;
 };
+
+// The rows of an entry screen's no-event table, which the screen's walker plays. From `entered` (a
+// named driver added, calculated on the premium tab) each field of QuietFields() is given each of
+// its values (a list: its first three options) with no event and the write pressed (`quietField`);
+// the motor cover again from the list's second cover (`field` chooses it, `tab` 3 and `calculate`
+// rate it; from comprehensive a cover changed may move more of the input than the cover, between two
+// other covers only the cover tells); and from `withCover` each cell of RatingCells()
+// (`quietCell`). `total` plays a walk and gives the total premium written ("" when nothing was),
+// setting what failed. Returns the fields none of whose values moved the premium written.
+struct NoEventActs {
+  std::size_t driverAdd, field, tab, calculate, write, quietField, quietCell;
+};
+template <class PlayTotal>
+std::string PlayNoEventRows(const pelmar::test::Walk& entered, const pelmar::test::Walk& withCover,
+                            const NoEventActs& acts, PlayTotal total) {
+  const std::vector<RatingField> fields = QuietFields();
+  const auto& cells = RatingCells();
+  std::string failed, unmoved;
+  pelmar::test::Walk plain = entered;
+  plain.push_back({acts.write, 0});
+  const std::u16string unchanged = total(plain, failed);
+  EXPECT_EQ(failed, "") << "the entry before any value given";
+  if (unchanged.empty()) {
+    ADD_FAILURE() << "the entry before any value given was not written";
+    return unmoved;
+  }
+  auto row = [&](std::size_t act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
+    bool moved = false;
+    for (std::uint32_t v = 0; v < values; ++v) {
+      pelmar::test::Walk steps = act == acts.quietCell ? withCover : entered;
+      steps.push_back({act, i + v * count});
+      const std::u16string written = total(steps, failed);
+      EXPECT_EQ(failed, "") << what << " value " << v;
+      moved = moved || (!written.empty() && !SameAmount(written, unchanged));
+    }
+    if (!moved) unmoved += " " + what + ";";
+  };
+  for (std::uint32_t i = 0; i < fields.size(); ++i)
+    row(acts.quietField, static_cast<std::uint32_t>(fields.size()), i,
+        fields[i].values.empty() ? 3 : fields[i].values.size(), ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+  const auto count = static_cast<std::uint32_t>(RatingFields().size());
+  std::uint32_t cover = 0;
+  while (std::u16string(RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
+  for (std::uint32_t v = 0; v < 3; ++v) {
+    const pelmar::test::Walk steps = {{acts.driverAdd, 0}, {acts.field, cover + count}, {acts.tab, 3},
+                                      {acts.calculate, 0},
+                                      {acts.quietField, cover + v * static_cast<std::uint32_t>(fields.size())}};
+    total(steps, failed);
+    EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
+  }
+  for (std::uint32_t i = 0; i < cells.size(); ++i)
+    row(acts.quietCell, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
+        ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
+  return unmoved;
+}
 
 }  // namespace pelmar::covernote::walk

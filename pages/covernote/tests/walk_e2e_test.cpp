@@ -379,52 +379,15 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
   void Rows(bool rated) {
     typeNextNote = false;
     newPremiumDate = rated ? u"01/Dec/2026" : kNewPremiumDate;
-    const std::vector<walk::RatingField> fields = walk::QuietFields();
-    const auto& cells = walk::RatingCells();
     // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate, and its save
     // marks the tariff's factors changed). The fields' rows start without extended covers (a cover
     // or class changed clears them, which alone would ask for the calculation); the cells' rows
     // with one the list offers on each tab that asks for no named driver of its own.
     const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
     const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
-    std::string failed;
-    Walk plain = entered;
-    plain.push_back({kIssue, 0});
-    const std::u16string unchanged = Total(plain, failed);
-    ASSERT_EQ(failed, "") << "the entry as typed";
-    ASSERT_NE(unchanged, u"") << "the entry as typed was not issued\n" << Transcript();
-    std::string unmoved;  // the fields no value of which moved the premium issued
-    auto row = [&](Act act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
-      bool moved = false;
-      for (std::uint32_t v = 0; v < values; ++v) {
-        Walk steps = act == kQuietCellIssued ? withCover : entered;
-        steps.push_back({act, i + v * count});
-        const std::u16string written = Total(steps, failed);
-        EXPECT_EQ(failed, "") << what << " value " << v;
-        moved = moved || (!written.empty() && !walk::SameAmount(written, unchanged));
-      }
-      if (!moved) unmoved += " " + what + ";";
-    };
-    for (std::uint32_t i = 0; i < fields.size(); ++i) {
-      const std::size_t values = fields[i].values.empty() ? 3 : fields[i].values.size();
-      row(kQuietFieldIssued, static_cast<std::uint32_t>(fields.size()), i, values,
-          ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
-    }
-    // The motor cover again from the entry on the list's second cover: from comprehensive, a cover
-    // changed also changes whose the loading is (parameter 1001's cover), which alone would ask
-    // for the calculation; between two other covers only the cover itself tells.
-    const std::uint32_t count = static_cast<std::uint32_t>(walk::RatingFields().size());
-    std::uint32_t cover = 0;
-    while (std::u16string(walk::RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
-    for (std::uint32_t v = 0; v < 3; ++v) {
-      const Walk steps = {{kDriverAdd, 0}, {kField, cover + count}, {kTab, 3}, {kCalculate, 0},
-                          {kQuietFieldIssued, cover + v * static_cast<std::uint32_t>(fields.size())}};
-      Total(steps, failed);
-      EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
-    }
-    for (std::uint32_t i = 0; i < cells.size(); ++i)
-      row(kQuietCellIssued, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
-          ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
+    const std::string unmoved = walk::PlayNoEventRows(
+        entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kIssue, kQuietFieldIssued, kQuietCellIssued},
+        [this](const Walk& steps, std::string& failed) { return Total(steps, failed); });
     // A value the page does not take from its box (it holds its own) leaves the premium as it was.
     std::printf("[ premium issued unmoved by ]%s\n", unmoved.c_str());
   }
