@@ -786,6 +786,20 @@ class Hand {
   road::IssueRoad& road_;
 };
 
+// The stand-in's answer to a rating input when it is a rating: its items; none for a decline of
+// any kind (a status that carries no figures, too few items, or a tariff loading of -9999).
+inline std::optional<std::vector<std::u16string>> AcceptedRating(const peers::PremiumRates& rates,
+                                                                  peers::PremiumKind kind,
+                                                                  const std::u16string& input) {
+  peers::PremiumRequests asked;
+  const peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, kind, input);
+  std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
+  const bool rated = kind == peers::PremiumKind::Rated;
+  const bool carries = rated ? answer.error == 0 || answer.error == 8 : answer.error >= 0 && answer.error <= 2;
+  if (!carries || items.size() < (rated ? 27u : 43u) || (!rated && Amount(items[4]) < 0)) return std::nullopt;
+  return items;
+}
+
 // The rows of an entry screen's no-event table, which the screen's walker plays. From `entered` (a
 // named driver added, calculated on the premium tab) each field of QuietFields() is given each of
 // its values (a list: its first three options) with no event and the write pressed (`quietField`);

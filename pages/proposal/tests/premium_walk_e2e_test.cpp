@@ -639,13 +639,9 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     const bool rated = cx->State.RatedPremiumTab;
     const std::vector<BStr> fields =
         rated ? premium_calc::BuildRatedInput(*cx) : premium_calc::BuildTariffInput(*cx);
-    peers::PremiumRequests asked;
-    peers::HandlerResult answer =
-        peers::ComputeOnRequest(rates, asked, rated ? peers::PremiumKind::Rated : peers::PremiumKind::Tariff,
-                                JoinText(fields, u"\uFFFE") + u"\uFFFB0");
-    std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-    const bool carries = rated ? answer.error == 0 || answer.error == 8 : answer.error >= 0 && answer.error <= 2;
-    if (carries && items.size() >= (rated ? 27u : 43u) && (rated || Amount(items[4]) >= 0)) out.push_back(std::move(items));
+    if (auto items = covernote::walk::AcceptedRating(rates, rated ? peers::PremiumKind::Rated : peers::PremiumKind::Tariff,
+                                                     JoinText(fields, u"\uFFFE") + u"\uFFFB0"))
+      out.push_back(std::move(*items));
     return out;
   }
   // Every figure of a rating against the record's (the excess where the user typed none; a rated

@@ -432,13 +432,9 @@ class QuotationWalk : public covernote::testing::PrintFixture {
       inputs.push_back(modQtt::BuildPremiumInput(*cx));
       cx->State.TariffPremiumTyped = typed;
     }
-    for (const BStr& input : inputs) {
-      peers::PremiumRequests asked;
-      peers::HandlerResult answer = peers::ComputeOnRequest(rates, asked, peers::PremiumKind::Tariff, input);
-      std::vector<std::u16string> items = SplitText(answer.returnValue, u"\uFFFE");
-      if (answer.error >= 0 && answer.error <= 2 && items.size() >= 43 && Amount(items[4]) >= 0)
-        out.push_back(std::move(items));
-    }
+    for (const BStr& input : inputs)
+      if (auto items = covernote::walk::AcceptedRating(rates, peers::PremiumKind::Tariff, input))
+        out.push_back(std::move(*items));
     return out;
   }
 
