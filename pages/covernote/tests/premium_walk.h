@@ -786,6 +786,14 @@ class Hand {
   road::IssueRoad& road_;
 };
 
+// A cover row's sum insured or premium box changed as a script changes it (the grid marks nothing):
+// the choice picks the row and the box.
+inline void SetCoverBoxQuietly(const std::vector<dom::ElementPtr>& rows, std::uint32_t choice) {
+  if (rows.empty()) return;
+  if (dom::ElementPtr box = rows[choice % rows.size()]->All(choice / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
+    box->SetValue(choice / 4 % 2 ? u"90" : u"4000");
+}
+
 // The stand-in's answer to a rating input when it is a rating: its items; none for a decline of
 // any kind (a status that carries no figures, too few items, or a tariff loading of -9999).
 inline std::optional<std::vector<std::u16string>> AcceptedRating(const peers::PremiumRates& rates,

@@ -407,12 +407,7 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         break;
       }
       case kSilentCover: {
-        // A cover row's box changed as a script changes it: the grid marks nothing.
-        if (!Tab(u"Premium")) break;
-        std::vector<dom::ElementPtr> rows = Rows();
-        if (rows.empty()) break;
-        if (dom::ElementPtr box = rows[c % rows.size()]->All(c / 4 % 2 ? u"txtPremium" : u"txtSumInsured"))
-          box->SetValue(c / 4 % 2 ? u"90" : u"4000");
+        if (Tab(u"Premium")) covernote::walk::SetCoverBoxQuietly(Rows(), c);
         break;
       }
     }
