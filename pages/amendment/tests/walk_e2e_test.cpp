@@ -39,6 +39,9 @@ using covernote::walk::Answer;
 using pelmar::test::Walk;
 using pelmar::test::WalkAction;
 namespace walk = covernote::walk;
+using walk::kDriverCells;
+using walk::kExtSums;
+using walk::kLicenceDates;
 
 constexpr char16_t kNumber[] = u"A-000501";
 
@@ -72,14 +75,9 @@ enum Act : std::size_t {
 const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
 const std::u16string kLoadings[] = {u"0", u"10", u"15", u"25"};
 const std::u16string kStamps[] = {u"10", u"20"};
-const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"28/12/2026"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
 const std::u16string kReads[] = {kNumber, kNumber, u"A-000599"};
-const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
-// A named driver's cell and what is typed into it.
-const std::pair<std::u16string, std::u16string> kDriverCells[] = {
-    {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
 
 std::vector<WalkAction> Actions() {
   auto pick = [](auto& list) {
@@ -146,7 +144,9 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     std::optional<std::vector<std::u16string>> record = adminRead->RecordOf(kNumber);
     ASSERT_TRUE(record);
     issued = *record;
-    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(), walk::kAdministratorRecord), "");
+    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(),
+                                     walk::kAdministratorRecordAsIssued),
+              "");
     // clerk01's session.
     LogIn(u"clerk01", u"Clerk001");
     Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");
@@ -196,6 +196,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     answers->Clear();
     adminRead->KeepWritten(kNumber, kNumber, issued);
     asStored = asIssued;
+    storedAt = walk::kAdministratorRecordAsIssued;
     version = Version();
     fe->Show(u"CNAAMain.htm");
     fe->Settle();
@@ -227,28 +228,14 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
         return hand.Type(u"COVCover", u"txtLicenseDate", kLicenceDates[c % std::size(kLicenceDates)]);
       case kEffectiveDate:
         return hand.Type(u"COVCover", u"txtEffectiveDate", kEffectiveDates[c % std::size(kEffectiveDates)]);
-      case kDriverAdd: {
-        static const char16_t* const names[] = {u"LIM AH SENG", u"SITI BINTI ALI", u"RAJ KUMAR"};
-        if (hand.OnTab(u"COVVeh")) hand.AddDriver(names[c % 3], kLicenceDates[1 + c % (std::size(kLicenceDates) - 1)]);
-        return;
-      }
-      case kDriverLicence: {
-        if (!hand.OnTab(u"COVVeh")) return;
-        auto rows = hand.Rows(u"rowDrv");
-        if (!rows.empty())
-          hand.TypeCell(rows[(c % 4) % rows.size()], u"txtLicenceDate", kLicenceDates[(c / 4) % std::size(kLicenceDates)]);
-        return;
-      }
+      case kDriverAdd:
+        return hand.AddNamedDriver(c);
+      case kDriverLicence:
+        return hand.TypeDriverLicence(c);
       case kDriverRemove:
-        if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
-        return;
-      case kDriverCell: {
-        if (!hand.OnTab(u"COVVeh")) return;
-        auto rows = hand.Rows(u"rowDrv");
-        const auto& [cell, text] = kDriverCells[(c / 4) % std::size(kDriverCells)];
-        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], cell, text);
-        return;
-      }
+        return hand.RemoveNamedDriver(c);
+      case kDriverCell:
+        return hand.TypeDriverCell(c);
       case kField:
         return hand.SetRatingField(c, false);
       case kFieldQuietly:
@@ -256,12 +243,8 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
       case kExtAdd:
         if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
         return;
-      case kExtSumInsured: {
-        if (!hand.OnTab(u"premium")) return;
-        auto rows = hand.Rows(u"ExtendedCover");
-        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], u"txtSumInsured", kExtSums[(c / 4) % std::size(kExtSums)]);
-        return;
-      }
+      case kExtSumInsured:
+        return hand.TypeExtSumInsured(c);
       case kExtRemove:
         if (hand.OnTab(u"premium")) hand.RemoveRow(u"ExtendedCover", u"cboExtendedCoverType", u"lnkExtDelete", c);
         return;
@@ -316,11 +299,12 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     version = (*w)[1];
     ++saves;
     std::optional<peers::RequestRecord> rating = walk::LastRating(*server, ratingsFrom);
+    const walk::WrittenAt at = rating ? walk::kAdministratorRecord : storedAt;
     if (!rating) rating = asStored;
-    if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), walk::kAdministratorRecord);
-        !wrong.empty())
+    if (std::string wrong = walk::CheckWrittenNote(*w, rating, covernote::road::RoadPremiumRates(), at); !wrong.empty())
       Fail(where + ": the premium written is not the rating of the values written" + wrong);
     asStored = rating;
+    storedAt = at;
   }
 
   std::string Play(const Walk& steps) {
@@ -339,6 +323,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
   std::optional<peers::RequestRecord> asStored;  // the rating of the note as the server holds it
+  walk::WrittenAt storedAt = walk::kAdministratorRecordAsIssued;  // the screen that rated it
   std::size_t ratingsFrom = 0;                   // the ratings asked since the note was last read
   std::vector<std::u16string> issued;           // the note as issued
   std::u16string version;
@@ -359,7 +344,7 @@ TEST_P(AmendmentWalk, Walks) {
 // pressed; so is each cell of the named drivers and extended covers, from the note with an extended
 // cover added as well. Nothing but the write's own check stands between the value and the premium
 // written: the note written must be the stand-in's rating of the values written. The fields none of
-// whose values moved the premium written are listed in the output.
+// whose values moved the premium written are held to the tab's list.
 TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate). The fields' rows
   // start without extended covers (a cover or class changed clears them, which alone would ask for
@@ -375,8 +360,21 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   };
   const std::string unmoved = walk::PlayNoEventRows(
       entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kSave, kQuietFieldSaved, kQuietCellSaved}, total);
-  // A value the page does not take from its box (it holds its own) leaves the premium as it was.
-  std::printf("[ premium saved unmoved by ]%s\n", unmoved.c_str());
+  // What leaves the premium as it was: a box the page does not take (it holds its own value), a
+  // value the recalculation puts back (stamp duty, premiums typed only with their keys), one the
+  // input of the tab does not carry, one option only. A field the stand-in stops rating, or the
+  // page stops taking, fails here.
+  EXPECT_EQ(unmoved, TariffTab() ? std::string(" COVCover cboState; COVCover cboTown; COVVeh cboVehicleMakeCode; COVVeh "
+                                              "cboVehicleUOMCode; COVCover txtGSTRegNo; COVCover cboRiskLoc; "
+                                              "premium txtStampDuty; premium txtTariffPremium; "
+                                              "premium txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv "
+                                              "txtLicenceDate; rowDrv txtGender; ExtendedCover txtSumInsured;")
+                                : std::string(" COVCover cboClassUse; COVCover cboNationality; COVCover cboState; "
+                                              "COVCover cboTown; COVVeh cboVehicleUOMCode; premium cboRegion; COVCover "
+                                              "txtVehicleNumber; COVCover txtGSTRegNo; COVCover cboRiskLoc; premium "
+                                              "txtLoadPercentage; premium txtStampDuty; premium txtOtherCharges; "
+                                              "premium txtTariffPremium; premium txtBasicPremium; COVVeh txtModel; "
+                                              "rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender;"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PremiumTab, AmendmentWalk, ::testing::Values(false, true),

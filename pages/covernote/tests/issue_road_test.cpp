@@ -582,6 +582,11 @@ TEST_F(IssueEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
             dom::user::Choose(type, step.value);
             fe->Settle();
             ASSERT_EQ(type->Value(), BStr(step.value)) << where << ": no such cover";
+            // A cover insured for a sum (personal accident among them) is issued only with one.
+            if (auto si = rows().back()->All(u"txtSumInsured"); si && si->Shown() && !si->Disabled() && !si->ReadOnly()) {
+              dom::user::Enter(si, u"10000");
+              fe->Settle();
+            }
             covers += (covers.empty() ? u"" : u"\uFFFD") + step.value;
           } else {
             dom::ElementPtr type;

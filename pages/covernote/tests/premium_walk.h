@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,11 +171,16 @@ inline double YearsOf(const std::u16string& date) {
 // Where a record written holds the values of the rating input that the cover-note write and the
 // administrator's record (the amendment's write) place apart; up to field 89, and the named
 // drivers' genders and licence dates, class use and region, both records agree.
+// `insuredGender`: the tariff input's gender (46) is the insured's (the amendment sends it so),
+// not the first named driver's (the cover-note screen).
 struct WrittenAt {
   std::size_t licence, claims, hazard, driverBirths, nationality, birth, gstNumber, town, riskLocation;
+  bool insuredGender;
 };
-inline constexpr WrittenAt kCoverNoteWrite{90, 91, 92, 101, 111, 117, 201, 203, 204};
-inline constexpr WrittenAt kAdministratorRecord{93, 94, 95, 104, 114, 118, 175, 177, 178};
+inline constexpr WrittenAt kCoverNoteWrite{90, 91, 92, 101, 111, 117, 201, 203, 204, false};
+inline constexpr WrittenAt kAdministratorRecord{93, 94, 95, 104, 114, 118, 175, 177, 178, true};
+// The administrator's record of a note as the cover-note screen rated it (the note as issued).
+inline constexpr WrittenAt kAdministratorRecordAsIssued{93, 94, 95, 104, 114, 118, 175, 177, 178, false};
 
 // "14-Dec-2026": the day of a date written ("14-Dec-2026 12:01:00 AM", "14/12/2026"); "" for none.
 inline std::u16string DayOf(const std::u16string& text) {
@@ -289,8 +295,8 @@ inline const std::vector<InputField>& TariffInputFields() {
       {36, "region", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 127); }, true},
       {39, "other charges", Kind::Amount, [](const W& w, const WrittenAt&) { return Field(w, 130); }, true},
       {41, "class use", Kind::Text, [](const W& w, const WrittenAt&) { return Field(w, 122); }, true},
-      {46, "first named driver's gender", Kind::Text, [](const W& w, const WrittenAt&) { return FirstItem(Field(w, 121)); },
-       true},
+      {46, "first named driver's gender", Kind::Text,
+       [](const W& w, const WrittenAt& a) { return a.insuredGender ? Field(w, 85) : FirstItem(Field(w, 121)); }, true},
       {47, "identity number", Kind::Identity, [](const W& w, const WrittenAt&) { return Identity(w); }, true},
       {48, "first named driver's age", Kind::Amount,
        [](const W& w, const WrittenAt& a) {
@@ -430,6 +436,40 @@ inline Rating RateWhole(const peers::PremiumRates& rates, const std::u16string& 
   return out;
 }
 
+// The factors the stand-in does not rate in a whole rating input (`params`, its first parameter the
+// record's fields; a shorter record, as the proposal's 32 rated fields, is checked as far as it
+// goes): with any one factor the user sets moved, the input rates to another total premium. A
+// premium typed (the tariff premium, or the rated basic premium) is moved by no factor, and the sum
+// insured counts through the class's rate per thousand, which a class the stand-in does not rate
+// lacks. Says, for each factor that does not move it, what the stand-in rates alike.
+inline std::vector<std::string> FactorsNotRated(const peers::PremiumRates& rates, const std::u16string& appId,
+                                                const std::vector<std::u16string>& params) {
+  std::vector<std::string> wrong;
+  const bool rated = appId == u"Cavrel.Premium.Compute";
+  const Rating whole = params.empty() ? Rating{{}, "no input"} : RateWhole(rates, appId, params);
+  if (!whole.declined.empty()) return wrong;
+  const std::vector<std::u16string> f = Fields(params[0]);
+  const std::size_t gross = rated ? 25 : 17;
+  if (f.size() <= 21 || (rated ? f[21] == u"0" : f[21] != u"-1")) return wrong;
+  for (const InputField& field : rated ? RatedInputFields() : TariffInputFields()) {
+    if (!field.moves || field.at >= f.size()) continue;
+    if (std::string(field.what) == "sum insured") {
+      auto rate = rates.classes.find(f[rated ? 4 : 0]);
+      if (rate == rates.classes.end() || rate->second.ratePerThousand == 0) continue;
+    }
+    std::vector<std::u16string> moved = f;
+    moved[field.at] = Moved(field, f[field.at]);
+    std::vector<std::u16string> other = params;
+    other[0] = JoinText(moved, u"\uFFFE");
+    const Rating again = RateWhole(rates, appId, other);
+    if (again.declined.empty() && SameAmount(again.figures[gross], whole.figures[gross]))
+      wrong.push_back("the stand-in rates the " + std::string(field.what) + " \"" + ToUtf8(moved[field.at]) +
+                      "\" as \"" + ToUtf8(f[field.at]) + "\": total premium " + ToUtf8(whole.figures[gross]) +
+                      " for both");
+  }
+  return wrong;
+}
+
 // A cover note as written (the cover-note write's 205 fields, or the administrator's record the
 // amendment writes: `at`) against the rating it was written from (the last the screen asked for,
 // or the one behind the note read when it asked for none since):
@@ -467,8 +507,11 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
       if (!rated && field.at == 14 && f[14] == u"-1") continue;  // the server's loading, compared below
       if (rated && field.at == 3 && w[15] == u"C") continue;    // a company's gender is not written
       // A note without named drivers has no first named driver: what the screen sends for one
-      // (nothing, or the age and gender of an unknown driver) is its own.
-      if (rebuild::Named(w) == 0 && std::string(field.what).starts_with("first named driver's")) continue;
+      // (nothing, or the age and gender of an unknown driver) is its own; the amendment's gender
+      // there is the insured's, which is written.
+      if (rebuild::Named(w) == 0 && std::string(field.what).starts_with("first named driver's") &&
+          !(field.at == 46 && at.insuredGender))
+        continue;
       if (!SameField(field.kind, value, f[field.at]))
         wrong.push_back(std::string(field.what) + " written \"" + ToUtf8(value) + "\", rated \"" + ToUtf8(f[field.at]) +
                         "\"");
@@ -507,28 +550,7 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
         same("stamp duty", 23, 16);
         same("total premium", 24, 17);
       }
-      // Every factor the user sets moves the stand-in's total premium, unless the premium was
-      // typed (the tariff premium, or the rated basic premium), which the factors do not move.
-      const std::size_t gross = rated ? 25 : 17;
-      const bool typed = rated ? f[21] == u"0" : f[21] != u"-1";
-      for (const InputField& field : fields) {
-        if (typed) break;
-        if (!field.moves) continue;
-        // The sum insured counts through the class's rate per thousand, which a class the
-        // stand-in does not rate lacks.
-        if (std::string(field.what) == "sum insured") {
-          auto rate = rates.classes.find(f[rated ? 4 : 0]);
-          if (rate == rates.classes.end() || rate->second.ratePerThousand == 0) continue;
-        }
-        std::vector<std::u16string> moved = f;
-        moved[field.at] = Moved(field, f[field.at]);
-        std::vector<std::u16string> other = params;
-        other[0] = JoinText(moved, u"\uFFFE");
-        const Rating again = RateWhole(rates, rating->appId, other);
-        if (again.declined.empty() && SameAmount(again.figures[gross], r[gross]))
-          wrong.push_back("the stand-in rates the " + std::string(field.what) + " \"" + ToUtf8(moved[field.at]) +
-                          "\" as \"" + ToUtf8(f[field.at]) + "\": total premium " + ToUtf8(r[gross]) + " for both");
-      }
+      for (std::string& unrated : FactorsNotRated(rates, rating->appId, params)) wrong.push_back(std::move(unrated));
     }
     if (!wrong.empty()) wrong.insert(wrong.begin(), "rated by " + ToUtf8(rating->appId) + ":");
   }
@@ -570,6 +592,9 @@ inline const std::vector<RatingField>& RatingFields() {
       {u"COVVeh", u"txtSeatingCapacity", {u"2", u"4", u"5", u"7"}},
       {u"COVVeh", u"txtNoOfClaims", {u"0", u"1", u"3"}},
       {u"premium", u"cboRegion", {}},
+      {u"COVCover", u"txtVehicleNumber", {u"WXY 1234", u"JKL 88"}},
+      {u"COVCover", u"txtGSTRegNo", {u"000123456789"}},
+      {u"COVCover", u"cboRiskLoc", {}},
   };
   return fields;
 }
@@ -626,6 +651,13 @@ inline std::string DescribeRatingField(std::uint32_t choice) {
   const std::u16string& v = f.values[value % f.values.size()];
   return text + (v.empty() ? std::string("(emptied)") : ToUtf8(v));
 }
+
+// What the walkers type: licence dates (none among them), the extended covers' sums insured, and a
+// named driver's cell with what goes into it.
+inline const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
+inline const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+inline const std::pair<std::u16string, std::u16string> kDriverCells[] = {
+    {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
 
 // What a user's hand does on an entry screen in the headless front end: tabs chosen, fields typed
 // through the page's own events where the user can type, rows of the grids added and removed.
@@ -736,6 +768,32 @@ class Hand {
     TypeCell(rows.back(), u"txtGender", u"M");
     TypeCell(rows.back(), u"txtRelationship", u"FRIEND");
   }
+  // The walkers' steps on the named drivers (the Vehicle tab) and the extended covers' sums insured
+  // (the premium tab): the choice picks the row (modulo 4) and the value (the rest).
+  void AddNamedDriver(std::uint32_t c) {
+    static const char16_t* const names[] = {u"LIM AH SENG", u"SITI BINTI ALI", u"RAJ KUMAR"};
+    if (OnTab(u"COVVeh")) AddDriver(names[c % 3], kLicenceDates[1 + c % (std::size(kLicenceDates) - 1)]);
+  }
+  void TypeDriverLicence(std::uint32_t c) {
+    if (!OnTab(u"COVVeh")) return;
+    auto rows = Rows(u"rowDrv");
+    if (!rows.empty())
+      TypeCell(rows[(c % 4) % rows.size()], u"txtLicenceDate", kLicenceDates[(c / 4) % std::size(kLicenceDates)]);
+  }
+  void RemoveNamedDriver(std::uint32_t c) {
+    if (OnTab(u"COVVeh")) RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
+  }
+  void TypeDriverCell(std::uint32_t c) {
+    if (!OnTab(u"COVVeh")) return;
+    auto rows = Rows(u"rowDrv");
+    const auto& [cell, text] = kDriverCells[(c / 4) % std::size(kDriverCells)];
+    if (!rows.empty()) TypeCell(rows[(c % 4) % rows.size()], cell, text);
+  }
+  void TypeExtSumInsured(std::uint32_t c) {
+    if (!OnTab(u"premium")) return;
+    auto rows = Rows(u"ExtendedCover");
+    if (!rows.empty()) TypeCell(rows[(c % 4) % rows.size()], u"txtSumInsured", kExtSums[(c / 4) % std::size(kExtSums)]);
+  }
   // An extended cover added on the tab shown, the option of the list by number.
   void AddExtendedCover(std::uint32_t option) {
     auto add = Open(u"lnkExtAdd");
@@ -815,7 +873,10 @@ inline std::optional<std::vector<std::u16string>> AcceptedRating(const peers::Pr
 // rate it; from comprehensive a cover changed may move more of the input than the cover, between two
 // other covers only the cover tells); and from `withCover` each cell of RatingCells()
 // (`quietCell`). `total` plays a walk and gives the total premium written ("" when nothing was),
-// setting what failed. Returns the fields none of whose values moved the premium written.
+// setting what failed. Returns the fields none of whose values moved the premium written from that
+// row's own start (the start written with nothing more given), which each table holds to its list:
+// a field that stops moving the premium (the page no longer takes it, the stand-in no longer rates
+// it) fails there.
 struct NoEventActs {
   std::size_t driverAdd, field, tab, calculate, write, quietField, quietCell;
 };
@@ -824,41 +885,43 @@ std::string PlayNoEventRows(const pelmar::test::Walk& entered, const pelmar::tes
                             const NoEventActs& acts, PlayTotal total) {
   const std::vector<RatingField> fields = QuietFields();
   const auto& cells = RatingCells();
+  const auto count = static_cast<std::uint32_t>(fields.size());
+  std::uint32_t cover = 0;
+  while (std::u16string(fields[cover].id) != u"cboMotorCoverCode") ++cover;
   std::string failed, unmoved;
-  pelmar::test::Walk plain = entered;
-  plain.push_back({acts.write, 0});
-  const std::u16string unchanged = total(plain, failed);
-  EXPECT_EQ(failed, "") << "the entry before any value given";
-  if (unchanged.empty()) {
-    ADD_FAILURE() << "the entry before any value given was not written";
-    return unmoved;
-  }
-  auto row = [&](std::size_t act, std::uint32_t count, std::uint32_t i, std::size_t values, const std::string& what) {
+  // The premium written from a start with nothing more given.
+  auto unchanged = [&](pelmar::test::Walk steps, const std::string& what) {
+    steps.push_back({acts.write, 0});
+    const std::u16string written = total(steps, failed);
+    EXPECT_EQ(failed, "") << what << " before any value given";
+    if (written.empty()) ADD_FAILURE() << what << " before any value given was not written";
+    return written;
+  };
+  auto row = [&](const pelmar::test::Walk& from, const std::u16string& base, std::size_t act, std::uint32_t n,
+                 std::uint32_t i, std::size_t values, const std::string& what) {
     bool moved = false;
     for (std::uint32_t v = 0; v < values; ++v) {
-      pelmar::test::Walk steps = act == acts.quietCell ? withCover : entered;
-      steps.push_back({act, i + v * count});
+      pelmar::test::Walk steps = from;
+      steps.push_back({act, i + v * n});
       const std::u16string written = total(steps, failed);
       EXPECT_EQ(failed, "") << what << " value " << v;
-      moved = moved || (!written.empty() && !SameAmount(written, unchanged));
+      moved = moved || (!written.empty() && !base.empty() && !SameAmount(written, base));
     }
     if (!moved) unmoved += " " + what + ";";
   };
-  for (std::uint32_t i = 0; i < fields.size(); ++i)
-    row(acts.quietField, static_cast<std::uint32_t>(fields.size()), i,
-        fields[i].values.empty() ? 3 : fields[i].values.size(), ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
-  const auto count = static_cast<std::uint32_t>(RatingFields().size());
-  std::uint32_t cover = 0;
-  while (std::u16string(RatingFields()[cover].id) != u"cboMotorCoverCode") ++cover;
-  for (std::uint32_t v = 0; v < 3; ++v) {
-    const pelmar::test::Walk steps = {{acts.driverAdd, 0}, {acts.field, cover + count}, {acts.tab, 3},
-                                      {acts.calculate, 0},
-                                      {acts.quietField, cover + v * static_cast<std::uint32_t>(fields.size())}};
-    total(steps, failed);
-    EXPECT_EQ(failed, "") << "the motor cover from the second cover, value " << v;
-  }
+  const std::u16string plain = unchanged(entered, "the entry");
+  for (std::uint32_t i = 0; i < count; ++i)
+    row(entered, plain, acts.quietField, count, i, fields[i].values.empty() ? 3 : fields[i].values.size(),
+        ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
+  const pelmar::test::Walk second = {{acts.driverAdd, 0},
+                                     {acts.field, cover + static_cast<std::uint32_t>(RatingFields().size())},
+                                     {acts.tab, 3},
+                                     {acts.calculate, 0}};
+  row(second, unchanged(second, "the entry on the second cover"), acts.quietField, count, cover, 3,
+      "the motor cover from the second cover");
+  const std::u16string covered = unchanged(withCover, "the entry with an extended cover");
   for (std::uint32_t i = 0; i < cells.size(); ++i)
-    row(acts.quietCell, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
+    row(withCover, covered, acts.quietCell, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),
         ToUtf8(cells[i].rows) + " " + ToUtf8(cells[i].id));
   return unmoved;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The issue road on a printing workstation: `PrintFixture` (fresh installation, the insurer-server
 // stand-in on loopback, the real remote-call component) with every operation of an issue on the
-// stand-in and its trailer classes (parameter 1040), the session of agent01, the headless front
+// stand-in and its own system parameters, the session of agent01, the headless front
 // end with the cover-note pages and the dialog pages, message boxes answered by `BoxAnswers`, and
 // the screen opened from the menu.
 #include <memory>
@@ -34,8 +34,11 @@ class RoadFixture : public PrintFixture {
     classes.Register(services::clsGlbDlgs::Class());  // the search dialog's rows
     for (const ClassInfo& info : PageClassInfos()) classes.Register(info);
     issue = road::InstallIssueHandlers(*server, Kind(), Numbers());
-    // The stand-in's own trailer classes, which a policy or renewal read splits.
-    issue.dialogs->Parameters()->SetValue(u"1040", peers::ProposalParameters().at(u"1040"));
+    // The stand-in's own parameters where the road sets none of its own: among them the trailer
+    // classes (1040), which a policy or renewal read splits, and the minimum driving ages (1097,
+    // 1098), which the named drivers' grid holds a driver's age to.
+    for (const auto& [code, value] : peers::ProposalParameters())
+      if (!issue.dialogs->Parameters()->Find(code)) issue.dialogs->Parameters()->SetValue(code, value);
     road::WriteSession();
     fe = std::make_unique<frontend::FrontEnd>(clock);
     fe->AddPageFamily(u"covernote");

@@ -39,6 +39,9 @@ namespace {
 using pelmar::test::Walk;
 using pelmar::test::WalkAction;
 using walk::Answer;
+using walk::kDriverCells;
+using walk::kExtSums;
+using walk::kLicenceDates;
 
 // The rated premiums start on 20 December 2026; the screen opens on 14 December 2026 on the tariff tab.
 constexpr char16_t kNewPremiumDate[] = u"20/Dec/2026";
@@ -71,7 +74,6 @@ enum Act : std::size_t {
 };
 
 const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
-const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"20/12/2026", u"28/12/2026"};
 const std::u16string kCovers[] = {u"Comprehensive", u"Third party, fire and theft", u"Third party"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
@@ -79,10 +81,6 @@ const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
 // (read for a road-tax cover note, the one type that reads a policy and is rated as a new note).
 const std::pair<std::u16string, std::u16string> kDocuments[] = {
     {u"N", u"P0004"}, {u"N", u"P9999"}, {u"R", u"VPR0000200"}, {u"M", u"VPC0000100"}};
-const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
-// A named driver's cell and what is typed into it.
-const std::pair<std::u16string, std::u16string> kDriverCells[] = {
-    {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
 // The insured whose name a read of each document brings (a number no document bears brings none).
 const std::pair<std::u16string, std::u16string> kReadNames[] = {{u"P0004", u"SITI AMINAH BINTI YUSOF"},
                                                                 {u"VPR0000200", u"LIM AH SENG"},
@@ -161,11 +159,18 @@ class CoverNoteWalk : public RoadFixture {
 
   // The date the rated premiums start (the second half of the walks opens on the rated tab).
   std::u16string newPremiumDate = kNewPremiumDate;
+  bool issueAsGiven = false;  // true: the boxes that offer another road before the issue answered No
 
   void Start() {
     failure.clear();
     walk::Ask(*server, *issue.premium, Answer::Accepted);
     answers->Clear();
+    // The table issues the note as given: No to an extension in place of a period shorter than a
+    // year (Yes clears the screen) and to a second named driver (Yes goes to the Vehicle tab).
+    if (issueAsGiven) {
+      answers->When(u"Do you want to do extension?", ui::IDNO);
+      answers->When(u"Do you want to add another named driver?", ui::IDNO);
+    }
     issue.dialogs->Parameters()->SetValue(u"1127", newPremiumDate);
     road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     if (!road_->OpenScreen()) return Fail("the screen did not open");
@@ -188,28 +193,14 @@ class CoverNoteWalk : public RoadFixture {
         return hand.Type(u"COVCover", u"txtEffectiveDate", kEffectiveDates[c % std::size(kEffectiveDates)]);
       case kMotorCover:
         return hand.ChooseText(u"COVCover", u"cboMotorCoverCode", kCovers[c % std::size(kCovers)]);
-      case kDriverAdd: {
-        static const char16_t* const names[] = {u"LIM AH SENG", u"SITI BINTI ALI", u"RAJ KUMAR"};
-        if (hand.OnTab(u"COVVeh")) hand.AddDriver(names[c % 3], kLicenceDates[1 + c % (std::size(kLicenceDates) - 1)]);
-        return;
-      }
-      case kDriverLicence: {
-        if (!hand.OnTab(u"COVVeh")) return;
-        auto rows = hand.Rows(u"rowDrv");
-        if (!rows.empty())
-          hand.TypeCell(rows[(c % 4) % rows.size()], u"txtLicenceDate", kLicenceDates[(c / 4) % std::size(kLicenceDates)]);
-        return;
-      }
+      case kDriverAdd:
+        return hand.AddNamedDriver(c);
+      case kDriverLicence:
+        return hand.TypeDriverLicence(c);
       case kDriverRemove:
-        if (hand.OnTab(u"COVVeh")) hand.RemoveRow(u"rowDrv", u"txtRelationship", u"lnkDeleteNPerson", c);
-        return;
-      case kDriverCell: {
-        if (!hand.OnTab(u"COVVeh")) return;
-        auto rows = hand.Rows(u"rowDrv");
-        const auto& [cell, text] = kDriverCells[(c / 4) % std::size(kDriverCells)];
-        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], cell, text);
-        return;
-      }
+        return hand.RemoveNamedDriver(c);
+      case kDriverCell:
+        return hand.TypeDriverCell(c);
       case kField:
         return hand.SetRatingField(c, false);
       case kFieldQuietly:
@@ -217,12 +208,8 @@ class CoverNoteWalk : public RoadFixture {
       case kExtAdd:
         if (hand.OnTab(u"premium")) hand.AddExtendedCover(c);
         return;
-      case kExtSumInsured: {
-        if (!hand.OnTab(u"premium")) return;
-        auto rows = hand.Rows(u"ExtendedCover");
-        if (!rows.empty()) hand.TypeCell(rows[(c % 4) % rows.size()], u"txtSumInsured", kExtSums[(c / 4) % std::size(kExtSums)]);
-        return;
-      }
+      case kExtSumInsured:
+        return hand.TypeExtSumInsured(c);
       case kExtRemove:
         if (hand.OnTab(u"premium")) hand.RemoveRow(u"ExtendedCover", u"cboExtendedCoverType", u"lnkExtDelete", c);
         return;
@@ -366,7 +353,7 @@ TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
 // the entry with an extended cover (with its sum insured) added as well. Nothing but the write's
 // own check stands between the value and the premium written: the note written must be the stand-
 // in's rating of the values written. The fields none of whose values moved the premium written are
-// listed in the output.
+// held to the tab's list: a field the stand-in stops rating, or the page stops taking, fails.
 class CoverNoteNoEventTable : public CoverNoteWalk {
  protected:
   // The total premium of the note a walk issued, "" when it issued none.
@@ -378,6 +365,7 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
   }
   void Rows(bool rated) {
     typeNextNote = false;
+    issueAsGiven = true;
     newPremiumDate = rated ? u"01/Dec/2026" : kNewPremiumDate;
     // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate, and its save
     // marks the tariff's factors changed). The fields' rows start without extended covers (a cover
@@ -388,9 +376,22 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
     const std::string unmoved = walk::PlayNoEventRows(
         entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kIssue, kQuietFieldIssued, kQuietCellIssued},
         [this](const Walk& steps, std::string& failed) { return Total(steps, failed); });
-    // A value the page does not take from its box (it holds its own) leaves the premium as it was.
-    std::printf("[ premium issued unmoved by ]%s\n", unmoved.c_str());
+    // What leaves the premium as it was: a box the page does not take (it holds its own value, or
+    // the list hides it), a value the recalculation puts back (stamp duty, premiums typed only with
+    // their keys), one the input of the tab does not carry, one option only.
+    EXPECT_EQ(unmoved, rated ? kUnmovedRated : kUnmovedTariff);
   }
+  static constexpr char kUnmovedTariff[] =
+      " COVCover cboClassUse; COVCover cboGender; COVCover cboState; COVVeh cboVehicleMakeCode; COVVeh "
+      "cboVehicleUOMCode; premium cboNCDYear; premium txtStampDuty; premium txtTariffPremium; premium "
+      "txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender; ExtendedCover "
+      "txtSumInsured;";
+  static constexpr char kUnmovedRated[] =
+      " COVCover cboClassUse; COVCover cboNationality; COVCover cboState; COVCover cboTown; COVVeh "
+      "cboVehicleUOMCode; COVCover txtVehicleNumber; COVCover txtGSTRegNo; COVCover cboRiskLoc; premium "
+      "txtLoadPercentage; premium txtStampDuty; premium txtOtherCharges; premium txtTariffPremium; premium "
+      "txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender; ExtendedCover "
+      "txtSumInsured;";
 };
 TEST_F(CoverNoteNoEventTable, TariffTab) { Rows(false); }
 TEST_F(CoverNoteNoEventTable, RatedTab) { Rows(true); }

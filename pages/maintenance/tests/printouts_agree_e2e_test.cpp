@@ -237,14 +237,21 @@ class EveryPrintoutOfANote : public RoadMaintenanceFixture {
     fe->Settle();
     dom::user::Click(fe->TabDocument()->GetElementById(u"lnkExtAdd"));
     fe->Settle();
-    dom::ElementPtr type;
+    dom::ElementPtr type, sumInsured;
     for (int n = 0; n < 40; ++n)
-      if (auto row = fe->TabDocument()->GetElementById(u"ExtendedCover" + ToText(n)))
+      if (auto row = fe->TabDocument()->GetElementById(u"ExtendedCover" + ToText(n))) {
         type = row->All(u"cboExtendedCoverType");
+        sumInsured = row->All(u"txtSumInsured");
+      }
     ASSERT_TRUE(type);
     dom::user::Choose(type, code);
     fe->Settle();
     ASSERT_EQ(type->Value(), BStr(code));
+    // A cover insured for a sum (personal accident among them) is issued only with one.
+    if (sumInsured && sumInsured->Shown() && !sumInsured->Disabled() && !sumInsured->ReadOnly()) {
+      dom::user::Enter(sumInsured, u"10000");
+      fe->Settle();
+    }
   }
 
   // The amount the last payment acknowledgement printed (its text as printed), "(none printed)" when

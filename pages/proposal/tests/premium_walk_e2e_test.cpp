@@ -632,12 +632,16 @@ class ProposalWalk : public covernote::testing::PrintFixture {
   std::vector<std::vector<std::u16string>> Ratings() {
     std::vector<std::vector<std::u16string>> out;
     const bool rated = cx->State.RatedPremiumTab;
-    const std::vector<BStr> fields =
-        rated ? premium_calc::BuildRatedInput(*cx) : premium_calc::BuildTariffInput(*cx);
     if (auto items = covernote::walk::AcceptedRating(rates, rated ? peers::PremiumKind::Rated : peers::PremiumKind::Tariff,
-                                                     JoinText(fields, u"\uFFFE") + u"\uFFFB0"))
+                                                     JoinText(RatingInput(), u"\uFFFB")))
       out.push_back(std::move(*items));
     return out;
+  }
+  // The whole rating input of the record as it stands on the premium tab in use.
+  std::vector<std::u16string> RatingInput() const {
+    const std::vector<BStr> fields =
+        cx->State.RatedPremiumTab ? premium_calc::BuildRatedInput(*cx) : premium_calc::BuildTariffInput(*cx);
+    return {JoinText(fields, u"\uFFFE"), u"0"};
   }
   // Every figure of a rating against the record's (the excess where the user typed none; a rated
   // premium prices no loading): empty when all agree.
@@ -665,8 +669,12 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     std::string ratings;
     for (const auto& items : Ratings()) {
       const std::string differs = FiguresDiffer(items);
-      if (differs.empty() && std::abs(Amount(items[cx->State.RatedPremiumTab ? 25 : 17]) - Amount(premium)) < 0.005)
-        return "";
+      if (differs.empty() && std::abs(Amount(items[cx->State.RatedPremiumTab ? 25 : 17]) - Amount(premium)) < 0.005) {
+        // The stand-in rates every factor the user sets (one it ignored would let any value through).
+        const std::vector<std::string> unrated = covernote::walk::FactorsNotRated(
+            rates, cx->State.RatedPremiumTab ? u"Cavrel.Premium.Compute" : u"Cavrel.Premium.ComputeV10", RatingInput());
+        return unrated.empty() ? "" : what + ": " + unrated.front();
+      }
       ratings += " " + ToUtf8(items[cx->State.RatedPremiumTab ? 25 : 17]) + (differs.empty() ? "" : " (" + differs + ")");
     }
     return what + " written with total premium " + ToUtf8(premium) + " for sum insured " + ToUtf8(sumInsured) +

@@ -477,6 +477,10 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
                " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values with" +
                (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
+      // The stand-in rates every factor the user sets (one it ignored would let any value through).
+      for (const std::string& unrated : covernote::walk::FactorsNotRated(
+               rates, u"Cavrel.Premium.ComputeV10", SplitText(modQtt::BuildPremiumInput(*cx), u"\uFFFB")))
+        return "the rating of the quotation written: " + unrated;
       // A quotation declined by its loading is never written: its loading is never below 0.
       const double loading = Amount(f[kQdLoadingAmt]);
       if (loading < 0) return "a quotation written with the loading " + ToUtf8(f[kQdLoadingAmt]) + " " + Boxes(boxesBefore);

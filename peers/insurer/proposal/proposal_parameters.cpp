@@ -16,7 +16,6 @@ const std::map<std::u16string, std::u16string>& ProposalParameters() {
       {u"1061", NamedDriverCoverCodes()},
       {u"1002", u"SRCC"},         // the special covers printed on their own
       {u"1003", u"WS"},
-      {u"1005", u"PA"},
       {u"1007", u"AR"},           // all riders
       {u"1008", u"AN"},           // add named driver
       {u"1009", u"99"},           // default occupation

@@ -48,6 +48,7 @@ TEST(ProposalStore, AProposalPutIsReadAtTheWidthOfTheRead) {
 }  // namespace
 }  // namespace pelmar::peers
 
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/proposal/proposal_parameters.h"
 
 namespace pelmar::peers {
@@ -63,5 +64,21 @@ TEST(ProposalParameters, AddedWhereTheFrontEndLacksThem) {
     EXPECT_FALSE(data.systemParameters[code].empty()) << ToUtf8(code);
 }
 
+// The covers the stand-in names as insured for a sum (parameters 1003, 1005 and 1074: an issue
+// refuses each of them without a sum insured above 0) are covers whose premium is a percentage of
+// their sum insured, so the grid opens their sum insured box: a fixed-premium cover named there
+// could never be issued.
+TEST(ProposalParameters, TheCoversInsuredForASumCarryOne) {
+  const CoverNoteData& data = FixtureCoverNoteData();
+  for (const char16_t* parameter : {u"1003", u"1005", u"1074"}) {
+    auto named = ProposalParameters().find(parameter);
+    if (named == ProposalParameters().end() || named->second.empty()) continue;
+    for (const auto& [motorCover, offered] : data.extendedCovers)
+      for (const FixtureExtendedCover& cover : offered)
+        if (cover.code == named->second)
+          EXPECT_EQ(cover.method, u"P") << ToUtf8(parameter) << " names " << ToUtf8(cover.code) << ", offered under "
+                                        << ToUtf8(motorCover) << " at a fixed premium";
+  }
+}
 }  // namespace
 }  // namespace pelmar::peers
