@@ -177,13 +177,10 @@ BStr InputSent(AmendmentComponent& cx, bool rated) {
 BStr RatingInputOf(AmendmentComponent& cx, bool rated) {
   AmendmentEntryState& s = cx.State;
   const covernote::premium_calc::RestoredFlags restore(s.KeepLoading, s.KeepExcess);
-  // After the input sent, the figures held that it sends only when typed (the stamp duty, else the
-  // default; the tariff premium, else "-1"; the basic premium, taken back from the rated answer):
-  // a figure put into its box by no user's key would otherwise be written beside a premium rated
-  // without it.
+  // The stamp duty is sent typed, else the default; the tariff premium typed, else "-1"; the basic
+  // premium is taken back from the rated answer.
   const auto& r = s.Record;
-  return InputSent(cx, rated) + ParamSeparator() + r.StampDuty + ParamSeparator() + r.TariffPremium +
-         ParamSeparator() + r.BasicPremium;
+  return covernote::premium_calc::WithFiguresHeld(InputSent(cx, rated), {r.StampDuty, r.TariffPremium, r.BasicPremium});
 }
 
 void KeepRatingInput(AmendmentComponent& cx, bool rated) {

@@ -288,13 +288,10 @@ BStr InputSent(CoverNoteComponent& cx, bool rated) {
 BStr RatingInputOf(CoverNoteComponent& cx, bool rated) {
   CoverNoteEntryState& s = cx.Entry();
   const RestoredFlags restore(s.LoadingEdited, s.ExcessEdited);
-  // After the input sent, the figures held that it sends only when typed (the stamp duty, else the
-  // default; the tariff premium, else "-1"; the basic premium, taken back from the rated answer):
-  // a figure put into its box by no user's key would otherwise be written beside a premium rated
-  // without it.
+  // The stamp duty is sent typed, else the default; the tariff premium typed, else "-1"; the basic
+  // premium is taken back from the rated answer.
   const auto& r = s.Record;
-  return InputSent(cx, rated) + ParamSeparator() + r.StampDuty + ParamSeparator() + r.TariffPremium +
-         ParamSeparator() + r.BasicPremium;
+  return WithFiguresHeld(InputSent(cx, rated), {r.StampDuty, r.TariffPremium, r.BasicPremium});
 }
 
 void KeepRatingInput(CoverNoteComponent& cx, bool rated) {

@@ -66,6 +66,11 @@ BStr Join(const std::vector<BStr>& parts, const BStr& separator) {
 
 }  // namespace
 
+BStr WithFiguresHeld(BStr input, std::initializer_list<BStr> figures) {
+  for (const BStr& figure : figures) input += ParamSeparator() + figure;
+  return input;
+}
+
 BStr KeptRatingInput::Comparable(const BStr& input) const {
   std::vector<BStr> parameters = Split(input, ParamSeparator());
   const std::vector<Position>* leftOut = nullptr;

@@ -13,6 +13,7 @@
 // left out.
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +39,11 @@ class RestoredFlags {
   bool& excess_;
   bool loadingWas_, excessWas_;
 };
+
+// An input followed by figures held that it sends only when they were typed (else a default or
+// "-1"), each as a parameter of its own: a figure put into its box by no user's key then differs
+// from the one kept, so it is rated before it is written.
+BStr WithFiguresHeld(BStr input, std::initializer_list<BStr> figures);
 
 class KeptRatingInput {
  public:

@@ -438,17 +438,16 @@ void PrepareTariffCall(ProposalComponent& cx) {
 
 BStr RatingInputOf(ProposalComponent& cx, bool rated) {
   ProposalState& s = cx.State;
-  // After the input sent, the figures held that it sends only when typed (the loading percentage,
-  // the excess, the stamp duty): a figure put into its box by no user's key would otherwise be
-  // written beside a premium rated without it.
+  // Held after the input: the loading percentage, the excess and the stamp duty, each sent only
+  // when typed.
+  using covernote::premium_calc::WithFiguresHeld;
   const ProposalRecord& r = cx.Record;
   const auto held = [](const BStr& figure) { return vb::IsNumeric(Variant(figure)) ? PlainAmount(figure) : figure; };
-  const BStr sep = toolkit::modStdFunc::ParamSeparator();
-  const BStr figures = sep + held(r.LoadingPct) + sep + held(r.ExcessAmt) + sep + held(r.StampDuty);
-  if (rated) return BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx)) + figures;
+  const std::initializer_list<BStr> figures = {held(r.LoadingPct), held(r.ExcessAmt), held(r.StampDuty)};
+  if (rated) return WithFiguresHeld(BStr(u"Cavrel.Premium.Compute\uFFFB") + CallInput(BuildRatedInput(cx)), figures);
   const covernote::premium_calc::RestoredFlags restore(s.UserLoadingPct, s.UserExcess);
   PrepareTariffCall(cx);
-  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx)) + figures;
+  return WithFiguresHeld(BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + CallInput(BuildTariffInput(cx)), figures);
 }
 
 void KeepRatingInput(ProposalComponent& cx, bool rated) {

@@ -189,8 +189,8 @@ BStr RatingInputOf(QuotationComponent& cx) {
   // by no user's key would otherwise be written beside a premium rated without it.
   const auto held = [](const BStr& figure) { return vb::IsNumeric(Variant(figure)) ? Plain(figure) : figure; };
   const QuotationRecord& r = cx.Record;
-  return BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx) + ParamSeparator() + held(r.TariffPremium) +
-         ParamSeparator() + held(r.LoadingPct) + ParamSeparator() + held(r.ExcessAmt);
+  return covernote::premium_calc::WithFiguresHeld(BStr(u"Cavrel.Premium.ComputeV10\uFFFB") + BuildPremiumInput(cx),
+                                                  {held(r.TariffPremium), held(r.LoadingPct), held(r.ExcessAmt)});
 }
 
 void KeepRatingInput(QuotationComponent& cx) {

@@ -161,8 +161,9 @@ void CNSubDlg::PreviewSubmission(BStr& strSubNum, BStr& strAgentCode, BStr& strD
     // rows of a payment without bank, cheque and date.
     auto modes = Items(FieldAt(fields, 9)), banks = Items(FieldAt(fields, 10)), cheques = Items(FieldAt(fields, 11));
     auto chequeDates = Items(FieldAt(fields, 12)), amounts = Items(FieldAt(fields, 13));
-    const report::ControlLayout* columns[] = {&PaymentBox(u"lblBank"), &PaymentBox(u"lblChequeNo"),
-                                              &PaymentBox(u"lblChequeDate"), &PaymentBox(u"lblChequeAmount")};
+    const char16_t* const columnNames[] = {u"lblBank", u"lblChequeNo", u"lblChequeDate", u"lblChequeAmount"};
+    const report::ControlLayout* columns[4];
+    for (std::size_t c = 0; c < 4; ++c) columns[c] = &PaymentBox(columnNames[c]);
     std::vector<BStr> lines[4];
     double total = 0;
     for (std::size_t i = 0; i < modes.size(); ++i) {
@@ -203,10 +204,8 @@ void CNSubDlg::PreviewSubmission(BStr& strSubNum, BStr& strAgentCode, BStr& strD
     SetReportCaption(*rptSubmission, u"ReportHeader", u"lblAuthDate", FieldAt(fields, 31));
     SetReportCaption(*rptSubmission, u"ReportHeader", u"lblSubmissionNo", vb::UCase(strSubNum));
     SetReportCaption(*rptSubmission, u"ReportFooter", u"lblRemarks", remarks);
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblBank", JoinText(lines[0], kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeNo", JoinText(lines[1], kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeDate", JoinText(lines[2], kCrLf));
-    SetReportCaption(*rptSubmission, u"ReportFooter", u"lblChequeAmount", JoinText(lines[3], kCrLf));
+    for (std::size_t c = 0; c < 4; ++c)
+      SetReportCaption(*rptSubmission, u"ReportFooter", columnNames[c], JoinText(lines[c], kCrLf));
     SetReportCaption(*rptSubmission, u"ReportFooter", u"lblTotalPaymentAmt", Amount(Variant(total)));
 
     deSubmission = std::make_unique<report::DataEnvironment>(u"deSubmission");
