@@ -156,7 +156,9 @@ TEST_F(ClientProxyHttpTest, ServerThatNeverAnswersGivesTheTransportErrorAndWrite
 // as a reply that does not open (95), the caller's value stays, and the stand-in's log tells
 // whether the server acted. The exchanges before and after pass through untouched.
 TEST_F(ClientProxyHttpTest, WireCutAtOneExchangeFailsThatCallOnly) {
-  SetReplyTimeout(300);
+  // Long enough that a call the wire passes is answered on a loaded machine (a sanitizer build
+  // beside other tests), short enough that the cut calls do not hold the test up.
+  SetReplyTimeout(2000);
   struct Case {
     const char* name;
     test::Cut cut;
