@@ -69,13 +69,26 @@ std::size_t Message::FindMessageIndex(const std::vector<std::int32_t>& ids, std:
 }
 
 std::u16string Message::SubstituteOptions(std::u16string text, const std::array<BStrView, 5>& options) {
-  char16_t placeholder[2] = {u'%', u'1'};
+  // Where each placeholder first stands in the catalogue's own text.
+  std::array<std::size_t, 5> first;
   for (int n = 0; n < 5; ++n) {
-    placeholder[1] = static_cast<char16_t>(u'1' + n);
-    std::size_t at = text.find(std::u16string_view(placeholder, 2));
-    if (at != std::u16string::npos) text.replace(at, 2, options[n]);
+    const char16_t placeholder[2] = {u'%', static_cast<char16_t>(u'1' + n)};
+    first[n] = text.find(std::u16string_view(placeholder, 2));
   }
-  return text;
+  std::u16string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == u'%' && at + 1 < text.size() && text[at + 1] >= u'1' && text[at + 1] <= u'5') {
+      const int n = text[at + 1] - u'1';
+      if (first[n] == at) {
+        shown += options[n];
+        ++at;
+        continue;
+      }
+    }
+    shown += text[at];
+  }
+  return shown;
 }
 
 HRESULT Message::MessageBox(std::int32_t lngID, BStrView strTitle, BStrView strOption1, BStrView strOption2,

@@ -54,7 +54,8 @@ class Message : public AutomationObject, public IMessage {
   static int TableOf(std::int32_t id);
   // The index of id in an ascending table; the first entry for an id the table does not hold.
   static std::size_t FindMessageIndex(const std::vector<std::int32_t>& ids, std::int32_t id);
-  // Replaces the first "%n" of the text built so far by option n, for n = 1 to 5 in turn.
+  // Replaces the first "%n" of the catalogue text by option n (n = 1 to 5), in one pass over the
+  // text: what an option brings in is shown as it is, never read as a placeholder.
   static std::u16string SubstituteOptions(std::u16string text, const std::array<BStrView, 5>& options);
 
  private:

@@ -101,10 +101,13 @@ TEST_F(MessageTest, PlaceholdersAreFilledFromTheOptions) {
       // Only the first occurrence of a placeholder is replaced.
       {2210010, {u"Age", u"70"}, u"Invalid Age!\n%1 Should <= 70"},
       {2210014, {u"policy"}, u"Do you want to revert this deleted policy to a valid %1?"},
-      // A placeholder carried in by an earlier option is filled by a later one.
-      {1210025, {u"%2", u"Total"}, u"Total must tally with %2!"},
+      // What an option brings in is shown as it is: a "%2" in the first option is no placeholder.
+      {1210025, {u"%2", u"Total"}, u"%2 must tally with Total!"},
       {2310008, {u"D:\\Backup\\pelmar.bak"},
        u"Database is successfully backed-up as\r\n\"D:\\Backup\\pelmar.bak\"\r\nPlease store the backup copy to "
+       u"another device/ media."},
+      {2310008, {u"C:\\a%2Fb.bak", u"X"},
+       u"Database is successfully backed-up as\r\n\"C:\\a%2Fb.bak\"\r\nPlease store the backup copy to "
        u"another device/ media."},
       // Unused options change nothing.
       {1010003, {u"a", u"b", u"c", u"d", u"e"}, u"Record has been saved successfully."},
