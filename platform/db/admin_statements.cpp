@@ -1,7 +1,14 @@
 #include "platform/db/admin_statements.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +23,7 @@
 #include "platform/automation/ustring.h"
 #include "platform/db/ado.h"
 #include "platform/db/connection.h"
+#include "platform/db/dates.h"
 #include "platform/db/schema_layout.h"
 #include "platform/db/sql_translate.h"
 #include "platform/files/machine.h"
@@ -195,22 +203,29 @@ std::int32_t ApplicationId(sqlite3* db) {
   return id;
 }
 
-int PageSize(sqlite3* db) {
+// SQLite's integrity check: SQLITE_OK when it passes, SQLITE_CORRUPT when it finds the file
+// damaged, else the error that kept it from reading (the file no database, the disk, memory).
+int IntegrityCheck(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) != SQLITE_OK) return 0;
-  const int size = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const bool ok = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = ok ? SQLITE_OK : SQLITE_CORRUPT;
+  }
   sqlite3_finalize(stmt);
-  return size;
+  return rc;
 }
 
-bool PassesIntegrityCheck(sqlite3* db) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok" &&
-            sqlite3_step(stmt) == SQLITE_DONE;
-  sqlite3_finalize(stmt);
-  return ok;
+bool PassesIntegrityCheck(sqlite3* db) { return IntegrityCheck(db) == SQLITE_OK; }
+
+// An error of the machine rather than of what a file holds.
+bool OfTheMachine(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_IOERR || primary == SQLITE_NOMEM || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+         primary == SQLITE_PERM;
 }
 
 fs::path CatalogFile(std::u16string_view server, const std::u16string& name, std::u16string_view statement) {
@@ -224,10 +239,135 @@ fs::path CatalogFile(std::u16string_view server, const std::u16string& name, std
   return file;
 }
 
+std::u16string DeviceLine(const std::u16string& file) {
+  return u"Cannot open backup device '" + file +
+         u"'. Device error or device off-line. See the SQL Server error log for more details.";
+}
+
+// A failure told in three lines: SQL Server's, what happened in an administrator's words, and the
+// statement's end.
+[[noreturn]] void Failed(const std::u16string& first, std::u16string_view reason, std::u16string_view statement) {
+  Fail(first + u"\n" + std::u16string(reason) + u"\n" + std::u16string(statement) + u" is terminating abnormally.");
+}
+
 [[noreturn]] void DeviceError(const std::u16string& file, std::u16string_view statement) {
-  Fail(u"Cannot open backup device '" + file +
-       u"'. Device error or device off-line. See the SQL Server error log for more details.\n" +
-       std::u16string(statement) + u" is terminating abnormally.");
+  Fail(DeviceLine(file) + u"\n" + std::u16string(statement) + u" is terminating abnormally.");
+}
+
+// What went wrong on this machine, in an administrator's words, from SQLite's result code and the
+// system's error number (either may be 0). The task is "backup" or "restore".
+std::u16string Trouble(int rc, int error, std::u16string_view task) {
+  const std::u16string t(task);
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || error == ENOSPC || error == EFBIG || error == EDQUOT)
+    return u"There is not enough room on the disk for the " + t + u".";
+  if (primary == SQLITE_NOMEM || error == ENOMEM) return u"There is not enough memory for the " + t + u".";
+  if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH || error == EACCES ||
+      error == EPERM || error == EROFS)
+    return u"The " + t + u" may not write the files it needs: the folder or the disk is read-only for it.";
+  if (rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ)
+    return u"The disk could not be read (an input/output error of the machine).";
+  if (primary == SQLITE_IOERR || error == EIO) return u"The disk could not be written (an input/output error of the machine).";
+  if (error != 0) return u"The " + t + u" failed: " + FromUtf8(std::strerror(error)) + u".";
+  return u"The " + t + u" failed: " + FromUtf8(sqlite3_errstr(rc)) + u".";
+}
+
+// A result of SQLite on the connection, as Trouble reads it: with the extended code of the
+// connection's last error and the system's error number, which the connection's main file keeps
+// when the error came from a write or read of it.
+std::u16string Trouble(sqlite3* db, int rc, std::u16string_view task) {
+  if (!db) return Trouble(rc, 0, task);
+  if ((rc & 0xff) == (sqlite3_extended_errcode(db) & 0xff)) rc = sqlite3_extended_errcode(db);
+  int error = sqlite3_system_errno(db);
+  if (error == 0) sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+  return Trouble(rc, error, task);
+}
+
+// True when the file is the live database or one of its companions as the file system sees them
+// (folder and file links followed).
+bool IsTheDatabase(const fs::path& file, const fs::path& catalog) {
+  for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    if (fs::equivalent(file, catalog.string() + companion, ec) && !ec) return true;
+  }
+  return false;
+}
+
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// A file a backup or restore writes beside another (".<name>.<token>.part"), held under an
+// exclusive lock (flock, apart from SQLite's own locks) for as long as the run has it, so that a
+// later run takes it for a killed run's leftover only when no run holds it. It goes, with its
+// journal, log and index, whichever way the run ends.
+class RunFile {
+ public:
+  RunFile() = default;
+  RunFile(const RunFile&) = delete;
+  RunFile& operator=(const RunFile&) = delete;
+  ~RunFile() { Drop(); }
+  // Made beside `beside`; the system's error number when the folder takes no file, else 0.
+  int Create(const fs::path& beside) {
+    try {
+      path_ = files::CreateUniqueFile(beside.parent_path(), "." + beside.filename().string() + ".", ".part");
+    } catch (const ComError&) {
+      return errno ? errno : EIO;
+    }
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    return 0;
+  }
+  const fs::path& Path() const { return path_; }
+  // The file has another name now (it was renamed into its place): only the lock goes.
+  void Release() {
+    path_.clear();
+    Drop();
+  }
+  // Removes the file and its companions (after every connection to it is closed) and the lock.
+  void Drop() {
+    if (!path_.empty()) {
+      std::error_code ec;
+      fs::remove(path_, ec);
+      for (const char* companion : kCompanions) fs::remove(path_.string() + companion, ec);
+      path_.clear();
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+};
+
+// Removes what runs that were killed left beside `beside`: ".<name>.<token>.part" with its
+// -journal, -wal and -shm. A file a running backup or restore holds stays.
+void RemoveLeftovers(const fs::path& beside) {
+  const std::string prefix = "." + beside.filename().string() + ".";
+  std::set<std::string> parts;
+  std::error_code ec;
+  for (fs::directory_iterator it(beside.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string rest = name.substr(prefix.size());
+    if (rest.size() < 13 || rest.compare(8, 5, ".part") != 0) continue;
+    bool token = true;
+    for (std::size_t i = 0; i < 8; ++i) token = token && ((rest[i] >= '0' && rest[i] <= '9') || (rest[i] >= 'A' && rest[i] <= 'Z'));
+    const std::string tail = rest.substr(13);
+    if (!token || !(tail.empty() || tail == "-journal" || tail == "-wal" || tail == "-shm")) continue;
+    parts.insert(name.substr(0, prefix.size() + 13));
+  }
+  for (const std::string& part : parts) {
+    const fs::path base = beside.parent_path() / part;
+    const int fd = ::open(base.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);  // a run holds it
+      continue;
+    }
+    std::error_code ignored;
+    fs::remove(base, ignored);
+    for (const char* companion : kCompanions) fs::remove(base.string() + companion, ignored);
+    if (fd >= 0) ::close(fd);
+  }
 }
 
 void Backup(std::u16string_view server, const std::u16string& name, const std::u16string& file) {
@@ -237,44 +377,43 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
   const fs::path target = files::ToLocalPath(file);
   std::error_code ec;
   if (!fs::is_directory(target.parent_path(), ec) || fs::is_directory(target, ec)) DeviceError(file, kStatement);
-  fs::path temp;
-  try {
-    temp = files::CreateUniqueFile(target.parent_path(), "." + target.filename().string() + ".", ".part");
-  } catch (const ComError&) {
-    DeviceError(file, kStatement);
-  }
-  bool done = false;
+  // The copy is renamed over its file: onto the live database it would replace it under the
+  // running client.
+  if (IsTheDatabase(target, source)) Failed(DeviceLine(file), u"The backup file is the database itself.", kStatement);
+  const auto failed = [&](const std::u16string& reason) {
+    Failed(u"The backup of database '" + name + u"' to '" + file + u"' could not be completed.", reason, kStatement);
+  };
+  RemoveLeftovers(target);
+  RunFile temp;
+  if (const int error = temp.Create(target)) failed(Trouble(0, error, u"backup"));
   {
     Db from, to;
-    if (Open(from, source, SQLITE_OPEN_READONLY) && Open(to, temp, SQLITE_OPEN_READWRITE)) {
-      if (sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main")) {
-        const int rc = sqlite3_backup_step(b, -1);
-        done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
-      }
-      // One file: the copy leaves the write-ahead log for a plain journal. It carries the mark of
-      // this version's backups.
-      const std::string finish =
-          "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kBackupApplicationId) + ";";
-      if (done) done = sqlite3_exec(to.db, finish.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+    int rc = SQLITE_OK;
+    if (!Open(from, source, SQLITE_OPEN_READONLY)) failed(Trouble(from.db, sqlite3_errcode(from.db), u"backup"));
+    if (!Open(to, temp.Path(), SQLITE_OPEN_READWRITE)) failed(Trouble(to.db, sqlite3_errcode(to.db), u"backup"));
+    sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (!b) failed(Trouble(to.db, sqlite3_errcode(to.db), u"backup"));
+    rc = sqlite3_backup_step(b, -1);
+    const int finish = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) failed(Trouble(to.db, rc, u"backup"));
+    if (finish != SQLITE_OK) failed(Trouble(to.db, finish, u"backup"));
+    // One file: the copy leaves the write-ahead log for a plain journal. It carries the mark of
+    // this version's backups.
+    const std::string finishing =
+        "PRAGMA journal_mode=DELETE; PRAGMA application_id=" + std::to_string(kBackupApplicationId) + ";";
+    rc = sqlite3_exec(to.db, finishing.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) failed(Trouble(to.db, rc, u"backup"));
   }
-  if (done) done = ::chmod(temp.c_str(), 0600) == 0;
+  if (::chmod(temp.Path().c_str(), 0600) != 0) failed(Trouble(0, errno, u"backup"));
   // A backup is one file: a log, index or journal an earlier file of that name left behind would
   // be read with the new one.
   for (const char* companion : {"-wal", "-shm", "-journal"}) {
-    if (!done) break;
     fs::remove(target.string() + companion, ec);
-    done = !ec;
+    if (ec) failed(Trouble(0, ec.value(), u"backup"));
   }
-  if (done) {
-    fs::rename(temp, target, ec);
-    done = !ec;
-  }
-  if (!done) {
-    fs::remove(temp, ec);
-    Fail(u"BACKUP DATABASE is terminating abnormally. The backup of database '" + name + u"' to '" + file +
-         u"' could not be completed.");
-  }
+  fs::rename(temp.Path(), target, ec);
+  if (ec) failed(Trouble(0, ec.value(), u"backup"));
+  temp.Release();
 }
 
 [[noreturn]] void InUse() {
@@ -290,40 +429,32 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
 // file so that its record of this process's locks stays right). The old file's write-ahead log,
 // index and journal would be played into the new file: they are removed, under the exclusive lock,
 // before the copy is renamed over the file.
-void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& catalog) {
+void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& catalog,
+                           const std::function<void(const std::u16string&)>& failed) {
   // The connection that found the file damaged may have opened its write-ahead log: closed as the
   // last one, it would play the log into the file and delete it, also when the restore fails.
   sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::error_code ec;
-  fs::path temp;
-  try {
-    temp = files::CreateUniqueFile(catalog.parent_path(), "." + catalog.filename().string() + ".", ".part");
-  } catch (const ComError&) {
-    RestoreFailed();
-  }
-  const auto dropTemp = [&] { fs::remove(temp, ec); };
-  bool done = false;
+  RunFile temp;
+  if (const int error = temp.Create(catalog)) failed(Trouble(0, error, u"restore"));
   {
     Db to;
-    if (Open(to, temp, SQLITE_OPEN_READWRITE)) {
-      if (sqlite3_backup* b = sqlite3_backup_init(to.db, "main", backup, "main")) {
-        const int rc = sqlite3_backup_step(b, -1);
-        done = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
-      }
-      if (done) done = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+    if (!Open(to, temp.Path(), SQLITE_OPEN_READWRITE)) failed(Trouble(to.db, sqlite3_errcode(to.db), u"restore"));
+    sqlite3_backup* b = sqlite3_backup_init(to.db, "main", backup, "main");
+    if (!b) failed(Trouble(to.db, sqlite3_errcode(to.db), u"restore"));
+    const int rc = sqlite3_backup_step(b, -1);
+    const int finish = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) failed(Trouble(to.db, rc, u"restore"));
+    if (finish != SQLITE_OK) failed(Trouble(to.db, finish, u"restore"));
+    const int journal = sqlite3_exec(to.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (journal != SQLITE_OK) failed(Trouble(to.db, journal, u"restore"));
   }
   struct stat st {};
-  if (done) done = ::stat(catalog.c_str(), &st) == 0 && ::chmod(temp.c_str(), st.st_mode & 07777) == 0;
-  if (!done) {
-    dropTemp();
-    RestoreFailed();
-  }
+  if (::stat(catalog.c_str(), &st) != 0 || ::chmod(temp.Path().c_str(), st.st_mode & 07777) != 0)
+    failed(Trouble(0, errno, u"restore"));
   sqlite3_file* file = nullptr;
-  if (sqlite3_file_control(damaged, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
-    dropTemp();
+  if (sqlite3_file_control(damaged, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
     RestoreFailed();
-  }
   int held = SQLITE_LOCK_NONE;
   for (int lock : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE}) {
     if (file->pMethods->xLock(file, lock) != SQLITE_OK) break;
@@ -331,7 +462,6 @@ void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& ca
   }
   if (held != SQLITE_LOCK_EXCLUSIVE || OpenConnectionCount(catalog) > 0) {
     file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-    dropTemp();
     InUse();
   }
   // SQLite plays a write-ahead log that is there into whatever file it finds, so the old file's
@@ -349,23 +479,20 @@ void ReplaceDamagedCatalog(sqlite3* backup, sqlite3* damaged, const fs::path& ca
     const fs::path from(catalog.string() + companion);
     std::error_code missing;
     if (!fs::exists(fs::symlink_status(from, missing))) continue;
-    const fs::path to(temp.string() + companion);
+    const fs::path to(temp.Path().string() + companion);
     fs::rename(from, to, ec);
     if (ec) {
       putBack();
       file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-      dropTemp();
-      RestoreFailed();
+      failed(Trouble(0, ec.value(), u"restore"));
     }
     aside.emplace_back(from, to);
   }
-  fs::rename(temp, catalog, ec);
+  fs::rename(temp.Path(), catalog, ec);
   if (ec) putBack();
   file->pMethods->xUnlock(file, SQLITE_LOCK_NONE);
-  if (ec) {
-    dropTemp();
-    RestoreFailed();
-  }
+  if (ec) failed(Trouble(0, ec.value(), u"restore"));
+  temp.Release();
   for (const auto& moved : aside) {
     std::error_code ignored;
     fs::remove(moved.second, ignored);
@@ -447,67 +574,244 @@ struct Planned {
   std::vector<DeclaredColumn> fileColumns;  // AsTheFile: the file's columns, in its order
 };
 
+// ---- Values as the layout holds them
+
+// What a column holds, by its ADO type (Any: a type the client reads as it finds it).
+enum class Holds { Text, Date, Whole, Amount, Number, YesNo, Bytes, Any };
+
+Holds HoldsOf(int adoType) {
+  switch (adoType) {
+    case adChar: case adWChar: case adVarChar: case adVarWChar: case adLongVarWChar: return Holds::Text;
+    case adDBTimeStamp: return Holds::Date;
+    case adSmallInt: case adInteger: case adUnsignedTinyInt: case adBigInt: return Holds::Whole;
+    case adCurrency: return Holds::Amount;
+    case adSingle: case adDouble: case adNumeric: return Holds::Number;
+    case adBoolean: return Holds::YesNo;
+    case adBinary: case adVarBinary: case adLongVarBinary: return Holds::Bytes;
+    default: return Holds::Any;
+  }
+}
+
+const char* Noun(Holds holds) {
+  switch (holds) {
+    case Holds::Text: return "text";
+    case Holds::Date: return "date";
+    case Holds::Whole: return "whole number";
+    case Holds::Amount: return "amount";
+    case Holds::Number: return "number";
+    case Holds::YesNo: return "yes-or-no value";
+    default: return "byte string";
+  }
+}
+
+// Text as the database keeps every text: UTF-8 without a NUL character.
+bool IsUtf8Text(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0) return false;
+    const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (more < 0 || s.size() - i <= static_cast<std::size_t>(more)) return false;
+    std::uint32_t code = more == 0 ? c : c & (0x3F >> more);
+    for (int k = 1; k <= more; ++k) {
+      const auto n = static_cast<unsigned char>(s[i + k]);
+      if ((n & 0xC0) != 0x80) return false;
+      code = (code << 6) | (n & 0x3F);
+    }
+    static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += 1 + more;
+  }
+  return true;
+}
+
+// The columns the copy of a table names, for the column a refused value was in.
+struct ValueCheck {
+  std::vector<std::pair<std::string, std::string>> columns;  // table, column
+  int refused = -1;                                            // index into columns
+  Holds holds = Holds::Any;
+};
+
+// pelmar_restored(adoType, column, value): the value as the client stores it in a column of that
+// type, read as the client reads it and written as it writes it (Field::Value, Field::SetValue); a
+// byte string in a text column is taken as its UTF-8 text. A value the column cannot hold fails the
+// statement and is named in the check.
+void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
+  sqlite3_value* value = argv[2];
+  StoredValue cell;
+  cell.kind = sqlite3_value_type(value);
+  switch (cell.kind) {
+    case SQLITE_NULL:
+      sqlite3_result_null(context);
+      return;
+    case SQLITE_INTEGER: cell.i = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: cell.d = sqlite3_value_double(value); break;
+    case SQLITE_TEXT:
+      cell.s.assign(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
+      break;
+    default: {
+      const void* bytes = sqlite3_value_blob(value);
+      cell.s.assign(static_cast<const char*>(bytes), bytes ? sqlite3_value_bytes(value) : 0);
+    }
+  }
+  const int adoType = sqlite3_value_int(argv[0]);
+  const Holds holds = HoldsOf(adoType);
+  if (holds == Holds::Date && cell.kind == SQLITE_TEXT && ParseCanonicalDate(cell.s)) {
+    sqlite3_result_value(context, value);
+    return;
+  }
+  StoredValue stored;
+  bool held = false;
+  if (holds == Holds::Text && cell.kind == SQLITE_BLOB) {
+    held = IsUtf8Text(cell.s);
+    stored = cell;
+    stored.kind = SQLITE_TEXT;
+  } else if (holds == Holds::Bytes) {
+    // The client reads a text's bytes as the byte string; a number's it cannot.
+    held = cell.kind == SQLITE_TEXT || cell.kind == SQLITE_BLOB;
+    stored = cell;
+    stored.kind = SQLITE_BLOB;
+  } else {
+    try {
+      const Variant read = ReadStoredValue(adoType, cell);
+      held = !read.IsByteArray() && ToStoredValue(adoType, read, stored);
+      // What is stored reads back as the column's kind: a text the client does not read as a
+      // number, date or yes-or-no value is not held.
+      if (held && holds != Holds::Text) {
+        const Variant back = ReadStoredValue(adoType, stored);
+        held = !back.IsString() && !back.IsByteArray();
+      }
+    } catch (const ComError&) {
+      held = false;
+    }
+  }
+  if (!held) {
+    auto* check = static_cast<ValueCheck*>(sqlite3_user_data(context));
+    check->refused = sqlite3_value_int(argv[1]);
+    check->holds = holds;
+    sqlite3_result_error(context, "a value the column cannot hold", -1);
+    return;
+  }
+  switch (stored.kind) {
+    case SQLITE_INTEGER: sqlite3_result_int64(context, stored.i); break;
+    case SQLITE_FLOAT: sqlite3_result_double(context, stored.d); break;
+    case SQLITE_TEXT:
+      sqlite3_result_text(context, stored.s.data(), static_cast<int>(stored.s.size()), SQLITE_TRANSIENT);
+      break;
+    case SQLITE_BLOB:
+      sqlite3_result_blob(context, stored.s.data(), static_cast<int>(stored.s.size()), SQLITE_TRANSIENT);
+      break;
+    default: sqlite3_result_null(context);
+  }
+}
+
+// The column as the copy selects it: as it is when it is of the storage class the client keeps
+// for the column's type, else through pelmar_restored.
+std::string SelectedAs(const DeclaredColumn& column, int index) {
+  const int adoType = AdoTypeOfDeclared(column.type.c_str());
+  const std::string c = Quoted(column.name);
+  const std::string converted = "pelmar_restored(" + std::to_string(adoType) + ", " + std::to_string(index) + ", " + c + ")";
+  const auto unless = [&](const char* classes) {
+    return "CASE WHEN typeof(" + c + ") IN (" + classes + ") THEN " + c + " ELSE " + converted + " END";
+  };
+  switch (HoldsOf(adoType)) {
+    case Holds::Text: return unless("'text', 'null'");
+    case Holds::Date: return converted;
+    case Holds::Whole:
+    case Holds::YesNo: return unless("'integer', 'null'");
+    case Holds::Amount:
+    case Holds::Number: return unless("'integer', 'real', 'null'");
+    case Holds::Bytes: return unless("'blob', 'null'");
+    default: return c;
+  }
+}
+
 // Builds the restored database in the file at `to` from the checked plan: each table made by the
 // layout's statements (or, for a code table the server gave other columns, as the file declares
-// it), then the file's rows copied in by column name. Throws the refusal naming the table when its
-// rows break a key of the layout.
+// it), then the file's rows copied in by column name, each value as its column holds it. Throws the
+// refusal naming the table when its rows break a key of the layout, or the table and column of a
+// value its column cannot hold; a failure of the machine through `failed`.
 void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, const std::vector<Planned>& plan,
-                   const std::function<void(const std::string&)>& refuse) {
+                   const std::function<void(const std::string&)>& refuse,
+                   const std::function<void(const std::u16string&)>& failed) {
   const auto run = [&](const std::string& sql) { return sqlite3_exec(to, sql.c_str(), nullptr, nullptr, nullptr); };
-  const std::string setup = (pageSize > 0 ? "PRAGMA page_size=" + std::to_string(pageSize) + ";" : std::string()) +
-                            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;";
-  if (run(setup) != SQLITE_OK) RestoreFailed();
+  const auto check = [&](int rc) {
+    if (rc != SQLITE_OK) failed(Trouble(to, rc, u"restore"));
+  };
+  ValueCheck values;
+  check(sqlite3_create_function(to, "pelmar_restored", 3, SQLITE_UTF8, &values, RestoredValue, nullptr, nullptr));
+  // The live database's page size: the copy goes into it page by page.
+  check(run((pageSize > 0 ? "PRAGMA page_size=" + std::to_string(pageSize) + ";" : std::string()) +
+            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"));
   {
     sqlite3_stmt* attach = nullptr;
-    if (sqlite3_prepare_v2(to, "ATTACH ?1 AS src", -1, &attach, nullptr) != SQLITE_OK) RestoreFailed();
+    check(sqlite3_prepare_v2(to, "ATTACH ?1 AS src", -1, &attach, nullptr));
     sqlite3_bind_text(attach, 1, sourceUri.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(attach);
     sqlite3_finalize(attach);
     if (rc != SQLITE_DONE) refuse("The file cannot be read.");
   }
-  if (run("BEGIN") != SQLITE_OK) RestoreFailed();
+  check(run("BEGIN"));
   for (const Planned& p : plan) {
     const LayoutTable& table = *p.table;
-    std::string columns;
+    std::vector<DeclaredColumn> columns;
     if (p.how == Planned::AsTheFile) {
       std::string declared;
-      for (const DeclaredColumn& column : p.fileColumns) {
+      for (const DeclaredColumn& column : p.fileColumns)
         declared += (declared.empty() ? "" : ", ") + Quoted(column.name) + (column.type.empty() ? "" : " " + column.type);
-        columns += (columns.empty() ? "" : ", ") + Quoted(column.name);
-      }
       // Made as the code-table refresh makes a table: its text columns compare without regard to case.
-      if (run(TranslateSql("CREATE TABLE " + Quoted(table.name) + " (" + declared + ")")) != SQLITE_OK) RestoreFailed();
+      check(run(TranslateSql("CREATE TABLE " + Quoted(table.name) + " (" + declared + ")")));
+      columns = p.fileColumns;
     } else {
-      for (const std::string& statement : table.statements)
-        if (run(statement) != SQLITE_OK) RestoreFailed();
+      for (const std::string& statement : table.statements) check(run(statement));
     }
     if (p.how == Planned::Empty) continue;
-    if (p.how == Planned::Layout) {
-      std::vector<DeclaredColumn> own;
-      if (!DeclaredColumnsOf(to, table.name, own)) RestoreFailed();
-      for (const DeclaredColumn& column : own) columns += (columns.empty() ? "" : ", ") + Quoted(column.name);
+    if (p.how == Planned::Layout && !DeclaredColumnsOf(to, table.name, columns)) failed(Trouble(to, sqlite3_errcode(to), u"restore"));
+    std::string names, selected;
+    for (const DeclaredColumn& column : columns) {
+      names += (names.empty() ? "" : ", ") + Quoted(column.name);
+      selected += (selected.empty() ? "" : ", ") + SelectedAs(column, static_cast<int>(values.columns.size()));
+      values.columns.emplace_back(table.name, column.name);
     }
-    const int rc = run("INSERT INTO main." + Quoted(table.name) + " (" + columns + ") SELECT " + columns + " FROM src." +
+    const int rc = run("INSERT INTO main." + Quoted(table.name) + " (" + names + ") SELECT " + selected + " FROM src." +
                        Quoted(table.name));
+    if (rc == SQLITE_OK) continue;
+    if (values.refused >= 0) {
+      const auto& [refusedTable, refusedColumn] = values.columns[static_cast<std::size_t>(values.refused)];
+      refuse("Column " + refusedColumn + " of table " + refusedTable + " holds a value that is no " + Noun(values.holds) + ".");
+    }
     if (rc == SQLITE_CONSTRAINT) refuse("Table " + table.name + " has rows that break its key.");
-    if (rc != SQLITE_OK) refuse("Table " + table.name + " cannot be read.");
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) refuse("Table " + table.name + " cannot be read.");
+    failed(Trouble(to, rc, u"restore"));
   }
-  if (run("COMMIT") != SQLITE_OK || run("DETACH src") != SQLITE_OK || !PassesIntegrityCheck(to)) RestoreFailed();
+  check(run("COMMIT"));
+  check(run("DETACH src"));
+  if (!PassesIntegrityCheck(to)) failed(u"The restored database did not pass its check; the disk may be failing.");
 }
 
 // The restored database is built in a file beside the catalog; the file goes whichever way the
 // restore ends.
 struct BuiltBeside {
-  fs::path file;
+  RunFile file;
   Db db;
-  ~BuiltBeside() {
+  ~BuiltBeside() { Drop(); }
+  void Drop() {
     sqlite3_close_v2(db.db);
     db.db = nullptr;
-    std::error_code ec;
-    if (!file.empty())
-      for (const char* companion : {"", "-journal", "-wal", "-shm"}) fs::remove(file.string() + companion, ec);
+    file.Drop();
   }
 };
+
+// The page size a database file's header gives; 0 when the file is no database.
+int HeaderPageSize(const fs::path& file) {
+  unsigned char header[18] = {};
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t read = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (read != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return 0;
+  const int size = header[16] << 8 | header[17];
+  return size == 1 ? 65536 : size;
+}
 
 void Restore(std::u16string_view server, const std::u16string& name, const std::u16string& file,
              std::string_view schema) {
@@ -516,6 +820,9 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
   const fs::path source = files::ToLocalPath(file);
   std::error_code ec;
   if (file.empty() || !fs::is_regular_file(source, ec)) DeviceError(file, kStatement);
+  // The live database read alone would lose what its log holds, and a restore of it is none.
+  if (IsTheDatabase(source, catalog)) Failed(DeviceLine(file), u"The backup file is the database itself.", kStatement);
+  RemoveLeftovers(catalog);
   // What the backup is checked against and built from: the local database's own layout.
   const auto layout = LayoutOf(schema);
   if (layout.empty()) RestoreFailed();
@@ -525,10 +832,15 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
          u"' is incorrectly formed. SQL Server cannot process this media family.\n" + FromUtf8(reason) +
          u"\nRESTORE DATABASE is terminating abnormally.");
   };
+  const auto failed = [&](const std::u16string& reason) {
+    Failed(u"The restore of database '" + name + u"' from '" + file + u"' could not be completed.", reason, kStatement);
+  };
   const std::string uri = ReadAloneUri(source);
   Db from;
-  if (!Open(from, fs::path(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) || !PassesIntegrityCheck(from.db))
-    notABackup("The file is no database, or it is damaged.");
+  const int opened = Open(from, fs::path(uri), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) ? SQLITE_OK : sqlite3_errcode(from.db);
+  const int checked = opened == SQLITE_OK ? IntegrityCheck(from.db) : opened;
+  if (OfTheMachine(checked)) failed(Trouble(from.db, checked, u"restore"));
+  if (checked != SQLITE_OK) notABackup("The file is no database, or it is damaged.");
   FileSchema held;
   if (!ReadFileSchema(from.db, held)) notABackup("The file is no database, or it is damaged.");
   // Nothing but tables and their rows comes in: a file that defines more is no backup of this
@@ -567,39 +879,50 @@ void Restore(std::u16string_view server, const std::u16string& name, const std::
   }
 
   BuiltBeside built;
-  try {
-    built.file = files::CreateUniqueFile(catalog.parent_path(), "." + catalog.filename().string() + ".", ".part");
-  } catch (const ComError&) {
-    RestoreFailed();
-  }
-  if (!Open(built.db, built.file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI)) RestoreFailed();
-  BuildRestored(built.db.db, uri, PageSize(from.db), plan, notABackup);
+  if (const int error = built.file.Create(catalog)) failed(Trouble(0, error, u"restore"));
+  if (!Open(built.db, built.file.Path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI))
+    failed(Trouble(built.db.db, sqlite3_errcode(built.db.db), u"restore"));
+  BuildRestored(built.db.db, uri, HeaderPageSize(catalog), plan, notABackup, failed);
   sqlite3* copy = built.db.db;
 
   Db to;
-  if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) RestoreFailed();
+  if (!Open(to, catalog, SQLITE_OPEN_READWRITE)) failed(Trouble(to.db, sqlite3_errcode(to.db), u"restore"));
   const auto unreadable = [](int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; };
   std::vector<std::string> present;
   const int read = Tables(to.db, present);
   if (unreadable(read)) {
-    ReplaceDamagedCatalog(copy, to.db, catalog);
+    ReplaceDamagedCatalog(copy, to.db, catalog, failed);
     return;
   }
-  if (read != SQLITE_OK) RestoreFailed();
+  if (read == SQLITE_BUSY || read == SQLITE_LOCKED) InUse();
+  if (read != SQLITE_OK) failed(Trouble(to.db, read, u"restore"));
+  // The database takes the copy in one transaction, through its log: room for the whole copy
+  // there, or nothing is written.
+  struct statvfs disk {};
+  std::error_code sized;
+  const std::uintmax_t needed = fs::file_size(built.file.Path(), sized) + (1u << 20);
+  if (::statvfs(catalog.parent_path().c_str(), &disk) == 0 && !sized &&
+      static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize < needed)
+    failed(Trouble(SQLITE_FULL, 0, u"restore"));
   sqlite3_busy_timeout(to.db, 0);
   sqlite3_backup* b = sqlite3_backup_init(to.db, "main", copy, "main");
-  if (!b) RestoreFailed();
+  if (!b) failed(Trouble(to.db, sqlite3_errcode(to.db), u"restore"));
   const int rc = sqlite3_backup_step(b, -1);
   const int finish = sqlite3_backup_finish(b);
   if (rc != SQLITE_DONE || finish != SQLITE_OK) {
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) InUse();
     // The file's pages do not read although its table list did: nothing was written, it is replaced.
     if (unreadable(rc) || unreadable(finish)) {
-      ReplaceDamagedCatalog(copy, to.db, catalog);
+      ReplaceDamagedCatalog(copy, to.db, catalog, failed);
       return;
     }
-    RestoreFailed();
+    failed(Trouble(to.db, rc != SQLITE_DONE ? rc : finish, u"restore"));
   }
+  // The copy went into the log: once the database holds it, the log is emptied, so that it does
+  // not keep the database's size for as long as a connection stays open. A reader in the middle
+  // of a read keeps it; the log is then cut at the next checkpoint (journal_size_limit).
+  built.Drop();
+  sqlite3_exec(to.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -384,8 +384,10 @@ void Connection::Open(std::u16string_view connectionString, std::u16string_view,
     fail(u"Cannot open database \"" + catalog + u"\" requested by the login. The login failed.", kProviderSource,
          u"42000");
   }
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY;", nullptr, nullptr,
-               nullptr);
+  // The log is cut back to 4 MB whenever a checkpoint empties it, so a large write (a restore) does
+  // not leave it at its size.
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY; "
+                   "PRAGMA journal_size_limit=4194304;", nullptr, nullptr, nullptr);
   sqlite3_create_function(db, "pelmar_getdate", 0, SQLITE_UTF8, nullptr, SqlGetDate, nullptr, nullptr);
   sqlite3_create_function(db, "pelmar_dateadd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlDateAdd, nullptr,
                           nullptr);
@@ -1087,9 +1089,9 @@ const Recordset::Cell& Recordset::CurrentCell(int column) const {
   return rows_[pos_].cells[column];
 }
 
-Variant Recordset::CellValue(const Field& field, const Cell& cell) const {
+Variant ReadStoredValue(int adoType, const StoredValue& cell) {
   if (cell.kind == SQLITE_NULL) return Variant::Null();
-  switch (field.type_) {
+  switch (adoType) {
     case adBoolean:
       if (cell.kind == SQLITE_TEXT) return Variant(Variant(FromUtf8(cell.s)).ToBool());
       return Variant(cell.kind == SQLITE_FLOAT ? cell.d != 0 : cell.i != 0);
@@ -1108,8 +1110,8 @@ Variant Recordset::CellValue(const Field& field, const Cell& cell) const {
     case adUnsignedTinyInt:
     case adBigInt: {
       if (cell.kind == SQLITE_INTEGER) {
-        if (field.type_ == adSmallInt && cell.i >= INT16_MIN && cell.i <= INT16_MAX) return Variant(static_cast<std::int16_t>(cell.i));
-        if (field.type_ == adUnsignedTinyInt && cell.i >= 0 && cell.i <= 255) return Variant(static_cast<std::uint8_t>(cell.i));
+        if (adoType == adSmallInt && cell.i >= INT16_MIN && cell.i <= INT16_MAX) return Variant(static_cast<std::int16_t>(cell.i));
+        if (adoType == adUnsignedTinyInt && cell.i >= 0 && cell.i <= 255) return Variant(static_cast<std::uint8_t>(cell.i));
         if (cell.i >= INT32_MIN && cell.i <= INT32_MAX) return Variant(static_cast<std::int32_t>(cell.i));
         return Variant(static_cast<double>(cell.i));
       }
@@ -1149,43 +1151,43 @@ Variant Recordset::CellValue(const Field& field, const Cell& cell) const {
   }
 }
 
-Recordset::Cell Recordset::ToCell(const Field& field, const Variant& value) const {
-  Cell cell;
-  if (value.IsNull() || value.IsEmpty()) return cell;
+bool ToStoredValue(int adoType, const Variant& value, StoredValue& cell) {
+  cell = StoredValue();
+  if (value.IsNull() || value.IsEmpty()) return true;
   try {
-    switch (field.type_) {
+    switch (adoType) {
       case adBoolean:
         cell.kind = SQLITE_INTEGER;
         cell.i = value.ToBool() ? 1 : 0;
-        return cell;
+        return true;
       case adDBTimeStamp:
         cell.kind = SQLITE_TEXT;
         cell.s = CanonicalDateText(value.ToDate());
-        return cell;
+        return true;
       case adSmallInt:
       case adInteger:
       case adUnsignedTinyInt:
       case adBigInt:
         cell.kind = SQLITE_INTEGER;
         cell.i = value.ToLong();
-        return cell;
+        return true;
       case adCurrency:
         cell.kind = SQLITE_FLOAT;
         cell.d = value.ToCurrency().ToDouble();
-        return cell;
+        return true;
       case adSingle:
       case adDouble:
       case adNumeric:
         cell.kind = SQLITE_FLOAT;
         cell.d = value.ToDouble();
-        return cell;
+        return true;
       case adBinary:
       case adVarBinary:
       case adLongVarBinary:
         if (!value.IsByteArray()) break;
         cell.kind = SQLITE_BLOB;
         cell.s.assign(value.Bytes().begin(), value.Bytes().end());
-        return cell;
+        return true;
       default:
         if (value.IsByteArray()) {
           cell.kind = SQLITE_BLOB;
@@ -1194,10 +1196,17 @@ Recordset::Cell Recordset::ToCell(const Field& field, const Variant& value) cons
           cell.kind = SQLITE_TEXT;
           cell.s = value.IsString() ? ToUtf8(value.Str()) : ToUtf8(value.ToBStr());
         }
-        return cell;
+        return true;
     }
   } catch (const ComError&) {
   }
+  cell = StoredValue();
+  return false;
+}
+
+Recordset::Cell Recordset::ToCell(const Field& field, const Variant& value) const {
+  Cell cell;
+  if (ToStoredValue(field.type_, value, cell)) return cell;
   RaiseAdo(DB_E_MULTIPLESTEP,
            u"Multiple-step operation generated errors. Check each status value.", u"Microsoft Cursor Engine");
 }
@@ -1268,7 +1277,7 @@ Field& Fields::Item(std::u16string_view name) {
            u"ADODB.Fields");
 }
 
-Variant Field::Value() const { return owner_->CellValue(*this, owner_->CurrentCell(index_)); }
+Variant Field::Value() const { return ReadStoredValue(type_, owner_->CurrentCell(index_)); }
 
 void Field::SetValue(const Variant& value) { owner_->SetCell(index_, value); }
 

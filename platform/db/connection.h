@@ -76,6 +76,20 @@ std::filesystem::path CreateDatabase(std::u16string_view server, std::u16string_
 // lock on a file that does not read, so this is how a restore knows it is still in use).
 int OpenConnectionCount(const std::filesystem::path& file);
 
+// A value as SQLite keeps it in a column: its storage class (SQLITE_INTEGER … SQLITE_NULL, 5) and
+// its content (text and byte strings in s).
+struct StoredValue {
+  int kind = 5;
+  std::int64_t i = 0;
+  double d = 0;
+  std::string s;
+};
+// What Field::Value gives for a stored value of a column of that ADO type.
+Variant ReadStoredValue(int adoType, const StoredValue& cell);
+// What Field::SetValue stores for the value in a column of that ADO type; false where it raises
+// DB_E_MULTIPLESTEP (a text that is no date for a DATETIME column, …).
+bool ToStoredValue(int adoType, const Variant& value, StoredValue& cell);
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   static std::shared_ptr<Connection> Create();
@@ -218,12 +232,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
  private:
   friend class Field;
   friend class Connection;
-  struct Cell {
-    int kind = 5;  // SQLite storage class; 5 is NULL
-    std::int64_t i = 0;
-    double d = 0;
-    std::string s;
-  };
+  using Cell = StoredValue;
   struct Row {
     std::int64_t rowid = 0;
     std::vector<Cell> cells;
@@ -238,7 +247,6 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void RequireOpen() const;
   void RequireCurrent() const;
   const Cell& CurrentCell(int column) const;
-  Variant CellValue(const Field& field, const Cell& cell) const;
   Cell ToCell(const Field& field, const Variant& value) const;
   void SetCell(int column, const Variant& value);
   void SetCellText(int column, std::u16string_view text);

@@ -1,7 +1,9 @@
 // The synchronisation page and the renewal-data download against the insurer-server stand-in over
 // loopback HTTP, through the real remote-call, synchronisation and message components, in the
 // headless front end, on a workstation whose local database is made from the local schema.
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <map>
 
 #include "client/message/message.h"
+#include "client/records/dbrecord.h"
 #include "client/proxy/tests/proxy_fixture.h"
 #include "client/records/schema.h"
 #include "client/synch/client_synch.h"
@@ -25,6 +28,7 @@
 #include "peers/insurer/common/uiutility_handlers.h"
 #include "platform/automation/clock.h"
 #include "platform/automation/vb.h"
+#include "platform/db/ado.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema_layout.h"
 #include "platform/db/sql_server.h"
@@ -1007,6 +1011,232 @@ TEST_F(BackupEndToEnd, ABackupAfterTheServerReshapedACodeTableRestores) {
   EXPECT_EQ(ColumnNames(*local, u"VehicleMake"), u"VehicleMakeCode,DescriptionOld,TimeStamp");
   EXPECT_EQ(AllRows(*local).at(u"VehicleMake"), u"AVehicl|ADescri|01/06/2024\nBVehicl|BDescri|01/06/2024\n");
   EXPECT_EQ(AllRows(*local).at(u"CoverNote"), u"A-000100||||||||||||||\n");
+}
+
+// The columns of the agency's record tables a value of which does not read through the client as
+// its column's kind ("Table.Column"), and the tables the client's record cannot read whole
+// ("Table: description" of CDBRecord::GetString's error).
+std::vector<std::string> UnreadThroughTheClient(db::Connection& local) {
+  const std::map<int, VarType> kinds = {
+      {db::adCurrency, VarType::Currency}, {db::adDBTimeStamp, VarType::Date}, {db::adBoolean, VarType::Bool},
+      {db::adInteger, VarType::I4},        {db::adDouble, VarType::R8},        {db::adVarWChar, VarType::String},
+      {db::adLongVarBinary, VarType::ByteArray}};
+  std::vector<std::string> unread;
+  client::DBConnections holder;
+  for (std::string_view name : db::kAgencyRecordTables) {
+    const std::u16string table = FromUtf8(std::string(name));
+    try {
+      client::CDBRecord record(&holder, client::kEditionDatabase, u"SELECT * FROM [" + table + u"]");
+      record.GetString();
+    } catch (const ComError& e) {
+      unread.push_back(std::string(name) + ": " + ToUtf8(e.Description()));
+    }
+    auto rs = local.Execute(u"SELECT * FROM [" + table + u"]");
+    for (; !rs->Eof(); rs->MoveNext()) {
+      for (std::int32_t i = 0; i < rs->GetFields().Count(); ++i) {
+        db::Field& field = rs->GetFields().Item(i);
+        const auto kind = kinds.find(field.Type());
+        std::string column = std::string(name) + "." + ToUtf8(field.Name());
+        try {
+          const Variant value = field.Value();
+          if (kind != kinds.end() && !value.IsNull() && value.Type() != kind->second) unread.push_back(column);
+        } catch (const ComError&) {
+          unread.push_back(column);
+        }
+      }
+    }
+  }
+  return unread;
+}
+
+// A link in drive C: to the folder of the local database, as an administrator could make one.
+const std::u16string kLinkedDatabase = u"C:\\Link\\pelmarclient.db";
+
+// The edges a backup or restore meets on a workstation, each through the page: the live database
+// as the backup's file through a folder link; as the restore's file through the link, with a cover
+// note in its log only; a disk that fills while the restore builds, then the same backup with room;
+// values of a kind the layout does not hold (a byte string in a text column, text in a money and a
+// date column); a backup of another page size; what a killed restore and a killed backup left.
+// A refusal leaves the local database, its log and its index byte for byte and says what happened
+// on its second line; after "restored completely" every record of the agency's tables reads
+// through the client, the log is empty and nothing is left beside the database or the backup.
+TEST_F(BackupEndToEnd, EachEdgeOfABackupOrRestoreIsTakenOrToldAsItIs) {
+  Synchronise();
+  local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber, InsuredName, SumInsured, IssueDate) VALUES "
+                 u"('A-000100', 'TAN', 45000, '2005-01-05 00:00:00'), ('A-000101', 'LIM', 30000, NULL)");
+  local->Execute(u"INSERT INTO Agent (AgentCode, Name) VALUES ('AG1', 'Ahmad')");
+  ShowDatabasePage(u"Backup");
+  ClickLink();
+  const auto bak = files::ToLocalPath(kBackupFile);
+  const std::string good = Bytes(bak);
+  ASSERT_GT(good.size(), 65536u);
+  const auto rowsAtBackup = AllRows(*local);
+  const auto file = db::DatabaseFile(u"(local)", u"PelmarClient");
+  const auto liveFiles = [&] {
+    return std::vector<std::string>{Bytes(file), Bytes(file.string() + "-wal"), Bytes(file.string() + "-shm")};
+  };
+  std::filesystem::create_directory_symlink(file.parent_path(), files::ToLocalPath(u"C:\\Link"));
+  const auto uiKey = std::u16string(kPelmarKey) + u"\\UI";
+  // The good backup changed by statements on a copy of it.
+  const auto changed = [&](const std::vector<std::string>& statements) {
+    const auto scratch = db::DatabaseFile(u"(local)", u"Scratch");
+    std::ofstream(scratch, std::ios::binary | std::ios::trunc).write(good.data(), static_cast<std::streamsize>(good.size()));
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+    for (const std::string& statement : statements)
+      EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    sqlite3_close(db);
+    return Bytes(scratch);
+  };
+  const auto put = [&](const std::string& bytes) {
+    std::ofstream(bak, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  const auto restored = [&] { return Boxes().size() == 2 && Boxes()[1] == u"Restore: Database is restored completely"; };
+  // The cover note only the live database's log holds.
+  const auto noteInTheLog = [&] {
+    local->Execute(u"PRAGMA wal_checkpoint(TRUNCATE)");
+    local->Execute(u"INSERT INTO CoverNote (CoverNoteNumber, InsuredName) VALUES ('A-000777', 'IN THE LOG')");
+  };
+  const auto holdsTheNoteInTheLog = [&] {
+    auto reader = db::Connection::Create();
+    reader->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=PelmarClient");
+    EXPECT_EQ(reader->Execute(u"SELECT InsuredName FROM CoverNote WHERE CoverNoteNumber = 'A-000777'")
+                  ->GetFields().Item(0).Value().ToBStr(), u"IN THE LOG");
+    local->Execute(u"DELETE FROM CoverNote WHERE CoverNoteNumber = 'A-000777'");
+  };
+  const std::u16string liveRefused = u"Device error or device off-line. See the SQL Server error log for more details."
+                                     u"\nThe backup file is the database itself.\n";
+  const std::u16string notRestored = u"Restore: The restore of database 'PelmarClient' from '" + kBackupFile +
+                                     u"' could not be completed.\n";
+  const std::string killedRestore = "." + file.filename().string() + ".K1LLED00.part";
+  const std::string killedBackup = "." + bak.filename().string() + ".K1LLED01.part";
+
+  struct Edge {
+    std::string what;
+    const char16_t* mode;
+    std::function<void()> before;
+    std::u16string box;  // the task's box, "caption: text"
+    std::function<void()> after;
+    bool diskFills = false;  // the disk takes no file beyond half the backup's size during the click
+  } edges[] = {
+      {"the live database as the backup's file through a folder link", u"Backup",
+       [&] {
+         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kLinkedDatabase);
+         noteInTheLog();
+       },
+       u"Backup: Cannot open backup device '" + kLinkedDatabase + u"'. " + liveRefused +
+           u"BACKUP DATABASE is terminating abnormally.",
+       [&] {
+         holdsTheNoteInTheLog();
+         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kBackupFile);
+       }},
+      {"the live database as the restore's file through a folder link, a note in its log", u"Restore",
+       [&] {
+         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kLinkedDatabase);
+         noteInTheLog();
+       },
+       u"Restore: Cannot open backup device '" + kLinkedDatabase + u"'. " + liveRefused +
+           u"RESTORE DATABASE is terminating abnormally.",
+       [&] {
+         holdsTheNoteInTheLog();
+         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kBackupFile);
+       }},
+      {"a disk that fills while the restore builds", u"Restore",
+       [&] { put(good); },
+       notRestored + u"There is not enough room on the disk for the restore.\nRESTORE DATABASE is terminating abnormally.",
+       nullptr, true},
+      {"the same backup with room", u"Restore", [&] { put(good); }, u"Restore: Database is restored completely",
+       [&] { EXPECT_EQ(AllRows(*local), rowsAtBackup); }},
+      {"a byte string in a text column", u"Restore",
+       [&] { put(changed({"UPDATE CoverNote SET InsuredName = CAST('TAN AH KOW' AS BLOB) WHERE CoverNoteNumber = 'A-000100'"})); },
+       u"Restore: Database is restored completely",
+       [&] {
+         EXPECT_EQ(AllRows(*local).at(u"CoverNote"),
+                   u"A-000100|||||TAN AH KOW|||05/01/2005|||45000|||\nA-000101|||||LIM||||||30000|||\n");
+       }},
+      {"text in a money and in a date column", u"Restore",
+       [&] {
+         put(changed({"UPDATE CoverNote SET SumInsured = '45000.50', IssueDate = '07-Feb-2005' WHERE CoverNoteNumber = "
+                      "'A-000100'"}));
+       },
+       u"Restore: Database is restored completely",
+       [&] {
+         EXPECT_EQ(AllRows(*local).at(u"CoverNote"),
+                   u"A-000100|||||TAN|||07/02/2005|||45000.5|||\nA-000101|||||LIM||||||30000|||\n");
+       }},
+      {"text that is no amount in a money column", u"Restore",
+       [&] { put(changed({"UPDATE CoverNote SET GrossPremium = 'free' WHERE CoverNoteNumber = 'A-000101'"})); },
+       u"Restore: " + kRefusedFirstLine + u"Column GrossPremium of table CoverNote holds a value that is no amount." +
+           kRefusedLastLine,
+       nullptr},
+      {"a byte string that is no text in a text column", u"Restore",
+       [&] { put(changed({"UPDATE Agent SET Name = X'FF00FE' WHERE AgentCode = 'AG1'"})); },
+       u"Restore: " + kRefusedFirstLine + u"Column Name of table Agent holds a value that is no text." + kRefusedLastLine,
+       nullptr},
+      {"a backup of page size 8192", u"Restore",
+       [&] {
+         const std::string bigger = changed({"PRAGMA page_size = 8192", "VACUUM"});
+         ASSERT_EQ(bigger.substr(16, 2), std::string("\x20\x00", 2));
+         put(bigger);
+       },
+       u"Restore: Database is restored completely",
+       [&] {
+         EXPECT_EQ(AllRows(*local), rowsAtBackup);
+         EXPECT_EQ(local->Execute(u"PRAGMA page_size")->GetFields().Item(0).Value().ToBStr(), u"4096");
+       }},
+      {"what a killed restore left beside the database", u"Restore",
+       [&] {
+         put(good);
+         std::ofstream(file.parent_path() / killedRestore) << std::string(70000, 'x');
+         std::ofstream(file.parent_path() / (killedRestore + "-journal")) << "journal";
+       },
+       u"Restore: Database is restored completely", nullptr},
+      {"what a killed backup left beside the backup", u"Backup",
+       [&] {
+         std::ofstream(bak.parent_path() / killedBackup) << std::string(70000, 'x');
+         std::ofstream(bak.parent_path() / (killedBackup + "-journal")) << "journal";
+       },
+       u"Backup: Database is successfully backed-up as\r\n\"" + kBackupFile +
+           u"\"\r\nPlease store the backup copy to another device/ media.",
+       nullptr},
+  };
+  for (const Edge& edge : edges) {
+    SCOPED_TRACE(edge.what);
+    ShowDatabasePage(edge.mode);
+    edge.before();
+    const auto rowsBefore = AllRows(*local);
+    const auto bytesBefore = liveFiles();
+    ui->ClearTranscript();
+    if (edge.diskFills) {
+      // A file-size limit stands for the full disk, for this click only; a write beyond it fails
+      // rather than stopping the program.
+      const auto signalBefore = ::signal(SIGXFSZ, SIG_IGN);
+      rlimit before{};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+      rlimit limit{static_cast<rlim_t>(good.size() / 2), before.rlim_max};
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+      ClickLink();
+      ::setrlimit(RLIMIT_FSIZE, &before);
+      ::signal(SIGXFSZ, signalBefore);
+    } else {
+      ClickLink();
+    }
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back(), edge.box);
+    if (std::u16string(edge.mode) == u"Restore" && restored()) {
+      EXPECT_EQ(UnreadThroughTheClient(*local), std::vector<std::string>{});
+      EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal"), 0u);
+    } else if (edge.box.find(u"successfully") == std::u16string::npos) {
+      EXPECT_TRUE(liveFiles() == bytesBefore);
+      EXPECT_EQ(AllRows(*local), rowsBefore);
+    }
+    // Nothing a run writes beside the database or the backup is left.
+    for (const auto& folder : {file.parent_path(), bak.parent_path()})
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+    EXPECT_EQ(Companions(bak), std::vector<std::string>{});
+    if (edge.after) edge.after();
+  }
 }
 
 }  // namespace
