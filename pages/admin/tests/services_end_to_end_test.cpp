@@ -1156,7 +1156,7 @@ TEST_F(BackupEndToEnd, EachEdgeOfABackupOrRestoreIsTakenOrToldAsItIs) {
        }},
       {"text in a money and in a date column", u"Restore",
        [&] {
-         put(changed({"UPDATE CoverNote SET SumInsured = '45000.50', IssueDate = '07-Feb-2005' WHERE CoverNoteNumber = "
+         put(changed({"UPDATE CoverNote SET SumInsured = '45,000.50', IssueDate = '07-Feb-2005' WHERE CoverNoteNumber = "
                       "'A-000100'"}));
        },
        u"Restore: Database is restored completely",
@@ -1167,6 +1167,11 @@ TEST_F(BackupEndToEnd, EachEdgeOfABackupOrRestoreIsTakenOrToldAsItIs) {
       {"text that is no amount in a money column", u"Restore",
        [&] { put(changed({"UPDATE CoverNote SET GrossPremium = 'free' WHERE CoverNoteNumber = 'A-000101'"})); },
        u"Restore: " + kRefusedFirstLine + u"Column GrossPremium of table CoverNote holds a value that is no amount." +
+           kRefusedLastLine,
+       nullptr},
+      {"text that is no date in a date column", u"Restore",
+       [&] { put(changed({"UPDATE CoverNote SET ExpiryDate = 'soon' WHERE CoverNoteNumber = 'A-000100'"})); },
+       u"Restore: " + kRefusedFirstLine + u"Column ExpiryDate of table CoverNote holds a value that is no date." +
            kRefusedLastLine,
        nullptr},
       {"a byte string that is no text in a text column", u"Restore",
