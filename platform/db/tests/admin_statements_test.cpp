@@ -6,7 +6,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +56,16 @@ extern "C" int rename(const char* from, const char* to) {
   if (IsPartFile(from) && to) g_walAtRename = ::access((std::string(to) + "-wal").c_str(), F_OK) == 0 ? 1 : 0;
   static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
   return real(from, to);
+}
+
+// A disk with no room left, as the file system tells it.
+std::atomic<bool> g_noRoom{false};
+
+extern "C" int statvfs(const char* path, struct statvfs* out) {
+  static const auto real = reinterpret_cast<int (*)(const char*, struct statvfs*)>(dlsym(RTLD_NEXT, "statvfs"));
+  const int rc = real(path, out);
+  if (rc == 0 && g_noRoom) out->f_bavail = 0;
+  return rc;
 }
 
 namespace pelmar::db {
@@ -572,6 +585,56 @@ TEST_F(AdminStatementsTest, ABackupThatFailsAtItsLastStepsKeepsThePreviousFile) 
   }
   master->Execute(kBackup);
   EXPECT_NE(Bytes(BackupFile()), previous);
+}
+
+// The copy goes into the live database through its log: a disk without room for it refuses the
+// restore before the database or its log is written, and says so.
+TEST_F(AdminStatementsTest, ADiskWithoutRoomForTheCopyChangesNothing) {
+  master->Execute(kBackup);
+  client->Execute(u"INSERT INTO Policy VALUES ('P3', 'Written after the backup')");
+  const fs::path file = DatabaseFile(u"(local)", u"PelmarClient");
+  const std::string before = Dump();
+  const std::string bytes[] = {Bytes(file), Bytes(file.string() + "-wal"), Bytes(file.string() + "-shm")};
+  g_noRoom = true;
+  EXPECT_NE(ErrorOf([&] { master->Execute(kRestore); }), S_OK);
+  g_noRoom = false;
+  EXPECT_EQ(FirstError(*master), u"The restore of database 'PelmarClient' from 'C:\\Backup\\Pelmar.bak' could not be "
+                                 u"completed.\nThere is not enough room on the disk for the restore.\nRESTORE DATABASE is "
+                                 u"terminating abnormally.");
+  EXPECT_EQ(Bytes(file), bytes[0]);
+  EXPECT_EQ(Bytes(file.string() + "-wal"), bytes[1]);
+  EXPECT_EQ(Bytes(file.string() + "-shm"), bytes[2]);
+  EXPECT_EQ(Dump(), before);
+}
+
+// Before it starts, a backup takes away beside its file, and a restore beside the catalog, what a
+// killed run left: ".<name>.<token>.part" with its journal, also a journal whose file is gone. A
+// file a run still holds (under its lock) stays, and so does a file of another naming.
+TEST_F(AdminStatementsTest, LeftoversOfKilledRunsGoAndARunningRunsFileStays) {
+  master->Execute(kBackup);
+  const fs::path databases = DatabaseFile(u"(local)", u"PelmarClient").parent_path();
+  const fs::path backups = BackupFile().parent_path();
+  const auto make = [](const fs::path& file) { std::ofstream(file) << "left"; };
+  const fs::path held[] = {databases / ".pelmarclient.db.HELD0000.part", backups / ".Pelmar.bak.HELD0001.part"};
+  std::vector<int> locks;
+  for (const fs::path& file : held) {
+    make(file);
+    locks.push_back(::open(file.c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+  }
+  const fs::path left[] = {databases / ".pelmarclient.db.FREE0000.part", databases / ".pelmarclient.db.FREE0000.part-journal",
+                           databases / ".pelmarclient.db.GONE0000.part-wal", backups / ".Pelmar.bak.FREE0001.part",
+                           backups / ".Pelmar.bak.FREE0001.part-journal"};
+  const fs::path others[] = {databases / ".pelmarclient.db.notatoken.part", databases / ".master.db.FREE0002.part",
+                             backups / "Pelmar.bak.FREE0001.part"};
+  for (const fs::path& file : left) make(file);
+  for (const fs::path& file : others) make(file);
+  master->Execute(kBackup);
+  master->Execute(kRestore);
+  for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const fs::path& file : held) EXPECT_TRUE(fs::exists(file)) << file;
+  for (const fs::path& file : others) EXPECT_TRUE(fs::exists(file)) << file;
+  for (int fd : locks) ::close(fd);
 }
 
 }  // namespace
