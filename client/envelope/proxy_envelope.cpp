@@ -148,7 +148,10 @@ FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> bod
   frame.ciphertext = body.subspan(at);
   // A padded ciphertext is whole blocks; anything else is not a sealed body. The length text is
   // the room the text is opened into: one at least as long as the text opens it whatever its value.
+  // A ciphertext longer than the padded length of the text announced cannot open into that room;
+  // it is refused here, before any room is taken or any block opened.
   if (frame.ciphertext.empty() || frame.ciphertext.size() % kBlockSize != 0) return FrameStatus::Malformed;
+  if (frame.ciphertext.size() > (length / kBlockSize + 1) * kBlockSize) return FrameStatus::Malformed;
   frame.plainLength = length;
   return FrameStatus::Ok;
 }

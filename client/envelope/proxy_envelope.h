@@ -74,7 +74,8 @@ Variant BuildRequest(std::string_view marker, std::u16string_view appId, std::u1
 // Reads a reply body. Gives 0 or the server's number (returnValue set), 98 for a body that does not
 // begin with the marker, 95 for a body that is missing, too short, whose text is longer than its
 // length text says, or that fails verification (returnValue left as it was). Every offset and length is checked against the
-// body before it is used.
+// body before it is used, and the length text against the ciphertext before any room is taken: a
+// ciphertext longer than the padded length of the announced text is refused unopened.
 std::int32_t ParseResponse(std::string_view marker, const Variant& body, const PrivateKey& recipientPrivate,
                            const PublicKey& senderPublic, std::span<const std::uint8_t> macPad,
                            std::u16string& returnValue);
@@ -91,6 +92,7 @@ struct Frame {
   std::size_t PlainCapacity() const { return std::min(plainLength, ciphertext.size()); }
 };
 enum class FrameStatus { Ok, BadMarker, Malformed };
+// Malformed also for a ciphertext longer than the padded length its length text announces.
 FrameStatus ReadFrame(std::string_view marker, std::span<const std::uint8_t> body, bool withUserId, Frame& frame);
 
 // Writes a frame: marker, length text, the user id field when given, header, ciphertext.

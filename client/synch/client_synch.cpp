@@ -1,6 +1,7 @@
 #include "client/synch/client_synch.h"
 
 #include <optional>
+#include <set>
 
 #include "client/text/datetext.h"
 #include "client/text/delimited.h"
@@ -358,7 +359,10 @@ void ClientSynch::WriteRow(CDBRecord& record, const std::vector<std::u16string_v
 
 std::int32_t ClientSynch::SynchReferenceTables() {
   std::u16string table;
-  std::u16string previous;
+  // Every table named so far (in capitals): a server that names one again, at once or after
+  // others, would hand its tables round for ever. The step ends there, before that table's block
+  // is written a second time; each block written before it was written whole.
+  std::set<std::u16string> named;
   bool saved = true;
   for (;;) {
     std::u16string answer;
@@ -366,11 +370,9 @@ std::int32_t ClientSynch::SynchReferenceTables() {
     if (error != 0) return error;
     table = GetField(answer, ParamSeparator, 0);
     const std::u16string block = GetField(answer, ParamSeparator, 1);
-    // A server that names the table just written again would be asked for it for ever.
-    if (!table.empty() && EqualsNoCase(table, previous)) return kSynchTableRepeated;
+    if (!table.empty() && !named.insert(ToUpper(table)).second) return kSynchTableRepeated;
     if (!block.empty() && !ApplyReferenceBlock(table, block)) saved = false;
     if (table.empty()) break;
-    previous = table;
   }
   return saved ? 0 : kSynchRecordsNotSaved;
 }
@@ -495,13 +497,16 @@ std::int32_t ClientSynch::SynchCoverNotes() {
 
 std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16string_view table, SynchRecordKind kind) {
   std::u16string cursor;
+  // Every cursor sent so far: a page that brings one of them again would bring the same pages
+  // round for ever.
+  std::set<std::u16string> sentCursors;
   bool saved = true;
   std::u16string page;  // one text for every page, so its room is not given back and taken again
   for (;;) {
     const std::int32_t error = Call(appId, m_bstrUserId + std::u16string(ParamSeparator) + cursor, page);
     if (error != 0) return error;
     if (page.empty()) return saved ? 0 : kSynchRecordsNotSaved;
-    const std::u16string sent = std::move(cursor);
+    sentCursors.insert(std::move(cursor));
     cursor.clear();
     {
       // One transaction per page; each record is a savepoint inside it.
@@ -527,12 +532,15 @@ std::int32_t ClientSynch::DownloadPaged(std::u16string_view appId, std::u16strin
         }
         throw;
       }
-      pageUnit.Commit();
       adders_.clear();
       rowRecord_.reset();
+      // A page that brings a cursor sent before ends the download, and is not kept: the pages
+      // before it are whole, nothing of it is written.
+      if (!cursor.empty() && sentCursors.count(cursor)) return kSynchCursorRepeated;
+      pageUnit.Commit();
     }
-    // Asking again with the same cursor would bring the same page for ever.
-    if (cursor.empty() || cursor == sent) return kSynchPageWithoutCursor;
+    // Asking again without a cursor would bring the first page again.
+    if (cursor.empty()) return kSynchPageWithoutCursor;
   }
 }
 

@@ -53,9 +53,10 @@ inline constexpr std::u16string_view kFailedToDeleteRecord = u"Failed to delete 
 // Error numbers of the synchronisation itself, beside those of the server and the remote call.
 inline constexpr std::int32_t kSynchNoProxy = -97;            // the remote-call component cannot be created
 inline constexpr std::int32_t kSynchNoUserRow = 1;            // GetLastSynchDateTime: no [User] row
-inline constexpr std::int32_t kSynchPageWithoutCursor = -96;  // a non-empty page brought no new cursor
-inline constexpr std::int32_t kSynchTableRepeated = -95;      // the reference step named one table twice in a row
+inline constexpr std::int32_t kSynchPageWithoutCursor = -96;  // a non-empty page brought no cursor
+inline constexpr std::int32_t kSynchTableRepeated = -95;      // the reference step named a table it had named before
 inline constexpr std::int32_t kSynchRecordsNotSaved = -94;    // rows were reported through LogServerError
+inline constexpr std::int32_t kSynchCursorRepeated = -93;     // a page brought a cursor the download had sent before
 
 // What a paged download carries in each record.
 enum class SynchRecordKind : std::int32_t {
@@ -93,13 +94,16 @@ class ClientSynch : public AutomationObject, public IClientSynch {
   void GetCurrentUserId();
   // Reports a failed local write to the server; the call's error number.
   std::int32_t LogServerError(std::u16string_view table, std::u16string_view key, std::u16string_view message);
-  // The reference tables: 0, the error of a call, kSynchTableRepeated, or kSynchRecordsNotSaved.
+  // The reference tables: 0, the error of a call, kSynchTableRepeated (a table named again ends the
+  // step before its block is written again), or kSynchRecordsNotSaved.
   std::int32_t SynchReferenceTables();
   // One block of a reference table; false when a row or deletion failed (each is reported).
   bool ApplyReferenceBlock(std::u16string_view tableName, std::u16string_view block);
   // The cover notes: 0, the error of a call, or kSynchRecordsNotSaved (then no acknowledgement).
   std::int32_t SynchCoverNotes();
-  // One paged download: 0, the error of a call, kSynchPageWithoutCursor, or kSynchRecordsNotSaved.
+  // One paged download: 0, the error of a call, kSynchPageWithoutCursor (the page is kept),
+  // kSynchCursorRepeated (a page whose cursor was sent before: that page is not kept), or
+  // kSynchRecordsNotSaved.
   std::int32_t DownloadPaged(std::u16string_view appId, std::u16string_view table, SynchRecordKind kind);
   // Writes one record in one transaction; the cursor is replaced when the main row carries one.
   // False when the record failed and was rolled back (it is reported).

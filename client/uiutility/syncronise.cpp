@@ -45,15 +45,32 @@ bool IsAllDigits(std::u16string_view text) {
 
 [[noreturn]] void RaiseBadReply(std::u16string description) { throw ComError(E_INVALIDARG, std::move(description)); }
 
+// The pieces of a text between one-character separators, as views into it, read in one pass; the
+// text ends at its first NUL and the empty text has none (as CountFields and GetField read it).
+std::vector<std::u16string_view> Pieces(std::u16string_view text, std::u16string_view separator) {
+  text = UpToNul(text);
+  std::vector<std::u16string_view> pieces;
+  if (text.empty()) return pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    pieces.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    if (end == std::u16string_view::npos) return pieces;
+    start = end + separator.size();
+  }
+}
+
+std::u16string_view PieceAt(const std::vector<std::u16string_view>& pieces, std::size_t i) {
+  return i < pieces.size() ? pieces[i] : std::u16string_view();
+}
+
 // The Compare answer as rows of name and status, SystemClientTable moved to the end.
 std::vector<ReplyRow> ReorderedReply(std::u16string_view reply) {
   std::vector<ReplyRow> rows;
   std::vector<ReplyRow> last;
-  const std::int32_t count = client::CountFields(reply, client::RecordSeparator);
-  for (std::int32_t r = 0; r < count; ++r) {
-    const std::u16string row = client::GetField(reply, client::RecordSeparator, r);
+  for (const std::u16string_view row : Pieces(reply, client::RecordSeparator)) {
     if (row.empty()) continue;
-    ReplyRow item{client::GetField(row, client::FieldSeparator, 0), client::GetField(row, client::FieldSeparator, 1)};
+    const auto fields = Pieces(row, client::FieldSeparator);
+    ReplyRow item{std::u16string(PieceAt(fields, 0)), std::u16string(PieceAt(fields, 1))};
     (EqualsNoCase(item.name, kTableListName) ? last : rows).push_back(std::move(item));
   }
   for (auto& item : last) rows.push_back(std::move(item));
@@ -169,14 +186,18 @@ void Syncronise::RebuildTable(client::CDBRecord& record, std::u16string_view nam
     if (!record.m_pRecordset || record.m_pRecordset->State() != db::adStateOpen)
       throw ComError(E_FAIL, u"The rebuilt table cannot be opened.");
     db::Recordset& rs = *record.m_pRecordset;
-    const std::int32_t rows = client::CountFields(data, client::RecordSeparator);
-    for (std::int32_t r = 0; r < rows; ++r) {
-      const std::u16string row = client::GetField(data, client::RecordSeparator, r);
-      const std::int32_t values = client::CountFields(row, client::FieldSeparator);
+    // The answer is read once, row after row: each row and each value is found from where the
+    // last one ended, so the time goes with the number of rows.
+    std::vector<std::u16string_view> values;
+    const std::u16string_view text = UpToNul(data);
+    for (std::size_t start = 0; !text.empty();) {
+      const std::size_t end = text.find(client::RecordSeparator, start);
+      values = Pieces(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start),
+                      client::FieldSeparator);
       rs.AddNew();
-      for (std::int32_t k = 0; k < values; ++k) {
-        db::Field& field = rs.GetFields().Item(k);
-        const std::u16string value = client::GetField(row, client::FieldSeparator, k);
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        db::Field& field = rs.GetFields().Item(static_cast<std::int32_t>(k));
+        const std::u16string value(values[k]);
         if (value.empty()) {
           const bool nullable = field.Attributes() > 0 && (field.Attributes() & db::adFldIsNullable) != 0;
           field.SetValue(nullable ? Variant::Null() : Variant(std::u16string()));
@@ -185,6 +206,8 @@ void Syncronise::RebuildTable(client::CDBRecord& record, std::u16string_view nam
         }
       }
       rs.Update();
+      if (end == std::u16string_view::npos) break;
+      start = end + 1;
     }
     connection->Execute(u"COMMIT TRANSACTION", nullptr, db::adExecuteNoRecords);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/automation/error.h"
 #include "platform/registry/store.h"
@@ -15,10 +16,40 @@ namespace {
 
 std::once_flag curlInit;
 
+// The reply body as it arrives, never more than the limit: a piece that would take it past the
+// limit is not taken, and the short count ends the transfer at once. A declared length (at most
+// the limit, or libcurl has refused the reply) is the room taken at the first piece; a body without
+// one grows by doubling, never past the limit.
+struct BodyCollector {
+  CURL* curl;
+  std::vector<std::uint8_t>& body;
+  std::size_t limit;
+  bool overLimit = false;
+};
+
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::vector<std::uint8_t>*>(user);
-  body->insert(body->end(), data, data + size * count);
-  return size * count;
+  auto& collector = *static_cast<BodyCollector*>(user);
+  std::vector<std::uint8_t>& body = collector.body;
+  const std::size_t bytes = size * count;
+  if (bytes > collector.limit - body.size()) {
+    collector.overLimit = true;
+    return 0;
+  }
+  if (body.capacity() == 0) {
+    curl_off_t declared = -1;
+    if (curl_easy_getinfo(collector.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared) == CURLE_OK && declared > 0 &&
+        static_cast<std::uint64_t>(declared) <= collector.limit)
+      body.reserve(static_cast<std::size_t>(declared));
+  }
+  if (body.size() + bytes > body.capacity())
+    body.reserve(std::min(collector.limit, std::max(2 * body.capacity(), body.size() + bytes)));
+  body.insert(body.end(), data, data + bytes);
+  return bytes;
+}
+
+[[noreturn]] void RefuseLongReply(std::size_t limit) {
+  ThrowHr(E_FAIL, FromUtf8("The HTTP request failed: the reply is longer than " + std::to_string(limit) +
+                           " bytes, the most a reply may have (setting \"ReplySizeLimit\"); it was refused."));
 }
 
 class CurlTransport : public Transport {
@@ -35,8 +66,12 @@ class CurlTransport : public Transport {
     static const char kNoBody[] = "";
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? kNoBody : reinterpret_cast<const char*>(body.data()));
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    // A declared length past the limit is refused before the body is read; a body without one
+    // (chunked, or up to the connection's end) is cut off where it passes the limit.
+    BodyCollector collector{curl, reply.body, ReadReplySizeLimit()};
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(collector.limit));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collector);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -46,6 +81,8 @@ class CurlTransport : public Transport {
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     curl_easy_cleanup(curl);
+    if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && collector.overLimit))
+      RefuseLongReply(collector.limit);
     if (code != CURLE_OK) {
       ThrowHr(E_FAIL, FromUtf8(std::string("The HTTP request failed: ") + (error[0] ? error : curl_easy_strerror(code))));
     }
@@ -72,7 +109,10 @@ class DefaultTransport : public Transport {
         if (it != Handlers().end()) handler = it->second;
       }
       if (!handler) ThrowHr(E_FAIL, u"The server name could not be resolved.");
-      return handler(url, body);
+      Reply reply = handler(url, body);
+      const std::size_t limit = ReadReplySizeLimit();
+      if (reply.body.size() > limit) RefuseLongReply(limit);
+      return reply;
     }
     return curl_.Post(url, body);
   }
@@ -105,6 +145,19 @@ Timeouts ReadTimeouts() {
     // A store that cannot be read leaves the defaults.
   }
   return timeouts;
+}
+
+std::size_t ReadReplySizeLimit() {
+  std::uint32_t value = 0;
+  try {
+    if (registry::Current().GetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kReplySizeLimitValue, &value) ==
+            registry::Status::Ok &&
+        value != 0)
+      return value;
+  } catch (...) {
+    // A store that cannot be read leaves the default.
+  }
+  return kDefaultReplySizeLimit;
 }
 
 std::shared_ptr<Transport> MakeCurlTransport() { return std::make_shared<CurlTransport>(); }

@@ -5,6 +5,7 @@
 //
 // The HTTP status is kept but never turns a reply into a failure: an error page comes back as a
 // body like any other. A request fails (ComError) only when it cannot be opened or carried.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,12 +43,22 @@ struct Timeouts {
 };
 Timeouts ReadTimeouts();
 
+// The most bytes a reply body may have, read at each request beside the time-outs: DWORD
+// "ReplySizeLimit" (bytes); a missing, unreadable or zero value gives the default. A reply that
+// declares a longer body is refused before its body is read, and one that grows past the limit is
+// cut off there; either is a request that could not be carried (ComError), never a body kept.
+inline constexpr std::u16string_view kReplySizeLimitValue = u"ReplySizeLimit";
+inline constexpr std::size_t kDefaultReplySizeLimit = std::size_t{64} << 20;
+std::size_t ReadReplySizeLimit();
+
 // Real HTTP over libcurl: no request header of our own, redirects not followed, the time-outs of
-// ReadTimeouts (running out is a failure to carry the request).
+// ReadTimeouts (running out is a failure to carry the request) and the reply size limit of
+// ReadReplySizeLimit.
 std::shared_ptr<Transport> MakeCurlTransport();
 
 // URLs of the form "inproc://<name>/..." go to the handler registered under <name>; every other
-// URL goes over libcurl. A handler may throw ComError to act as a failed connection.
+// URL goes over libcurl. A handler may throw ComError to act as a failed connection; a reply of
+// the handler longer than the reply size limit is refused as over libcurl.
 using InProcessHandler = std::function<Reply(const std::string& url, std::span<const std::uint8_t> body)>;
 void RegisterInProcess(const std::string& name, InProcessHandler handler);
 void UnregisterInProcess(const std::string& name);

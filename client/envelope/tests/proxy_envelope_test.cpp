@@ -8,6 +8,7 @@
 
 #include "client/envelope/tests/envelope_keys.h"
 #include "client/text/delimited.h"
+#include "platform/testsupport/heap_watch.h"
 
 namespace pelmar::client {
 namespace {
@@ -252,6 +253,28 @@ TEST(ProxyEnvelopeTest, ALengthTextAtLeastTheTextsLengthIsRead) {
     EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, Variant(b), k.clientPrivate, k.serverPublic, kPad, rv), 7);
     EXPECT_EQ(rv, u"DATA");
   }
+}
+
+// A ciphertext far longer than the text its length text announces is refused before it is opened:
+// no room the size of the ciphertext is taken for a text that cannot be the one announced.
+TEST(ProxyEnvelopeTest, CiphertextLongerThanItsLengthTextIsRefusedUnopened) {
+  const Keys k;
+  const ByteArray good = SealReply(kProxyMarker, u"7" + kSep + u"DATA", k);  // 16 bytes of text, 32 of ciphertext
+  ByteArray longer = good;
+  longer.insert(longer.end(), std::size_t{1} << 20, 0x5A);
+  const Variant body(longer);
+  std::u16string rv = u"kept";
+  std::size_t held = 0;
+  {
+    pelmar::test::HeapWatch watch;
+    EXPECT_EQ(ProxyEnvelope::ParseResponse(kProxyMarker, body, k.clientPrivate, k.serverPublic, kPad, rv), 95);
+    held = watch.Peak();
+  }
+  EXPECT_EQ(rv, u"kept");
+  if (pelmar::test::HeapWatch::Available()) EXPECT_LT(held, 64u * 1024);
+  ProxyEnvelope::Frame frame;
+  EXPECT_EQ(ProxyEnvelope::ReadFrame(kProxyMarker, longer, false, frame), ProxyEnvelope::FrameStatus::Malformed);
+  EXPECT_EQ(ProxyEnvelope::ReadFrame(kProxyMarker, good, false, frame), ProxyEnvelope::FrameStatus::Ok);
 }
 
 // A header whose tag r (or value s) is zero comes only from outside: it must not reach the curve

@@ -1,6 +1,8 @@
 // Round trips over real loopback HTTP between the dispatcher and the insurer-server stand-in.
 #include "client/proxy/tests/proxy_fixture.h"
 #include "platform/http/http.h"
+#include "platform/testsupport/flood_listener.h"
+#include "platform/testsupport/heap_watch.h"
 #include "platform/testsupport/silent_listener.h"
 
 namespace pelmar::client::testing {
@@ -207,6 +209,70 @@ TEST_F(ClientProxyHttpTest, WireCutByTheRequestTheServerServed) {
   EXPECT_EQ(Call(kEcho, u"write", rv), 0);  // the rule is spent
   EXPECT_EQ(server->Requests().size(), 3u);
   EXPECT_EQ(wire.History(), (std::vector<test::Cut>{test::Cut::None, test::Cut::DropReply, test::Cut::None}));
+}
+
+// A hostile server: a reply that begins as a sealed reply does (marker, length text, header) and
+// then goes on far past the machine's reply size limit. However the reply is framed, the call
+// fails as a request that could not be carried (97) and the client holds at most the limit of it
+// at any time: the reply is cut off where it passes the limit, or refused before its body is read
+// when it declares a longer one, and never kept whole (the server is left with most of its body
+// unsent). The same limit lets an ordinary reply through.
+TEST_F(ClientProxyHttpTest, ReplyLongerThanTheLimitIsCutOffAndRefused) {
+  constexpr std::uint32_t kLimit = 1 << 20;
+  constexpr std::uint64_t kFlood = std::uint64_t{64} << 20;
+  // The body's room while it grows (the old room and the new one, never more than the limit each),
+  // and the curl handle, its buffers and the request beside it.
+  constexpr std::size_t kHeld = 2 * kLimit + 256 * 1024;
+  Reg().CreateKey(registry::Root::LocalMachine, http::kHttpSettingsKey);
+  Reg().SetDWord(registry::Root::LocalMachine, http::kHttpSettingsKey, http::kReplySizeLimitValue, kLimit);
+  // The frame head of a sealed reply whose ciphertext is the rest of the flood.
+  constexpr std::uint64_t kCipher = (kFlood - 16 - 10 - 85) / 16 * 16;
+  std::string head(kProxyMarker);
+  head += std::to_string(kCipher - 16);
+  head += '\0';
+  head += std::string(85, '\x5A');
+  const std::uint64_t body = head.size() + kCipher;
+  struct Case {
+    const char* name;
+    test::Framing framing;
+    std::uint64_t declared;
+  } cases[] = {
+      {"a valid head, then more than the limit up to the connection's end", test::Framing::UntilClose, 0},
+      {"chunked, with no length", test::Framing::Chunked, 0},
+      {"a declared length past the limit", test::Framing::DeclaredLength, body},
+      {"a declared length past the bytes", test::Framing::DeclaredLength, std::uint64_t{1} << 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FloodListener flood({head, c.framing, body, c.declared});
+    Reg().SetString(registry::Root::LocalMachine, kUiKey, kProxyHttpUrlValue, FromUtf8(flood.Url("/servlet/proxy")));
+    std::u16string rv = u"kept";
+    std::size_t held = 0;
+    {
+      test::HeapWatch watch;
+      EXPECT_EQ(Call(kEcho, u"x", rv), 97);
+      held = watch.Peak();
+    }
+    EXPECT_EQ(rv, u"kept");
+    ASSERT_TRUE(flood.WaitForAnswers(1));
+    EXPECT_EQ(flood.Answered(), 1);
+    EXPECT_TRUE(flood.CutOff()) << flood.BytesSent() << " bytes sent";
+    EXPECT_LT(flood.BytesSent(), body);
+    if (test::HeapWatch::Available()) {
+      EXPECT_LT(held, kHeld);
+    }
+  }
+
+  // The stand-in's replies under the same limit: one a little longer than it, one just within.
+  StartListener();
+  server->SetHandler(u"PelmarStandIn.Test.Long", [](const std::u16string&, const std::u16string& input) {
+    return peers::HandlerResult{0, std::u16string(std::stoul(ToUtf8(input)), u'L')};
+  });
+  std::u16string rv = u"kept";
+  EXPECT_EQ(Call(u"PelmarStandIn.Test.Long", u"525000", rv), 97);  // a sealed reply of 1,050,125 bytes
+  EXPECT_EQ(rv, u"kept");
+  EXPECT_EQ(Call(u"PelmarStandIn.Test.Long", u"524000", rv), 0);  // 1,048,125 bytes
+  EXPECT_EQ(rv.size(), 524000u);
 }
 
 TEST_F(ClientProxyHttpTest, WrongServerKeyIsRefusedByTheServer) {

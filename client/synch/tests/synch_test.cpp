@@ -270,22 +270,42 @@ TEST_F(SynchTest, FailureInsideARecordKeepsItsOldRowsAndIsReported) {
 }
 
 TEST_F(SynchTest, FaultyAnswersEndTheirStepWithAnErrorAndTheRunGoesOn) {
+  // A cap of the test's own on the answers that can loop, so that a client that never stops ends:
+  // from the 50th call of the AppID on, the server answers as after its last table or page.
+  int referenceCalls = 0, pageCalls = 0;
+  server->SetHandler(std::u16string(kReferenceSyncAppId), [&](const std::u16string&, const std::u16string& input) {
+    return ++referenceCalls >= 50 ? peers::HandlerResult{0, kSep} : standIn->ReferenceSync(input);
+  });
+  server->SetHandler(std::u16string(kMasterPolicySyncAppId), [&](const std::u16string&, const std::u16string& input) {
+    return ++pageCalls >= 50 ? peers::HandlerResult{0, u""}
+                             : standIn->Download(std::u16string(kMasterPolicySyncAppId), input);
+  });
   struct Case {
     const char* name;
     std::function<void(SynchFixture&)> fault;
     std::int32_t error;
     std::u16string_view appId;
-    std::size_t calls;  // of that AppID
+    std::size_t calls;    // of that AppID
+    const char* states;   // the State rows written, whole
+    const char* drivers;  // the policies written, each with its driver row
   };
   const Case cases[] = {
       {"server error", [](SynchFixture& f) { f.failures[std::u16string(kRenewalSyncAppId)] = 55; }, 55,
-       kRenewalSyncAppId, 1},
+       kRenewalSyncAppId, 1, "3", "P1\nP2\nP3"},
       {"page without cursor", [](SynchFixture& f) { f.withoutCursor.insert(std::u16string(kMasterPolicySyncAppId)); },
-       kSynchPageWithoutCursor, kMasterPolicySyncAppId, 1},
+       kSynchPageWithoutCursor, kMasterPolicySyncAppId, 1, "3", "P1\nP2"},
       {"table named twice", [](SynchFixture& f) { f.repeatReferenceTable = true; }, kSynchTableRepeated,
-       kReferenceSyncAppId, 2},
+       kReferenceSyncAppId, 2, "0", "P1\nP2\nP3"},
       {"cover notes refused", [](SynchFixture& f) { f.failures[std::u16string(kCNoteSyncAppId)] = 7; }, 7,
-       kCNoteSyncAppId, 1},
+       kCNoteSyncAppId, 1, "3", "P1\nP2\nP3"},
+      // The server hands its four tables round and round: the first named again ends the step
+      // before its block is written a second time.
+      {"tables named in turn", [](SynchFixture& f) { f.referenceRing = true; }, kSynchTableRepeated,
+       kReferenceSyncAppId, 5, "3", "P1\nP2\nP3"},
+      // After the last page the server starts again at the first, whose cursor was sent before:
+      // the download ends there, the page that came round again is not kept.
+      {"pages in a ring", [](SynchFixture& f) { f.pageRing.insert(std::u16string(kMasterPolicySyncAppId)); },
+       kSynchCursorRepeated, kMasterPolicySyncAppId, 3, "3", "P1\nP2\nP3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,9 +314,13 @@ TEST_F(SynchTest, FaultyAnswersEndTheirStepWithAnErrorAndTheRunGoesOn) {
       c.fault(f);
     });
     server->ClearRequests();
-    local->Execute(u"DELETE FROM ClaimSummary");
+    referenceCalls = pageCalls = 0;
+    for (const char16_t* table : {u"ClaimSummary", u"State", u"MotorMasterPolicy", u"MotorMasterPolicyDriver"})
+      local->Execute(u"DELETE FROM " + std::u16string(table));
     EXPECT_EQ(Run(), c.error);
     EXPECT_EQ(InputsOf(c.appId).size(), c.calls);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM State"), c.states);
+    EXPECT_EQ(Rows(u"SELECT PolicyNumber FROM MotorMasterPolicyDriver ORDER BY 1"), c.drivers);
     EXPECT_EQ(Rows(u"SELECT ClaimKey FROM ClaimSummary"), "C1");  // the last step still ran
     EXPECT_EQ(LastSynch().second, u"");  // the date before the run: none
   }

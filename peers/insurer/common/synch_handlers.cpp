@@ -141,6 +141,7 @@ HandlerResult SynchStandIn::ReferenceSync(const std::u16string& input) const {
       }
     }
   }
+  if (next >= blocks.size() && fixture_.referenceRing) next = 0;
   if (next >= blocks.size()) return {0, std::u16string(client::ParamSeparator)};
   const ReferenceBlock& block = blocks[next];
   std::u16string answer = block.table + std::u16string(client::ParamSeparator) + JoinRows(block.rows);
@@ -196,7 +197,8 @@ HandlerResult SynchStandIn::Download(const std::u16string& appId, const std::u16
   if (it == fixture_.downloads.end()) return {0, {}};
   const auto& records = it->second;
   const bool withCursor = !fixture_.withoutCursor.count(appId);
-  const std::size_t first = CursorPosition(client::GetField(input, client::ParamSeparator, 1));
+  std::size_t first = CursorPosition(client::GetField(input, client::ParamSeparator, 1));
+  if (first >= records.size() && fixture_.pageRing.count(appId)) first = 0;
   const std::size_t end = std::min(records.size(), first + std::max<std::size_t>(fixture_.pageSize, 1));
   std::u16string page;
   page.reserve(PageRoom(records, first, end));

@@ -11,7 +11,8 @@
 //        main row; the empty text once every record was sent
 //   "CavrelSynchServer.ServerSynch.LogError"        table, key, user id, message -> recorded
 // Faults a real server can show are switched on in the fixture: an error number per AppID, a
-// reference step that names the same table again, pages whose main rows carry no cursor.
+// reference step that names the same table again or hands its tables round in a ring, pages
+// whose main rows carry no cursor, pages that come round in a ring.
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -68,7 +69,9 @@ struct SynchFixture {
 
   std::map<std::u16string, std::int32_t> failures;  // AppID -> the error number it answers
   bool repeatReferenceTable = false;                 // answers the table just named again
+  bool referenceRing = false;                        // after the last table names the first again, round and round
   std::set<std::u16string> withoutCursor;            // AppIDs whose pages carry no cursor
+  std::set<std::u16string> pageRing;                 // AppIDs that answer the first page again after the last
 };
 
 struct LoggedError {

@@ -119,6 +119,51 @@ TEST(HttpRequestTest, ServerThatNeverAnswersRunsOutOfTime) {
   EXPECT_EQ(ReadTimeouts().replyMs, 300'000);
 }
 
+// A reply longer than the machine's reply size limit is refused on either road, as a request that
+// could not be carried, with a message that says why; a reply of the limit exactly passes.
+TEST(HttpRequestTest, ReplyLongerThanTheSizeLimitIsRefusedAndSaysWhy) {
+  EXPECT_EQ(ReadReplySizeLimit(), std::size_t{64} << 20);
+  auto& store = registry::Current();
+  ASSERT_EQ(store.CreateKey(registry::Root::LocalMachine, kHttpSettingsKey), registry::Status::Ok);
+  store.SetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kReplySizeLimitValue, 1000);
+  EXPECT_EQ(ReadReplySizeLimit(), 1000u);
+
+  std::size_t size = 0;
+  LoopbackServer server([&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(size, 'r'), "application/octet-stream");
+  });
+  RegisterInProcess("long", [&](const std::string&, std::span<const std::uint8_t>) {
+    Reply reply;
+    reply.body.assign(size, 'r');
+    return reply;
+  });
+  for (const std::u16string url : {server.Url(), std::u16string(u"inproc://long/call")}) {
+    SCOPED_TRACE(ToUtf8(url));
+    XmlHttpRequest request;
+    size = 1000;
+    request.Open(u"POST", url, false);
+    request.Send(Variant(ByteArray{1}));
+    EXPECT_EQ(request.ResponseBody().Bytes().size(), 1000u);
+    size = 1001;
+    request.Open(u"POST", url, false);
+    try {
+      request.Send(Variant(ByteArray{1}));
+      ADD_FAILURE() << "a reply longer than the limit was taken";
+    } catch (const ComError& e) {
+      EXPECT_EQ(e.Error(), E_FAIL);
+      EXPECT_EQ(ToUtf8(e.Description()),
+                "The HTTP request failed: the reply is longer than 1000 bytes, the most a reply may have (setting "
+                "\"ReplySizeLimit\"); it was refused.");
+    }
+    EXPECT_THROW(request.ResponseBody(), ComError);
+  }
+  UnregisterInProcess("long");
+
+  // Zero is no setting: the default holds.
+  store.SetDWord(registry::Root::LocalMachine, kHttpSettingsKey, kReplySizeLimitValue, 0);
+  EXPECT_EQ(ReadReplySizeLimit(), std::size_t{64} << 20);
+}
+
 TEST(HttpRequestTest, InProcessRoadHandsTheBodyToTheRegisteredPeer) {
   std::string seenUrl;
   RegisterInProcess("peer", [&](const std::string& url, std::span<const std::uint8_t> body) {
