@@ -49,7 +49,8 @@ std::u16string PathText(const fs::path& path) { return FromUtf8(path.string()); 
 // A file the installer will not write or read through: a link, a folder or anything else but a
 // regular file, or a package file that lies outside the package.
 [[noreturn]] void Refuse(std::u16string_view path, std::u16string_view why) {
-  Fail(kErrFileAccess, u"Path/File access error" + std::u16string(kCrLf) + std::u16string(path) + u" " + std::u16string(why));
+  Fail(kErrFileAccess,
+       u"Path/File access error" + std::u16string(kCrLf) + std::u16string(path) + u" " + std::u16string(why));
 }
 constexpr std::u16string_view kNotRegular = u"is a link or not a regular file";
 
