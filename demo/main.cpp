@@ -1382,8 +1382,8 @@ int main(int argc, char** argv) {
   try {
     Step("A fresh machine");
     const fs::path root = out / "machine";
-    fs::create_directories(root);
     ::setenv("PELMAR_ROOT", root.c_str(), 1);
+    files::EnsureMachineRoot();  // owner-only, as every machine root
     auto imported = registry::SetUpMachine(source / "install" / "pelmar.reg");
     Outcome(imported.ok, "machine root " + root.string() + ", installation settings imported from install/pelmar.reg");
     bool registered = true;

@@ -1,9 +1,13 @@
 #include "setup/patch.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +45,127 @@ constexpr long kErrInternal = 51;
 }
 
 std::u16string PathText(const fs::path& path) { return FromUtf8(path.string()); }
+
+// A file the installer will not write or read through: a link, a folder or anything else but a
+// regular file, or a package file that lies outside the package.
+[[noreturn]] void Refuse(std::u16string_view path, std::u16string_view why) {
+  Fail(kErrFileAccess,
+       u"Path/File access error" + std::u16string(kCrLf) + std::u16string(path) + u" " + std::u16string(why));
+}
+constexpr std::u16string_view kNotRegular = u"is a link or not a regular file";
+
+// An open file, closed when it goes.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd = -1) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+enum class Opened { Regular, Missing, Other };
+
+// Opens a regular file for reading without following a link at its name (a link, folder, device or
+// pipe there is Other, and is neither read nor waited for); mode takes its permission bits.
+Opened OpenRegular(const fs::path& path, FileHandle& file, mode_t& mode) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Opened::Missing : Opened::Other;
+  file.Reset(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    file.Close();
+    return Opened::Other;
+  }
+  mode = st.st_mode & 0777;
+  return Opened::Regular;
+}
+
+// Writes everything still to be read from the open file `from` into a new file at `to`: created
+// exclusively, so nothing that stands at that name (a link above all) is followed or overwritten,
+// and given mode on the file itself. False when any step fails; a file it created is then removed.
+bool CopyToNewFile(int from, mode_t mode, const fs::path& to) {
+  FileHandle out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (out.get() < 0) return false;
+  bool ok = true;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out.get(), buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      if (ok) done += w;
+    }
+    if (!ok) break;
+  }
+  ok = ok && ::fchmod(out.get(), mode) == 0;
+  ok = out.Close() && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+// Puts a copy of the open file `from` in the place of target: a new file ".NAME.new" beside it
+// (whatever stood at that name removed first, never followed) renamed over target, so the entry at
+// target is replaced, never written through. False when it failed; the new file is then gone.
+bool PlaceCopy(int from, mode_t mode, const fs::path& target) {
+  std::string stagedName = target.filename().string();
+  stagedName.insert(0, 1, '.');
+  stagedName.append(".new");
+  const fs::path staged = target.parent_path() / stagedName;
+  std::error_code ec;
+  fs::remove(staged, ec);
+  if (!CopyToNewFile(from, mode, staged)) return false;
+  fs::rename(staged, target, ec);
+  if (!ec) return true;
+  fs::remove(staged, ec);
+  return false;
+}
+
+// True when the file, with every link in its path resolved, lies below the resolved package folder.
+bool InsidePackage(const fs::path& resolvedPackage, const fs::path& file) {
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(file, ec);
+  if (ec) return false;
+  auto [packagePart, filePart] = std::mismatch(resolvedPackage.begin(), resolvedPackage.end(), resolved.begin(), resolved.end());
+  return packagePart == resolvedPackage.end() && filePart != resolved.end();
+}
+
+// A package file must be a regular file of the package itself: no link at its name, none that leads
+// out of the package.
+void CheckPackageFile(const fs::path& resolvedPackage, const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  if (!fs::exists(status)) Fail(kErrFileNotFound, u"File not found: " + PathText(file));
+  if (!fs::is_regular_file(status)) Refuse(PathText(file), kNotRegular);
+  if (!InsidePackage(resolvedPackage, file)) Refuse(PathText(file), u"lies outside the package");
+}
+
+// What stands at a target must be a regular file the copy can take the place of, or nothing.
+void CheckTarget(std::u16string_view target) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(files::ToLocalPath(target), ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) Refuse(target, kNotRegular);
+}
 
 // A package sub-folder ("\Html\Scripts") below the local package folder.
 fs::path PackageFolder(const fs::path& package, std::u16string_view subFolder) {
@@ -111,19 +236,22 @@ bool IsProgram(const fs::path& path) {
 }
 
 // Everything the copies, registrations and the import need, checked before anything is changed.
-void CheckBeforeCopying(std::u16string_view install, const std::vector<CopyStep>& steps, const fs::path& regFile,
-                        std::u16string_view regsvr32, std::u16string_view regedit) {
+void CheckBeforeCopying(const fs::path& package, std::u16string_view install, const std::vector<CopyStep>& steps,
+                        const fs::path& regFile, std::u16string_view regsvr32, std::u16string_view regedit) {
   std::error_code ec;
   if (install.empty()) Fail(kErrPathNotFound, u"Path not found: the installation folder (\"Installation Path\") is empty");
   if (!fs::is_directory(files::ToLocalPath(install), ec)) Fail(kErrPathNotFound, u"Path not found: " + std::u16string(install));
+  const fs::path resolvedPackage = fs::canonical(package, ec);
+  if (ec) Fail(kErrPathNotFound, u"Path not found: " + PathText(package));
   bool anyLibrary = false;
   for (const auto& step : steps) {
-    if (!fs::is_regular_file(step.Source(), ec)) Fail(kErrFileNotFound, u"File not found: " + PathText(step.Source()));
+    CheckPackageFile(resolvedPackage, step.Source());
     if (!fs::is_directory(files::ToLocalPath(step.targetFolder), ec))
       Fail(kErrPathNotFound, u"Path not found: " + step.targetFolder);
+    CheckTarget(step.Target());
     anyLibrary = anyLibrary || step.library;
   }
-  if (!fs::is_regular_file(regFile, ec)) Fail(kErrFileNotFound, u"File not found: " + PathText(regFile));
+  CheckPackageFile(resolvedPackage, regFile);
   if (anyLibrary && !IsProgram(files::ToLocalPath(regsvr32))) Fail(kErrFileNotFound, u"File not found: " + std::u16string(regsvr32));
   if (!IsProgram(files::ToLocalPath(regedit))) Fail(kErrFileNotFound, u"File not found: " + std::u16string(regedit));
 }
@@ -175,12 +303,16 @@ class Installation {
 
   void Copy(const CopyStep& step) {
     Done done{files::ToLocalPath(step.Target()), std::nullopt, step.library, false};
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(done.target, ec))) {
-      fs::path backup = backups_ / std::to_string(done_.size());
-      if (!fs::copy_file(done.target, backup, ec) || ec)
-        Fail(kErrFileAccess, u"Path/File access error: " + step.Target());
-      done.backup = backup;
+    FileHandle old;
+    mode_t mode = 0;
+    switch (OpenRegular(done.target, old, mode)) {
+      case Opened::Missing: break;
+      case Opened::Other: Refuse(step.Target(), kNotRegular);
+      case Opened::Regular: {
+        fs::path backup = backups_ / std::to_string(done_.size());
+        if (!CopyToNewFile(old.get(), mode, backup)) Fail(kErrFileAccess, u"Path/File access error: " + step.Target());
+        done.backup = backup;
+      }
     }
     done_.push_back(done);
     CopyFileOver(step.sourceFolder, step.name, step.targetFolder, step.name);
@@ -202,7 +334,9 @@ class Installation {
       if (it->library && it->registered) RunAndWait(tool, {"/u", "/s", target});
       if (it->backup) {
         fs::rename(*it->backup, it->target, ec);
-        if (ec) fs::copy_file(*it->backup, it->target, fs::copy_options::overwrite_existing, ec);
+        FileHandle backup;
+        mode_t mode = 0;
+        if (ec && OpenRegular(*it->backup, backup, mode) == Opened::Regular) PlaceCopy(backup.get(), mode, it->target);
       } else {
         fs::remove(it->target, ec);
       }
@@ -265,25 +399,17 @@ void CopyFileOver(const fs::path& sourceFolder, std::u16string_view sourceName, 
                   std::u16string_view targetName) {
   const fs::path source = sourceFolder / ToUtf8(sourceName);
   const std::u16string targetText = JoinPath(targetFolder, targetName);
-  const fs::path target = files::ToLocalPath(targetText);
-  std::error_code ec;
-  if (!fs::is_regular_file(source, ec)) Fail(kErrFileNotFound, u"File not found: " + PathText(source));
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    ec);
-    if (ec) Fail(kErrFileAccess, u"Path/File access error: " + targetText);
+  FileHandle from;
+  mode_t mode = 0;
+  switch (OpenRegular(source, from, mode)) {
+    case Opened::Missing: Fail(kErrFileNotFound, u"File not found: " + PathText(source));
+    case Opened::Other: Refuse(PathText(source), kNotRegular);
+    case Opened::Regular: break;
   }
-  std::string stagedName = target.filename().string();
-  stagedName.insert(0, 1, '.');
-  stagedName.append(".new");
-  const fs::path staged = target.parent_path() / stagedName;
-  const bool copied = fs::copy_file(source, staged, fs::copy_options::overwrite_existing, ec) && !ec;
-  if (copied) fs::rename(staged, target, ec);
-  if (!copied || ec) {
-    fs::remove(staged, ec);
+  CheckTarget(targetText);
+  // The new file is normal: writable by its owner whatever the package or the old file had.
+  if (!PlaceCopy(from.get(), mode | S_IWUSR, files::ToLocalPath(targetText)))
     Fail(kErrFileAccess, u"Path/File access error: " + targetText);
-  }
 }
 
 frmWait::frmWait() : Form(u"frmWait"), Label1(AddLabel(u"Label1")), Label2(AddLabel(u"Label2")) {
@@ -327,7 +453,7 @@ PatchOutcome RunPatch(const fs::path& packageFolder, const PatchContents& conten
 
     const std::vector<CopyStep> steps = PlanCopies(packageFolder, install, contents);
     const fs::path regFile = packageFolder / ToUtf8(kRegistryFileName);
-    CheckBeforeCopying(install, steps, regFile, regsvr32, regedit);
+    CheckBeforeCopying(packageFolder, install, steps, regFile, regsvr32, regedit);
 
     installation.emplace(install, regsvr32);
     for (const auto& step : steps) {

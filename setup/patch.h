@@ -8,8 +8,8 @@
 // order, each library registered with RegSvr32 right after its copy, the registry file imported
 // with Regedit, "Version" set to "2.4.9" and the success box.
 //
-// Before the first copy every package file, every target folder and both tools are checked, so a
-// missing file changes nothing. Each tool is waited for and its exit code checked; when any step
+// Before the first copy every package file, every target folder, every target and both tools are
+// checked, so a missing file, a link or a package file outside the package changes nothing. Each tool is waited for and its exit code checked; when any step
 // fails, the files already copied are put back as they were (libraries unregistered and the
 // earlier ones registered again), "Version" keeps its value, and the error box names the file and
 // the tool.
@@ -59,9 +59,10 @@ std::u16string GetWindowsFolder();
 std::u16string GetRegSvr32Path();
 std::u16string GetRegeditPath();
 
-// Copies one file from a local folder to a folder given as a Windows path: a read-only target is
-// made normal first; the new file takes the place of the old one in one step (a copy beside it,
-// then a rename), so a failed copy leaves the old file. Failures raise 53 (no source) or 75.
+// Copies one file from a local folder to a folder given as a Windows path: the new file (the
+// source's mode, writable by its owner) takes the place of the old one in one step (a new file
+// beside it, then a rename), so a failed copy leaves the old file. No link is followed: a source or
+// target that is a link or not a regular file is refused. Failures raise 53 (no source) or 75.
 void CopyFileOver(const std::filesystem::path& sourceFolder, std::u16string_view sourceName,
                   std::u16string_view targetFolder, std::u16string_view targetName);
 

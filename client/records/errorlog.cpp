@@ -254,8 +254,11 @@ void AppendEventLogEntry(const EventLogEntry& entry) {
     line += Escape(s);
   }
   line += "\n";
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  out << line;
+  try {
+    files::WriteBytes(file, line, /*append=*/true);
+  } catch (const ComError&) {
+    // An entry that cannot be written is lost; the caller goes on.
+  }
 }
 
 std::vector<EventLogEntry> ReadEventLogEntries() {

@@ -1,6 +1,5 @@
 // The statements of single-value reads, the next cover-note number, the status questions, the
 // support log and the date helpers of the cover-note pages.
-#include <fstream>
 
 #include "client/message/message.h"
 #include "pages/covernote/mod_cover_note.h"
@@ -14,6 +13,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/vb.h"
 #include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 #include "platform/ui/msgbox.h"
 
 namespace pelmar::covernote::modCoverNote {
@@ -80,10 +80,11 @@ void WriteSupportLog(BStr& text) {
   if (!std::filesystem::is_directory(path.parent_path(), missing)) RaiseError(76);
   // The file holds the last entry alone: it is replaced, so no bytes of a longer earlier entry
   // stay behind a shorter new one.
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  std::string bytes = ToAnsi(text);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) RaiseError(75);
+  try {
+    files::WriteAnsiBinary(path, text, false);
+  } catch (const ComError&) {
+    RaiseError(75);
+  }
 }
 
 void InitMonthNames(CoverNoteComponent& cx) {

@@ -19,6 +19,7 @@
 #include "platform/db/dates.h"
 #include "platform/db/sql_translate.h"
 #include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 #include "platform/registry/store.h"
 
 namespace pelmar::db {
@@ -257,8 +258,11 @@ std::filesystem::path CreateDatabase(std::u16string_view server, std::u16string_
   const auto file = DatabaseFile(server, catalog);
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  // Owner-only before SQLite sees it: its write-ahead log, index and journal take the same mode.
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = files::PrepareOwnerOnlyFile(file)
+                     ? sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                     : SQLITE_CANTOPEN;
   if (rc == SQLITE_OK) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   if (rc != SQLITE_OK) {

@@ -55,6 +55,12 @@ fs::path EnsureMachineRoot() {
       }
     }
   }
+  // A root made before (by an older client, by hand, under another file-creation mask) is made
+  // owner-only too: it holds the registry store and the databases with the user's keys.
+  struct stat st {};
+  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0 &&
+      ::chmod(root.c_str(), st.st_mode & 07700) != 0)
+    ThrowHr(VbErrorHr(70), u"Permission denied", FromUtf8(root.string()));
   return root;
 }
 

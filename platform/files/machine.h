@@ -27,7 +27,10 @@ inline constexpr std::u16string_view kSystemFolder = u"C:\\Windows\\System32";
 // The machine root folder (not created).
 std::filesystem::path MachineRoot();
 
-// Creates the machine root (owner-only, 0700) when missing and returns it.
+// Creates the machine root when missing and returns it; the root is owner-only (0700) afterwards,
+// also one that existed with wider permissions (70 "Permission denied" when that cannot be done).
+// Every program and script that starts on a machine comes through here (the registry store opens
+// it).
 std::filesystem::path EnsureMachineRoot();
 
 // The registry store file of the machine.

@@ -1,6 +1,7 @@
 #include "platform/files/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -40,6 +41,20 @@ File OpenFile(const fs::path& file, const char* mode, bool reading) {
   return File(f);
 }
 
+// Opens a file to write ("wb" replaces, "ab" appends); a file it creates is owner-only (0600)
+// whatever the file-creation mask.
+File OpenForWriting(const fs::path& file, bool append) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0600);
+  if (fd < 0) RaiseFileError(file, errno, false);
+  std::FILE* f = ::fdopen(fd, append ? "ab" : "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    RaiseFileError(file, err, false);
+  }
+  return File(f);
+}
+
 std::string ReadAll(const fs::path& file) {
   File f = OpenFile(file, "rb", true);
   std::string bytes;
@@ -50,8 +65,8 @@ std::string ReadAll(const fs::path& file) {
   return bytes;
 }
 
-void WriteAll(const fs::path& file, const std::string& bytes, bool append) {
-  File f = OpenFile(file, append ? "ab" : "wb", false);
+void WriteAll(const fs::path& file, std::string_view bytes, bool append) {
+  File f = OpenForWriting(file, append);
   if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() || std::fflush(f.get()) != 0)
     RaiseFileError(file, EIO, false);
 }
@@ -74,7 +89,7 @@ std::u16string ReadUnicodeText(const fs::path& file) {
 void WriteUnicodeText(const fs::path& file, std::u16string_view text, ByteOrderMark bom) {
   if constexpr (std::endian::native == std::endian::little) {
     // The text's code units in memory are already its UTF-16LE bytes: written as they stand.
-    File f = OpenFile(file, "wb", false);
+    File f = OpenForWriting(file, false);
     const bool written = (bom != ByteOrderMark::With || std::fwrite("\xFF\xFE", 1, 2, f.get()) == 2) &&
                          std::fwrite(text.data(), sizeof(char16_t), text.size(), f.get()) == text.size() &&
                          std::fflush(f.get()) == 0;
@@ -106,6 +121,17 @@ void WriteAnsiText(const fs::path& file, std::u16string_view text, bool append) 
 
 void WriteAnsiBinary(const fs::path& file, std::u16string_view text, bool append) {
   WriteAll(file, ToAnsi(text), append);
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes, bool append) { WriteAll(file, bytes, append); }
+
+bool PrepareOwnerOnlyFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+  ::close(fd);
+  return true;
 }
 
 bool CreateNewFile(const fs::path& file) {

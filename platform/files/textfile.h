@@ -26,6 +26,16 @@ void WriteAnsiText(const std::filesystem::path& file, std::u16string_view text, 
 // mode stores them: no line-end conversion, control characters (NUL, ESC, form feeds) kept.
 void WriteAnsiBinary(const std::filesystem::path& file, std::u16string_view text, bool append);
 
+// Writes the bytes as they are (replacing the file, or appended to it).
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes, bool append);
+// Every file the writers above create is owner-only (0600) whatever the file-creation mask; a file
+// that exists keeps its mode.
+
+// Makes a file owner-only before another library opens it by name (SQLite gives a database's
+// journal, write-ahead log and index the mode of the database file): created empty when missing,
+// an existing file of this user made owner-only. False when it cannot be opened or created.
+bool PrepareOwnerOnlyFile(const std::filesystem::path& file);
+
 // Creates the file only when no file of that name exists (one atomic step: two callers never both
 // get it). True when this call created it (empty, owner read and write); false when it existed.
 // Any other failure raises the file errors above.

@@ -1,9 +1,6 @@
 #include "platform/registry/store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -14,6 +11,7 @@
 #include "platform/automation/error.h"
 #include "platform/automation/ustring.h"
 #include "platform/files/machine.h"
+#include "platform/files/textfile.h"
 
 namespace pelmar::registry {
 namespace fs = std::filesystem;
@@ -298,11 +296,8 @@ std::shared_ptr<Store> OpenDatabase(const fs::path& file, bool inMemory) {
     std::error_code ec;
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
     // Create the file owner-only before SQLite sees it; its journal files take the same mode.
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) ThrowHr(E_FAIL, u"The registry store cannot be created: " + FromUtf8(file.string()));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
-    ::close(fd);
+    if (!files::PrepareOwnerOnlyFile(file))
+      ThrowHr(E_FAIL, u"The registry store cannot be created: " + FromUtf8(file.string()));
   }
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "platform/automation/error.h"
+#include "platform/files/textfile.h"
 #include "platform/report/fonts.h"
 
 namespace pelmar::report {
@@ -259,10 +259,7 @@ PageRaster Document::Raster(size_t page, double pixelsPerTwip) const {
 }
 
 void WritePdf(const Document& document, const std::filesystem::path& file) {
-  const std::string bytes = document.ToPdf();
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) ThrowHr(VbErrorHr(75), u"Path/File access error", FromUtf8(file.string()));
+  files::WriteBytes(file, document.ToPdf(), false);
 }
 
 }  // namespace pelmar::report

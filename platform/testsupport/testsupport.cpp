@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -60,6 +61,15 @@ const bool kInstalled = [] {
 }  // namespace
 
 fs::path TestMachineRoot() { return files::MachineRoot(); }
+
+ScopedUmask::ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+ScopedUmask::~ScopedUmask() { ::umask(saved_); }
+
+int FileMode(const fs::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 0777);
+}
 
 void UseInMemoryRegistry() { registry::SetCurrent(registry::Store::InMemory()); }
 

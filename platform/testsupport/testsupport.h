@@ -7,6 +7,7 @@
 // When the test ends the folder is removed (kept when PELMAR_KEEP_TEST_ROOT is set) and
 // PELMAR_ROOT is restored. Child processes started by a test inherit the root.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -36,6 +37,22 @@ void InstallFreshMachine();
 // they keep root's identity but may no longer override permissions (the process itself keeps its
 // own). False when that cannot be arranged (the children would then write into a read-only folder).
 bool ChildrenObeyFilePermissions();
+
+// Sets the process's file-creation mask for its scope (022 is what a usual login gives), so a test
+// of the modes files are created with does not depend on the mask the test was started under.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask);
+  ~ScopedUmask();
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+// The permission bits of a file (0777 part of its mode, links not followed); -1 when it is missing.
+int FileMode(const std::filesystem::path& file);
 
 // The HRESULT of the ComError that f raises; S_OK when it raises none.
 template <class F>

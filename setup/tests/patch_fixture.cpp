@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
+    const std::string name = entry.path().lexically_relative(folder).string();
     const auto perms = static_cast<unsigned>(entry.symlink_status().permissions());
     files[name] = (entry.is_regular_file() ? ReadFile(entry.path()) : std::string("<folder>")) + " mode " +
                   std::to_string(perms & 07777);

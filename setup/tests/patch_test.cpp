@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -253,6 +254,92 @@ TEST_F(PatchTest, FailingImportKeepsTheOldVersionAndPutsTheFilesBack) {
   ASSERT_EQ(calls.size(), 11u + 1u + 11u);  // registrations, the import, unregistrations
   EXPECT_EQ(calls[11].rfind("Regedit -s ", 0), 0u);
   EXPECT_EQ(calls.back(), "RegSvr32 /u /s " + Lib(PatchFiles().libraries.front()) + "|new amendment_pages.dll|1");
+}
+
+// The installer writes only regular files of its own: a link or anything else found in the
+// installation or the package is never written or read through. The private file outside keeps its
+// bytes and its mode in every row.
+TEST_F(PatchTest, LinksAndFilesOutsideAreNeverWrittenOrReadThrough) {
+  const fs::path outside = root / "outside";
+  const fs::path secret = outside / "private.txt";
+  const fs::path page = install / "Html" / "QttMain.htm";
+  const fs::path packagePage = package / "Html" / "QttMain.htm";
+  const std::u16string refused = u"75 Path/File access error\r\n";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::u16string box;  // empty: the run upgrades
+  };
+  const Case cases[] = {
+      {"link at the target",
+       [&] {
+         fs::remove(page);
+         fs::create_symlink(secret, page);
+       },
+       refused + u"C:\\Program Files\\Torvane\\Pelmar\\Html\\QttMain.htm is a link or not a regular file Setup"},
+      {"folder at the target",
+       [&] {
+         fs::remove(page);
+         fs::create_directory(page);
+       },
+       refused + u"C:\\Program Files\\Torvane\\Pelmar\\Html\\QttMain.htm is a link or not a regular file Setup"},
+      {"link in the package",
+       [&] {
+         fs::remove(packagePage);
+         fs::create_symlink(secret, packagePage);
+       },
+       refused + FromUtf8(packagePage.string()) + u" is a link or not a regular file Setup"},
+      {"package folder outside the package",
+       [&] {
+         fs::rename(package / "Html" / "Images", root / "images-aside");
+         fs::create_directory_symlink(outside / "Images", package / "Html" / "Images");
+       },
+       refused + FromUtf8((package / "Html" / "Images" / "Zoa_FullHeader.jpg").string()) +
+           u" lies outside the package Setup"},
+      {"link at the staging name", [&] { fs::create_symlink(secret, install / "Html" / ".QttMain.htm.new"); }, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each row starts from a fresh 2.4.8 installation, package and outside folder (a private file
+    // and the package's images, for the row that links the package's folder there).
+    fs::remove_all(outside);
+    WriteFile(secret, "private");
+    fs::permissions(secret, fs::perms::owner_read);  // 0400
+    fs::remove_all(install);
+    files::CreateInstallationFolders();
+    fs::remove_all(package);
+    fs::remove_all(root / "images-aside");
+    MakePackage(package, PatchFiles());
+    fs::copy(package / "Html" / "Images", outside / "Images");
+    fs::remove(root / "tools.log");
+    SetInstalledVersion(u"2.4.8");
+    WriteFile(page, "old page");
+    c.plant();
+    const auto installBefore = Snapshot(install);
+    const auto packageBefore = Snapshot(package);
+    const auto outsideBefore = Snapshot(outside);
+    ui->ClearTranscript();
+
+    const PatchOutcome outcome = Run(u"OK");
+
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+    EXPECT_EQ(ReadFile(secret), "private");
+    EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(Snapshot(package), packageBefore);
+    if (c.box.empty()) {
+      EXPECT_EQ(outcome, PatchOutcome::Upgraded);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page)));
+      EXPECT_EQ(ReadFile(page), "new QttMain.htm");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(install / "Html" / ".QttMain.htm.new")));
+      EXPECT_EQ(InstalledVersion(), u"2.4.9");
+    } else {
+      EXPECT_EQ(outcome, PatchOutcome::Failed);
+      EXPECT_EQ(OnlyErrorBox(), c.box);
+      EXPECT_EQ(Snapshot(install), installBefore);
+      EXPECT_FALSE(fs::exists(root / "tools.log"));
+      EXPECT_EQ(InstalledVersion(), u"2.4.8");
+    }
+  }
 }
 
 }  // namespace

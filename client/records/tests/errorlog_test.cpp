@@ -115,6 +115,19 @@ TEST_F(ErrorLogTest, DatabaseErrorsExceptionsAndDebugLines) {
   log.WriteLine(&nowhere, u"lost", false);
 }
 
+// Every log file the client starts is readable by its owner alone, whatever the file-creation mask.
+TEST_F(ErrorLogTest, LogFilesAreOwnerOnly) {
+  test::ScopedUmask mask(022);
+  SetPath(u"Cavrel", u"C:\\Logs\\");
+  const CErrorLog log;
+  log.LogException(u"C", u"M");
+  log.WriteLine(nullptr, u"hello", true);
+  ReportEventLogError(0, u"CLookup", u"CLookup", u"GetClassGroup", std::nullopt);
+  EXPECT_EQ(test::FileMode(files::ToLocalPath(u"C:\\Logs\\ExceptionError.txt")), 0600);
+  EXPECT_EQ(test::FileMode(files::ToLocalPath(u"D:\\DebugLog.txt")), 0600);
+  EXPECT_EQ(test::FileMode(test::TestMachineRoot() / "eventlog" / "Application.log"), 0600);
+}
+
 TEST_F(ErrorLogTest, RegistryIntegerReads) {
   auto& store = registry::Current();
   store.CreateKey(Root::LocalMachine, u"SOFTWARE\\T");

@@ -7,6 +7,7 @@
 #include "pages/toolkit/registry_component.h"
 #include "pages/toolkit/sql_text.h"
 #include "platform/files/machine.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::covernote::test {
 namespace {
@@ -132,7 +133,11 @@ TEST_F(LookupsTest, TheSupportLogHoldsTheLastEntryAlone) {
   EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
   std::filesystem::create_directories(file.parent_path());
   BStr first = u"a long first calculation input with its answer";
-  WriteSupportLog(first);
+  {
+    pelmar::test::ScopedUmask mask(022);
+    WriteSupportLog(first);
+  }
+  EXPECT_EQ(pelmar::test::FileMode(file), 0600);  // a log: its owner's alone
   EXPECT_EQ(first, u"14/06/2024 10:00:00 AM\r\na long first calculation input with its answer\r\n");
   BStr second = u"short";
   WriteSupportLog(second);

@@ -49,6 +49,23 @@ class DbTest : public ::testing::Test {
 
 using test::ErrorOf;
 
+// The database files (the database, its write-ahead log and its index) are readable by their owner
+// alone whatever the file-creation mask: they hold the user's key and the session key.
+TEST(DatabaseFiles, AreOwnerOnly) {
+  test::UseInMemoryRegistry();
+  test::ScopedUmask mask(022);
+  for (const char16_t* catalog : {u"Master", u"Submission"}) {
+    const std::filesystem::path file = CreateDatabase(u"(local)", catalog);
+    auto connection = Connection::Create();
+    connection->Open(u"Provider=SQLOLEDB.1;Data Source=(local);Initial Catalog=" + std::u16string(catalog));
+    connection->Execute(u"CREATE TABLE T (K INT)", nullptr, adExecuteNoRecords);
+    connection->Execute(u"INSERT INTO T VALUES (1)", nullptr, adExecuteNoRecords);
+    for (const char* suffix : {"", "-wal", "-shm"})
+      EXPECT_EQ(test::FileMode(file.string() + suffix), 0600) << file.string() + suffix;
+  }
+  EXPECT_EQ(test::FileMode(test::TestMachineRoot() / "databases" / "local" / "master.db"), 0600);
+}
+
 TEST_F(DbTest, OpenFailsAsAdoWould) {
   struct Case {
     const char16_t* text;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/automation/ustring.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::files {
 namespace {
@@ -24,6 +25,33 @@ TEST(MachineRoot, IsCreatedOwnerOnly) {
   struct stat st {};
   ASSERT_EQ(stat(root.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Whatever the root was before and whatever the file-creation mask, the root is owner-only once
+// the client or a script has started on it; what it holds stays.
+TEST(MachineRoot, IsOwnerOnlyWheneverItIsStartedOn) {
+  test::ScopedUmask mask(022);
+  const fs::path base = MachineRoot();
+  struct Case {
+    const char* name;
+    int mode;  // -1: there is no root yet
+  };
+  const Case cases[] = {{"fresh", -1}, {"existing", 0755}, {"open-to-all", 0777}, {"owner-only", 0700}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = base / c.name;
+    if (c.mode >= 0) {
+      fs::create_directory(root);
+      std::ofstream(root / "registry.db") << "kept";
+      ASSERT_EQ(chmod(root.c_str(), static_cast<mode_t>(c.mode)), 0);
+    }
+    setenv("PELMAR_ROOT", root.c_str(), 1);
+    EXPECT_EQ(EnsureMachineRoot(), root);
+    EXPECT_EQ(test::FileMode(root), 0700);
+    if (c.mode >= 0) {
+      EXPECT_TRUE(fs::exists(root / "registry.db"));
+    }
+  }
 }
 
 TEST(ToLocalPath, MapsDrivesAndPathsWithoutDrive) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
 #include "platform/automation/error.h"
 #include "platform/files/machine.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace pelmar::files {
 namespace {
@@ -70,6 +72,28 @@ TEST_F(TextFileTest, NewFilesAreCreatedOnceAndUniqueNamesKeepTheirPrefix) {
     names.insert(file);
   }
   EXPECT_EQ(names.size(), 50u);
+}
+
+// Every file these helpers create (logs, printer files, lists) is readable by its owner alone,
+// whatever the file-creation mask.
+TEST_F(TextFileTest, CreatedFilesAreOwnerOnly) {
+  test::ScopedUmask mask(022);
+  const std::pair<const char*, std::function<void(const fs::path&)>> writers[] = {
+      {"unicode.txt", [](const fs::path& f) { WriteUnicodeText(f, u"x", ByteOrderMark::With); }},
+      {"appended-log.txt", [](const fs::path& f) { WriteAnsiText(f, u"x\n", true); }},
+      {"ansi.txt", [](const fs::path& f) { WriteAnsiText(f, u"x\n", false); }},
+      {"raw.txt", [](const fs::path& f) { WriteAnsiBinary(f, u"x", false); }},
+      {"appended-raw.txt", [](const fs::path& f) { WriteAnsiBinary(f, u"x", true); }},
+      {"bytes.pdf", [](const fs::path& f) { WriteBytes(f, "%PDF-", false); }},
+      {"appended-bytes.log", [](const fs::path& f) { WriteBytes(f, "x\n", true); }},
+      {"new.txt", [](const fs::path& f) { CreateNewFile(f); }},
+  };
+  for (const auto& [name, write] : writers) {
+    write(dir_ / name);
+    EXPECT_EQ(test::FileMode(dir_ / name), 0600) << name;
+  }
+  WriteBytes(dir_ / "appended-bytes.log", "y\n", true);
+  EXPECT_EQ(Bytes(dir_ / "appended-bytes.log"), "x\ny\n");
 }
 
 TEST_F(TextFileTest, MissingFilesAndFoldersRaiseTheLegacyErrors) {

@@ -412,6 +412,28 @@ TEST_F(ReportTest, PreviewRecordsWhatItShowedAndPrintsOnRequest) {
   EXPECT_EQ(pdfs, 2);
 }
 
+// The printouts (the preview's PDF, the PDF the printer took into the spool folder) are readable by
+// their owner alone whatever the file-creation mask.
+TEST_F(ReportTest, PrintoutsAreOwnerOnly) {
+  test::ScopedUmask mask(022);
+  Report report = Bound(
+      "report rptTest caption=\"Receipt\"\nsection d kind=Detail height=500\n"
+      "  textbox t left=0 top=0 width=3000 height=240 field=A\n",
+      "A\r\nhello");
+  HeadlessPreview preview;
+  ScopedPreviewHost scope(preview);
+  report.Show();
+  report.PrintReport();
+  ASSERT_EQ(preview.Records().size(), 1u);
+  EXPECT_EQ(test::FileMode(preview.Records()[0].pdf), 0600);
+  int printed = 0;
+  for (const auto& e : fs::directory_iterator(files::ToLocalPath(u"C:\\Spool"))) {
+    EXPECT_EQ(test::FileMode(e.path()), 0600) << e.path();
+    ++printed;
+  }
+  EXPECT_EQ(printed, 1);
+}
+
 // The print record keeps every document the printer took, printed at once or from a preview, and
 // nothing a closed preview showed, a failed print lost or a print made while no record lived.
 TEST_F(ReportTest, ThePrintRecordKeepsEveryDocumentThePrinterTook) {
