@@ -172,7 +172,9 @@ BStr BuildExtCoverSection(const ProposalPrintData& d) {
   return t;
 }
 
-// Names wrap at the width of their column (30), occupations at theirs (25).
+// Names wrap at the width of their column (30), occupations at theirs (25). A driver takes as many
+// rows as the most of its wrapped columns; its identity number, age and relationship print on its
+// first row only, so that one driver reads as one.
 BStr BuildDriverSection(const ProposalPrintData& d) {
   BStr t = Heading(u"E.", u"NAME OF AUTHORISED DRIVERS") + kCrLf;
   t += u"1." + Spaces(3) + u"Please give below particulars of all drivers including the Insured who are to be" + kCrLf +
@@ -181,21 +183,18 @@ BStr BuildDriverSection(const ProposalPrintData& d) {
        Fit(u"Occupation", 25) + Spaces(2) + Fit(u"Relationship", 25) + kCrLf;
   bool anyName = std::any_of(d.DriverNames.begin(), d.DriverNames.end(), [](const BStr& n) { return !n.empty(); });
   if (!d.HasNamedDrivers || !anyName) return t;
-  std::vector<std::vector<BStr>> names, occupations;
-  std::size_t height = 1;
-  for (std::size_t i = 0; i < d.DriverNames.size(); ++i) {
-    names.push_back(WrapWords(d.DriverNames[i], 30));
-    occupations.push_back(WrapWords(At(d.DriverOccupations, i), 25));
-    height = std::max(height, names.back().size());
-  }
   std::size_t lettered = 0;
   for (std::size_t i = 0; i < d.DriverNames.size(); ++i) {
     if (d.DriverNames[i].empty()) continue;
+    const std::vector<BStr> name = WrapWords(d.DriverNames[i], 30);
+    const std::vector<BStr> occupation = WrapWords(At(d.DriverOccupations, i), 25);
+    const std::size_t height = std::max<std::size_t>({1, name.size(), occupation.size()});
     for (std::size_t k = 0; k < height; ++k) {
-      t += k == 0 ? Letter(lettered) : Spaces(5);
-      t += Fit(At(names[i], k), 30) + Spaces(2) + Fit(At(d.DriverICNos, i), 30) + Spaces(2) +
-           Fit(At(d.DriverAges, i), 14) + Spaces(2) + Fit(At(occupations[i], k), 25) + Spaces(2) +
-           Fit(At(d.DriverRelationships, i), 25) + kCrLf;
+      const bool first = k == 0;
+      t += first ? Letter(lettered) : Spaces(5);
+      t += Fit(At(name, k), 30) + Spaces(2) + Fit(first ? At(d.DriverICNos, i) : BStr(), 30) + Spaces(2) +
+           Fit(first ? At(d.DriverAges, i) : BStr(), 14) + Spaces(2) + Fit(At(occupation, k), 25) + Spaces(2) +
+           Fit(first ? At(d.DriverRelationships, i) : BStr(), 25) + kCrLf;
     }
     ++lettered;
   }

@@ -409,22 +409,29 @@ TEST_F(PinLetterTest, NoPrintedAddressCoversAnotherItem) {
 
 // The long-value table (pages/toolkit/tests/printed_values.h) on the PIN letter: the agency's name
 // above the address and after "Dear" grows downward and pushes the letter below; it covers nothing.
+// The last rows give the name and the longest address of the printed-address table at once.
 TEST_F(PinLetterTest, NoLongValueCoversAnotherItem) {
-  for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
-    SCOPED_TRACE(value.name);
-    AgentFields a;
-    a.name = value.value;
-    a.address = u"NO. 12, JALAN MAWAR 3\r\nPETALING JAYA";
-    ReadAgent(u"a1", a);
-    server.Answer(BStr(kGeneratePinAppId), u"A1", u"PIN-4711");
-    Command(u"cmdPINLetterBttn");
-    const report::Document doc = PinLetterReport().Report().Render();
-    for (const char16_t* control : {u"txtAgentName", u"Text3"}) {
-      SCOPED_TRACE(ToUtf8(control));
-      toolkit::testing::ExpectTextInsideItsBox(doc, control);
-      toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
+  const BStr shortAddress = u"NO. 12, JALAN MAWAR 3\r\nPETALING JAYA";
+  const BStr tenLines = toolkit::testing::PrintedAddresses()[2].address;
+  for (const BStr& address : {shortAddress, tenLines})
+    for (const toolkit::testing::PrintedValueCase& value : toolkit::testing::LongestNames()) {
+      SCOPED_TRACE(std::string(value.name) + (address == tenLines ? ", with an address of ten lines" : ""));
+      AgentFields a;
+      a.name = value.value;
+      a.address = address;
+      ReadAgent(u"a1", a);
+      server.Answer(BStr(kGeneratePinAppId), u"A1", u"PIN-4711");
+      Command(u"cmdPINLetterBttn");
+      const report::Document doc = PinLetterReport().Report().Render();
+      for (const char16_t* control : {u"txtAgentName", u"Text3"}) {
+        SCOPED_TRACE(ToUtf8(control));
+        toolkit::testing::ExpectTextInsideItsBox(doc, control);
+        toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
+      }
+      for (const char16_t* control : {u"txtAddress1", u"txtAddress2", u"txtAddress3", u"txtAddress4", u"txtAddress5",
+                                      u"txtAddress6", u"txtAddress7"})
+        toolkit::testing::ExpectAddressInsideItsBox(doc, control);
     }
-  }
 }
 
 TEST_F(PinLetterTest, PrintPinRequestsAPinOnceAndPrintsTheLetter) {

@@ -150,7 +150,16 @@ BStr BuildPrePrintedFormText(PrintModule& module, const CoverNotePrintRecord& r)
   // The first driver's field is 18 wide; the second runs to the form's edge.
   t += col(14) + Fit(drivers.empty() ? BStr(u" ") : TakeWords(drivers[0], 18), 18) + crlf;
   t += col(14) + (drivers.size() >= 2 ? TakeWords(drivers[1], room(14)) : Fit(u" ", 18)) + crlf;
-  t += col(3) + Fit(r.Email, 20) + Spaces(5) + Fit(r.PhoneNo, 15) + Spaces(5) + Fit(r.HandPhone, 15) + LineBreaks(2);
+  // The e-mail's field is 20 wide. A longer address is never cut (a cut one reads as another valid
+  // address): it goes whole on the free row below, from column 3, or further left where the row
+  // would pass the form's edge.
+  const std::int32_t emailLength = static_cast<std::int32_t>(r.Email.size());
+  const bool emailInField = emailLength <= 20;
+  t += col(3) + Fit(emailInField ? r.Email : BStr(), 20) + Spaces(5) + Fit(r.PhoneNo, 15) + Spaces(5) +
+       Fit(r.HandPhone, 15) + crlf;
+  if (!emailInField)
+    t += Spaces(std::max<std::int32_t>(0, std::min(offsets.x + 3, kPicaRowEnd - emailLength))) + r.Email;
+  t += crlf;
   const bool reprint = module.entry.EntryMode() == u"PrintSpecific" && ui_::GetCachedAgentType() == u"R";
   t += col(44) + u"Issued By : " + TakeWords(reprint ? r.ReprintIssuedBy : module.entry.UserId(), room(56)) +
        LineBreaks(4);

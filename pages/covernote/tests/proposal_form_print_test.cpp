@@ -185,7 +185,7 @@ TEST_F(ProposalFormPrintTest, NoPrintedAddressCoversAnotherItem) {
 
 // The long-value table (pages/toolkit/tests/printed_values.h): the form's data row laid out in its
 // layout with one box of variable length given a common long value and the longest its record
-// holds; in English and in Malay the box keeps its text inside itself and covers neither the row
+// holds, then every box at once; in English and in Malay the box keeps its text inside itself and covers neither the row
 // below nor anything else of the page. A common long value prints whole; the longest ends at a word.
 TEST_F(ProposalFormPrintTest, NoLongValueCoversAnotherItem) {
   using toolkit::testing::PrintedValueCase;
@@ -220,6 +220,22 @@ TEST_F(ProposalFormPrintTest, NoLongValueCoversAnotherItem) {
         toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
       }
     }
+  // Every field long at once: boxes side by side and one above another seen together.
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i ? "every value at its longest at once" : "every value at a common long length at once");
+    ProposalFormPrintData d = Fill();
+    for (const Field& field : fields) d.*field.column = field.values[std::min(i, field.values.size() - 1)].value;
+    const BStr file = ProposalFormReport::GetDataFileHeader() + u"\r\n" + ProposalFormReport::GetPrintDetails(d);
+    const report::Document doc = report::RenderReport(ProposalFormLayout(), report::ParseTextTable(ToUtf8(file)), u"");
+    for (const Field& field : fields) {
+      const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
+      for (const BStr& control : {field.control, field.control + u"BM"}) {
+        SCOPED_TRACE(ToUtf8(control));
+        toolkit::testing::ExpectTextInsideItsBox(doc, control);
+        toolkit::testing::ExpectPrintedValue(doc.Find(control), value.value, value.common);
+      }
+    }
+  }
 }
 
 // The section headings, in English and in Malay, stand inside their frames clear of the frames'

@@ -159,8 +159,9 @@ TEST_F(PrintTextTest, TwoPagesByteExact) {
   EXPECT_NE(bytes.find(nameLine + std::string(60 - nameLine.size() + 2, ' ') + "2.   IC No           :  800101-14-5555\r\n"),
             std::string::npos);
   EXPECT_NE(bytes.find("3.   Address         :  12 JALAN SATU TAMAN DUA  KUALA LUMPUR\r\n"), std::string::npos);
-  // The wrapped driver: two lines each; the second driver's second line repeats identity, age and
-  // relationship with a blank name and occupation; the empty entry is skipped.
+  // Each driver takes the rows of its longest wrapped column: the first two for its occupation, the
+  // second two for its name; identity, age and relationship print on a driver's first row only; the
+  // empty entry is skipped.
   auto row = [](const std::string& lead, const std::string& name, const std::string& ic, const std::string& age,
                 const std::string& occupation, const std::string& relation) {
     auto fit = [](std::string s, std::size_t w) { s.resize(w, ' '); return s; };
@@ -168,9 +169,9 @@ TEST_F(PrintTextTest, TwoPagesByteExact) {
            fit(relation, 25) + "\r\n";
   };
   EXPECT_NE(bytes.find(row("a.   ", "TAN AH KOW", "800101-14-5555", "44", "Business executive of a", "SELF") +
-                       row("     ", "", "800101-14-5555", "44", "trading company", "SELF") +
+                       row("     ", "", "", "", "trading company", "") +
                        row("b.   ", "MUHAMMAD FAIZAL BIN ABDUL", "900202-10-6666", "", "Clerk", "SON-IN-LAW") +
-                       row("     ", "RAHMAN SHAH", "900202-10-6666", "", "", "SON-IN-LAW")),
+                       row("     ", "RAHMAN SHAH", "", "", "", "")),
             std::string::npos);
   // The wrapped insurer: every claim row two lines, date, vehicle and amount on the first only.
   EXPECT_NE(bytes.find("a.   03-Mar-2023         WXY 1234        GENERAL INSURANCE       Windscreen" +
@@ -184,6 +185,61 @@ TEST_F(PrintTextTest, TwoPagesByteExact) {
   EXPECT_NE(bytes.find("\t\tDisabled?" + std::string(54, ' ') + " " + std::string(12, ' ') + "X\r\n"), std::string::npos);
   EXPECT_EQ(bytes.find("NCD ENTITLEMENT"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x0C\x1B@");
+}
+
+// The named drivers' rows: a driver whose name or occupation wraps takes the rows of the longer of
+// the two, every row of both printed, and its identity number, age and relationship once, on its
+// first row, so that one driver never reads as two.
+TEST_F(PrintTextTest, EachNamedDriverTakesTheRowsOfItsLongestColumn) {
+  auto row = [](const std::string& lead, const std::string& name, const std::string& ic, const std::string& age,
+                const std::string& occupation, const std::string& relation) {
+    auto fit = [](std::string s, std::size_t w) { s.resize(w, ' '); return s; };
+    return lead + fit(name, 30) + "  " + fit(ic, 30) + "  " + fit(age, 14) + "  " + fit(occupation, 25) + "  " +
+           fit(relation, 25) + "\r\n";
+  };
+  const std::string heads = "Relationship" + std::string(13, ' ') + "\r\n";
+  struct Case {
+    const char* name;
+    std::function<void(ProposalPrintData&)> change;
+    std::string rows;  // the rows below the column heads
+  } cases[] = {
+      {"a short name and a short occupation: one row", [](ProposalPrintData& d) { d.DriverOccupations[0] = u"Clerk"; },
+       row("a.   ", "TAN AH KOW", "800101-14-5555", "44", "Clerk", "SELF") +
+           row("b.   ", "MUHAMMAD FAIZAL BIN ABDUL", "900202-10-6666", "", "Clerk", "SON-IN-LAW") +
+           row("     ", "RAHMAN SHAH", "", "", "", "")},
+      {"an occupation of 127 characters keeps its tail below a name of one row",
+       [](ProposalPrintData& d) {
+         d.DriverOccupations[0] =
+             u"BUSINESS EXECUTIVE OF A TRADING COMPANY DEALING IN INDUSTRIAL MACHINERY SPARE PARTS AND HEAVY EQUIPMENT "
+             u"FOR THE CONSTRUCTION SE";
+       },
+       row("a.   ", "TAN AH KOW", "800101-14-5555", "44", "BUSINESS EXECUTIVE OF A", "SELF") +
+           row("     ", "", "", "", "TRADING COMPANY DEALING", "") +
+           row("     ", "", "", "", "IN INDUSTRIAL MACHINERY", "") + row("     ", "", "", "", "SPARE PARTS AND HEAVY", "") +
+           row("     ", "", "", "", "EQUIPMENT FOR THE", "") + row("     ", "", "", "", "CONSTRUCTION SE", "") +
+           row("b.   ", "MUHAMMAD FAIZAL BIN ABDUL", "900202-10-6666", "", "Clerk", "SON-IN-LAW") +
+           row("     ", "RAHMAN SHAH", "", "", "", "")},
+      {"a name of 100 characters and an occupation of two rows",
+       [](ProposalPrintData& d) {
+         d.DriverNames[2] =
+             u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA TIMUR DAN BARAT SDN. BHD KLANG";
+         d.DriverOccupations[2] = u"Business executive of a trading company";
+       },
+       row("a.   ", "TAN AH KOW", "800101-14-5555", "44", "Business executive of a", "SELF") +
+           row("     ", "", "", "", "trading company", "") +
+           row("b.   ", "SYARIKAT PENGANGKUTAN DAN", "900202-10-6666", "", "Business executive of a", "SON-IN-LAW") +
+           row("     ", "PERKHIDMATAN LOGISTIK", "", "", "trading company", "") +
+           row("     ", "ANTARABANGSA MALAYSIA TIMUR", "", "", "", "") + row("     ", "DAN BARAT SDN. BHD KLANG", "", "", "", "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProposalPrintData d = print_workflow::FillPrintData(cx, r);
+    c.change(d);
+    const std::string section = ToUtf8(modPrintProp::BuildDriverSection(d));
+    const std::size_t start = section.find(heads);
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(section.substr(start + heads.size()), c.rows);
+  }
 }
 
 // The printout table (pages/toolkit/tests/address_table.h): a proposal whose address has five
@@ -340,6 +396,40 @@ TEST_F(PrintTextTest, EveryRowEndsInsideTheCondensedLine) {
     for (size_t i = 0; i < after.size(); ++i)
       if (after[i].text != before[i].text) changed.push_back(vb::Trim(after[i].text));
     EXPECT_EQ(changed, c.rows);
+  }
+  // Every value long at once: the make and the model share their row.
+  {
+    SCOPED_TRACE("every value at its longest at once");
+    d = print_workflow::FillPrintData(cx, r);
+    const auto before = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
+    for (const Case& c : cases) c.lengthen();
+    const auto after = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
+    for (const auto& row : after)
+      EXPECT_LE(row.inches, toolkit::testing::kPrintLineInches + 1e-9) << ToUtf8(row.text);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<BStr> changed;
+    for (size_t i = 0; i < after.size(); ++i)
+      if (after[i].text != before[i].text) changed.push_back(vb::Trim(after[i].text));
+    EXPECT_EQ(changed,
+              (std::vector<BStr>{
+                  u"1.   Name            :  SYARIKAT PENGANGKUTAN DAN             2.   IC No           :  800101-14-5555",
+                  u"5.   Age             :  44                                    6.   Nationality              :  "
+                  u"MALAYSIAN PERMANENT RESIDENT HOLDING A RED",
+                  u"7.   Occupation      :  BUSINESS EXECUTIVE OF A TRADING       8.   Driving License No.      :  L-778899",
+                  u"3.   Make               :  MERCEDES-BENZ AMG HIGH             4.   Model           :  MERCEDES-BENZ "
+                  u"E250 CGI AVANTGARDE COUPE 7G-TRONIC",
+                  u"11.  Ownership Claim    :  MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM "
+                  u"PERSIARAN PERBANDARAN SEKSYEN 14 PUSAT",
+                  u"12.  Purpose for which vehicle is used :  PRIVATE USE ONLY INCLUDING SOCIAL DOMESTIC AND PLEASURE "
+                  u"PURPOSES AND FOR THE BUSINESS OF THE",
+                  u"3.   Type of Cover                :  COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND "
+                  u"BODILY INJURY LIABILITY INCLUDING",
+                  u"1.   LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND        150.00",
+                  u"Previous Insurance Company                        :  SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN "
+                  u"BERMOTOR MALAYSIA TIMUR BERHAD",
+                  u"SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR MALAYSIA TIMUR BERHAD (DAHULUNYA DIKENALI SEBAGAI "
+                  u"INSURANS KERETA(current Insurer).",
+              }));
   }
 }
 

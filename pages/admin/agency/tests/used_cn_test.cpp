@@ -181,8 +181,9 @@ TEST_F(UsedCoverNotesTest, ALongInsuredNameKeepsToItsOwnRow) {
   EXPECT_EQ(names[1]->Text(), u"TAN AH KOW");
 }
 
-// The agency's name and an insured's name at their longest: each stays inside its box and covers no
-// other item; the agency's name grows and the page header's rows follow below it.
+// The agency's name and an insured's name at their longest, one at a time and both at once: each
+// stays inside its box and covers no other item; the agency's name grows and the page header's rows
+// follow below it.
 TEST_F(UsedCoverNotesTest, NoLongValueCoversAnotherItem) {
   namespace printed = toolkit::testing;
   struct Case {
@@ -207,6 +208,24 @@ TEST_F(UsedCoverNotesTest, NoLongValueCoversAnotherItem) {
       // The agency's name is shown after its code.
       printed::ExpectPrintedValue(doc.Find(c.control), agency ? u"ABC1234 - " + value.value : value.value,
                                   value.common);
+    }
+  }
+  // Both names long at once.
+  for (const printed::PrintedValueCase& value : printed::LongestNames()) {
+    SCOPED_TRACE(std::string("every value at once, ") + value.name);
+    server.Answer(kReadUsedCoverNoteAppId, kRequest,
+                  u"<UsedCoverNotes><AgentCode>ABC1234</AgentCode><AgentName>" + value.value + u"</AgentName>" +
+                      Note(u"A-000501", u"A", value.value) + Note(u"A-000502", u"A") + u"</UsedCoverNotes>");
+    const size_t before = preview.Records().size();
+    View(u"A-5");
+    const auto records = preview.Records();
+    ASSERT_EQ(records.size(), before + 1);
+    const report::Document& doc = records.back().document;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.box);
+      printed::ExpectTextInsideItsBox(doc, c.control);
+      printed::ExpectPrintedValue(doc.Find(c.control),
+                                  c.control == u"lblAgentName" ? u"ABC1234 - " + value.value : value.value, value.common);
     }
   }
 }

@@ -143,9 +143,9 @@ TEST_F(CNSubDlgTest, AnOnlinePaymentShowsItsApprovalIdAndAnEmptyAmountTotalsZero
 
 // The header's and footer's values at their longest: the agency's name, the authorising user (the
 // local user table's 20 characters), the agency's GST registration number (the work table's 30),
-// the commercial vehicles' note the list prints over their group, a bank and a remark. Each stays
-// inside its box and covers no other item; the agency's name grows and pushes the header's rows
-// below it.
+// the commercial vehicles' note the list prints over their group, a bank and a remark, one at a time
+// and all at once. Each stays inside its box and covers no other item; the agency's name grows and
+// pushes the header's rows below it.
 TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
   namespace printed = toolkit::testing;
   struct Case {
@@ -171,34 +171,55 @@ TEST_F(CNSubDlgTest, NoLongValueCoversAnotherItem) {
       {"bank", u"lblBank", printed::LongestBanks()},
       {"remark", u"lblRemarks", printed::LongestDescriptions()},
   };
+  // A case's value put where the list takes it.
+  auto lengthen = [](const Case& c, const BStr& value, std::map<std::size_t, BStr>& fields, BStr& agent) {
+    if (c.control == u"lblAgentName") agent = value;
+    if (c.control == u"lblAuthBy") fields[30] = value;
+    if (c.control == u"lblGSTRegNo") fields[37] = value;
+    if (c.control == u"lblBank") {  // one cheque
+      fields[9] = u"Q";
+      fields[10] = value;
+      fields[11] = u"000123";
+      fields[12] = u"12-Jun-2024";
+      fields[13] = u"2749.32";
+    }
+    if (c.control == u"lblRemarks") fields[14] = value;
+  };
+  auto expectShown = [](const report::Document& doc, const Case& c, const printed::PrintedValueCase& value) {
+    printed::ExpectTextInsideItsBox(doc, c.control);
+    // The box that holds text (the commercial group's note; the private cars' is empty).
+    const report::PageItem* item = nullptr;
+    for (const report::PageItem* shown : doc.FindAll(c.control))
+      if (!shown->Text().empty()) item = shown;
+    printed::ExpectPrintedValue(item, value.value, value.common);
+  };
+  auto show = [&](const std::map<std::size_t, BStr>& fields, const BStr& agent) {
+    server.Answer(u"DazoRodazaded.Agent.GetName", u"a0001", agent);
+    const size_t before = preview.Records().size();
+    Preview(ListRecord(fields));
+    const auto records = preview.Records();
+    EXPECT_EQ(records.size(), before + 1);
+    return records.back().document;
+  };
   for (const Case& c : cases) {
     for (const printed::PrintedValueCase& value : c.values) {
       SCOPED_TRACE(std::string(c.box) + ", " + value.name);
       auto fields = ChequeSubmission();
       BStr agent = u"TAN MOTOR AGENCY";
-      if (c.control == u"lblAgentName") agent = value.value;
-      if (c.control == u"lblAuthBy") fields[30] = value.value;
-      if (c.control == u"lblGSTRegNo") fields[37] = value.value;
-      if (c.control == u"lblBank") {  // one cheque
-        fields[9] = u"Q";
-        fields[10] = value.value;
-        fields[11] = u"000123";
-        fields[12] = u"12-Jun-2024";
-        fields[13] = u"2749.32";
-      }
-      if (c.control == u"lblRemarks") fields[14] = value.value;
-      server.Answer(u"DazoRodazaded.Agent.GetName", u"a0001", agent);
-      const size_t before = preview.Records().size();
-      Preview(ListRecord(fields));
-      const auto records = preview.Records();
-      ASSERT_EQ(records.size(), before + 1);
-      const report::Document& doc = records.back().document;
-      printed::ExpectTextInsideItsBox(doc, c.control);
-      // The box that holds text (the commercial group's note; the private cars' is empty).
-      const report::PageItem* item = nullptr;
-      for (const report::PageItem* shown : doc.FindAll(c.control))
-        if (!shown->Text().empty()) item = shown;
-      printed::ExpectPrintedValue(item, value.value, value.common);
+      lengthen(c, value.value, fields, agent);
+      expectShown(show(fields, agent), c, value);
+    }
+  }
+  // Every value long at once (the last of each box's values).
+  {
+    SCOPED_TRACE("every value at its longest at once");
+    auto fields = ChequeSubmission();
+    BStr agent = u"TAN MOTOR AGENCY";
+    for (const Case& c : cases) lengthen(c, c.values.back().value, fields, agent);
+    const report::Document doc = show(fields, agent);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.box);
+      expectShown(doc, c, c.values.back());
     }
   }
 }
@@ -230,6 +251,8 @@ TEST_F(CNSubDlgTest, EachPaymentStandsOnItsOwnBanksRow) {
          u"700", u"700.00"},
         {u"", u"", u"", u"(5)", u"(5.00)"}},
        u"2,695.00"},
+      {"the largest amount a payment takes, each on one line",
+       {{u"CIMB BANK BERHAD", u"000126", u"15-Jun-2024", u"999999999.99", u"999,999,999.99"}}, u"999,999,999.99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The cover note's printer texts (the pre-printed form, the e-Cover Note Receipt, the ISM slip)
-// with every value of variable length at its longest stored length: no row passes the paper's edge
-// for its pitch, the text keeps its number of rows, and only the rows of the long value change.
+// with every value of variable length at its longest stored length, one at a time and all at once:
+// no row passes the paper's edge for its pitch, the text keeps its number of rows, and only the rows
+// of the long values change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +41,8 @@ const BStr kScope127 =
     u"NATURAL DISASTERS";
 const BStr kDriver100 =
     u"MUHAMMAD HAFIZUDDIN BIN ABDUL RAHMAN AL-HAJ SHARIFUDDIN KAMARULZAMAN BIN MOHD NOOR ISKANDAR SHAH JRS";
+// An e-mail address of 60 characters (the local table's column).
+const BStr kEmail60 = u"muhammad.hafizuddin.abdulrahman@pengangkutan-logistik.com.my";
 const BStr kFiveLines =
     u"LOT 1234, JALAN PERDANA 8\r\nTAMAN MELAWATI INDAH JAYA\r\nOFF JALAN TUN RAZAK UTARA\r\n"
     u"BANDAR BARU SERI PETALING\r\nSEKSYEN 7 KAWASAN PERUSAH";
@@ -140,6 +143,36 @@ TEST_F(PrinterTextRowsTest, PrePrintedFormKeepsEveryRowOnItsLine) {
       {"two drivers of 100, the first in its field, the second to the edge",
        [&] { r.NamedDrivers = kDriver100 + u"\r\n" + kDriver100; },
        {u"MUHAMMAD", u"MUHAMMAD HAFIZUDDIN BIN ABDUL RAHMAN AL-HAJ SHARIFUDDIN"}},
+      {"an e-mail of 20, in its field", [&] { r.Email = u"ahkow@example.com.my"; }, {u"ahkow@example.com.my"}},
+      {"an e-mail of 24, whole on the free row below, never cut",
+       [&] { r.Email = u"tan.ahkow@example.com.my"; }, {u"tan.ahkow@example.com.my"}},
+      {"an e-mail of 60 beside the telephone numbers, whole on the free row below",
+       [&] {
+         r.Email = kEmail60;
+         r.PhoneNo = u"03-12345678";
+         r.HandPhone = u"012-3456789";
+       },
+       {u"03-12345678         012-3456789", kEmail60}},
+      {"every value of variable length at its longest at once",
+       [&] {
+         r.InsuredName = kName100;
+         r.HPOwner = kBank127;
+         r.MakeModel = kModel127 + u" " + kBody100;
+         r.TrailerNo = u"TR 88";
+         r.Address = kTenLines;
+         r.ClassCode = u"L01";
+         r.ClassUseCode = u"09";
+         r.NamedDrivers = kDriver100 + u"\r\n" + kDriver100;
+         r.Email = kEmail60;
+       },
+       {u"HP Owner  MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM",
+        u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA", u"TIMUR DAN BARAT SDN. BHD KLANG",
+        u"LOT 1234, JALAN PERDANA 8 TAMAN MELAWATI INDAH JAYA", u"OFF JALAN TUN RAZAK UTARA BANDAR BARU SERI PETALING",
+        u"SEKSYEN 7 KAWASAN PERUSAH KAMPUNG BARU SUNGAI 47300",
+        u"WXY1234                       MERCEDES-BENZ E250 CGI AVANTGARDE COUPE",
+        u"Trailer No  TR 88                       7G-TRONIC PLUS AMG LINE WITH PANORAMIC",
+        u"PRIVATE USE ONLY INCLUDING SOCIAL", u"DOMESTIC AND PLEASURE PURPOSES AND FOR", u"Trailer SI  RM ***************",
+        u"MUHAMMAD", u"MUHAMMAD HAFIZUDDIN BIN ABDUL RAHMAN AL-HAJ SHARIFUDDIN", kEmail60}},
   };
   SetOffsets(u"0", u"0");
   {
@@ -177,6 +210,15 @@ TEST_F(PrinterTextRowsTest, ReceiptKeepsEveryRowInsideThePaper) {
        {u"Class             : PRIVATE MOTOR CAR INCLUDING ESTATE CARS MULTI PURPOSE VEHICLES AND"}},
       {"cover of 127", [&] { r.ScopeDescription = kScope127; },
        {u"Cover Type        : COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND"}},
+      {"every value of variable length at its longest at once",
+       [&] {
+         r.InsuredName = kName100;
+         r.ClassDescription = kClass127;
+         r.ScopeDescription = kScope127;
+       },
+       {u"Insured           : SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA",
+        u"Class             : PRIVATE MOTOR CAR INCLUDING ESTATE CARS MULTI PURPOSE VEHICLES AND",
+        u"Cover Type        : COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND"}},
   };
   SetOffsets(u"0", u"0");
   for (const RowCase& c : cases) {
@@ -206,11 +248,20 @@ TEST_F(PrinterTextRowsTest, IsmSlipKeepsEveryRowInsideTheForm) {
       {"insured name of 100", [&] { r.INSUREDNAME = kName100; }},
       {"insurer of 127", [&] { r.INSURER = kBank127; }},
       {"class of 127", [&] { r.VEHICLECLASS = kClass127; }},
+      {"every value of variable length at its longest at once",
+       [&] {
+         r.INSUREDNAME = kName100;
+         r.INSURER = kBank127;
+         r.VEHICLECLASS = kClass127;
+       }},
   };
   const std::vector<BStr> expected[] = {
       {u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA"},
       {u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM"},
       {u"PRIVATE MOTOR CAR INCLUDING ESTATE CARS MULTI PURPOSE VEHICLES AND"},
+      {u"MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM",
+       u"PRIVATE MOTOR CAR INCLUDING ESTATE CARS MULTI PURPOSE VEHICLES AND",
+       u"SYARIKAT PENGANGKUTAN DAN PERKHIDMATAN LOGISTIK ANTARABANGSA MALAYSIA"},
   };
   SetOffsets(u"0", u"0");
   for (size_t i = 0; i < lengthen.size(); ++i) {

@@ -139,8 +139,8 @@ TEST_F(ReportPrintTest, NoPrintedAddressCoversAnotherItem) {
 }
 
 // The long-value table (pages/toolkit/tests/printed_values.h): the hire-purchase owner, the name
-// and the make and type, each at a common long length and at the longest its record holds, stay
-// inside their rows of the cover note's frame and cover neither a row line nor another item. A
+// and the make and type, each at a common long length and at the longest its record holds, one at a
+// time and all at once, stay inside their rows of the cover note's frame and cover neither a row line nor another item. A
 // common long value prints whole; the longest ends at a word.
 TEST_F(ReportPrintTest, NoLongValueCoversAnotherItem) {
   using toolkit::testing::PrintedValueCase;
@@ -173,6 +173,26 @@ TEST_F(ReportPrintTest, NoLongValueCoversAnotherItem) {
       const BStr whole = value.value + field.suffix;
       toolkit::testing::ExpectPrintedValue(doc.Find(field.control), whole, value.common);
     }
+  // Every field long at once.
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i ? "every value at its longest at once" : "every value at a common long length at once");
+    {
+      std::lock_guard lock(printStore->mutex);
+      auto& record = printStore->data.coverNotes.at(u"A-000200").fields;
+      for (const Field& field : fields) record.at(field.field) = field.values[i].value;
+      record.at(39) = u"SALOON";
+    }
+    PrintCoverNote(*module, u"agent01", u"A-000200", u"A0001", kIssueComputerised);
+    const auto records = preview.Records();
+    ASSERT_FALSE(records.empty());
+    const report::Document& doc = records.back().document;
+    for (const Field& field : fields) {
+      SCOPED_TRACE(field.name);
+      toolkit::testing::ExpectTextInsideItsBox(doc, field.control);
+      toolkit::testing::ExpectPrintedValue(doc.Find(field.control), field.values[i].value + field.suffix,
+                                           field.values[i].common);
+    }
+  }
 }
 
 TEST_F(ReportPrintTest, TheTallDetailsSectionRunsOntoAPrivacyClausePage) {

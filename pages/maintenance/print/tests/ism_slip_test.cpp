@@ -64,9 +64,10 @@ TEST_F(ISMSlipTest, TheDataFileTheCaptionsAndThePreview) {
   EXPECT_EQ(DataFile(), bytes);
 }
 
-// The long-value table (pages/toolkit/tests/printed_values.h): the insurer's and the insured's names
-// at a common long length and at the longest the record holds grow downward, whole, and push what
-// lies below, so none covers another item of the slip.
+// The long-value table (pages/toolkit/tests/printed_values.h) over every text of the ISM answer:
+// each at a common long length and at the longest the table gives its kind, one field at a time and
+// then all at once (so two boxes that grow together are seen together). Every box grows downward,
+// prints its text whole and pushes what lies below, so none covers another item of the slip.
 TEST_F(ISMSlipTest, NoLongValueCoversAnotherItem) {
   using toolkit::testing::PrintedValueCase;
   struct Field {
@@ -74,23 +75,59 @@ TEST_F(ISMSlipTest, NoLongValueCoversAnotherItem) {
     BStr ISMSlipValues::*value;
     std::vector<PrintedValueCase> values;
     const char16_t* control;
+    BStr added;  // what the print adds to the value
   };
+  const std::vector<PrintedValueCase> texts = {
+      {"confirmation type of 77 characters",
+       u"NCD CONFIRMATION FOR A REGISTERED PRIVATE MOTOR CAR TRANSFERRED FROM A COMPANY", true},
+      {"text of 100 characters", toolkit::testing::kLongestDescription, false}};
   const Field fields[] = {
-      {"insurer", &ISMSlipValues::Insurer, toolkit::testing::LongestBanks(), u"txtINSURER"},
-      {"insured name", &ISMSlipValues::InsuredName, toolkit::testing::LongestNames(), u"txtINSUREDNAME"},
+      {"confirmation type", &ISMSlipValues::ConfirmationType, texts, u"txtCONFIRMATIONTYPE", u""},
+      {"approval code", &ISMSlipValues::ApprovalCode, texts, u"txtNCDCONFIRMATIONAPPCODE",
+       u" (*Required for Cancel NCD Confirmation)"},
+      {"policy expiry date", &ISMSlipValues::PolicyExpiryDate, texts, u"txtPOLICYEXPDATE", u""},
+      {"current NCD percentage", &ISMSlipValues::CurrentNCDPct, texts, u"txtCURNCDPCT", u""},
+      {"current NCD effective date", &ISMSlipValues::CurrentNCDEffDate, texts, u"txtCURNCDEFFDATE", u""},
+      {"next NCD percentage", &ISMSlipValues::NextNCDPct, texts, u"txtNXTNCDPCT", u""},
+      {"next NCD effective date", &ISMSlipValues::NextNCDEffDate, texts, u"txtNXTNCDEFFDATE", u""},
+      {"insurer", &ISMSlipValues::Insurer, toolkit::testing::LongestBanks(), u"txtINSURER", u""},
+      {"policy number", &ISMSlipValues::PolicyNo, texts, u"txtPOLICYNO", u""},
+      {"vehicle class", &ISMSlipValues::VehicleClass, texts, u"txtVEHICLECLASS", u""},
+      {"vehicle number", &ISMSlipValues::VehicleRegNo, texts, u"txtVEHICLEREGNO", u""},
+      {"new vehicle number", &ISMSlipValues::NewVehicleRegNo, texts, u"txtNEWVEHICLEREGNO", u""},
+      {"new identity number", &ISMSlipValues::IDNo1, texts, u"txtIDNO1", u""},
+      {"old identity, passport or business number", &ISMSlipValues::IDNo2, texts, u"txtIDNO2", u""},
+      {"insured name", &ISMSlipValues::InsuredName, toolkit::testing::LongestNames(), u"txtINSUREDNAME", u""},
+  };
+  auto expectEveryBox = [&](const std::vector<const Field*>& lengthened, size_t which) {
+    ASSERT_TRUE(PrintISMSlipEx(*print));
+    const auto records = preview.Records();
+    ASSERT_FALSE(records.empty());
+    const report::Document& doc = records.back().document;
+    for (const Field* field : lengthened) {
+      SCOPED_TRACE(field->name);
+      toolkit::testing::ExpectTextInsideItsBox(doc, field->control);
+      EXPECT_EQ(toolkit::testing::ShownText(*doc.Find(field->control)), field->values[which].value + field->added);
+    }
   };
   for (const Field& field : fields)
-    for (const PrintedValueCase& value : field.values) {
-      SCOPED_TRACE(std::string(field.name) + ", " + value.name);
+    for (size_t i = 0; i < field.values.size(); ++i) {
+      SCOPED_TRACE(std::string(field.name) + ", " + field.values[i].name);
       Fill();
-      print->ism.*field.value = value.value;
-      ASSERT_TRUE(PrintISMSlipEx(*print));
-      const auto records = preview.Records();
-      ASSERT_FALSE(records.empty());
-      const report::Document& doc = records.back().document;
-      toolkit::testing::ExpectTextInsideItsBox(doc, field.control);
-      EXPECT_EQ(toolkit::testing::ShownText(*doc.Find(field.control)), value.value);
+      print->ism.*field.value = field.values[i].value;
+      expectEveryBox({&field}, i);
     }
+  // Every text of the answer at its longest at once.
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i ? "every text at its longest at once" : "every text at a common long length at once");
+    Fill();
+    std::vector<const Field*> all;
+    for (const Field& field : fields) {
+      print->ism.*field.value = field.values[i].value;
+      all.push_back(&field);
+    }
+    expectEveryBox(all, i);
+  }
 }
 
 TEST_F(ISMSlipTest, EmptyApprovalCodeAndStatusAndValuesWithLineBreaks) {

@@ -2,6 +2,8 @@
 // pages of both layouts, and what a failing server answer does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/text/delimited.h"
 #include "pages/maintenance/print/schedule_report.h"
 #include "pages/maintenance/print/tests/maintenance_print_fixture.h"
@@ -291,8 +293,9 @@ TEST_F(SchedulePrintTest, NoPrintedAddressCoversAnotherItem) {
 
 // The long-value table (pages/toolkit/tests/printed_values.h): every box of variable length, on
 // both layouts, on every page it prints on, given the longest value its record holds and a common
-// long one, keeps its text inside itself and covers no other item (the centre watermark lies behind
-// the texts by design). A common long value prints whole; the longest ends at a word.
+// long one, one field at a time and then all at once, keeps its text inside itself and covers no
+// other item (the centre watermark lies behind the texts by design). A common long value prints
+// whole; the longest ends at a word.
 TEST_F(SchedulePrintTest, NoLongValueCoversAnotherItem) {
   using toolkit::testing::PrintedValueCase;
   struct Field {
@@ -337,6 +340,23 @@ TEST_F(SchedulePrintTest, NoLongValueCoversAnotherItem) {
           toolkit::testing::ExpectPrintedValue(doc.Find(control), whole, value.common);
         }
       }
+  // Every field long at once: boxes that move or shrink together are seen together.
+  for (ScheduleKind kind : {ScheduleKind::PrivateCar, ScheduleKind::Motorcycle})
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(std::string(kind == ScheduleKind::PrivateCar ? "private car: " : "motorcycle: ") +
+                   (i ? "every value at its longest at once" : "every value at a common long length at once"));
+      SchedulePrintValues v = Values(kind);
+      for (const Field& field : fields) field.set(v, field.values[std::min(i, field.values.size() - 1)].value);
+      const report::Document doc = Print(v, kind);
+      for (const Field& field : fields) {
+        const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
+        for (const BStr& control : kind == ScheduleKind::PrivateCar ? field.pc : field.mc) {
+          SCOPED_TRACE(ToUtf8(control));
+          toolkit::testing::ExpectTextInsideItsBox(doc, control, 0, watermark);
+          toolkit::testing::ExpectPrintedValue(doc.Find(control), field.prefix + value.value, value.common);
+        }
+      }
+    }
 }
 
 TEST_F(SchedulePrintTest, ASecondPrintOfAnotherCoverNoteStartsItsColumnsEmpty) {

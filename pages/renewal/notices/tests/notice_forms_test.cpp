@@ -2,6 +2,8 @@
 // and variants, the page setting, and notices one after another.
 #include "pages/renewal/notices/tests/notice_testkit.h"
 
+#include <algorithm>
+
 #include "pages/renewal/notices/layout_files.h"
 #include "pages/renewal/notices/notice_choice.h"
 #include "pages/toolkit/print_resources/insurer_texts.h"
@@ -9,6 +11,7 @@
 #include "pages/toolkit/tests/printed_address.h"
 #include "pages/toolkit/tests/printed_values.h"
 #include "platform/automation/error.h"
+#include "platform/automation/vb.h"
 
 namespace pelmar::renewal::testing {
 namespace {
@@ -170,11 +173,43 @@ TEST_F(NoticeTest, NoPrintedAddressCoversAnotherItem) {
   }
 }
 
+// The paired captions of the particulars on the first page: wherever a value beside them grows, each
+// Malay half stands on the line right below its English half.
+void ExpectCaptionPairsTogether(const report::Document& document) {
+  struct Placed {
+    const report::PageItem* item = nullptr;
+    double top = 0;
+  };
+  auto find = [&](BStrView text) {
+    Placed placed;
+    for (const report::PageItem& item : document.pages.front().items)
+      for (size_t k = 0; k < item.lines.size(); ++k)
+        if (vb::Trim(item.lines[k]) == text) {
+          placed.item = &item;
+          placed.top = item.y + report::fonts::MetricsOf(item.font).lineHeight * static_cast<double>(k);
+          return placed;
+        }
+    return placed;
+  };
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"Insured Name /", u"Pihak Diinsurankan"}, {u"Branch /", u"Cawangan"},       {u"Address /", u"Alamat"},
+      {u"Agent /", u"Agensi"},                    {u"Tel No. /", u"No. Telefon"}, {u"Issue Date /", u"Tarikh Dikeluarkan"}};
+  for (const auto& [english, malay] : pairs) {
+    const Placed first = find(english), second = find(malay);
+    if (!first.item) continue;  // a form without the particulars' head
+    ASSERT_NE(second.item, nullptr) << ToUtf8(malay);
+    const double line = report::fonts::MetricsOf(first.item->font).lineHeight;
+    EXPECT_NEAR(second.top - first.top, line, line / 10) << ToUtf8(english) << " and " << ToUtf8(malay);
+    EXPECT_EQ(second.item->x, first.item->x) << ToUtf8(malay);
+  }
+}
+
 // The long-value table (pages/toolkit/tests/printed_values.h): on every notice form, the insured's
 // and agent's names, the class, the hire-purchase owner, the cover and the make and model, each at a
-// common long length and at the longest its record holds, stay inside their boxes of the schedule's
-// table and cover neither its row lines nor another item. A common long value prints whole; the
-// longest ends at a word.
+// common long length and at the longest its record holds, one at a time and then all at once, stay
+// inside their boxes of the schedule's table and cover neither its row lines nor another item. A
+// common long value prints whole; the longest ends at a word. Each paired caption of the
+// particulars keeps its Malay half right below its English half.
 TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
   using toolkit::testing::PrintedValueCase;
   struct Field {
@@ -196,7 +231,7 @@ TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
       {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
       {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"},
       {frmRenNotice, "earlier 1"}, {frmRenNotice2, "earlier 2"}};
-  for (const auto& [form, formName] : forms)
+  for (const auto& [form, formName] : forms) {
     for (const Field& field : fields)
       for (const PrintedValueCase& value : field.values) {
         SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
@@ -206,7 +241,23 @@ TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
         const report::Document document = form().Report().Render();
         toolkit::testing::ExpectTextInsideItsBox(document, field.control);
         toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+        ExpectCaptionPairsTogether(document);
       }
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(std::string(formName) + (i ? ": every value at its longest at once" : ": every value at a common long length at once"));
+      auto record = SampleFields();
+      for (const Field& field : fields) record[static_cast<size_t>(field.position)] = field.values[std::min(i, field.values.size() - 1)].value;
+      form().PrintRenNotice(Join(record));
+      const report::Document document = form().Report().Render();
+      for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
+        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+      }
+      ExpectCaptionPairsTogether(document);
+    }
+  }
 }
 
 // The same table on the reply form the newer notices carry: the insured's name, occupation, employer
@@ -229,7 +280,7 @@ TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
       {frmNewRenNotice1, "1"}, {frmNewRenNotice1B, "1B"}, {frmNewRenNotice1C, "1C"},
       {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
       {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"}};
-  for (const auto& [form, formName] : forms)
+  for (const auto& [form, formName] : forms) {
     for (const Field& field : fields)
       for (const PrintedValueCase& value : field.values) {
         SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
@@ -240,6 +291,20 @@ TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
         toolkit::testing::ExpectTextInsideItsBox(document, field.control);
         toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
       }
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(std::string(formName) + (i ? ": every value at its longest at once" : ": every value at a common long length at once"));
+      auto record = SampleFields();
+      for (const Field& field : fields) record[static_cast<size_t>(field.position)] = field.values[std::min(i, field.values.size() - 1)].value;
+      form().PrintRenNotice(Join(record));
+      const report::Document document = form().Report().Render();
+      for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
+        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+      }
+    }
+  }
 }
 
 // The fixed captions of every part of the notices (every layout's labels with wording of their
