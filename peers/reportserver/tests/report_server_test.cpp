@@ -77,7 +77,8 @@ TEST(ReportServer, MailPageOverLoopback) {
   EXPECT_EQ(answer(client, Encode("A0001"), "", Encode("tan@example.com")), "400 Refused");
   EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), ""), "400 Refused");
   EXPECT_EQ(answer(client, "3626161", Encode("ren@agency.example"), Encode("tan@example.com")), "400 Refused");
-  EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com\nBcc: x@y")), "400 Refused");
+  EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com\nBcc: x@y")),
+            "400 Refused");
   EXPECT_EQ(smtp.Mails(2, std::chrono::milliseconds(500)).size(), 1u);  // no other mail
   const auto log = server.Log();
   ASSERT_EQ(log.size(), 5u);

@@ -114,7 +114,8 @@ TEST_F(RenewalMailTest, AMailTheMailServerDoesNotTakeIsAnsweredAsNotSent) {
   std::string method, path;
   logged >> method >> path;
   std::multimap<std::string, std::string> parameters;
-  for (std::string item; logged >> item;) parameters.emplace(item.substr(0, item.find('=')), item.substr(item.find('=') + 1));
+  for (std::string item; logged >> item;)
+    parameters.emplace(item.substr(0, item.find('=')), item.substr(item.find('=') + 1));
   ASSERT_EQ(parameters.size(), 6u);
   const peers::ReportPage page = unsent.Serve(path, parameters);
   EXPECT_EQ(page.status, 502);
