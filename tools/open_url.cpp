@@ -3,7 +3,8 @@
 // and ends: the server page does its work on that request, and nobody reads the answer, which is
 // thrown away. The request is bounded in time; redirects are not followed.
 //
-// Exit codes: 0 an answer came (whatever its status), 1 no single http(s) address was given, 2 the
+// Exit codes: 0 an answer came (whatever its status), 1 no single http(s) address was given (an
+// argument that is no http or https address is named on standard error before the usage), 2 the
 // request failed or ran out of time (standard error says why, in words, with the address), or an
 // option it does not know was given (the usage goes to standard error). --help prints the usage.
 #include <curl/curl.h>
@@ -65,6 +66,9 @@ const char* Reason(CURLcode result) {
 
 int main(int argc, char** argv) {
   if (auto code = pelmar::shell::HelpOrUnknownOption(argc, argv, kUsage)) return *code;
+  if (argc == 2 && !IsWebAddress(argv[1]))
+    std::fprintf(stderr, "pelmar_open_url: \"%s\" is not a web address (one that starts with http:// or https://)\n",
+                 argv[1]);
   if (argc != 2 || !IsWebAddress(argv[1])) {
     std::fputs(kUsage, stderr);
     return 1;

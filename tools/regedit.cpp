@@ -5,7 +5,8 @@
 //   pelmar_regedit /e file.reg [KEY]        export KEY (default HKEY_LOCAL_MACHINE\Software)
 //
 // Exit code 0 on success, 1 for bad arguments (2 for an option of the form -x it does not know), 2
-// when a file cannot be read or written, has an error, or there is no machine to export from.
+// when a file cannot be read or written, has an error, or there is no machine or no such key to
+// export from (nothing is written then).
 // Every file is read and checked before the store is opened: a run that fails changes nothing.
 #include <cerrno>
 #include <cstdio>
@@ -93,7 +94,12 @@ int Export(const std::string& file, const std::u16string& key) {
                  files::MachineRoot().c_str());
     return 2;
   }
-  const std::u16string text = ExportRegText(Current(), *root, key.substr(rootName.size()));
+  const std::u16string path = key.substr(rootName.size());
+  if (!Current().KeyExists(*root, path)) {
+    std::fprintf(stderr, "Cannot export %s: the key does not exist.\n", ToUtf8(key).c_str());
+    return 2;
+  }
+  const std::u16string text = ExportRegText(Current(), *root, path);
   errno = 0;
   if (!WriteFile(file, text)) {
     std::fprintf(stderr, "Cannot export to %s: %s.\n", file.c_str(), std::strerror(errno ? errno : EIO));

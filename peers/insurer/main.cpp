@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
       const std::string user = argv[++i];
       const auto colon = user.find(':');
       if (colon == std::string::npos) {
-        std::cerr << "--user takes ID:PASSWORD\n";
+        std::cerr << "pelmar_insurer_server: --user takes ID:PASSWORD, not \"" << user << "\"\n";
         return 2;
       }
       users.emplace_back(FromUtf8(user.substr(0, colon)), FromUtf8(user.substr(colon + 1)));

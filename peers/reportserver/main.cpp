@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       const long value = std::strtol(text.c_str(), &end, 10);
       if (text.empty() || *end != '\0' || value < 1 || value > 65535) {
-        std::cerr << "--port takes a number from 1 to 65535\n";
+        std::cerr << "pelmar_reportserver: --port takes a number from 1 to 65535, not \"" << text << "\"\n";
         return 2;
       }
       port = static_cast<int>(value);

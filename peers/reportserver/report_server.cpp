@@ -242,8 +242,7 @@ ReportPage ReportServer::Serve(const std::string& path, const std::multimap<std:
   std::string outcome;
   ReportPage page;
   if (EndsWith(path, "/SendEmailFromClient.ASP")) {
-    page.status = SendEmailFromClient(parameters, outcome);
-    page.body = page.status == 200 ? "OK" : "Refused";
+    page = SendEmailFromClient(parameters, outcome);
   } else if (EndsWith(path, "/ReportListing.asp")) {
     page = ReportListing(parameters, outcome);
   } else if (EndsWith(path, "/ChartGif.asp")) {
@@ -333,21 +332,17 @@ ReportPage ReportServer::ChartGif(const std::multimap<std::string, std::string>&
   return {200, "image/gif", ChartPicture(figures, type)};
 }
 
-int ReportServer::SendEmailFromClient(const std::multimap<std::string, std::string>& parameters,
-                                      std::string& outcome) {
+ReportPage ReportServer::SendEmailFromClient(const std::multimap<std::string, std::string>& parameters,
+                                             std::string& outcome) {
   std::u16string items[6];
   for (int i = 0; i < 6; ++i) {
     const std::string name = "Param0" + std::to_string(i + 1);
-    if (!DecodeReportParameter(Parameter(parameters, name), items[i])) {
-      outcome = "refused: " + name + " cannot be decoded; no mail";
-      return 400;
-    }
+    if (!DecodeReportParameter(Parameter(parameters, name), items[i]))
+      return Refused(outcome, name + " cannot be decoded; no mail");
   }
   const std::string from = ToUtf8(items[2]), to = ToUtf8(items[4]);
-  if (from.empty() || to.empty()) {
-    outcome = std::string("refused: no ") + (from.empty() ? "sender" : "recipient") + "; no mail";
-    return 400;
-  }
+  if (from.empty() || to.empty())
+    return Refused(outcome, std::string("no ") + (from.empty() ? "sender" : "recipient") + "; no mail");
   const std::string number = ToUtf8(items[1]), expiry = ToUtf8(items[3]), name = ToUtf8(items[5]);
   const std::string message = "From: <" + from + ">\r\nTo: <" + to + ">\r\nSubject: Renewal notice of policy " +
                               number + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nDear " + name +
@@ -355,11 +350,12 @@ int ReportServer::SendEmailFromClient(const std::multimap<std::string, std::stri
                               ". Please find your renewal notice with your agent " + ToUtf8(items[0]) + ".\r\n";
   const std::string failure = SendMail(settings_.smtpUrl, from, to, message);
   if (!failure.empty()) {
+    // Not the request's fault: the mail server did not take the mail.
     outcome = "mail failed: " + failure;
-    return 502;
+    return {502, "text/plain", "Mail not sent: " + failure};
   }
   outcome = "mail sent from " + from + " to " + to;
-  return 200;
+  return {200, "text/plain", "OK"};
 }
 
 struct ReportServerListener::Impl {

@@ -9,7 +9,9 @@
 //   the front end's page sends them: Param01 agent code, Param02 cover-note number, Param03 the
 //   sender (system parameter 1111), Param04 expiry date, Param05 the recipient, Param06 the
 //   insured's name. One plain-text mail goes through libcurl's SMTP client to the server of the
-//   settings; an empty sender or recipient sends nothing (logged).
+//   settings; an empty sender or recipient sends nothing (logged). The answer: 200 "OK" when the
+//   mail went; a mail the mail server did not take answers 502 "Mail not sent: <why>", apart from
+//   a request refused (400 "Refused").
 //   "ReportListing.asp?Param01=…" (GET): a listing page. Param01 the report number (1-99),
 //   Param03 and Param04 the period (dd-MMM-yyyy), Param09 "0" or "1" in plain text; Param02 the
 //   agent code, Param07 the user id, Param08 the payment type, Param11 the user group encoded;
@@ -69,7 +71,7 @@ class ReportServer {
   std::vector<std::string> Log() const;
 
  private:
-  int SendEmailFromClient(const std::multimap<std::string, std::string>& parameters, std::string& outcome);
+  ReportPage SendEmailFromClient(const std::multimap<std::string, std::string>& parameters, std::string& outcome);
   ReportPage ReportListing(const std::multimap<std::string, std::string>& parameters, std::string& outcome);
   ReportPage ChartGif(const std::multimap<std::string, std::string>& parameters, std::string& outcome);
   void Record(std::string line);

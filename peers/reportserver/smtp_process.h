@@ -88,4 +88,28 @@ class SmtpServer {
   pid_t pid_ = -1;
 };
 
+// A mail server that is down: a loopback port held while it lives (bound, never listening), so a
+// connection to it is refused and no other program takes the port meanwhile.
+class DownMailServer {
+ public:
+  DownMailServer() : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(socket_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&a), &n);
+    port_ = ntohs(a.sin_port);
+  }
+  ~DownMailServer() { close(socket_); }
+  DownMailServer(const DownMailServer&) = delete;
+  DownMailServer& operator=(const DownMailServer&) = delete;
+
+  std::string Url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
 }  // namespace pelmar::peers

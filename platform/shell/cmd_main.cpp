@@ -10,7 +10,9 @@
 // quotes, "%~nx1" its file name, "%%" a percent sign; they are filled into the words of a line after
 // it has been split, so an argument never becomes more than one word. Paths are Windows paths of
 // the machine (mapped into the machine root). The exit code is the last command's error level (1
-// for a command it does not know); an option it does not know as the first argument ends with 2.
+// for a command it does not know); 1 for a batch file that cannot be read (named, with the file it
+// was looked for as); an option it does not know as the first argument, and "/c" with no command,
+// end with 2.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -192,7 +194,7 @@ int RunScript(const std::vector<std::u16string>& args) {
   fs::path script = pelmar::files::ToLocalPath(args[0]);
   std::ifstream in(script, std::ios::binary);
   if (!in) {
-    std::cerr << "The system cannot find the path specified.\n";
+    std::cerr << "The system cannot find the batch file \"" << ToUtf8(args[0]) << "\" (" << script.string() << ").\n";
     return 1;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
   // file's or the command's) is a usage error: 2, as in every program of the project.
   if (args[0][0] == u'-') {
     std::cerr << kUsage;
+    return 2;
+  }
+  if (Lower(args[0]) == u"/c" && args.size() == 1) {
+    std::cerr << "pelmar_cmd: /c takes the command to run; none was given\n" << kUsage;
     return 2;
   }
   if (Lower(args[0]) == u"/c") return RunCommand(std::vector<std::u16string>(args.begin() + 1, args.end())).level;

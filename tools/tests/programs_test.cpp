@@ -88,6 +88,9 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_regedit", {"/e", "out.reg"}, Machine::None, 2, "there is no machine at {root}"},
       {"pelmar_regedit", {"/e", "plain/out.reg"}, Machine::Installed, 2, "Cannot export to plain/out.reg: Not a directory"},
       {"pelmar_regedit", {"/e", "out.reg", "HKEY_NOWHERE\\X"}, Machine::Installed, 1, "Unknown root key"},
+      // A key that is not there: said, and no file with a header alone.
+      {"pelmar_regedit", {"/e", "out.reg", "HKEY_LOCAL_MACHINE\\Software\\Nowhere"}, Machine::Installed, 2,
+       "Cannot export HKEY_LOCAL_MACHINE\\Software\\Nowhere: the key does not exist.\n"},
       {"pelmar_new_machine", {"--help"}, Machine::None, 0, "usage: pelmar_new_machine"},
       {"pelmar_new_machine", {}, Machine::None, 1, "usage: pelmar_new_machine"},
       {"pelmar_new_machine", {"missing.reg"}, Machine::None, 2, "Cannot import missing.reg: No such file or directory"},
@@ -101,7 +104,13 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_regsvr32", {"missing.so"}, Machine::None, 3, "The module \"./missing.so\" failed to load."},
       {"pelmar_cmd", {"--help"}, Machine::None, 0, "usage: pelmar_cmd"},
       {"pelmar_cmd", {}, Machine::None, 1, "usage: pelmar_cmd"},
-      {"pelmar_cmd", {"missing.bat"}, Machine::None, 1, "The system cannot find the path specified."},
+      {"pelmar_cmd", {"missing.bat"}, Machine::None, 1,
+       "The system cannot find the batch file \"missing.bat\" ({root}/drive_c/missing.bat).\n"},
+      {"pelmar_cmd", {"/c"}, Machine::None, 2,
+       "pelmar_cmd: /c takes the command to run; none was given\nusage: pelmar_cmd"},
+      {"pelmar_open_url", {"notaurl"}, Machine::None, 1,
+       "pelmar_open_url: \"notaurl\" is not a web address (one that starts with http:// or https://)\n"
+       "usage: pelmar_open_url"},
       {"pelmar_setup", {"--help"}, Machine::None, 0, "usage: pelmar_setup"},
       {"pelmar_setup", {"package"}, Machine::None, 1, "usage: pelmar_setup"},
       {"pelmar_setup", {}, Machine::None, 1, "there is no Pelmar installation on this machine (no machine at {root})"},
@@ -111,6 +120,8 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_reportserver", {}, Machine::None, 2, "usage: pelmar_reportserver"},
       {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "80x"}, Machine::None, 2,
        "--port takes a number from 1 to 65535"},
+      {"pelmar_reportserver", {"--smtp", "smtp://127.0.0.1:25", "--port", "abc"}, Machine::None, 2,
+       "pelmar_reportserver: --port takes a number from 1 to 65535, not \"abc\"\n"},
       // A mail server's address it could never send to is refused at the start, not at the first mail.
       {"pelmar_reportserver", {"--smtp", "bogus"}, Machine::None, 2,
        "pelmar_reportserver: --smtp takes the mail server's address as smtp://HOST:PORT (for example "
@@ -130,6 +141,8 @@ TEST(Programs, HelpAndRefusalsLeaveNothingBehind) {
       {"pelmar_insurer_server", {"--port", "abc"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
       {"pelmar_insurer_server", {"--port", "-1"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
       {"pelmar_insurer_server", {"--port", "80x"}, Machine::Installed, 2, "--port takes a number from 1 to 65535"},
+      {"pelmar_insurer_server", {"--user", "nocolon"}, Machine::Installed, 2,
+       "pelmar_insurer_server: --user takes ID:PASSWORD, not \"nocolon\"\n"},
       {"pelmar_demo", {"--help"}, Machine::None, 0, "usage: pelmar_demo"},
       {"pelmar_demo", {"a", "b"}, Machine::None, 2, "usage: pelmar_demo"},
       {"pelmar_demo", {"mine"}, Machine::None, 2, "was not made by the demo"},
@@ -243,6 +256,23 @@ std::set<std::string> TopNames(const fs::path& folder) {
   return names;
 }
 
+// Stand-ins for the commands the scripts install, configure, build and test with: each notes its
+// name and arguments, one line a call, in the file `called`, and does nothing else.
+void MakeStubs(const fs::path& stubs, const fs::path& called) {
+  fs::create_directories(stubs);
+  for (const char* command : {"cmake", "ctest", "ninja", "dpkg-query", "apt-get", "sudo", "clang-14", "clang++-14"}) {
+    std::ofstream(stubs / command) << "#!/bin/sh\necho \"${0##*/} $*\" >>'" << called.string() << "'\n";
+    fs::permissions(stubs / command, fs::perms::owner_all);
+  }
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // One convention for every program the project installs or names and every script of scripts/:
 // --help prints the usage on standard output and ends with 0 doing nothing else; an option it does
 // not know prints the usage on standard error and ends with 2, leaving nothing behind. The scripts
@@ -267,11 +297,7 @@ TEST(Programs, HelpAndUnknownOptionsFollowOneConvention) {
   std::string scratch = (fs::temp_directory_path() / "pelmar-usage-XXXXXX").string();
   ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
   const fs::path stubs = fs::path(scratch) / "stubs", called = fs::path(scratch) / "called";
-  fs::create_directories(stubs);
-  for (const char* command : {"cmake", "ctest", "ninja", "dpkg-query", "apt-get", "sudo", "clang-14", "clang++-14"}) {
-    std::ofstream(stubs / command) << "#!/bin/sh\necho \"$0 $*\" >>'" << called.string() << "'\n";
-    fs::permissions(stubs / command, fs::perms::owner_all);
-  }
+  MakeStubs(stubs, called);
   const char* path = std::getenv("PATH");
   const fs::path work = fs::path(scratch) / "work", root = fs::path(scratch) / "machine";
 
@@ -316,6 +342,80 @@ TEST(Programs, HelpAndUnknownOptionsFollowOneConvention) {
     }
   }
   fs::remove_all(scratch);
+}
+
+// The scripts that build run $PELMAR_JOBS jobs at a time (one per core when it is empty or not
+// set), for the build and for the tests; a value that is no number of jobs ends with 2 before
+// anything is installed, configured or built. Run with the stand-ins of MakeStubs, in a scratch
+// build folder.
+TEST(Programs, ScriptsBuildWithTheJobsOfPelmarJobs) {
+  const fs::path source = PELMAR_TEST_SOURCE_DIR;
+  const auto cores = RunProgram("/usr/bin/nproc", {});
+  ASSERT_EQ(cores.exitCode, 0);
+  const std::string perCore = "-j" + cores.output.substr(0, cores.output.find('\n'));
+  struct Called {
+    std::string command;  // the first words of its line
+    std::string jobs;     // the word it must hold
+  };
+  struct Case {
+    std::string script;
+    std::string jobs;  // PELMAR_JOBS
+    int exitCode;      // -1: whatever the script ends with after the build
+    std::vector<Called> called;
+    std::string said;  // found in standard error
+  };
+  const std::string refused = ": PELMAR_JOBS takes a number of jobs from 1 up, not ";
+  const std::vector<Case> cases = {
+      {"scripts/demo", "3", -1, {{"cmake --build", "-j3"}}, ""},
+      {"scripts/demo", "", -1, {{"cmake --build", perCore}}, ""},
+      {"scripts/test", "2", 0, {{"cmake --build", "-j2"}, {"ctest", "-j2"}}, ""},
+      {"scripts/new-machine", "1", -1, {{"cmake --build", "-j1"}}, ""},
+      {"scripts/make-patch-package", "5", -1, {{"cmake --build", "-j5"}}, ""},
+      {"scripts/demo", "0", 2, {}, "scripts/demo" + refused + "\"0\""},
+      {"scripts/test", "abc", 2, {}, "scripts/test" + refused + "\"abc\""},
+      {"scripts/new-machine", "-2", 2, {}, "scripts/new-machine" + refused + "\"-2\""},
+      {"scripts/make-patch-package", "4x", 2, {}, "scripts/make-patch-package" + refused + "\"4x\""},
+  };
+  const char* path = std::getenv("PATH");
+  for (const Case& c : cases) {
+    const std::string what = c.script + " PELMAR_JOBS=\"" + c.jobs + "\"";
+    std::string scratch = (fs::temp_directory_path() / "pelmar-jobs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    const fs::path stubs = fs::path(scratch) / "stubs", called = fs::path(scratch) / "called";
+    const std::string build = (fs::path(scratch) / "build").string();
+    MakeStubs(stubs, called);
+    RunOptions options;
+    options.separateError = true;
+    options.timeLimitSeconds = 60;
+    options.environment = {{"PATH", stubs.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                           {"PELMAR_JOBS", c.jobs},
+                           {"PELMAR_BUILD", build},
+                           {"PELMAR_DEMO_BUILD", build},
+                           {"PELMAR_TEST_BUILD", build},
+                           {"PELMAR_ROOT", (fs::path(scratch) / "machine").string()}};
+    std::vector<std::string> args = {(source / c.script).string()};
+    if (c.script == "scripts/demo" || c.script == "scripts/make-patch-package")
+      args.push_back((fs::path(scratch) / "made").string());
+    const auto run = RunProgram("/bin/bash", args, {}, options);
+    if (c.exitCode >= 0) {
+      EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.output << run.error;
+    }
+    EXPECT_NE(run.error.find(c.said), std::string::npos) << what << "\n" << run.error;
+    const auto lines = Lines(called);
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    for (const Called& expected : c.called) {
+      const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(expected.command + " ", 0) == 0 &&
+               (line + " ").find(" " + expected.jobs + " ") != std::string::npos;
+      });
+      EXPECT_TRUE(found) << what << ": no \"" << expected.command << " ... " << expected.jobs << "\" among\n" << all;
+    }
+    if (c.called.empty()) {
+      EXPECT_EQ(all, "") << what;
+    }
+    fs::remove_all(scratch);
+  }
 }
 
 // A second run into the demo's own folder replaces its machine and its printouts, and keeps a file

@@ -56,14 +56,16 @@ TEST(ReportServer, MailPageOverLoopback) {
   ReportServer server({smtp.Url()});
   ReportServerListener listener(server);
   httplib::Client client("127.0.0.1", listener.Port());
-  auto get = [&](const std::string& p1, const std::string& p3, const std::string& p5) {
-    const std::string path = "/reports/SendEmailFromClient.ASP?Param01=" + p1 + "&Param02=" + Encode("111001") +
-                             "&Param03=" + p3 + "&Param04=" + Encode("31/12/2024") + "&Param05=" + p5 +
-                             "&Param06=" + Encode("TAN AH KOW");
-    auto res = client.Get(path);
-    return res ? res->status : -1;
+  auto path = [](const std::string& p1, const std::string& p3, const std::string& p5) {
+    return "/reports/SendEmailFromClient.ASP?Param01=" + p1 + "&Param02=" + Encode("111001") + "&Param03=" + p3 +
+           "&Param04=" + Encode("31/12/2024") + "&Param05=" + p5 + "&Param06=" + Encode("TAN AH KOW");
   };
-  EXPECT_EQ(get(Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com")), 200);
+  // The status and the answer's text.
+  auto answer = [&](httplib::Client& to, const std::string& p1, const std::string& p3, const std::string& p5) {
+    auto res = to.Get(path(p1, p3, p5));
+    return res ? std::to_string(res->status) + " " + res->body : std::string("no answer");
+  };
+  EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com")), "200 OK");
   const auto mails = smtp.Mails(1);
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_NE(mails[0].find("From: <ren@agency.example>"), std::string::npos) << mails[0];
@@ -72,10 +74,11 @@ TEST(ReportServer, MailPageOverLoopback) {
   EXPECT_NE(mails[0].find("31/12/2024"), std::string::npos);
 
   // Refused: an empty sender, an empty recipient, an odd length, a line feed in the recipient.
-  EXPECT_EQ(get(Encode("A0001"), "", Encode("tan@example.com")), 400);
-  EXPECT_EQ(get(Encode("A0001"), Encode("ren@agency.example"), ""), 400);
-  EXPECT_EQ(get("3626161", Encode("ren@agency.example"), Encode("tan@example.com")), 400);
-  EXPECT_EQ(get(Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com\nBcc: x@y")), 400);
+  EXPECT_EQ(answer(client, Encode("A0001"), "", Encode("tan@example.com")), "400 Refused");
+  EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), ""), "400 Refused");
+  EXPECT_EQ(answer(client, "3626161", Encode("ren@agency.example"), Encode("tan@example.com")), "400 Refused");
+  EXPECT_EQ(answer(client, Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com\nBcc: x@y")),
+            "400 Refused");
   EXPECT_EQ(smtp.Mails(2, std::chrono::milliseconds(500)).size(), 1u);  // no other mail
   const auto log = server.Log();
   ASSERT_EQ(log.size(), 5u);
@@ -85,6 +88,19 @@ TEST(ReportServer, MailPageOverLoopback) {
   EXPECT_NE(log[3].find("refused: Param01 cannot be decoded"), std::string::npos);
   EXPECT_NE(log[4].find("refused: Param05 cannot be decoded"), std::string::npos);
   EXPECT_EQ(client.Get("/reports/Other.ASP")->status, 404);
+
+  // A mail server that does not take the mail (nothing listens at its port): the request was
+  // right, so the answer is not "Refused" but says the mail was not sent, and why.
+  const DownMailServer down;
+  ReportServer unsent({down.Url()});
+  ReportServerListener unsentListener(unsent);
+  httplib::Client unsentClient("127.0.0.1", unsentListener.Port());
+  EXPECT_EQ(answer(unsentClient, Encode("A0001"), Encode("ren@agency.example"), Encode("tan@example.com")),
+            "502 Mail not sent: Couldn't connect to server");
+  EXPECT_EQ(answer(unsentClient, Encode("A0001"), Encode("ren@agency.example"), ""), "400 Refused");
+  ASSERT_EQ(unsent.Log().size(), 2u);
+  EXPECT_NE(unsent.Log()[0].find("-> mail failed: Couldn't connect to server"), std::string::npos) << unsent.Log()[0];
+  EXPECT_EQ(smtp.Mails(2, std::chrono::milliseconds(200)).size(), 1u);
 }
 
 // The pixels of a GIF of this server (one image, global colour table): its LZW data read back.

@@ -2,6 +2,11 @@
 // association (the real opener, pelmar_open_url), the report server stand-in decodes the page's
 // parameters and sends the mail through a real SMTP server into a maildir.
 #include "pages/renewal/notices/cls_ren_notice.h"
+
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "pages/renewal/notices/tests/notice_testkit.h"
 #include "peers/reportserver/report_server.h"
 #include "peers/reportserver/smtp_process.h"
@@ -87,6 +92,35 @@ TEST_F(RenewalMailTest, TheMailArrivesAndEveryRefusalIsLogged) {
   EXPECT_EQ(Boxes().back().text, kEmailFailed);
   EXPECT_EQ(reports.Log().size(), 5u);
   EXPECT_EQ(smtp.Mails(2, std::chrono::milliseconds(500)).size(), 1u);
+}
+
+// The mail server down: the report page answers that the mail was not sent (502, not a refused
+// request). The opener throws the answer away, so the user is told what the client can know: the
+// page was opened.
+TEST_F(RenewalMailTest, AMailTheMailServerDoesNotTakeIsAnsweredAsNotSent) {
+  const peers::DownMailServer down;
+  peers::ReportServer unsent{{down.Url()}};
+  peers::ReportServerListener unsentListener{unsent};
+  SetString(kUiKey, u"Https Url", unsentListener.BaseUrl());
+  Email(Items(u"abc", u"111007", u"31/12/2024", u"tan@example.com", u"TAN AH KOW"));
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, kEmailSent);
+  ASSERT_EQ(unsent.Log().size(), 1u);
+  EXPECT_NE(unsent.Log()[0].find(" Param02=730303131313 "), std::string::npos) << unsent.Log()[0];  // 111007
+  EXPECT_NE(unsent.Log()[0].find("-> mail failed: Couldn't connect to server"), std::string::npos) << unsent.Log()[0];
+  // The answer the page gave: the request the client sent, read back from the log ("GET <path>
+  // <name>=<value> ... -> <outcome>") and asked again.
+  std::istringstream logged(unsent.Log()[0].substr(0, unsent.Log()[0].find(" -> ")));
+  std::string method, path;
+  logged >> method >> path;
+  std::multimap<std::string, std::string> parameters;
+  for (std::string item; logged >> item;)
+    parameters.emplace(item.substr(0, item.find('=')), item.substr(item.find('=') + 1));
+  ASSERT_EQ(parameters.size(), 6u);
+  const peers::ReportPage page = unsent.Serve(path, parameters);
+  EXPECT_EQ(page.status, 502);
+  EXPECT_EQ(page.body, "Mail not sent: Couldn't connect to server");
+  EXPECT_EQ(smtp.Mails(1, std::chrono::milliseconds(200)).size(), 0u);
 }
 
 }  // namespace
