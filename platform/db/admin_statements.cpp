@@ -748,6 +748,7 @@ void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, cons
     sqlite3_bind_text(attach, 1, sourceUri.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(attach);
     sqlite3_finalize(attach);
+    if (OfTheMachine(rc)) failed(Trouble(to, rc, u"restore"));
     if (rc != SQLITE_DONE) refuse("The file cannot be read.");
   }
   check(run("BEGIN"));
@@ -780,8 +781,8 @@ void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, cons
       refuse("Column " + refusedColumn + " of table " + refusedTable + " holds a value that is no " + Noun(values.holds) + ".");
     }
     if (rc == SQLITE_CONSTRAINT) refuse("Table " + table.name + " has rows that break its key.");
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) refuse("Table " + table.name + " cannot be read.");
-    failed(Trouble(to, rc, u"restore"));
+    if (OfTheMachine(rc)) failed(Trouble(to, rc, u"restore"));
+    refuse("Table " + table.name + " cannot be read.");
   }
   check(run("COMMIT"));
   check(run("DETACH src"));
