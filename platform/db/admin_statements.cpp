@@ -637,8 +637,17 @@ struct ValueCheck {
 // statement and is named in the check.
 void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_value* value = argv[2];
+  const int adoType = sqlite3_value_int(argv[0]);
+  const Holds holds = HoldsOf(adoType);
   StoredValue cell;
   cell.kind = sqlite3_value_type(value);
+  // A date as the client stores it, the common case, is taken as it is without a copy.
+  if (holds == Holds::Date && cell.kind == SQLITE_TEXT &&
+      ParseCanonicalDate(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                          static_cast<std::size_t>(sqlite3_value_bytes(value))))) {
+    sqlite3_result_value(context, value);
+    return;
+  }
   switch (cell.kind) {
     case SQLITE_NULL:
       sqlite3_result_null(context);
@@ -652,12 +661,6 @@ void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
       const void* bytes = sqlite3_value_blob(value);
       cell.s.assign(static_cast<const char*>(bytes), bytes ? sqlite3_value_bytes(value) : 0);
     }
-  }
-  const int adoType = sqlite3_value_int(argv[0]);
-  const Holds holds = HoldsOf(adoType);
-  if (holds == Holds::Date && cell.kind == SQLITE_TEXT && ParseCanonicalDate(cell.s)) {
-    sqlite3_result_value(context, value);
-    return;
   }
   StoredValue stored;
   bool held = false;
