@@ -681,7 +681,8 @@ void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
       // number, date or yes-or-no value is not held.
       if (held && holds != Holds::Text) {
         const Variant back = ReadStoredValue(adoType, stored);
-        held = !back.IsString() && !back.IsByteArray();
+        held = !back.IsString() && !back.IsByteArray() &&
+               !(holds == Holds::Whole && adoType != adBigInt && back.Type() == VarType::R8);
       }
     } catch (const ComError&) {
       held = false;
@@ -713,17 +714,25 @@ std::string SelectedAs(const DeclaredColumn& column, int index) {
   const int adoType = AdoTypeOfDeclared(column.type.c_str());
   const std::string c = Quoted(column.name);
   const std::string converted = "pelmar_restored(" + std::to_string(adoType) + ", " + std::to_string(index) + ", " + c + ")";
-  const auto unless = [&](const char* classes) {
-    return "CASE WHEN typeof(" + c + ") IN (" + classes + ") THEN " + c + " ELSE " + converted + " END";
+  // As it is when of these storage classes and, for a number, within the range the client reads
+  // as the column's kind.
+  const auto unless = [&](const char* classes, const char* range = nullptr) {
+    const std::string held = "typeof(" + c + ") IN (" + classes + ")";
+    return "CASE WHEN " + c + " IS NULL OR (" + held + (range ? std::string(" AND ") + c + " BETWEEN " + range : "") +
+           ") THEN " + c + " ELSE " + converted + " END";
   };
   switch (HoldsOf(adoType)) {
-    case Holds::Text: return unless("'text', 'null'");
+    case Holds::Text: return unless("'text'");
     case Holds::Date: return converted;
     case Holds::Whole:
-    case Holds::YesNo: return unless("'integer', 'null'");
-    case Holds::Amount:
-    case Holds::Number: return unless("'integer', 'real', 'null'");
-    case Holds::Bytes: return unless("'blob', 'null'");
+      if (adoType == adSmallInt) return unless("'integer'", "-32768 AND 32767");
+      if (adoType == adUnsignedTinyInt) return unless("'integer'", "0 AND 255");
+      if (adoType == adInteger) return unless("'integer'", "-2147483648 AND 2147483647");
+      return unless("'integer'");
+    case Holds::YesNo: return unless("'integer'");
+    case Holds::Amount: return unless("'integer', 'real'", "-922337203685477 AND 922337203685477");
+    case Holds::Number: return unless("'integer', 'real'");
+    case Holds::Bytes: return unless("'blob'");
     default: return c;
   }
 }
