@@ -417,8 +417,8 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
 }
 
 [[noreturn]] void InUse() {
-  Fail(u"Exclusive access could not be obtained because the database is in use.\nRESTORE DATABASE is terminating "
-       u"abnormally.");
+  Failed(u"Exclusive access could not be obtained because the database is in use.",
+         u"Another window or program is using the database: close it, then restore again.", u"RESTORE DATABASE");
 }
 
 [[noreturn]] void RestoreFailed() { Fail(u"RESTORE DATABASE is terminating abnormally."); }
