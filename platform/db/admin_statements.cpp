@@ -417,8 +417,8 @@ void Backup(std::u16string_view server, const std::u16string& name, const std::u
 }
 
 [[noreturn]] void InUse() {
-  Fail(u"Exclusive access could not be obtained because the database is in use.\nRESTORE DATABASE is terminating "
-       u"abnormally.");
+  Failed(u"Exclusive access could not be obtained because the database is in use.",
+         u"Another window or program is using the database: close it, then restore again.", u"RESTORE DATABASE");
 }
 
 [[noreturn]] void RestoreFailed() { Fail(u"RESTORE DATABASE is terminating abnormally."); }
@@ -637,8 +637,17 @@ struct ValueCheck {
 // statement and is named in the check.
 void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_value* value = argv[2];
+  const int adoType = sqlite3_value_int(argv[0]);
+  const Holds holds = HoldsOf(adoType);
   StoredValue cell;
   cell.kind = sqlite3_value_type(value);
+  // A date as the client stores it, the common case, is taken as it is without a copy.
+  if (holds == Holds::Date && cell.kind == SQLITE_TEXT &&
+      ParseCanonicalDate(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                          static_cast<std::size_t>(sqlite3_value_bytes(value))))) {
+    sqlite3_result_value(context, value);
+    return;
+  }
   switch (cell.kind) {
     case SQLITE_NULL:
       sqlite3_result_null(context);
@@ -652,12 +661,6 @@ void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
       const void* bytes = sqlite3_value_blob(value);
       cell.s.assign(static_cast<const char*>(bytes), bytes ? sqlite3_value_bytes(value) : 0);
     }
-  }
-  const int adoType = sqlite3_value_int(argv[0]);
-  const Holds holds = HoldsOf(adoType);
-  if (holds == Holds::Date && cell.kind == SQLITE_TEXT && ParseCanonicalDate(cell.s)) {
-    sqlite3_result_value(context, value);
-    return;
   }
   StoredValue stored;
   bool held = false;
@@ -678,7 +681,8 @@ void RestoredValue(sqlite3_context* context, int, sqlite3_value** argv) {
       // number, date or yes-or-no value is not held.
       if (held && holds != Holds::Text) {
         const Variant back = ReadStoredValue(adoType, stored);
-        held = !back.IsString() && !back.IsByteArray();
+        held = !back.IsString() && !back.IsByteArray() &&
+               !(holds == Holds::Whole && adoType != adBigInt && back.Type() == VarType::R8);
       }
     } catch (const ComError&) {
       held = false;
@@ -710,17 +714,25 @@ std::string SelectedAs(const DeclaredColumn& column, int index) {
   const int adoType = AdoTypeOfDeclared(column.type.c_str());
   const std::string c = Quoted(column.name);
   const std::string converted = "pelmar_restored(" + std::to_string(adoType) + ", " + std::to_string(index) + ", " + c + ")";
-  const auto unless = [&](const char* classes) {
-    return "CASE WHEN typeof(" + c + ") IN (" + classes + ") THEN " + c + " ELSE " + converted + " END";
+  // As it is when of these storage classes and, for a number, within the range the client reads
+  // as the column's kind.
+  const auto unless = [&](const char* classes, const char* range = nullptr) {
+    const std::string held = "typeof(" + c + ") IN (" + classes + ")";
+    return "CASE WHEN " + c + " IS NULL OR (" + held + (range ? std::string(" AND ") + c + " BETWEEN " + range : "") +
+           ") THEN " + c + " ELSE " + converted + " END";
   };
   switch (HoldsOf(adoType)) {
-    case Holds::Text: return unless("'text', 'null'");
+    case Holds::Text: return unless("'text'");
     case Holds::Date: return converted;
     case Holds::Whole:
-    case Holds::YesNo: return unless("'integer', 'null'");
-    case Holds::Amount:
-    case Holds::Number: return unless("'integer', 'real', 'null'");
-    case Holds::Bytes: return unless("'blob', 'null'");
+      if (adoType == adSmallInt) return unless("'integer'", "-32768 AND 32767");
+      if (adoType == adUnsignedTinyInt) return unless("'integer'", "0 AND 255");
+      if (adoType == adInteger) return unless("'integer'", "-2147483648 AND 2147483647");
+      return unless("'integer'");
+    case Holds::YesNo: return unless("'integer'");
+    case Holds::Amount: return unless("'integer', 'real'", "-922337203685477 AND 922337203685477");
+    case Holds::Number: return unless("'integer', 'real'");
+    case Holds::Bytes: return unless("'blob'");
     default: return c;
   }
 }
@@ -748,6 +760,7 @@ void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, cons
     sqlite3_bind_text(attach, 1, sourceUri.c_str(), -1, SQLITE_TRANSIENT);
     const int rc = sqlite3_step(attach);
     sqlite3_finalize(attach);
+    if (OfTheMachine(rc)) failed(Trouble(to, rc, u"restore"));
     if (rc != SQLITE_DONE) refuse("The file cannot be read.");
   }
   check(run("BEGIN"));
@@ -780,8 +793,8 @@ void BuildRestored(sqlite3* to, const std::string& sourceUri, int pageSize, cons
       refuse("Column " + refusedColumn + " of table " + refusedTable + " holds a value that is no " + Noun(values.holds) + ".");
     }
     if (rc == SQLITE_CONSTRAINT) refuse("Table " + table.name + " has rows that break its key.");
-    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) refuse("Table " + table.name + " cannot be read.");
-    failed(Trouble(to, rc, u"restore"));
+    if (OfTheMachine(rc)) failed(Trouble(to, rc, u"restore"));
+    refuse("Table " + table.name + " cannot be read.");
   }
   check(run("COMMIT"));
   check(run("DETACH src"));
