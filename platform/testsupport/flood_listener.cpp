@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <stdexcept>
+
+#include "platform/testsupport/loopback_socket.h"
 
 namespace pelmar::test {
 
@@ -19,16 +20,6 @@ constexpr std::size_t kPiece = 64 * 1024;
 constexpr int kPollMs = 20;
 // The longest an answer may take: a caller that takes the whole flood takes it well within this.
 constexpr std::chrono::seconds kAnswerLimit(120);
-
-bool SendAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Reads the request's head and as much body as its Content-Length says; false when the
 // connection ends first.
@@ -54,17 +45,7 @@ bool ReadRequest(int client) {
 }  // namespace
 
 FloodListener::FloodListener(Flood flood) : flood_(std::move(flood)), piece_(kPiece) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0) {
-    if (fd_ >= 0) ::close(fd_);
-    throw std::runtime_error("the flood listener could not listen on a loopback port");
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  fd_ = ListenOnLoopback(8, port_, "the flood listener");
   thread_ = std::thread([this] { Run(); });
 }
 

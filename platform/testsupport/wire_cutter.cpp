@@ -10,6 +10,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/testsupport/loopback_socket.h"
+
 namespace pelmar::test {
 
 namespace {
@@ -52,30 +54,10 @@ std::string WithoutHeader(const std::string& head, const std::string& name) {
   return out;
 }
 
-bool SendAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 WireCutter::WireCutter(int upstreamPort) : upstreamPort_(upstreamPort) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0) {
-    if (fd_ >= 0) ::close(fd_);
-    throw std::runtime_error("the wire cutter could not listen on a loopback port");
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  fd_ = ListenOnLoopback(16, port_, "the wire cutter");
   acceptor_ = std::thread([this] { Accept(); });
 }
 
