@@ -191,9 +191,9 @@ int main(int argc, char** argv) {
     std::printf("not measured\n");
     return bench::ExitCode(false, false);
   }
-  const double smallestPerRow = g_figures.front().refreshSeconds / g_figures.front().rows;
+  const double smallestPerRow = g_figures.front().refreshSeconds / (g_figures.front().rows * kRounds);
   for (const Figure& f : g_figures) {
-    const double perRow = f.refreshSeconds / f.rows;
+    const double perRow = f.refreshSeconds / (f.rows * kRounds);
     const double growth = perRow / smallestPerRow;
     const double ratio = f.sqliteSeconds / f.refreshSeconds;  // rows per second of the refresh over bare SQLite's
     const bool holds = growth <= kLinearTarget && ratio >= kBareTarget;
