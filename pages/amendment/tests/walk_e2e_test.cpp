@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "pages/amendment/amendment_state.h"
@@ -72,9 +73,9 @@ enum Act : std::size_t {
   kQuietCellSaved,
 };
 
-const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
-const std::u16string kLoadings[] = {u"0", u"10", u"15", u"25"};
-const std::u16string kStamps[] = {u"10", u"20"};
+const std::u16string kSums[] = {u"30000", u"45000", u"52000.50", u"53000", u"60000", u"75000.25"};
+const std::u16string kLoadings[] = {u"0", u"10", u"12.5", u"25", u""};
+const std::u16string kStamps[] = {u"10.50", u"20", u""};
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"28/12/2026"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
 const std::u16string kReads[] = {kNumber, kNumber, u"A-000599"};
@@ -205,7 +206,19 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     ReadNote(kNumber);
     const std::u16string premiumTab = TariffTab() ? u"COVPrem" : u"COVNPrem";
     if (road_->PremiumTab() != premiumTab) Fail("the note was read on " + ToUtf8(road_->PremiumTab()));
+    // The walks take turns by their first step (a walk replays alike): the note as read, or with the
+    // windscreen cover (option 0) added and its sum insured typed (1,000 or 5,000.50), which the
+    // rated premium prices at its percentage, so that the notes written carry covers' premiums (the
+    // screen offers covers where its premium tab does).
+    if (coverSum) {
+      walk::Hand hand(*fe, *answers, *road_);
+      if (hand.OnTab(u"premium")) {
+        hand.AddExtendedCover(0);
+        hand.TypeExtSumInsured(*coverSum);
+      }
+    }
   }
+  std::optional<std::uint32_t> coverSum;  // TypeExtSumInsured's choice; none for the no-event table
 
   void Step(const pelmar::test::WalkStep& step) {
     const std::uint32_t c = step.choice;
@@ -298,6 +311,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     if (!w || (*w)[1] == version) return;
     version = (*w)[1];
     ++saves;
+    if (walk::Amount((*w)[56]) != 0) ++savesWithCovers;
     std::optional<peers::RequestRecord> rating = walk::LastRating(*server, ratingsFrom);
     const walk::WrittenAt at = rating ? walk::kAdministratorRecord : storedAt;
     if (!rating) rating = asStored;
@@ -307,7 +321,9 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     storedAt = at;
   }
 
-  std::string Play(const Walk& steps) {
+  std::string Play(const Walk& steps, bool coversAtStart = false) {
+    const std::uint32_t turn = coversAtStart && !steps.empty() ? steps.front().choice % 3 : 0;
+    coverSum = turn == 0 ? std::nullopt : std::optional<std::uint32_t>(turn == 1 ? 0 : 4);
     Start();
     for (std::size_t i = 0; i < steps.size() && failure.empty(); ++i) {
       ui->ClearTranscript();
@@ -319,6 +335,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
   }
 
   int saves = 0;                       // the writes of the note the checks saw
+  int savesWithCovers = 0;             // those whose covers carry a premium
   int notesRead = 0, notesLoaded = 0;  // the reads of the note, and those that loaded it
   std::shared_ptr<peers::AdminReadState> adminRead;
   std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
@@ -332,8 +349,9 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
 // 200 walks of 14 steps: seeds 1 to 100 on each premium tab, the two run side by side.
 TEST_P(AmendmentWalk, Walks) {
   pelmar::test::RunWalks(TariffTab() ? "AmendmentWalk/tariff" : "AmendmentWalk/rated", 1, 100, 14, Actions(),
-                         [this](const Walk& w) { return Play(w); });
+                         [this](const Walk& w) { return Play(w, true); });
   std::printf("[ notes loaded/read ] %d/%d\n", notesLoaded, notesRead);
+  std::printf("[ writes with covers' premiums/writes ] %d/%d\n", savesWithCovers, saves);
   if (std::getenv("PELMAR_WALK") == nullptr) {
     EXPECT_GT(notesLoaded, 0) << "the note never loaded in " << notesRead;
   }
@@ -366,14 +384,15 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   // page stops taking, fails here.
   EXPECT_EQ(unmoved, TariffTab() ? std::string(" COVCover cboState; COVCover cboTown; COVVeh cboVehicleMakeCode; COVVeh "
                                               "cboVehicleUOMCode; COVCover txtGSTRegNo; COVCover cboRiskLoc; "
-                                              "premium txtStampDuty; premium txtTariffPremium; "
+                                              "premium txtStampDuty; premium txtExcessAmount1; "
+                                              "premium txtTariffPremium; "
                                               "premium txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv "
                                               "txtLicenceDate; rowDrv txtGender; ExtendedCover txtSumInsured;")
                                 : std::string(" COVCover cboClassUse; COVCover cboNationality; COVCover cboState; "
                                               "COVCover cboTown; COVVeh cboVehicleUOMCode; premium cboRegion; COVCover "
                                               "txtVehicleNumber; COVCover txtGSTRegNo; COVCover cboRiskLoc; premium "
                                               "txtLoadPercentage; premium txtStampDuty; premium txtOtherCharges; "
-                                              "premium txtTariffPremium; premium txtBasicPremium; COVVeh txtModel; "
+                                              "premium txtExcessAmount1; premium txtTariffPremium; premium txtBasicPremium; COVVeh txtModel; "
                                               "rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender;"));
 }
 

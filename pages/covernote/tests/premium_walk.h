@@ -19,6 +19,7 @@
 
 #include "frontend/frontend.h"
 #include "pages/covernote/tests/issue_road.h"
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/covernote/premium_handlers.h"
 #include "peers/insurer/insurer_server.h"
 #include "platform/automation/ustring.h"
@@ -470,11 +471,25 @@ inline std::vector<std::string> FactorsNotRated(const peers::PremiumRates& rates
   return wrong;
 }
 
+// The percentage of an NCD level on the stand-in's scale of a class ("0" for no level); none for a
+// class the stand-in has no scale of, or a level not on it.
+inline std::optional<std::u16string> NcdPercentOf(const std::u16string& classCode, const std::u16string& level) {
+  if (level.empty() || level == u"0") return u"0";
+  const auto& scales = peers::FixtureCoverNoteData().ncdLevels;
+  auto scale = scales.find(classCode);
+  if (scale == scales.end()) return std::nullopt;
+  for (const auto& [code, percent] : scale->second)
+    if (code == level) return percent;
+  return std::nullopt;
+}
+
 // A cover note as written (the cover-note write's 205 fields, or the administrator's record the
 // amendment writes: `at`) against the rating it was written from (the last the screen asked for,
 // or the one behind the note read when it asked for none since):
 //   - the record does not contradict itself (the tariff premium + loading - NCD amount is the
 //     premium after NCD) and no loading declines it;
+//   - the NCD level written (52) names, on the stand-in's scale of the class, the NCD percentage
+//     rated (and written, 53): a percentage cut to whole units fails;
 //   - the whole rating input is rebuilt from the values written (TariffInputFields,
 //     RatedInputFields), and each field the screen asked for is that value;
 //   - the stand-in rates the rebuilt input, accepting it (a decline of any kind is no rating), and
@@ -501,6 +516,12 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
     std::vector<std::u16string> params = Params(rating->input);
     std::vector<std::u16string> f = Fields(params.empty() ? u"" : params[0]);
     if (params.size() != 2 || f.size() != (rated ? 44u : 63u)) return "the last rating asked for is no rating input";
+    // The NCD level written is the level of the percentage rated, on the stand-in's scale of the
+    // class (the percentage written is compared with the rating's below).
+    if (std::optional<std::u16string> percent = NcdPercentOf(w[27], w[52]);
+        percent && !SameAmount(*percent, f[rated ? 37 : 15]))
+      wrong.push_back("NCD level " + ToUtf8(w[52]) + " (" + ToUtf8(*percent) + "%) written, NCD percentage " +
+                      ToUtf8(w[53]) + " written, " + ToUtf8(f[rated ? 37 : 15]) + " rated");
     const std::vector<InputField>& fields = rated ? RatedInputFields() : TariffInputFields();
     for (const InputField& field : fields) {
       std::u16string value = field.value(w, at);
@@ -560,22 +581,26 @@ inline std::string CheckWrittenNote(const std::vector<std::u16string>& w,
 }
 
 // A field of the rating input the user sets on a tab of the cover-note and amendment screens
-// ("premium": the premium tab shown): one of `values` typed, or, for a list (no values), one of its
-// options chosen by number.
+// ("premium": the premium tab shown): one of `values` typed (an amount with cents wherever the box
+// takes them, "" where the user can empty it), or, for a list (no values), one of its options
+// chosen by number; the no-event tables play a list's first `options` options.
 struct RatingField {
   const char16_t* tab;
   const char16_t* id;
   std::vector<std::u16string> values;
+  std::uint32_t options = 3;
 };
 
 // The rating fields both screens open to the user besides the named drivers and the extended covers
-// (the sum insured, the licence and effective dates also have steps of their own).
+// (the sum insured, the licence and effective dates also have steps of their own): among them the
+// premium tab's money a user types (the loading, the stamp duty, the other charges, the excess) and
+// every level of the NCD list (the private car's scale has six).
 inline const std::vector<RatingField>& RatingFields() {
   static const std::vector<RatingField> fields = {
       {u"COVCover", u"cboClassCode", {}},
       {u"COVCover", u"txtLicenseDate", {u"01/01/2000", u"20/02/2024", u"", u"15/06/2010"}},
       {u"COVCover", u"txtEffectiveDate", {u"19/12/2026", u"28/12/2026"}},
-      {u"premium", u"txtVehicleSumInsured", {u"45000", u"60000", u"75000"}},
+      {u"premium", u"txtVehicleSumInsured", {u"45000", u"60000.50", u"75000", u""}},
       {u"COVCover", u"cboClassUse", {}},
       {u"COVCover", u"cboMotorCoverCode", {}},
       {u"COVCover", u"txtExpiryDate", {u"13/12/2027", u"27/12/2027", u"30/06/2027"}},
@@ -595,23 +620,24 @@ inline const std::vector<RatingField>& RatingFields() {
       {u"COVCover", u"txtVehicleNumber", {u"WXY 1234", u"JKL 88"}},
       {u"COVCover", u"txtGSTRegNo", {u"000123456789"}},
       {u"COVCover", u"cboRiskLoc", {}},
+      {u"premium", u"cboNCDYear", {}, 6},
+      {u"premium", u"txtLoadPercentage", {u"10", u"12.5", u"", u"25"}},
+      {u"premium", u"txtStampDuty", {u"20", u"10.50", u""}},
+      {u"premium", u"txtOtherCharges", {u"15", u"40.25", u""}},
+      {u"premium", u"txtExcessAmount1", {u"400", u"250.50", u""}},
   };
   return fields;
 }
 
 // What the no-event tables set besides the walks' rating fields: the premium tab's own factors a
-// script or a read may fill (the NCD level, the loading, the stamp duty, the service tax, the other
-// charges, the trailer's sum insured, the tariff and basic premiums) and the vehicle's model.
+// script or a read may fill (the service tax, the trailer's sum insured, the tariff and basic
+// premiums) and the vehicle's model.
 inline const std::vector<RatingField>& PremiumTabFields() {
   static const std::vector<RatingField> fields = {
-      {u"premium", u"cboNCDYear", {}},
-      {u"premium", u"txtLoadPercentage", {u"10", u"25"}},
-      {u"premium", u"txtStampDuty", {u"20", u"50"}},
-      {u"premium", u"txtServiceTaxPercentage", {u"0", u"8"}},
-      {u"premium", u"txtOtherCharges", {u"15", u"40"}},
-      {u"premium", u"txtTrailerSumInsured", {u"5000"}},
-      {u"premium", u"txtTariffPremium", {u"1500"}},
-      {u"premium", u"txtBasicPremium", {u"900"}},
+      {u"premium", u"txtServiceTaxPercentage", {u"0", u"6.5", u""}},
+      {u"premium", u"txtTrailerSumInsured", {u"5000", u"2500.50"}},
+      {u"premium", u"txtTariffPremium", {u"1500", u"1500.75"}},
+      {u"premium", u"txtBasicPremium", {u"900.40"}},
       {u"COVVeh", u"txtModel", {u"PERSONA 1.6"}},
   };
   return fields;
@@ -637,7 +663,7 @@ inline const std::vector<RatingCell>& RatingCells() {
       {u"COVVeh", u"rowDrv", u"txtDOB", {u"10/10/1999", u"01/01/1960"}},
       {u"COVVeh", u"rowDrv", u"txtLicenceDate", {u"", u"01/01/2000", u"20/02/2024"}},
       {u"COVVeh", u"rowDrv", u"txtGender", {u"F"}},
-      {u"premium", u"ExtendedCover", u"txtSumInsured", {u"1000", u"12000"}},
+      {u"premium", u"ExtendedCover", u"txtSumInsured", {u"1000", u"4000.50", u""}},
   };
   return cells;
 }
@@ -655,7 +681,7 @@ inline std::string DescribeRatingField(std::uint32_t choice) {
 // What the walkers type: licence dates (none among them), the extended covers' sums insured, and a
 // named driver's cell with what goes into it.
 inline const std::u16string kLicenceDates[] = {u"", u"01/01/2000", u"15/06/2010", u"01/03/2019", u"20/02/2024"};
-inline const std::u16string kExtSums[] = {u"1000", u"5000", u"12000"};
+inline const std::u16string kExtSums[] = {u"1000", u"5000.50", u"12000", u""};
 inline const std::pair<std::u16string, std::u16string> kDriverCells[] = {
     {u"txtDOB", u"10/10/1999"}, {u"txtDOB", u"01/01/1985"}, {u"txtDOB", u""}, {u"txtGender", u"F"}, {u"txtGender", u"M"}};
 
@@ -911,7 +937,7 @@ std::string PlayNoEventRows(const pelmar::test::Walk& entered, const pelmar::tes
   };
   const std::u16string plain = unchanged(entered, "the entry");
   for (std::uint32_t i = 0; i < count; ++i)
-    row(entered, plain, acts.quietField, count, i, fields[i].values.empty() ? 3 : fields[i].values.size(),
+    row(entered, plain, acts.quietField, count, i, fields[i].values.empty() ? fields[i].options : fields[i].values.size(),
         ToUtf8(fields[i].tab) + " " + ToUtf8(fields[i].id));
   const pelmar::test::Walk second = {{acts.driverAdd, 0},
                                      {acts.field, cover + static_cast<std::uint32_t>(RatingFields().size())},

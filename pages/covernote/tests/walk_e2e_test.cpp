@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -73,7 +74,7 @@ enum Act : std::size_t {
   kQuietCellIssued,
 };
 
-const std::u16string kSums[] = {u"30000", u"45000", u"52000", u"53000", u"60000", u"75000"};
+const std::u16string kSums[] = {u"30000", u"45000", u"52000.50", u"53000", u"60000", u"75000.25"};
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"20/12/2026", u"28/12/2026"};
 const std::u16string kCovers[] = {u"Comprehensive", u"Third party, fire and theft", u"Third party"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
@@ -85,6 +86,10 @@ const std::pair<std::u16string, std::u16string> kDocuments[] = {
 const std::pair<std::u16string, std::u16string> kReadNames[] = {{u"P0004", u"SITI AMINAH BINTI YUSOF"},
                                                                 {u"VPR0000200", u"LIM AH SENG"},
                                                                 {u"VPC0000100", u"TAN MEI LING"}};
+
+// The entry typed again: the road's private car, or (an odd choice) the vehicle whose NCD ISM
+// knows, its previous insurer chosen and the NCD enquired on the NCD tab (level 3, 38.33%).
+std::string IsmOrNot(std::uint32_t c) { return c % 2 ? "the vehicle of ISM's NCD level 3" : "the road's car"; }
 
 std::vector<WalkAction> Actions() {
   auto pick = [](auto& list) {
@@ -120,8 +125,8 @@ std::vector<WalkAction> Actions() {
        }},
       {"Calculate", 6, walk::AnswerName},
       {"Issue, its recalculation", 6, walk::AnswerName},
-      {"Reset and the entry typed again", 1, nullptr},
-      {"the entry typed again", 1, nullptr},
+      {"Reset and the entry typed again", 1, IsmOrNot},
+      {"the entry typed again", 1, IsmOrNot},
   };
 }
 
@@ -149,13 +154,30 @@ class CoverNoteWalk : public RoadFixture {
     return out;
   }
 
-  // The road's private car typed on every tab; `calculate`: and calculated (accepted).
-  void EnterTheEntry(bool calculate = false) {
+  // The road's private car typed on every tab; `calculate`: and calculated (accepted). `ism`: the
+  // vehicle whose NCD ISM knows, the NCD enquired (the NCD list is ISM's on a new note).
+  void EnterTheEntry(bool calculate = false, bool ism = false) {
     road::IssueEntry entry;
+    if (ism) {
+      entry.vehicleNumber = road::kIsmVehicle;
+      entry.newIc = u"850505-10-6262";
+      entry.exInsurerChoice = road::kIsmInsurerChoice;
+      entry.exVehicleNumber = road::kIsmVehicle;
+    }
     // What the screen does not open to the user (a document read locks its fields) stays as it is.
     road_->FillAll(entry);
-    if (calculate) walk::Hand(*fe, *answers, *road_).Press(u"cmdCalculate");
+    walk::Hand hand(*fe, *answers, *road_);
+    if (coverOption && hand.OnTab(u"premium")) hand.AddExtendedCover(*coverOption);
+    if (calculate) hand.Press(u"cmdCalculate");
   }
+  // The extended cover the walk's entries carry (an option of the premium tab's list), none for
+  // the no-event table. The walks take turns by their first step: none, all riders (option 3), personal accident
+  // (option 4), each with a premium of its own, so that the notes written carry covers' premiums
+  // (the gross premium is then more than the premium after NCD). The other options are premium-less
+  // or held back: the windscreen asks for its sum insured first, the named-driver covers leave a
+  // note without named drivers, the strike cover's premium is 0.
+  std::optional<std::uint32_t> coverOption;
+  bool coversAtStart = false;  // the walks' turns above, by the first step's choice (a walk replays alike)
 
   // The date the rated premiums start (the second half of the walks opens on the rated tab).
   std::u16string newPremiumDate = kNewPremiumDate;
@@ -246,10 +268,10 @@ class CoverNoteWalk : public RoadFixture {
       case kReset:
         answers->When(u"reset", ui::IDYES);
         hand.Press(u"cmdReset");
-        EnterTheEntry();
+        EnterTheEntry(false, c % 2);
         return;
       case kEnterAgain:
-        EnterTheEntry();
+        EnterTheEntry(false, c % 2);
         return;
       case kQuietFieldIssued: {
         const std::vector<walk::RatingField> fields = walk::QuietFields();
@@ -283,6 +305,9 @@ class CoverNoteWalk : public RoadFixture {
     const std::vector<peers::WrittenCoverNote> written = Written();
     for (; checked < written.size(); ++checked) {
       const std::vector<std::u16string>& w = written[checked].fields;
+      ++notes;
+      if (walk::Amount(w[56]) != 0) ++notesWithCovers;
+      if (walk::Amount(w[53]) != 0) ++notesWithNcd;
       const std::string note = where + ", note " + ToUtf8(written[checked].number) + ": ";
       if (std::string wrong = walk::CheckWrittenNote(w, walk::LastRating(*server), road::RoadPremiumRates()); !wrong.empty())
         Fail(note + "the premium written is not the rating of the values written" + wrong);
@@ -299,6 +324,10 @@ class CoverNoteWalk : public RoadFixture {
   }
 
   std::string Play(const Walk& steps) {
+    if (coversAtStart) {
+      const std::uint32_t turn = steps.empty() ? 0 : steps.front().choice % 3;
+      coverOption = turn == 0 ? std::nullopt : std::optional<std::uint32_t>(turn + 2);
+    }
     Start();
     for (std::size_t i = 0; i < steps.size() && failure.empty(); ++i) {
       ui->ClearTranscript();
@@ -311,6 +340,16 @@ class CoverNoteWalk : public RoadFixture {
     fe->Settle();
     return failure;
   }
+
+  // Some notes the walks wrote carry covers' premiums (the gross premium is more than the premium
+  // after NCD, so a gross written from the wrong figure shows).
+  void ExpectCoversWritten(bool expected = true) {
+    std::printf("[ notes with covers' premiums/with an NCD/written ] %d/%d/%d\n", notesWithCovers, notesWithNcd, notes);
+    if (expected && std::getenv("PELMAR_WALK") == nullptr) {
+      EXPECT_GT(notesWithCovers, 0) << "no note written carried a cover's premium";
+    }
+  }
+  int notes = 0, notesWithCovers = 0, notesWithNcd = 0;
 
   // Every document the walks read that bears a record loaded at least once.
   void ExpectReadsLoaded() {
@@ -337,13 +376,18 @@ class CoverNoteWalk : public RoadFixture {
 // moves across the start of the rated premiums) and 1001 to 1100 (the rated premiums started on 1
 // December: the rated tab throughout), two parts that run side by side.
 TEST_F(CoverNoteWalk, WalksOfSeeds1To100) {
+  coversAtStart = true;
   pelmar::test::RunWalks("CoverNoteWalk", 1, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
+  ExpectCoversWritten();
 }
 TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
   newPremiumDate = u"01/Dec/2026";
+  coversAtStart = true;
   pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
+  // The rated answer prices the covers the walks add at 0 (it is sent no minimum premium).
+  ExpectCoversWritten(false);
 }
 
 // The no-event table, on each premium tab: from the road's entry with a named driver added (a cover
@@ -383,13 +427,15 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
   }
   static constexpr char kUnmovedTariff[] =
       " COVCover cboClassUse; COVCover cboGender; COVCover cboState; COVVeh cboVehicleMakeCode; COVVeh "
-      "cboVehicleUOMCode; premium cboNCDYear; premium txtStampDuty; premium txtTariffPremium; premium "
+      "cboVehicleUOMCode; premium cboNCDYear; premium txtStampDuty; premium txtExcessAmount1; premium "
+      "txtTariffPremium; premium "
       "txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender; ExtendedCover "
       "txtSumInsured;";
   static constexpr char kUnmovedRated[] =
       " COVCover cboClassUse; COVCover cboNationality; COVCover cboState; COVCover cboTown; COVVeh "
       "cboVehicleUOMCode; COVCover txtVehicleNumber; COVCover txtGSTRegNo; COVCover cboRiskLoc; premium "
-      "txtLoadPercentage; premium txtStampDuty; premium txtOtherCharges; premium txtTariffPremium; premium "
+      "txtLoadPercentage; premium txtStampDuty; premium txtOtherCharges; premium txtExcessAmount1; premium "
+      "txtTariffPremium; premium "
       "txtBasicPremium; COVVeh txtModel; rowDrv txtDOB; rowDrv txtLicenceDate; rowDrv txtGender; ExtendedCover "
       "txtSumInsured;";
 };

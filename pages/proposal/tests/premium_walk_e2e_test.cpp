@@ -51,7 +51,8 @@ using pelmar::test::Walk;
 using pelmar::test::WalkAction;
 using covernote::walk::Amount;
 
-// Slots of the proposal's save string and fields of the cover note the direct issue writes.
+// Slots of the proposal's save string and fields of the cover note the direct issue writes (every
+// figure slot of the proposal is held to the rating: ProposalWalk::SlotsDiffer).
 constexpr std::size_t kSavedTotalPremium = 26, kSavedSumInsured = 34, kSavedExtCodes = 115;
 constexpr std::size_t kNoteTotalPremium = 24, kNoteClass = 27, kNoteSumInsured = 32;
 constexpr std::size_t kSavedTariffPremium = 86, kSavedLoading = 89, kSavedNCDAmount = 92, kSavedBasicPremium = 103;
@@ -89,6 +90,7 @@ struct Field {
   const char16_t* id;
   Input input;
   std::vector<const char16_t*> values;
+  std::uint32_t options = 3;  // of a list, the options the no-event table plays
 };
 // The rated premium starts on 24 December 2026; the clock stands at 14 December 2026.
 const std::vector<Field>& Fields() {
@@ -117,15 +119,16 @@ const std::vector<Field>& Fields() {
       {u"Vehicle", u"txtYearMake", Input::Type, {u"2020", u"2014", u"2008"}},
       {u"Vehicle", u"txtNoOfClaims", Input::Type, {u"0", u"1", u"3"}},
       {u"Vehicle", u"cboMake", Input::Choose, {}},
-      {u"*", u"SI", Input::Type, {u"45000", u"53000", u"60000", u"0"}},
-      {u"*", u"NCD", Input::Choose, {}},
+      // The sums insured are whole units (the proposal writes them so); the other amounts take cents.
+      {u"*", u"SI", Input::Type, {u"45000", u"53000", u"60000", u"0", u""}},
+      {u"*", u"NCD", Input::Choose, {}, 6},
       {u"*", u"Region", Input::Choose, {}},
-      {u"*", u"Stamp", Input::Type, {u"10", u"20"}},
-      {u"*", u"Tax", Input::Type, {u"6", u"8"}},
-      {u"*", u"Excess", Input::Type, {u"0", u"400"}},
-      {u"*", u"Trailer", Input::Type, {u"0", u"5000"}},
-      {u"Premium", u"txtLoadPct", Input::Type, {u"0", u"25", u""}},
-      {u"Premium", u"txtTariffPrem", Input::Type, {u"900", u"1200.50"}},
+      {u"*", u"Stamp", Input::Type, {u"10", u"10.50", u"20", u""}},
+      {u"*", u"Tax", Input::Type, {u"6", u"6.5", u"8", u""}},
+      {u"*", u"Excess", Input::Type, {u"0", u"400", u"250.50", u""}},
+      {u"*", u"Trailer", Input::Type, {u"0", u"5000.50", u""}},
+      {u"Premium", u"txtLoadPct", Input::Type, {u"0", u"25", u"12.5", u""}},
+      {u"Premium", u"txtTariffPrem", Input::Type, {u"900", u"1200.50", u""}},
   };
   return fields;
 }
@@ -664,6 +667,47 @@ class ProposalWalk : public covernote::testing::PrintFixture {
     if (rated && Amount(r.LoadingPct) != 0) differs += " a loading of " + ToUtf8(r.LoadingPct) + "% held;";
     return differs;
   }
+  // Every figure slot of a proposal written against a rating's items (the rating of the record as it
+  // stands, which the slots written are): the premiums, loading, NCD, covers, taxes, total, rates and
+  // results at their own slots, so that a slot filled from the wrong figure fails (the excess where
+  // the user typed none; a rated premium prices no loading). Empty when all agree.
+  std::string SlotsDiffer(const std::vector<std::u16string>& slots, const std::vector<std::u16string>& items) const {
+    const bool rated = cx->State.RatedPremiumTab;
+    std::vector<std::pair<std::size_t, std::size_t>> figures;  // slot, item
+    if (rated) {
+      figures = {{23, 21}, {24, 22}, {25, 24}, {26, 25}, {84, 1}, {85, 2}, {86, 3}, {103, 14}, {104, 16}, {105, 17},
+                 {106, 18}};
+      for (std::size_t i = 0; i < 10; ++i) figures.push_back({93 + i, 4 + i});
+    } else {
+      figures = {{23, 14}, {24, 15},  {25, 16},  {26, 17},  {84, 0},   {85, 1},   {86, 2},   {87, 21},
+                 {88, 3},  {89, 4},   {92, 5},   {103, 6},  {104, 23}, {106, 7},  {107, 8},  {163, 25},
+                 {165, 26}, {170, 41}, {171, 42}};
+      for (std::size_t i = 0; i < 6; ++i) figures.push_back({172 + i, 43 + i});
+    }
+    if (!cx->State.UserExcess) figures.push_back({108, rated ? 26u : 9u});
+    std::string differs;
+    for (auto [slot, item] : figures)
+      if (std::abs(Amount(slots[slot]) - Amount(items[item])) >= 0.005)
+        differs += " slot " + std::to_string(slot) + " written " + ToUtf8(slots[slot]) + ", rated " +
+                   ToUtf8(items[item]) + ";";
+    if (!covernote::walk::SameAmounts(slots[kSavedExtCodes + 3], items[rated ? 15 : 22]))
+      differs += " covers' premiums written " + ToUtf8(slots[kSavedExtCodes + 3]) + ", rated " +
+                 ToUtf8(items[rated ? 15 : 22]) + ";";
+    // On the tariff tab (whose input sends the percentage; the rated input sends the level alone and
+    // the rated page leaves the percentage as it is) the NCD level written names, on the stand-in's
+    // scale of the class, the percentage written and rated: a percentage cut to whole units fails.
+    std::optional<std::u16string> percent = covernote::walk::NcdPercentOf(slots[29], slots[90]);
+    if (!rated && percent) {
+      const std::vector<std::u16string> sent = SplitText(RatingInput()[0], u"\uFFFE");
+      if (!covernote::walk::SameAmount(*percent, slots[91]) ||
+          (sent.size() > 15 && !covernote::walk::SameAmount(*percent, sent[15])))
+        differs += " NCD level " + ToUtf8(slots[90]) + " (" + ToUtf8(*percent) + "%) written with the percentage " +
+                   ToUtf8(slots[91]) + ", rated " + ToUtf8(sent.size() > 15 ? sent[15] : u"") + ";";
+    }
+    if (rated && (Amount(slots[88]) != 0 || Amount(slots[89]) != 0))
+      differs += " a loading of " + ToUtf8(slots[88]) + "% (" + ToUtf8(slots[89]) + ") written;";
+    return differs;
+  }
   std::string CheckPremium(const std::string& what, const std::u16string& premium, const std::u16string& sumInsured,
                            std::size_t boxesBefore) {
     std::string ratings;
@@ -760,6 +804,10 @@ class ProposalWalk : public covernote::testing::PrintFixture {
       if (std::string f = CheckPremium("proposal", slots[kSavedTotalPremium], slots[kSavedSumInsured], boxesBefore);
           !f.empty())
         return f;
+      // The rating CheckPremium found agreeing with the record is the one every figure slot holds.
+      for (const auto& items : Ratings())
+        if (std::string differs = SlotsDiffer(slots, items); !differs.empty())
+          return "the proposal written is not its rating slot by slot:" + differs;
       if (std::string f = CheckMoney("proposal", slots[kSavedTariffPremium], slots[kSavedLoading],
                                      slots[kSavedNCDAmount], slots[kSavedBasicPremium]);
           !f.empty())
@@ -888,7 +936,7 @@ TEST_F(ProposalWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   for (bool rated : {false, true}) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const Field& f = Fields()[i];
-      const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
+      const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : f.options;
       for (std::uint32_t v = 0; v < values; ++v) {
         Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
         if (rated) walk.insert(walk.begin(), {toRated, {kTab, tabOf(f)}, {kSave, 0}});

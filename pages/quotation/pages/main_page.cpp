@@ -398,6 +398,13 @@ bool Main::SaveQuotation() {
       return false;
     }
     modQtt::SavePage(cx, s.CurrentTab, TabPage());
+    // The page saved again after the calculation's redraw holds what it shows: a value shown
+    // otherwise than it was rated (cents given with no event to a box of whole units) is rated
+    // again as it is about to be written.
+    if (calculated && modQtt::RatingInputChanged(cx)) {
+      if (!modQtt::CalculatePremium(cx, w, TabPage()) || !PremiumPriced(true)) return false;
+      modQtt::SavePage(cx, s.CurrentTab, TabPage());
+    }
     const BStr data = modQtt::BuildQuotationData(cx);
     if (data.empty()) return false;  // its error was shown; nothing half built is written
     const BStr key = r.QuotationNo.empty() ? BStr() : cx.Session.AgentCode + u"/" + r.QuotationNo;

@@ -78,7 +78,8 @@ struct Field {
   const char16_t* tab;
   const char16_t* id;
   Input input;
-  std::vector<const char16_t*> values;  // typed texts; unused for a list or a click
+  std::vector<const char16_t*> values;  // typed texts (amounts with cents where the box takes them, "" emptied)
+  std::uint32_t options = 3;            // of a list, the options the no-event table plays
 };
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
@@ -105,15 +106,15 @@ const std::vector<Field>& Fields() {
       {u"Cover", u"optCompany", Input::Click, {}},
       {u"Cover", u"optGSTYes", Input::Click, {}},
       {u"Cover", u"optGSTNo", Input::Click, {}},
-      {u"Premium", u"txtVehSI", Input::Type, {u"45000", u"53000", u"60000", u"0", u""}},
-      {u"Premium", u"txtTrlSI", Input::Type, {u"0", u"5000"}},
-      {u"Premium", u"txtLoadPct", Input::Type, {u"0", u"25", u""}},
-      {u"Premium", u"selNCDPct", Input::Choose, {}},
+      {u"Premium", u"txtVehSI", Input::Type, {u"45000", u"50000.50", u"60000", u"0", u""}},
+      {u"Premium", u"txtTrlSI", Input::Type, {u"0", u"5000.50", u""}},
+      {u"Premium", u"txtLoadPct", Input::Type, {u"0", u"25", u"12.5", u""}},
+      {u"Premium", u"selNCDPct", Input::Choose, {}, 6},
       {u"Premium", u"selRegion", Input::Choose, {}},
-      {u"Premium", u"txtTariffPrem", Input::Type, {u"900", u"1200.50"}},
-      {u"Premium", u"txtExAmt", Input::Type, {u"0", u"500"}},
-      {u"Premium", u"txtStamp", Input::Type, {u"10", u"20"}},
-      {u"Premium", u"txtStaxPct", Input::Type, {u"6", u"8"}},
+      {u"Premium", u"txtTariffPrem", Input::Type, {u"900", u"1200.50", u""}},
+      {u"Premium", u"txtExAmt", Input::Type, {u"0", u"500", u"250.50", u""}},
+      {u"Premium", u"txtStamp", Input::Type, {u"10", u"10.50", u"20", u""}},
+      {u"Premium", u"txtStaxPct", Input::Type, {u"6", u"6.5", u"8", u""}},
   };
   return fields;
 }
@@ -477,6 +478,15 @@ class QuotationWalk : public covernote::testing::PrintFixture {
         return "quotation written with total/payable " + ToUtf8(f[kQdTotalPremium]) + "/" + ToUtf8(f[kQdPayableAmount]) +
                " for sum insured " + ToUtf8(f[kQdVehicleSumInsured]) + "; the stand-in rates the values with" +
                (ratings.empty() ? std::string(" nothing") : ratings) + " " + Boxes(boxesBefore);
+      // The NCD level written names, on the stand-in's scale of the class, the percentage written and
+      // rated (a percentage cut to whole units fails).
+      const std::vector<std::u16string> sent =
+          SplitText(SplitText(modQtt::BuildPremiumInput(*cx), u"\uFFFB")[0], u"\uFFFE");
+      if (std::optional<std::u16string> percent = covernote::walk::NcdPercentOf(f[kQdClassCode], f[kQdNCDPct]);
+          percent && (!covernote::walk::SameAmount(*percent, f[kQdNCDText]) ||
+                      (sent.size() > 15 && !covernote::walk::SameAmount(*percent, sent[15]))))
+        return "NCD level " + ToUtf8(f[kQdNCDPct]) + " (" + ToUtf8(*percent) + "%) written with the percentage " +
+               ToUtf8(f[kQdNCDText]) + ", rated " + (sent.size() > 15 ? ToUtf8(sent[15]) : std::string("nothing"));
       // The stand-in rates every factor the user sets (one it ignored would let any value through).
       for (const std::string& unrated : covernote::walk::FactorsNotRated(
                rates, u"Cavrel.Premium.ComputeV10", SplitText(modQtt::BuildPremiumInput(*cx), u"\uFFFB")))
@@ -588,7 +598,7 @@ TEST_F(QuotationWalk, EachFieldSetWithNoEventIsRatedBeforeTheWrite) {
   const auto count = static_cast<std::uint32_t>(Fields().size());
   for (std::uint32_t i = 0; i < count; ++i) {
     const Field& f = Fields()[i];
-    const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : 3;
+    const std::uint32_t values = f.input == Input::Type ? static_cast<std::uint32_t>(f.values.size()) : f.options;
     for (std::uint32_t v = 0; v < values; ++v) {
       const Walk walk = {{kSilent, i + v * count}, {kSave, 0}};
       EXPECT_EQ(Play(walk), "") << ToUtf8(f.tab) << " " << ToUtf8(f.id) << " value " << v;
