@@ -232,15 +232,18 @@ TEST_F(ClientProxyHttpTest, ReplyLongerThanTheLimitIsCutOffAndRefused) {
   head += '\0';
   head += std::string(85, '\x5A');
   const std::uint64_t body = head.size() + kCipher;
+  // A declared length past the limit is refused before any of the body is taken.
+  constexpr std::size_t kHeadOnly = 256 * 1024;
   struct Case {
     const char* name;
     test::Framing framing;
     std::uint64_t declared;
+    std::size_t mostHeld;
   } cases[] = {
-      {"a valid head, then more than the limit up to the connection's end", test::Framing::UntilClose, 0},
-      {"chunked, with no length", test::Framing::Chunked, 0},
-      {"a declared length past the limit", test::Framing::DeclaredLength, body},
-      {"a declared length past the bytes", test::Framing::DeclaredLength, std::uint64_t{1} << 40},
+      {"a valid head, then more than the limit up to the connection's end", test::Framing::UntilClose, 0, kHeld},
+      {"chunked, with no length", test::Framing::Chunked, 0, kHeld},
+      {"a declared length past the limit", test::Framing::DeclaredLength, body, kHeadOnly},
+      {"a declared length past the bytes", test::Framing::DeclaredLength, std::uint64_t{1} << 40, kHeadOnly},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +262,7 @@ TEST_F(ClientProxyHttpTest, ReplyLongerThanTheLimitIsCutOffAndRefused) {
     EXPECT_TRUE(flood.CutOff()) << flood.BytesSent() << " bytes sent";
     EXPECT_LT(flood.BytesSent(), body);
     if (test::HeapWatch::Available()) {
-      EXPECT_LT(held, kHeld);
+      EXPECT_LT(held, c.mostHeld);
     }
   }
 
