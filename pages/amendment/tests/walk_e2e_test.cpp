@@ -377,7 +377,7 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
     return w && saves > before ? (*w)[24] : std::u16string();
   };
   const std::string unmoved = walk::PlayNoEventRows(
-      entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kSave, kQuietFieldSaved, kQuietCellSaved}, total);
+      entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kSave, kQuietFieldSaved, kQuietCellSaved, kFieldQuietly}, total);
   // What leaves the premium as it was: a box the page does not take (it holds its own value), a
   // value the recalculation puts back (stamp duty, premiums typed only with their keys), one the
   // input of the tab does not carry, one option only. A field the stand-in stops rating, or the

@@ -902,9 +902,10 @@ inline std::optional<std::vector<std::u16string>> AcceptedRating(const peers::Pr
 // setting what failed. Returns the fields none of whose values moved the premium written from that
 // row's own start (the start written with nothing more given), which each table holds to its list:
 // a field that stops moving the premium (the page no longer takes it, the stand-in no longer rates
-// it) fails there.
+// it) fails there. Then each box a user can clear is emptied with no event before the sum insured is
+// given cents with no event (`fieldQuietly` sets a field of RatingFields() with no event, no write).
 struct NoEventActs {
-  std::size_t driverAdd, field, tab, calculate, write, quietField, quietCell;
+  std::size_t driverAdd, field, tab, calculate, write, quietField, quietCell, fieldQuietly;
 };
 template <class PlayTotal>
 std::string PlayNoEventRows(const pelmar::test::Walk& entered, const pelmar::test::Walk& withCover,
@@ -945,6 +946,23 @@ std::string PlayNoEventRows(const pelmar::test::Walk& entered, const pelmar::tes
                                      {acts.calculate, 0}};
   row(second, unchanged(second, "the entry on the second cover"), acts.quietField, count, cover, 3,
       "the motor cover from the second cover");
+  // Each box a user can clear emptied with no event, then the sum insured given cents with no event
+  // and the write pressed: an emptied box must not keep the backstop from the other value.
+  const auto rating = static_cast<std::uint32_t>(RatingFields().size());
+  std::uint32_t sum = 0;
+  while (std::u16string(RatingFields()[sum].id) != u"txtVehicleSumInsured") ++sum;
+  std::uint32_t cents = 0;
+  while (RatingFields()[sum].values[cents].find(u'.') == std::u16string::npos) ++cents;
+  for (std::uint32_t i = 0; i < rating; ++i) {
+    const auto& values = RatingFields()[i].values;
+    const auto emptied = std::find(values.begin(), values.end(), u"");
+    if (i == sum || emptied == values.end()) continue;
+    pelmar::test::Walk steps = entered;
+    steps.push_back({acts.fieldQuietly, i + static_cast<std::uint32_t>(emptied - values.begin()) * rating});
+    steps.push_back({acts.quietField, sum + cents * count});
+    total(steps, failed);
+    EXPECT_EQ(failed, "") << ToUtf8(RatingFields()[i].id) << " emptied, then the sum insured";
+  }
   const std::u16string covered = unchanged(withCover, "the entry with an extended cover");
   for (std::uint32_t i = 0; i < cells.size(); ++i)
     row(withCover, covered, acts.quietCell, static_cast<std::uint32_t>(cells.size()), i, cells[i].values.size(),

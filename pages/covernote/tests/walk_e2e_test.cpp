@@ -418,7 +418,7 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
     const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
     const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
     const std::string unmoved = walk::PlayNoEventRows(
-        entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kIssue, kQuietFieldIssued, kQuietCellIssued},
+        entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kIssue, kQuietFieldIssued, kQuietCellIssued, kFieldQuietly},
         [this](const Walk& steps, std::string& failed) { return Total(steps, failed); });
     // What leaves the premium as it was: a box the page does not take (it holds its own value, or
     // the list hides it), a value the recalculation puts back (stamp duty, premiums typed only with
