@@ -3,6 +3,7 @@
 #include "pages/renewal/notices/tests/notice_testkit.h"
 
 #include <algorithm>
+#include <span>
 
 #include "pages/renewal/notices/layout_files.h"
 #include "pages/renewal/notices/notice_choice.h"
@@ -204,6 +205,47 @@ void ExpectCaptionPairsTogether(const report::Document& document) {
   }
 }
 
+// A value of the long-value table (pages/toolkit/tests/printed_values.h) printed into one item.
+struct LongValueField {
+  const char* name;
+  int position;  // in the record
+  std::vector<toolkit::testing::PrintedValueCase> values;
+  const char16_t* control;
+};
+
+// Prints each field's values on the form, one at a time and then every field at a common long length
+// and at its longest at once: each value stays inside its box and prints whole (a common long one) or
+// ends at a word (the longest). `alsoExpect`, if given, is checked on every printed notice.
+void ExpectLongValuesInsideTheirBoxes(NoticeForm& (*form)(), const char* formName, std::span<const LongValueField> fields,
+                                      void (*alsoExpect)(const report::Document&) = nullptr) {
+  using toolkit::testing::PrintedValueCase;
+  for (const LongValueField& field : fields)
+    for (const PrintedValueCase& value : field.values) {
+      SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
+      auto record = SampleFields();
+      record[static_cast<size_t>(field.position)] = value.value;
+      form().PrintRenNotice(Join(record));
+      const report::Document document = form().Report().Render();
+      toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+      toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+      if (alsoExpect) alsoExpect(document);
+    }
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(std::string(formName) + (i ? ": every value at its longest at once" : ": every value at a common long length at once"));
+    auto record = SampleFields();
+    for (const LongValueField& field : fields) record[static_cast<size_t>(field.position)] = field.values[std::min(i, field.values.size() - 1)].value;
+    form().PrintRenNotice(Join(record));
+    const report::Document document = form().Report().Render();
+    for (const LongValueField& field : fields) {
+      SCOPED_TRACE(field.name);
+      const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
+      toolkit::testing::ExpectTextInsideItsBox(document, field.control);
+      toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
+    }
+    if (alsoExpect) alsoExpect(document);
+  }
+}
+
 // The long-value table (pages/toolkit/tests/printed_values.h): on every notice form, the insured's
 // and agent's names, the class, the hire-purchase owner, the cover and the make and model, each at a
 // common long length and at the longest its record holds, one at a time and then all at once, stay
@@ -211,14 +253,7 @@ void ExpectCaptionPairsTogether(const report::Document& document) {
 // common long value prints whole; the longest ends at a word. Each paired caption of the
 // particulars keeps its Malay half right below its English half.
 TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
-  using toolkit::testing::PrintedValueCase;
-  struct Field {
-    const char* name;
-    int position;  // in the record
-    std::vector<PrintedValueCase> values;
-    const char16_t* control;
-  };
-  const Field fields[] = {
+  const LongValueField fields[] = {
       {"insured name", 8, toolkit::testing::LongestNames(), u"txtName"},
       {"agent name", 43, toolkit::testing::LongestNames(), u"txtAgentName"},
       {"class", 134, toolkit::testing::LongestDescriptions(), u"txtContDesc"},
@@ -231,46 +266,13 @@ TEST_F(NoticeTest, NoLongValueCoversAnotherItem) {
       {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
       {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"},
       {frmRenNotice, "earlier 1"}, {frmRenNotice2, "earlier 2"}};
-  for (const auto& [form, formName] : forms) {
-    for (const Field& field : fields)
-      for (const PrintedValueCase& value : field.values) {
-        SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
-        auto record = SampleFields();
-        record[static_cast<size_t>(field.position)] = value.value;
-        form().PrintRenNotice(Join(record));
-        const report::Document document = form().Report().Render();
-        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
-        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
-        ExpectCaptionPairsTogether(document);
-      }
-    for (size_t i = 0; i < 2; ++i) {
-      SCOPED_TRACE(std::string(formName) + (i ? ": every value at its longest at once" : ": every value at a common long length at once"));
-      auto record = SampleFields();
-      for (const Field& field : fields) record[static_cast<size_t>(field.position)] = field.values[std::min(i, field.values.size() - 1)].value;
-      form().PrintRenNotice(Join(record));
-      const report::Document document = form().Report().Render();
-      for (const Field& field : fields) {
-        SCOPED_TRACE(field.name);
-        const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
-        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
-        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
-      }
-      ExpectCaptionPairsTogether(document);
-    }
-  }
+  for (const auto& [form, formName] : forms) ExpectLongValuesInsideTheirBoxes(form, formName, fields, ExpectCaptionPairsTogether);
 }
 
 // The same table on the reply form the newer notices carry: the insured's name, occupation, employer
 // and nature of business grow and push what lies below; none covers another item.
 TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
-  using toolkit::testing::PrintedValueCase;
-  struct Field {
-    const char* name;
-    int position;  // in the record
-    std::vector<PrintedValueCase> values;
-    const char16_t* control;
-  };
-  const Field fields[] = {
+  const LongValueField fields[] = {
       {"insured name", 8, toolkit::testing::LongestNames(), u"lblInsured"},
       {"occupation", 138, toolkit::testing::LongestDescriptions(), u"lblOcc"},
       {"employer", 139, toolkit::testing::LongestNames(), u"lblEmployer"},
@@ -280,31 +282,7 @@ TEST_F(NoticeTest, NoLongValueOnTheReplyFormCoversAnotherItem) {
       {frmNewRenNotice1, "1"}, {frmNewRenNotice1B, "1B"}, {frmNewRenNotice1C, "1C"},
       {frmNewRenNotice2, "2"}, {frmNewRenNotice2B, "2B"}, {frmNewRenNotice2C, "2C"},
       {frmMotorcycleRenNotice1, "motorcycle 1"}, {frmMotorcycleRenNotice2, "motorcycle 2"}};
-  for (const auto& [form, formName] : forms) {
-    for (const Field& field : fields)
-      for (const PrintedValueCase& value : field.values) {
-        SCOPED_TRACE(std::string(formName) + ": " + field.name + ", " + value.name);
-        auto record = SampleFields();
-        record[static_cast<size_t>(field.position)] = value.value;
-        form().PrintRenNotice(Join(record));
-        const report::Document document = form().Report().Render();
-        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
-        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
-      }
-    for (size_t i = 0; i < 2; ++i) {
-      SCOPED_TRACE(std::string(formName) + (i ? ": every value at its longest at once" : ": every value at a common long length at once"));
-      auto record = SampleFields();
-      for (const Field& field : fields) record[static_cast<size_t>(field.position)] = field.values[std::min(i, field.values.size() - 1)].value;
-      form().PrintRenNotice(Join(record));
-      const report::Document document = form().Report().Render();
-      for (const Field& field : fields) {
-        SCOPED_TRACE(field.name);
-        const PrintedValueCase& value = field.values[std::min(i, field.values.size() - 1)];
-        toolkit::testing::ExpectTextInsideItsBox(document, field.control);
-        toolkit::testing::ExpectPrintedValue(document.Find(field.control), value.value, value.common);
-      }
-    }
-  }
+  for (const auto& [form, formName] : forms) ExpectLongValuesInsideTheirBoxes(form, formName, fields);
 }
 
 // The fixed captions of every part of the notices (every layout's labels with wording of their
