@@ -1111,6 +1111,17 @@ TEST_F(BackupEndToEnd, EachEdgeOfABackupOrRestoreIsTakenOrToldAsItIs) {
   const std::string killedRestore = "." + file.filename().string() + ".K1LLED00.part";
   const std::string killedBackup = "." + bak.filename().string() + ".K1LLED01.part";
 
+  // The task's file set to the live database through a folder link, with a note in its log; and
+  // after the click the note still there and the task's own backup file set back.
+  const auto linkTheLiveDatabase = [&] {
+    Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kLinkedDatabase);
+    noteInTheLog();
+  };
+  const auto unlinkTheLiveDatabase = [&] {
+    holdsTheNoteInTheLog();
+    Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kBackupFile);
+  };
+
   struct Edge {
     std::string what;
     const char16_t* mode;
@@ -1120,27 +1131,15 @@ TEST_F(BackupEndToEnd, EachEdgeOfABackupOrRestoreIsTakenOrToldAsItIs) {
     bool diskFills = false;  // the disk takes no file beyond half the backup's size during the click
   } edges[] = {
       {"the live database as the backup's file through a folder link", u"Backup",
-       [&] {
-         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kLinkedDatabase);
-         noteInTheLog();
-       },
+       linkTheLiveDatabase,
        u"Backup: Cannot open backup device '" + kLinkedDatabase + u"'. " + liveRefused +
            u"BACKUP DATABASE is terminating abnormally.",
-       [&] {
-         holdsTheNoteInTheLog();
-         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kBackupFile);
-       }},
+       unlinkTheLiveDatabase},
       {"the live database as the restore's file through a folder link, a note in its log", u"Restore",
-       [&] {
-         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kLinkedDatabase);
-         noteInTheLog();
-       },
+       linkTheLiveDatabase,
        u"Restore: Cannot open backup device '" + kLinkedDatabase + u"'. " + liveRefused +
            u"RESTORE DATABASE is terminating abnormally.",
-       [&] {
-         holdsTheNoteInTheLog();
-         Reg().SetString(registry::Root::LocalMachine, uiKey, u"Backup File", kBackupFile);
-       }},
+       unlinkTheLiveDatabase},
       {"a disk that fills while the restore builds", u"Restore",
        [&] { put(good); },
        notRestored + u"There is not enough room on the disk for the restore.\nRESTORE DATABASE is terminating abnormally.",
