@@ -383,11 +383,12 @@ TEST_F(PrintTextTest, EveryRowEndsInsideTheCondensedLine) {
        {u"1.   LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND        150.00"}},
   };
   r.NCDYears = u"2";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Prints the short proposal, lengthens values and prints it again: no row runs past the line, none
+  // comes or goes, and the rows that differ, trimmed, are `rows`.
+  const auto expectChangedRows = [&](const std::function<void()>& lengthen, const std::vector<BStr>& rows) {
     d = print_workflow::FillPrintData(cx, r);
     const auto before = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
-    c.lengthen();
+    lengthen();
     const auto after = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
     for (const auto& row : after)
       EXPECT_LE(row.inches, toolkit::testing::kPrintLineInches + 1e-9) << ToUtf8(row.text);
@@ -395,41 +396,35 @@ TEST_F(PrintTextTest, EveryRowEndsInsideTheCondensedLine) {
     std::vector<BStr> changed;
     for (size_t i = 0; i < after.size(); ++i)
       if (after[i].text != before[i].text) changed.push_back(vb::Trim(after[i].text));
-    EXPECT_EQ(changed, c.rows);
+    EXPECT_EQ(changed, rows);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectChangedRows(c.lengthen, c.rows);
   }
   // Every value long at once: the make and the model share their row.
   {
     SCOPED_TRACE("every value at its longest at once");
-    d = print_workflow::FillPrintData(cx, r);
-    const auto before = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
-    for (const Case& c : cases) c.lengthen();
-    const auto after = toolkit::testing::PrinterRows(modPrintProp::BuildProposalText(d, u"NEW"));
-    for (const auto& row : after)
-      EXPECT_LE(row.inches, toolkit::testing::kPrintLineInches + 1e-9) << ToUtf8(row.text);
-    ASSERT_EQ(after.size(), before.size());
-    std::vector<BStr> changed;
-    for (size_t i = 0; i < after.size(); ++i)
-      if (after[i].text != before[i].text) changed.push_back(vb::Trim(after[i].text));
-    EXPECT_EQ(changed,
-              (std::vector<BStr>{
-                  u"1.   Name            :  SYARIKAT PENGANGKUTAN DAN             2.   IC No           :  800101-14-5555",
-                  u"5.   Age             :  44                                    6.   Nationality              :  "
-                  u"MALAYSIAN PERMANENT RESIDENT HOLDING A RED",
-                  u"7.   Occupation      :  BUSINESS EXECUTIVE OF A TRADING       8.   Driving License No.      :  L-778899",
-                  u"3.   Make               :  MERCEDES-BENZ AMG HIGH             4.   Model           :  MERCEDES-BENZ "
-                  u"E250 CGI AVANTGARDE COUPE 7G-TRONIC",
-                  u"11.  Ownership Claim    :  MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM "
-                  u"PERSIARAN PERBANDARAN SEKSYEN 14 PUSAT",
-                  u"12.  Purpose for which vehicle is used :  PRIVATE USE ONLY INCLUDING SOCIAL DOMESTIC AND PLEASURE "
-                  u"PURPOSES AND FOR THE BUSINESS OF THE",
-                  u"3.   Type of Cover                :  COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND "
-                  u"BODILY INJURY LIABILITY INCLUDING",
-                  u"1.   LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND        150.00",
-                  u"Previous Insurance Company                        :  SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN "
-                  u"BERMOTOR MALAYSIA TIMUR BERHAD",
-                  u"SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR MALAYSIA TIMUR BERHAD (DAHULUNYA DIKENALI SEBAGAI "
-                  u"INSURANS KERETA(current Insurer).",
-              }));
+    const std::vector<BStr> rows = {
+        u"1.   Name            :  SYARIKAT PENGANGKUTAN DAN             2.   IC No           :  800101-14-5555",
+        u"5.   Age             :  44                                    6.   Nationality              :  "
+        u"MALAYSIAN PERMANENT RESIDENT HOLDING A RED",
+        u"7.   Occupation      :  BUSINESS EXECUTIVE OF A TRADING       8.   Driving License No.      :  L-778899",
+        u"3.   Make               :  MERCEDES-BENZ AMG HIGH             4.   Model           :  MERCEDES-BENZ "
+        u"E250 CGI AVANTGARDE COUPE 7G-TRONIC",
+        u"11.  Ownership Claim    :  MALAYAN BANKING BERHAD (ISLAMIC BANKING DIVISION) CAWANGAN SHAH ALAM "
+        u"PERSIARAN PERBANDARAN SEKSYEN 14 PUSAT",
+        u"12.  Purpose for which vehicle is used :  PRIVATE USE ONLY INCLUDING SOCIAL DOMESTIC AND PLEASURE "
+        u"PURPOSES AND FOR THE BUSINESS OF THE",
+        u"3.   Type of Cover                :  COMPREHENSIVE COVER WITH EXTENDED THIRD PARTY PROPERTY DAMAGE AND "
+        u"BODILY INJURY LIABILITY INCLUDING",
+        u"1.   LEGAL LIABILITY OF PASSENGERS FOR ACTS OF NEGLIGENCE INCLUDING STRIKE RIOT AND        150.00",
+        u"Previous Insurance Company                        :  SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN "
+        u"BERMOTOR MALAYSIA TIMUR BERHAD",
+        u"SYARIKAT INSURANS AM DAN TAKAFUL KENDERAAN BERMOTOR MALAYSIA TIMUR BERHAD (DAHULUNYA DIKENALI SEBAGAI "
+        u"INSURANS KERETA(current Insurer).",
+    };
+    expectChangedRows([&] { for (const Case& c : cases) c.lengthen(); }, rows);
   }
 }
 
