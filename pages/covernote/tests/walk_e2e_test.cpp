@@ -72,6 +72,10 @@ enum Act : std::size_t {
   // with no event, then Issue (accepted).
   kQuietFieldIssued,
   kQuietCellIssued,
+  // The NCD tab's previous insurer typed by hand (the NCD enquiry off; the tab asks for one when the
+  // premium tab carries an NCD): the insurer searched, the previous vehicle, its NCD level (the
+  // choice) and the previous cover's dates.
+  kPreviousInsurer,
 };
 
 const std::u16string kSums[] = {u"30000", u"45000", u"52000.50", u"53000", u"60000", u"75000.25"};
@@ -182,6 +186,9 @@ class CoverNoteWalk : public RoadFixture {
   // The date the rated premiums start (the second half of the walks opens on the rated tab).
   std::u16string newPremiumDate = kNewPremiumDate;
   bool issueAsGiven = false;  // true: the boxes that offer another road before the issue answered No
+  // false: the NCD enquiry turned off (parameter 1124 "0"), so a new note's tariff tab leaves the
+  // NCD list to the user; true: the road's own parameters.
+  bool ismEnquiry = true;
 
   void Start() {
     failure.clear();
@@ -194,6 +201,7 @@ class CoverNoteWalk : public RoadFixture {
       answers->When(u"Do you want to add another named driver?", ui::IDNO);
     }
     issue.dialogs->Parameters()->SetValue(u"1127", newPremiumDate);
+    if (!ismEnquiry) issue.dialogs->Parameters()->SetValue(u"1124", u"0");
     road_ = std::make_unique<road::IssueRoad>(*fe, *answers);
     if (!road_->OpenScreen()) return Fail("the screen did not open");
     fe->Settle();
@@ -277,6 +285,21 @@ class CoverNoteWalk : public RoadFixture {
         const std::vector<walk::RatingField> fields = walk::QuietFields();
         hand.SetField(fields[c % fields.size()], c / static_cast<std::uint32_t>(fields.size()), true);
         return Issue(hand, Answer::Accepted);
+      }
+      case kPreviousInsurer: {
+        if (!hand.OnTab(u"COVNCD")) return;
+        // No NCD carried: the tab asks for no previous insurer (nor offers its search).
+        auto search = hand.Open(u"lnkSearchExInsurer");
+        if (!search) return;
+        fe->AnswerDialog(u"dlgSrch.htm", Variant(std::u16string(road::kIsmInsurerChoice)));
+        dom::user::Click(search);
+        fe->Settle();
+        hand.Type(u"COVNCD", u"txtExVehNo", road::kIsmVehicle);
+        if (auto level = hand.Open(u"cboExNCD")) dom::user::Choose(level, ToText(c));
+        fe->Settle();
+        hand.Type(u"COVNCD", u"txtExEffDate", u"14/12/2025");
+        hand.Type(u"COVNCD", u"txtExExpDate", u"13/12/2026");
+        return;
       }
       case kQuietCellIssued: {
         const auto& cells = walk::RatingCells();
@@ -441,6 +464,37 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
 };
 TEST_F(CoverNoteNoEventTable, TariffTab) { Rows(false); }
 TEST_F(CoverNoteNoEventTable, RatedTab) { Rows(true); }
+
+// Each NCD level chosen with its event on a new note's tariff tab, then Calculate and Issue (both
+// accepted). With the NCD enquiry on, the list there is ISM's (locked); with it off the user chooses
+// the level, and the NCD tab then asks for the previous insurer the NCD was earned with (typed by
+// hand). Each note goes through walk::CheckWrittenNote (its level names the percentage rated), and
+// each is written with the level chosen and its percentage, fraction and all (38.33).
+TEST_F(CoverNoteNoEventTable, TariffTabNcdLevelsChosen) {
+  typeNextNote = false;
+  issueAsGiven = true;
+  ismEnquiry = false;
+  const std::pair<std::u16string, std::u16string> kLevels[] = {
+      {u"0", u"0"}, {u"1", u"25"}, {u"2", u"30"}, {u"3", u"38.33"}, {u"4", u"45"}, {u"5", u"55"}};
+  const auto& fields = walk::RatingFields();
+  const auto ncd = static_cast<std::uint32_t>(
+      std::find_if(fields.begin(), fields.end(), [](const walk::RatingField& f) { return f.id == std::u16string_view(u"cboNCDYear"); }) -
+      fields.begin());
+  ASSERT_LT(ncd, fields.size());
+  for (std::uint32_t level = 0; level < std::size(kLevels); ++level) {
+    SCOPED_TRACE("NCD level " + ToUtf8(kLevels[level].first));
+    const Walk steps = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0},
+                        {kField, ncd + level * static_cast<std::uint32_t>(fields.size())},
+                        {kPreviousInsurer, level}, {kTab, 3}, {kCalculate, 0}, {kIssue, 0}};
+    const std::size_t before = Written().size();
+    EXPECT_EQ(Play(steps), "");
+    const std::vector<peers::WrittenCoverNote> written = Written();
+    ASSERT_EQ(written.size(), before + 1) << "no note written\n" << Transcript();
+    const std::vector<std::u16string>& w = written[before].fields;
+    EXPECT_EQ(ToUtf8(w[52]), ToUtf8(kLevels[level].first));
+    EXPECT_TRUE(walk::SameAmount(w[53], kLevels[level].second)) << ToUtf8(w[53]);
+  }
+}
 
 }  // namespace
 }  // namespace pelmar::covernote::testing
