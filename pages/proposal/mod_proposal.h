@@ -109,6 +109,10 @@ void RefreshExtCoverDetails(ProposalComponent& cx);
 // ---- helpers of the pages ----
 // Two amounts added, with two decimals and grouping; empty when either is empty.
 BStr AddAmounts(const BStr& a, const BStr& b);
+// A sum insured in whole units with grouping, as the proposal shows, writes, prints and issues it
+// (53,000.50 is 53,001), so that what is rated is what is written; a text that is no number stays
+// as it is, for the sum-insured check to refuse.
+BStr WholeSumInsured(const BStr& amount);
 // Years from the date to the server's current date (year minus year); "" raises 13.
 std::int32_t GetYearsSince(const BStr& dateText);
 // The occupation code of an occupation text (ignoring case) in the occupation search list; the

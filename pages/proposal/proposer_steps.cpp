@@ -40,6 +40,11 @@ BStr AddAmounts(const BStr& a, const BStr& b) {
   return vb::FormatNumber(Variant(vb::CDbl(Variant(a)) + vb::CDbl(Variant(b))), 2);
 }
 
+BStr WholeSumInsured(const BStr& amount) {
+  if (vb::Trim(amount).empty() || !vb::IsNumeric(Variant(amount))) return amount;
+  return vb::FormatNumber(Variant(amount), 0);
+}
+
 std::vector<BStr> AddressBoxLines(const BStr& address) {
   return toolkit::AddressBoxes(address, kAddressBoxIds.size()).Shown();
 }

@@ -3,6 +3,7 @@
 #include "pages/proposal/record_reads.h"
 
 #include "pages/entry/page_access.h"
+#include "pages/proposal/mod_proposal.h"
 #include "pages/quotation/quotation_record.h"
 #include "pages/toolkit/server_calls.h"
 #include "pages/toolkit/std_func.h"
@@ -303,6 +304,9 @@ ProposalRecord MapQuotationRecord(ProposalComponent& cx, const std::vector<BStr>
   ProposalRecord r = EmptyRecord();
   r.QuotationNo = number;
   for (const Slot& s : kQuotationSlots) r.*s.member = Convert(Field(f, s.slot), s.conv);
+  // A quotation may keep cents in its sums insured; the proposal keeps whole units.
+  r.VehicleSumInsured = modProposal::WholeSumInsured(r.VehicleSumInsured);
+  r.TrailerSumInsured = modProposal::WholeSumInsured(r.TrailerSumInsured);
   BStr vehicle = Field(f, quotation::kQdVehicleNo);
   if (toolkit::modStdUI::IsTrailerClass(cx.Toolkit(), r.ClassCode)) {
     r.VehicleNo = BStr(u"-");

@@ -606,9 +606,9 @@ TEST_F(AmendmentReadEndToEnd, ThePremiumWrittenBelongsToTheValuesWritten) {
         gross += amount(t->second);
         continue;
       }
+      // The cover's minimum premium: sent on the tariff tab, the server's own on the rated tab.
       double minimum = 0;
-      if (tariffTab)
-        if (auto c = coverCatalogue.find(covers[i]); c != coverCatalogue.end()) minimum = amount(c->second[4]);
+      if (auto c = coverCatalogue.find(covers[i]); c != coverCatalogue.end()) minimum = amount(c->second[4]);
       gross += std::max(minimum, amount(i < sums.size() ? sums[i] : u"") *
                                      amount(i < percentages.size() ? percentages[i] : u"") / 100);
     }

@@ -1,7 +1,7 @@
 // Seeded random walks over what a user does on the amendment screen, on the real pages over
 // loopback HTTP against the insurer-server stand-in: a referred note issued by agent01 on the
-// cover-note screen (on the rated tab, or on the tariff tab before the rated premiums start) is
-// read by clerk01, who then types rating fields through the pages' own events (each field of
+// cover-note screen (on the rated tab, or on the tariff tab before the rated premiums start), as
+// entered or with a fixed-premium cover, is read by clerk01, who then types rating fields through the pages' own events (each field of
 // walk::RatingFields, the motor cover and the vehicle's among them, the sum insured, the loading,
 // the stamp duty, the licence date, the effective date, the named drivers and their licence dates,
 // dates of birth and genders, the extended covers), sets a rating field with no event, changes
@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,7 @@ using walk::kExtSums;
 using walk::kLicenceDates;
 
 constexpr char16_t kNumber[] = u"A-000501";
+constexpr char16_t kNumberWithCover[] = u"A-000502";  // the same note issued with a cover
 
 enum Act : std::size_t {
   kSumInsured,
@@ -78,7 +80,8 @@ const std::u16string kLoadings[] = {u"0", u"10", u"12.5", u"25", u""};
 const std::u16string kStamps[] = {u"10.50", u"20", u""};
 const std::u16string kEffectiveDates[] = {u"14/12/2026", u"19/12/2026", u"28/12/2026"};
 const std::u16string kTabs[] = {u"COVCover", u"COVVeh", u"COVNCD", u"premium"};
-const std::u16string kReads[] = {kNumber, kNumber, u"A-000599"};
+// The walk's own note (twice), or a number no note bears.
+const std::u16string kReads[] = {u"", u"", u"A-000599"};
 
 std::vector<WalkAction> Actions() {
   auto pick = [](auto& list) {
@@ -108,7 +111,7 @@ std::vector<WalkAction> Actions() {
        [](std::uint32_t c) { return "row " + std::to_string(c % 4) + ", " + ToUtf8(kExtSums[(c / 4) % 3]); }},
       {"extended cover removed", 1, row},
       {"tab", 2, pick(kTabs)},
-      {"note read", 1, pick(kReads)},
+      {"note read", 1, [](std::uint32_t c) { return kReads[c % std::size(kReads)].empty() ? std::string("the note") : ToUtf8(kReads[c % std::size(kReads)]); }},
       {"Calculate", 4, walk::AnswerName},
       {"Save, its recalculation", 3, walk::AnswerName},
       {"Reset", 1, nullptr},
@@ -131,23 +134,36 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     fe->AddPageFamily(u"amendment");
     // The road's note issued by agent01, the write answering for approval, the referral approved.
     issue.dialogs->Parameters()->SetValue(u"1127", TariffTab() ? u"01/Jan/2099" : u"01/Jan/2020");
-    road_ = std::make_unique<covernote::road::IssueRoad>(*fe, *answers);
-    ASSERT_TRUE(road_->OpenScreen());
-    covernote::road::IssueEntry entry;
-    ASSERT_TRUE(road_->FillAll(entry).empty());
-    ASSERT_TRUE(road_->Calculate());
-    issue.write->answers.push_back({9, u"RR000001"});
-    issue.write->answers.push_back({0, u""});
-    fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
-    ASSERT_TRUE(road_->Issue());
-    asIssued = walk::LastRating(*server);
-    ASSERT_TRUE(asIssued);
-    std::optional<std::vector<std::u16string>> record = adminRead->RecordOf(kNumber);
-    ASSERT_TRUE(record);
-    issued = *record;
-    ASSERT_EQ(walk::CheckWrittenNote(issued, asIssued, covernote::road::RoadPremiumRates(),
-                                     walk::kAdministratorRecordAsIssued),
-              "");
+    // The note issued twice: as the road enters it, and with the personal-accident cover (a fixed
+    // premium) added on the premium tab, for the walks on a premium tab that offers no covers.
+    for (const std::u16string number : {kNumber, kNumberWithCover}) {
+      if (road_) road_->Reset();
+      fe->Settle();
+      road_ = std::make_unique<covernote::road::IssueRoad>(*fe, *answers);
+      ASSERT_TRUE(road_->OpenScreen());
+      covernote::road::IssueEntry entry;
+      ASSERT_TRUE(road_->FillAll(entry).empty());
+      if (number == kNumberWithCover) {
+        walk::Hand hand(*fe, *answers, *road_);
+        ASSERT_TRUE(hand.OnTab(u"premium"));
+        hand.AddExtendedCover(4);
+      }
+      ASSERT_TRUE(road_->Calculate());
+      issue.write->answers.push_back({9, u"RR000001"});
+      issue.write->answers.push_back({0, u""});
+      fe->AnswerDialog(u"COVRisk.htm", Variant(BStr(u"OK\uFFFDplease approve")));
+      ASSERT_TRUE(road_->Issue());
+      Issued& note = issuedNotes[number];
+      note.rating = walk::LastRating(*server);
+      ASSERT_TRUE(note.rating);
+      std::optional<std::vector<std::u16string>> record = adminRead->RecordOf(number);
+      ASSERT_TRUE(record);
+      note.record = *record;
+      ASSERT_EQ(walk::CheckWrittenNote(note.record, note.rating, covernote::road::RoadPremiumRates(),
+                                       walk::kAdministratorRecordAsIssued),
+                "");
+      ASSERT_EQ(walk::Amount(note.record[56]) != 0, number == kNumberWithCover) << ToUtf8(number);
+    }
     // clerk01's session.
     LogIn(u"clerk01", u"Clerk001");
     Reg().SetString(registry::Root::LocalMachine, client::kUserIdKey, u"_CurrentAgentCode", u"A0001");
@@ -168,23 +184,24 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     return out;
   }
   std::u16string Version() {
-    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(number);
     return w ? (*w)[1] : u"";
   }
   // The number typed and read; a note read brings the premium stored, so the ratings asked for
   // before it count no more.
-  void ReadNote(const std::u16string& number) {
+  void ReadNote(const std::u16string& typed) {
+    const std::u16string& read = typed.empty() ? number : typed;
     walk::Hand hand(*fe, *answers, *road_);
     if (!hand.OnTab(u"COVCover")) return;
     if (auto box = fe->TabDocument()->GetElementById(u"txtCoverNoteNumber"); box && !box->Disabled()) {
-      box->SetValue(number);
-      if (auto read = hand.Open(u"cmdReadCNoteNo")) {
-        if (number == kNumber) ratingsFrom = server->Requests().size();
-        dom::user::Click(read);
+      box->SetValue(read);
+      if (auto button = hand.Open(u"cmdReadCNoteNo")) {
+        if (read == number) ratingsFrom = server->Requests().size();
+        dom::user::Click(button);
       }
       fe->Settle();
       // The note loaded when the screen shows its insured.
-      if (number == kNumber) {
+      if (read == number) {
         ++notesRead;
         if (hand.OnTab(u"COVCover") && road_->Shown(u"txtName") == u"TAN AH KOW") ++notesLoaded;
       }
@@ -195,30 +212,27 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     failure.clear();
     walk::Ask(*server, *issue.premium, Answer::Accepted);
     answers->Clear();
-    adminRead->KeepWritten(kNumber, kNumber, issued);
-    asStored = asIssued;
+    const Issued& note = issuedNotes.at(number);
+    adminRead->KeepWritten(number, number, note.record);
+    asStored = note.rating;
     storedAt = walk::kAdministratorRecordAsIssued;
     version = Version();
     fe->Show(u"CNAAMain.htm");
     fe->Settle();
     if (fe->CurrentPage() != u"CNAAMain.htm") return Fail("the amendment screen did not open");
     server->ClearRequests();
-    ReadNote(kNumber);
+    ReadNote(number);
     const std::u16string premiumTab = TariffTab() ? u"COVPrem" : u"COVNPrem";
     if (road_->PremiumTab() != premiumTab) Fail("the note was read on " + ToUtf8(road_->PremiumTab()));
-    // The walks take turns by their first step (a walk replays alike): the note as read, or with the
-    // windscreen cover (option 0) added and its sum insured typed (1,000 or 5,000.50), which the
-    // rated premium prices at its percentage, so that the notes written carry covers' premiums (the
-    // screen offers covers where its premium tab does).
-    if (coverSum) {
+    // The windscreen cover (option 0) added where the premium tab offers covers (the rated tab; its
+    // method closes its sum insured, so it costs its minimum premium).
+    if (addCover) {
       walk::Hand hand(*fe, *answers, *road_);
-      if (hand.OnTab(u"premium")) {
-        hand.AddExtendedCover(0);
-        hand.TypeExtSumInsured(*coverSum);
-      }
+      if (hand.OnTab(u"premium")) hand.AddExtendedCover(0);
     }
   }
-  std::optional<std::uint32_t> coverSum;  // TypeExtSumInsured's choice; none for the no-event table
+  std::u16string number = kNumber;  // the note the walk amends
+  bool addCover = false;            // a cover added as the walk starts
 
   void Step(const pelmar::test::WalkStep& step) {
     const std::uint32_t c = step.choice;
@@ -307,7 +321,7 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
   }
 
   void Check(const std::string& where) {
-    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(number);
     if (!w || (*w)[1] == version) return;
     version = (*w)[1];
     ++saves;
@@ -321,9 +335,13 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
     storedAt = at;
   }
 
+  // The walks take turns by their first step (a walk replays alike): the note as issued, the note
+  // with a cover added as the walk starts, or the note issued with a cover; so that the notes
+  // written carry covers' premiums on both premium tabs.
   std::string Play(const Walk& steps, bool coversAtStart = false) {
     const std::uint32_t turn = coversAtStart && !steps.empty() ? steps.front().choice % 3 : 0;
-    coverSum = turn == 0 ? std::nullopt : std::optional<std::uint32_t>(turn == 1 ? 0 : 4);
+    number = turn == 2 ? kNumberWithCover : kNumber;
+    addCover = turn == 1;
     Start();
     for (std::size_t i = 0; i < steps.size() && failure.empty(); ++i) {
       ui->ClearTranscript();
@@ -338,11 +356,14 @@ class AmendmentWalk : public covernote::testing::RoadFixture, public ::testing::
   int savesWithCovers = 0;             // those whose covers carry a premium
   int notesRead = 0, notesLoaded = 0;  // the reads of the note, and those that loaded it
   std::shared_ptr<peers::AdminReadState> adminRead;
-  std::optional<peers::RequestRecord> asIssued;  // the rating of the note as issued
+  struct Issued {
+    std::vector<std::u16string> record;        // the note as issued
+    std::optional<peers::RequestRecord> rating;  // its rating
+  };
+  std::map<std::u16string, Issued> issuedNotes;  // by number
   std::optional<peers::RequestRecord> asStored;  // the rating of the note as the server holds it
   walk::WrittenAt storedAt = walk::kAdministratorRecordAsIssued;  // the screen that rated it
   std::size_t ratingsFrom = 0;                   // the ratings asked since the note was last read
-  std::vector<std::u16string> issued;           // the note as issued
   std::u16string version;
 };
 
@@ -354,6 +375,7 @@ TEST_P(AmendmentWalk, Walks) {
   std::printf("[ writes with covers' premiums/writes ] %d/%d\n", savesWithCovers, saves);
   if (std::getenv("PELMAR_WALK") == nullptr) {
     EXPECT_GT(notesLoaded, 0) << "the note never loaded in " << notesRead;
+    EXPECT_GT(savesWithCovers, 0) << "no note written carried a cover's premium";
   }
 }
 // The no-event table: from the note read, a named driver added (a cover other than comprehensive is
@@ -373,7 +395,7 @@ TEST_P(AmendmentWalk, EachFieldSetWithNoEventIsRatedBeforeTheSave) {
   auto total = [this](const Walk& steps, std::string& failed) {
     const int before = saves;
     failed = Play(steps);
-    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(kNumber);
+    std::optional<std::vector<std::u16string>> w = adminRead->RecordOf(number);
     return w && saves > before ? (*w)[24] : std::u16string();
   };
   const std::string unmoved = walk::PlayNoEventRows(

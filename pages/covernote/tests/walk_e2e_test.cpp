@@ -366,9 +366,9 @@ class CoverNoteWalk : public RoadFixture {
 
   // Some notes the walks wrote carry covers' premiums (the gross premium is more than the premium
   // after NCD, so a gross written from the wrong figure shows).
-  void ExpectCoversWritten(bool expected = true) {
+  void ExpectCoversWritten() {
     std::printf("[ notes with covers' premiums/with an NCD/written ] %d/%d/%d\n", notesWithCovers, notesWithNcd, notes);
-    if (expected && std::getenv("PELMAR_WALK") == nullptr) {
+    if (std::getenv("PELMAR_WALK") == nullptr) {
       EXPECT_GT(notesWithCovers, 0) << "no note written carried a cover's premium";
     }
   }
@@ -409,8 +409,7 @@ TEST_F(CoverNoteWalk, WalksOfSeeds1001To1100) {
   coversAtStart = true;
   pelmar::test::RunWalks("CoverNoteWalk", 1001, 100, 14, Actions(), [this](const Walk& w) { return Play(w); });
   ExpectReadsLoaded();
-  // The rated answer prices the covers the walks add at 0 (it is sent no minimum premium).
-  ExpectCoversWritten(false);
+  ExpectCoversWritten();
 }
 
 // The no-event table, on each premium tab: from the road's entry with a named driver added (a cover

@@ -145,8 +145,8 @@ void SavePremiumPage(ProposalComponent& cx, const dom::DocumentPtr& p) {
   ProposalRecord& r = cx.Record;
   toolkit::ToolkitState& t = cx.Toolkit();
   // 1 to 5.
-  r.VehicleSumInsured = page::Value(p, u"txtVehSum");
-  r.TrailerSumInsured = page::Value(p, u"txtTrailerSum");
+  r.VehicleSumInsured = WholeSumInsured(page::Value(p, u"txtVehSum"));
+  r.TrailerSumInsured = WholeSumInsured(page::Value(p, u"txtTrailerSum"));
   r.TotalSumInsured = AddAmounts(r.VehicleSumInsured, r.TrailerSumInsured);
   r.TariffPremium = page::Value(p, u"txtTariffPrem");
   r.LoadingPct = page::Value(p, u"txtLoadPct");
@@ -237,8 +237,8 @@ void RestoreRatedPremiumPage(ProposalComponent& cx, const dom::DocumentPtr& p, d
 
 void SaveRatedPremiumPage(ProposalComponent& cx, const dom::DocumentPtr& p) {
   ProposalRecord& r = cx.Record;
-  r.VehicleSumInsured = page::Value(p, u"txtVehicleSumInsured");
-  r.TrailerSumInsured = page::Value(p, u"txtTrailerSumInsured");
+  r.VehicleSumInsured = WholeSumInsured(page::Value(p, u"txtVehicleSumInsured"));
+  r.TrailerSumInsured = WholeSumInsured(page::Value(p, u"txtTrailerSumInsured"));
   r.TotalSumInsured = AddAmounts(r.VehicleSumInsured, r.TrailerSumInsured);
   r.TariffPremium = page::Value(p, u"txtTariffPremium");
   r.NCDYears = page::Value(p, u"cboNCDYear");

@@ -119,8 +119,9 @@ const std::vector<Field>& Fields() {
       {u"Vehicle", u"txtYearMake", Input::Type, {u"2020", u"2014", u"2008"}},
       {u"Vehicle", u"txtNoOfClaims", Input::Type, {u"0", u"1", u"3"}},
       {u"Vehicle", u"cboMake", Input::Choose, {}},
-      // The sums insured are whole units (the proposal writes them so); the other amounts take cents.
-      {u"*", u"SI", Input::Type, {u"45000", u"53000", u"60000", u"0", u""}},
+      // Every amount takes cents (the proposal keeps its sums insured in whole units, as it shows
+      // and writes them).
+      {u"*", u"SI", Input::Type, {u"45000", u"53000.50", u"60000", u"0", u""}},
       {u"*", u"NCD", Input::Choose, {}, 6},
       {u"*", u"Region", Input::Choose, {}},
       {u"*", u"Stamp", Input::Type, {u"10", u"10.50", u"20", u""}},

@@ -282,6 +282,12 @@ TEST_F(RecordReadTest, AQuotationBecomesAProposalWithOneNamedPersonAndNoClaims) 
   EXPECT_EQ(cx.State.ExtUserPremium.size(), 2u);
   EXPECT_EQ(q.TotalPremium, u"1,234.50");
   EXPECT_EQ(q.StampDuty, u"10.00");
+  // Sums insured with cents come in whole units, as the proposal shows, rates and writes them.
+  f[21] = u"53000.50";
+  f[22] = u"4,999.49";
+  q = MapQuotationRecord(cx, f, u"Q0001");
+  EXPECT_EQ(q.VehicleSumInsured, u"53,001");
+  EXPECT_EQ(q.TrailerSumInsured, u"4,999");
 
   f[18].clear();
   EXPECT_THROW(MapQuotationRecord(cx, f, u"Q0001"), ComError);

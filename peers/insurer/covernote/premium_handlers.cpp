@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "peers/insurer/covernote/covernote_handlers.h"
 #include "peers/insurer/stores/ncd_request_store.h"
 #include "platform/automation/ustring.h"
 #include "platform/automation/variant.h"
@@ -285,9 +286,21 @@ QuoteInput TariffInput(const std::vector<std::u16string>& f) {
   return in;
 }
 
+// The server's own minimum premium of each cover of the codes sent (0 for a code it does not know),
+// for the records that send none.
+std::vector<std::u16string> ServerMinimums(const PremiumRates& rates, const std::u16string& codes) {
+  std::vector<std::u16string> minimums;
+  for (const std::u16string& cover : Items(codes)) {
+    auto minimum = rates.coverMinimums.find(cover);
+    minimums.push_back(minimum == rates.coverMinimums.end() ? u"0" : Text(minimum->second));
+  }
+  return minimums;
+}
+
 // The endorsement record's input: 2 class, 9 sum insured, 15 loading with its flag 16, 17 NCD, 18
-// tariff premium with its flag 19, 20 to 24 the covers, 26 tax, 27 stamp duty.
-QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
+// tariff premium with its flag 19, 20 to 24 the covers (each at least the server's minimum premium
+// of its code), 26 tax, 27 stamp duty.
+QuoteInput EndorsementInput(const PremiumRates& rates, const std::vector<std::u16string>& f) {
   QuoteInput in;
   in.classCode = f[2];
   in.sumInsured = Num(f[9]);
@@ -298,6 +311,7 @@ QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
   in.extPcts = Items(f[22]);
   in.extPremiums = Items(f[23]);
   in.extTyped = Bools(TypedFlags(f[24], u"0"));
+  in.extMins = ServerMinimums(rates, f[20]);
   in.stPct = Num(f[26]);
   in.stamp = Num(f[27]);
   in.risk = RiskAmount(f, EndorsementFactors());
@@ -306,7 +320,8 @@ QuoteInput EndorsementInput(const std::vector<std::u16string>& f) {
 }
 
 // The rated record's input: 4 class, 12 sum insured, 19 NCD level, 20 basic premium with its flag
-// 21, 22 to 26 the covers, 28 tax, 29 stamp duty, 37 NCD percentage. The proposal's record of 32
+// 21, 22 to 26 the covers (each at least the server's minimum premium of its code), 28 tax, 29
+// stamp duty, 37 NCD percentage. The proposal's record of 32
 // fields carries no percentage: its NCD is the percentage of its level on the private-car scale.
 QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16string>& f) {
   QuoteInput in;
@@ -319,6 +334,7 @@ QuoteInput RatedInput(const PremiumRates& rates, const std::vector<std::u16strin
   in.extPcts = Items(f[24]);
   in.extPremiums = Items(f[25]);
   in.extTyped = Bools(TypedFlags(f[26], u"0"));
+  in.extMins = ServerMinimums(rates, f[22]);
   in.stPct = Num(f[28]);
   in.stamp = Num(f[29]);
   for (double factor : rates.rmtFactors) in.rateFactor *= factor;
@@ -418,6 +434,10 @@ const PremiumRates& FixturePremiumRates() {
     r.warnedClass = u"WX";
     r.warningText = u"Vehicle is over 15 years";
     for (const auto* cls : {u"DX", u"WX"}) r.classes[cls] = r.classes[u"PC"];
+    const CoverNoteData& lookups = FixtureCoverNoteData();
+    for (const auto* lists : {&lookups.extendedCovers, &lookups.extendedCoversOfClass})
+      for (const auto& [key, covers] : *lists)
+        for (const FixtureExtendedCover& cover : covers) r.coverMinimums[cover.code] = Num(cover.minimumPremium);
     return r;
   }();
   return rates;
@@ -445,7 +465,7 @@ HandlerResult ComputeTariffEndorsement(const PremiumRates& rates, const std::u16
     return {kBadPremiumInput, u""};
   int code = CodeOf(rates, f[2]);
   if (code > 2) return {code, u""};
-  Quote q = Price(rates, EndorsementInput(f));
+  Quote q = Price(rates, EndorsementInput(rates, f));
   Quote c = Charged(q, Num(base[31]));
   std::vector<std::u16string> calculated(35), charged(25);
   calculated[1] = Text(q.tariff);

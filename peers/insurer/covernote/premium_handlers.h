@@ -23,7 +23,8 @@
 // thousand + the profile's amount (the typed premium when the record sends one); loading = the loading sent, or the
 // fixture's loading percentage when "-1"; NCD = (tariff + loading) x NCD per cent; basic = tariff +
 // loading - NCD; each extended cover = the typed premium sent ("-1" method) or its sum insured x its
-// percentage, at least its minimum premium; gross = basic + covers; service tax = gross x the
+// percentage, at least its minimum premium (the tariff record's; the endorsement and rated records
+// send none, so there it is the server's own minimum of the cover's code); gross = basic + covers; service tax = gross x the
 // percentage sent; total = gross + service tax + stamp duty. The rated premium multiplies the
 // tariff premium by the product of the fixture's ten rate factors. An endorsement's charged record
 // holds the difference of the gross premiums of the new and the base record.
@@ -76,13 +77,18 @@ struct PremiumRates {
   std::map<std::u16string, int> resultCodes;           // class -> status of every answer
   double loadingPercentage = 0;                        // the server's loading when "-1" is sent
   double rmtFactors[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  // The minimum premium of each extended cover by its code, which the endorsement and rated records
+  // do not send: a cover rated there costs its sum insured x its percentage, at least this (a fixed-premium
+  // cover, percentage 0, costs it).
+  std::map<std::u16string, double> coverMinimums;
   std::u16string declinedClass;  // tariff loading amount -9999
   std::u16string warnedClass;    // decline-risk flag and warning text
   std::u16string warningText;
 };
 
 // PC: 500 + 20 per thousand, excess 400; MC: 100 + 10 per thousand, no excess; loading 10%; RMT
-// factors 1 but the state factor 1.1; classes "RC1" to "RC8" and "RC99" answer those codes; "DX" is
+// factors 1 but the state factor 1.1; the covers' minimum premiums those of the cover-note lookups'
+// extended covers (FixtureCoverNoteData: windscreen 50, personal accident 30, ...); classes "RC1" to "RC8" and "RC99" answer those codes; "DX" is
 // declined, "WX" warned ("Vehicle is over 15 years").
 const PremiumRates& FixturePremiumRates();
 

@@ -320,6 +320,36 @@ TEST(PremiumHandlers, RatedNCDOfEitherRecord) {
   EXPECT_EQ(none[14], u"1563.54");
 }
 
+// The endorsement and rated records send no minimum premium: each cover costs its sum insured x its
+// percentage, at least the server's own minimum of its code (windscreen 50, personal accident 30,
+// all riders 15; none for a code it does not know), or the premium typed.
+TEST(PremiumHandlers, CoversOfTheRecordsWithoutMinimumsCostTheServersMinimum) {
+  const PremiumRates& rates = FixturePremiumRates();
+  const std::u16string D = u"\uFFFD";
+  const std::u16string codes = u"WS" + D + u"PA" + D + u"AR" + D + u"ZZ" + D + u"PA";
+  const std::u16string sums = u"100" + D + D + D + u"1000" + D;
+  const std::u16string percentages = u"15" + D + u"0" + D + u"0" + D + u"2" + D + u"0";
+  const std::u16string premiums = D + D + D + D + u"12";
+  const std::u16string expected = u"50.00" + D + u"30.00" + D + u"15.00" + D + u"20.00" + D + u"12.00";
+  auto rated = Items(ComputeRated(rates, Record(44, {{4, u"PC"}, {12, u"45000"}, {21, u"1"}, {22, codes}, {23, sums},
+                                                     {24, percentages}, {25, premiums},
+                                                     {26, u"1" + D + u"1" + D + u"1" + D + u"1" + D + u"0"}}) +
+                                             u"\uFFFB0")
+                         .returnValue);
+  ASSERT_EQ(rated.size(), 27u);
+  EXPECT_EQ(rated[15], expected);
+  EXPECT_EQ(rated[16], u"127.00");
+  auto now = Record(49, {{2, u"PC"}, {9, u"50000"}, {16, u"0"}, {15, u"0"}, {19, u"1"}, {20, codes}, {21, sums},
+                         {22, percentages}, {23, premiums}, {24, u"1" + D + u"1" + D + u"1" + D + u"1" + D + u"0"}});
+  auto parts = SplitText(
+      ComputeTariffEndorsement(rates, Record(67, {{31, u"1000"}, {10, u"40000"}}) + u"\uFFFB" + now + u"\uFFFB01-Jan-2025\uFFFB0")
+          .returnValue,
+      u"\uFFFB");
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(Items(parts[0])[9], expected);
+  EXPECT_EQ(Items(parts[0])[10], u"127.00");
+}
+
 // The rated base of the cover note (52 fields) and of the amendment (51) read alike: the charge is
 // the difference from the base's gross premium (40), the sum insured from its vehicle's (12).
 TEST(PremiumHandlers, RatedBaseOfEitherWidth) {
