@@ -436,9 +436,11 @@ class CoverNoteNoEventTable : public CoverNoteWalk {
     // Calculate is pressed on the premium tab (the Vehicle tab shows no Calculate, and its save
     // marks the tariff's factors changed). The fields' rows start without extended covers (a cover
     // or class changed clears them, which alone would ask for the calculation); the cells' rows
-    // with one the list offers on each tab that asks for no named driver of its own.
+    // with personal accident (option 4, a fixed premium), which the named-driver rules keep (they
+    // take the all-drivers cover off a personal insured's note with named drivers at the next save
+    // of the Vehicle tab, which would move the premium whatever the cell).
     const Walk entered = {{kDriverAdd, 0}, {kTab, 3}, {kCalculate, 0}};
-    const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 2}, {kExtSumInsured, 4}, {kCalculate, 0}};
+    const Walk withCover = {{kDriverAdd, 0}, {kExtAdd, 4}, {kExtSumInsured, 4}, {kCalculate, 0}};
     const std::string unmoved = walk::PlayNoEventRows(
         entered, withCover, {kDriverAdd, kField, kTab, kCalculate, kIssue, kQuietFieldIssued, kQuietCellIssued, kFieldQuietly},
         [this](const Walk& steps, std::string& failed) { return Total(steps, failed); });
